@@ -1,6 +1,7 @@
 // The in-game hints on the hint bar; see hint_bar.h.
 #include "front/hint_bar.h"
 
+#include "core/diag/debug_log.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/global_init.h"
 #include "core/text/lang_texts.h"
@@ -18,6 +19,7 @@
 #include "map/view_rect.h"
 #include "pictures/view_geometry.h"
 #include "platform/clock.h"
+#include "platform/utf.h"
 #include "session/control/game_session.h"
 #include "sound/game_music.h"
 
@@ -92,6 +94,8 @@ void AddHint(const std::u16string& Hint, uint32_t ExpireTime, int32_t Typ, int32
         AddToChatLog(Hint, Typ);
         return;
     }
+    // A logging run notes each hint with its text, for the driven tests and for diagnosis.
+    DebugLog(LOG_DX, "Hint: " + platform::Utf16ToUtf8(Hint));
     if (Typ < 0 || Typ > 255) Typ = 0;
     auto hint = std::make_unique<THint>();
     hint->Hint = Hint;

@@ -55,3 +55,29 @@ click_for_order() {
     wait_for "[ \$(engine | grep -c 'Order from the interface: ') -gt $before ]" 240 ||
         give_up "$3 gave no order"
 }
+# Selects side 1's factory of the demo in the game's 640 x 480 window whose top left corner is
+# screen point ($1, $2): once the base shows, the view's start is read from its pictures
+# (unit_pixels.py) and a click on the factory's hex (26, 11), at map pixel (28 x - 14 y, 18 y) from
+# there, selects it, which the command panel's page for unit 2 shows. The mouse rests between the
+# tries left of the base, off the buildings and clear of the scrolling edges.
+select_demo_factory() {
+    local ox=$1 oy=$2 view="" vx vy fx fy try
+    xdotool mousemove $((ox + 120)) $((oy + 260))
+    for try in $(seq 1 240); do
+        xwd -root -silent > "$work/look.xwd" 2>/dev/null || continue
+        view=$(python3 "$tests/unit_pixels.py" "$work/look.xwd" "$ox" "$oy" view 2>/dev/null) && break
+        view=""
+        sleep 0.5
+    done
+    [ -n "$view" ] || give_up "the base never showed"
+    read -r vx vy < <(echo "$view" | sed 's/.*(\([0-9-]*\), \([0-9-]*\)).*/\1 \2/')
+    fx=$((ox + 28 * 26 - 14 * 11 - vx)); fy=$((oy + 18 * 11 - 2 - vy))
+    for try in $(seq 1 10); do
+        xdotool mousemove $fx $fy
+        sleep 0.3
+        xdotool click 1
+        xdotool mousemove $((ox + 120)) $((oy + 260))
+        wait_for 'dx | grep -Eq "Command panel: page [0-9]+ for unit 2:"' 20 && return 0
+    done
+    give_up "a click on the factory did not select it"
+}

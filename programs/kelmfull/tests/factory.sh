@@ -31,29 +31,9 @@ build=1800
 { driven_head; cat <<INNER
 on_give_up() { dx | grep "Command panel" | tail -5; }
 play_from_menu $((ox + 320)) $oy
-# The mouse rests left of the base, off the buildings and clear of the scrolling edges.
-xdotool mousemove $((ox + 120)) $((oy + 260))
-view=""
-for try in \$(seq 1 240); do
-    xwd -root -silent > "$work/look.xwd" 2>/dev/null || continue
-    view=\$(python3 "$here/unit_pixels.py" "$work/look.xwd" $ox $oy view 2>/dev/null) && break
-    view=""
-    sleep 0.5
-done
-[ -n "\$view" ] || give_up "the base never showed"
-read -r vx vy < <(echo "\$view" | sed 's/.*(\([0-9-]*\), \([0-9-]*\)).*/\1 \2/')
-fx=\$(( $ox + 28 * 26 - 14 * 11 - vx )); fy=\$(( $oy + 18 * 11 - 2 - vy ))
-# A click on the factory selects it; the page for it follows, and shows the construct button
-# (command 47) once the mission's own vehicle is done.
-selected=""
-for attempt in \$(seq 1 10); do
-    xdotool mousemove \$fx \$fy
-    sleep 0.3
-    xdotool click 1
-    xdotool mousemove $((ox + 120)) $((oy + 260))
-    wait_for 'dx | grep -Eq "Command panel: page [0-9]+ for unit 2:"' 20 && { selected=yes; break; }
-done
-[ -n "\$selected" ] || give_up "a click on the factory did not select it"
+select_demo_factory $ox $oy
+# The factory's page shows the construct button (command 47) once the mission's own vehicle is
+# done.
 wait_for 'dx | grep -Eq "Command panel: page [0-9]+ for unit 2:.* 47( |\$)"' 4800 ||
     give_up "the factory never offered its construct button"
 xdotool mousemove $second_row
