@@ -23,6 +23,9 @@ namespace {
 // The bitmaps' reach around a node.
 constexpr int32_t kHalfWidth = 7, kHalfHeight = 20;
 
+// Counts the changes to the shapes: a plan found among other shapes is found again.
+uint64_t shapes_made = 1;
+
 int32_t node_y(int32_t nx, int32_t ny, int32_t fallback) {
     return valid_node(nx, ny) ? node_to_draw_y(nx, ny) : fallback;
 }
@@ -255,14 +258,17 @@ void copy_row(uint8_t* d, const uint8_t* s, int32_t n) {
 void fn_init() {
     regnodes.clear();
     nregnodes = 0;
+    ++shapes_made;
 }
 
 void fn_close() {
     regnodes.clear();
     nregnodes = 0;
+    ++shapes_made;
 }
 
 int32_t fn_get_node_rect(int32_t nx, int32_t ny) {
+    ++shapes_made;
     return register_new_node(make_shape(nx, ny));
 }
 
@@ -397,16 +403,84 @@ template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls
 std::vector<uint8_t> window_classes;
 std::vector<TMaskNode> window_nodes;
 
-// Each node of the node rectangle n that has a shape, in the mask builder's order, to visit.
-template <class Visit> void each_mask_node(const TRect& n, Visit visit) {
-    if (n.Right <= n.Left || n.Bottom <= n.Top) return;
-    // The rows the columns reach, and one more node on every side for the hexes' classes: each
-    // read row by row, where the columns would take one cache line per node.
+// The node window of each_mask_node over the node rectangle n: the rows the columns reach, and
+// one more node on every side for the hexes' classes.
+struct TNodeWindow {
+    int32_t top = 0, bottom = 0; // rows of nodes painted
+    int64_t cw = 0, ch = 0;      // the classes' window
+    int64_t nw = 0, nh = 0;      // the nodes'
+    // Row ty holds the nodes of the columns whose rows reach it: tx - n.Left from
+    // 2 (ty - n.Bottom + 1) to 2 (ty - n.Top) + 1.
+    int64_t first_col(const TRect& n, int64_t ty) const {
+        return std::max<int64_t>(n.Left, n.Left + 2 * (ty - n.Bottom + 1));
+    }
+    int64_t last_col(const TRect& n, int64_t ty) const {
+        return std::min<int64_t>(n.Right - 1, n.Left + 2 * (ty - n.Top) + 1);
+    }
+};
+
+TNodeWindow window_of(const TRect& n) {
+    TNodeWindow w;
     const int32_t cols = n.Right - n.Left;
-    const int32_t top = n.Top, bottom = n.Bottom + (cols - 1) / 2; // rows of nodes painted
-    const int64_t cw = int64_t(cols) + 2, ch = int64_t(bottom - top) + 2;
-    const int64_t nw = cols, nh = bottom - top;
-    if (cw * ch > 1 << 24) {
+    w.top = n.Top;
+    w.bottom = n.Bottom + (cols - 1) / 2;
+    w.cw = int64_t(cols) + 2;
+    w.ch = int64_t(w.bottom - w.top) + 2;
+    w.nw = cols;
+    w.nh = w.bottom - w.top;
+    return w;
+}
+
+// A node rectangle whose window is beyond any map is taken node by node.
+bool windowed(const TRect& n) {
+    const TNodeWindow w = window_of(n);
+    return w.cw * w.ch <= 1 << 24;
+}
+
+// The most inputs read_window gives for the window.
+size_t most_inputs(const TNodeWindow& w) {
+    return size_t(w.cw * w.ch + 2 * w.nw * w.nh);
+}
+
+// The classes of the centres around the window's nodes into window_classes, read row by row
+// (the columns would take one cache line per node). With inputs (room for most_inputs), also
+// what every node of the window is painted from but those classes (its shape, kind and height),
+// in the order read; the count of inputs written is returned.
+size_t read_window(const TRect& n, const TNodeWindow& w, uint32_t* inputs) {
+    window_classes.resize(size_t(w.cw * w.ch));
+    size_t at = 0;
+    for (int64_t y = 0; y < w.ch; ++y) {
+        const int64_t ty = w.top - 1 + y;
+        const int64_t x0 = std::max<int64_t>(w.first_col(n, ty - 1) - 1, n.Left - 1);
+        const int64_t x1 = std::min<int64_t>(w.last_col(n, ty + 1) + 1, n.Right);
+        uint8_t* row = window_classes.data() + y * w.cw;
+        for (int64_t tx = x0; tx <= x1; ++tx) {
+            const uint8_t c = class_of_centre(int32_t(tx), int32_t(ty));
+            row[tx - n.Left + 1] = c;
+            if (inputs) inputs[at++] = c;
+        }
+    }
+    if (!inputs) return 0;
+    const bool heights = !vypnout_vysky;
+    for (int32_t ty = w.top; ty < w.bottom; ++ty)
+        for (int64_t tx = w.first_col(n, ty); tx <= w.last_col(n, ty); ++tx) {
+            if (invalid_node(int32_t(tx), ty)) {
+                inputs[at++] = UINT32_MAX;
+                inputs[at++] = UINT32_MAX;
+                continue;
+            }
+            const tnode& node = nodes[ty][tx];
+            inputs[at++] = uint32_t(node.nodeset);
+            inputs[at++] = uint32_t(node.nodetype) | uint32_t(heights ? node.vyska : 0) << 8;
+        }
+    return at;
+}
+
+// Each node of the node rectangle n that has a shape, in the mask builder's order, to visit;
+// classes_read when read_window has just read n's classes.
+template <class Visit> void each_mask_node(const TRect& n, bool classes_read, Visit visit) {
+    if (n.Right <= n.Left || n.Bottom <= n.Top) return;
+    if (!windowed(n)) {
         // Beyond any map: node by node.
         for (int32_t tx = n.Left; tx < n.Right; ++tx) {
             const int32_t kor = (tx - n.Left) / 2;
@@ -419,40 +493,28 @@ template <class Visit> void each_mask_node(const TRect& n, Visit visit) {
         }
         return;
     }
-    // Row ty holds the nodes of the columns whose rows reach it: tx - n.Left from
-    // 2 (ty - n.Bottom + 1) to 2 (ty - n.Top) + 1. Only those are read, and the classes of the
-    // centres around them.
-    auto first_col = [&](int64_t ty) {
-        return std::max<int64_t>(n.Left, n.Left + 2 * (ty - n.Bottom + 1));
-    };
-    auto last_col = [&](int64_t ty) {
-        return std::min<int64_t>(n.Right - 1, n.Left + 2 * (ty - n.Top) + 1);
-    };
-    window_classes.resize(size_t(cw * ch));
-    for (int64_t y = 0; y < ch; ++y) {
-        const int64_t ty = top - 1 + y;
-        const int64_t x0 = std::max<int64_t>(first_col(ty - 1) - 1, n.Left - 1);
-        const int64_t x1 = std::min<int64_t>(last_col(ty + 1) + 1, n.Right);
-        for (int64_t tx = x0; tx <= x1; ++tx)
-            window_classes[size_t(y * cw + (tx - n.Left + 1))] =
-                class_of_centre(int32_t(tx), int32_t(ty));
-    }
+    // Only the nodes of the window are read, and the classes of the centres around them.
+    const TNodeWindow w = window_of(n);
+    if (!classes_read) read_window(n, w, nullptr);
     auto cls_at = [&](int32_t nx, int32_t ny) {
-        return window_classes[size_t(int64_t(ny - top + 1) * cw + (nx - n.Left + 1))];
+        return window_classes[size_t(int64_t(ny - w.top + 1) * w.cw + (nx - n.Left + 1))];
     };
-    window_nodes.resize(size_t(nw * nh));
-    for (int32_t ty = top; ty < bottom; ++ty)
-        for (int32_t tx = int32_t(first_col(ty)); tx <= last_col(ty); ++tx)
-            window_nodes[size_t(int64_t(ty - top) * nw + (tx - n.Left))] =
+    window_nodes.resize(size_t(w.nw * w.nh));
+    for (int32_t ty = w.top; ty < w.bottom; ++ty)
+        for (int32_t tx = int32_t(w.first_col(n, ty)); tx <= w.last_col(n, ty); ++tx)
+            window_nodes[size_t(int64_t(ty - w.top) * w.nw + (tx - n.Left))] =
                 mask_node(tx, ty, [&](int32_t dx, int32_t dy) { return cls_at(tx + dx, ty + dy); });
     for (int32_t tx = n.Left; tx < n.Right; ++tx) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
-            const TMaskNode& m = window_nodes[size_t(int64_t(ty - top) * nw + (tx - n.Left))];
+            const TMaskNode& m = window_nodes[size_t(int64_t(ty - w.top) * w.nw + (tx - n.Left))];
             if (m.id >= 0) visit(m);
         }
     }
 }
+
+// The inputs of the plan being made (they only grow).
+std::vector<uint32_t> plan_inputs;
 
 // The stripe of row y: stripes of plan.stripe_rows rows from plan.origin.
 int32_t stripe_of(const TMaskPlan& plan, int32_t y) {
@@ -471,13 +533,32 @@ void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
 }
 
 void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n) {
-    each_mask_node(n, [&](const TMaskNode& m) { paint_node(mask, r, m); });
+    each_mask_node(n, false, [&](const TMaskNode& m) { paint_node(mask, r, m); });
 }
 
 void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t origin,
                        int32_t stripe_rows) {
     KELM_ASSERT(stripe_rows > 0 && r.Right > r.Left && r.Bottom > r.Top);
+    // A plan asked for again, from the same shapes, classes, kinds and heights, stays as it is:
+    // those inputs are read, a fraction of the work of finding and sorting the nodes.
+    const bool same_request = plan.shapes_made == shapes_made && plan.r == r && plan.n == n &&
+                              plan.origin == origin && plan.stripe_rows == stripe_rows;
+    const bool read = n.Right > n.Left && n.Bottom > n.Top && windowed(n);
+    plan.shapes_made = 0;
+    if (read) {
+        const TNodeWindow w = window_of(n);
+        if (plan_inputs.size() < most_inputs(w)) plan_inputs.resize(most_inputs(w));
+        const size_t count = read_window(n, w, plan_inputs.data());
+        const auto inputs = plan_inputs.begin(), end = inputs + std::ptrdiff_t(count);
+        if (same_request && std::equal(inputs, end, plan.inputs.begin(), plan.inputs.end())) {
+            plan.shapes_made = shapes_made;
+            return;
+        }
+        plan.inputs.assign(inputs, end);
+        plan.shapes_made = shapes_made;
+    }
     plan.r = r;
+    plan.n = n;
     plan.origin = origin;
     plan.stripe_rows = stripe_rows;
     plan.first_stripe = stripe_of(plan, r.Top);
@@ -492,7 +573,7 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
     // paint never seen over never seen: a node of never-seen hexes only (class 2 throughout)
     // that lies right of every pixel painted otherwise before it in the stripe. Where nothing
     // was seen, no node is painted.
-    each_mask_node(n, [&](const TMaskNode& m) {
+    each_mask_node(n, read, [&](const TMaskNode& m) {
         // The rows and columns of the placed region inside r; a region outside paints nothing.
         const TRect& shape = regnodes[size_t(m.id)].rect;
         const int32_t left = shape.Left + m.bx, right = shape.Right + m.bx;

@@ -80,6 +80,7 @@ struct TMaskNode {
 // nodes whose regions reach its rows, but for those that would paint never seen over never seen.
 struct TMaskPlan {
     TRect r;
+    TRect n; // the node rectangle the nodes were found in
     int32_t origin = 0, stripe_rows = 1, first_stripe = 0;
     std::vector<TMaskNode> nodes;
     std::vector<uint32_t> stripe_start; // stripe k's nodes: [start[k], start[k + 1]), k from 0
@@ -87,9 +88,14 @@ struct TMaskPlan {
     // Work arrays: each stripe's nodes, and how far right it was painted other than never seen.
     std::vector<std::vector<uint32_t>> lists;
     std::vector<int32_t> painted_right;
+    // What the nodes were found from (0: nothing kept): the registration of the shapes, and the
+    // classes, kinds, shapes and heights read around them.
+    uint64_t shapes_made = 0;
+    std::vector<uint32_t> inputs;
 };
 // Finds, as fn_drawmasknodes takes them (n the node rectangle of r), the nodes whose regions reach
-// into r, and sorts them into the stripes of rows.
+// into r, and sorts them into the stripes of rows. A plan asked for again with nothing it was
+// found from changed (the hexes' classes, the nodes' kinds, shapes and heights) is kept.
 void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t origin,
                        int32_t stripe_rows);
 // Rows top .. bottom - 1 of the mask that fn_drawmasknodes paints over plan.r, the same bytes,

@@ -173,80 +173,80 @@ void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zp
                    });
 }
 
-// Four pixels in a vector, and the same as signed words.
-using TFourPixels = uint16_t __attribute__((vector_size(8)));
-using TFourSigned = int16_t __attribute__((vector_size(8)));
-
-// The pixels of a run that a vector of Pixels (eight or four words, Signed the same as signed
-// words) holds, from their pairs and colours: those in front are drawn.
-template <bool write_depth, class Pixels, class Signed>
-inline void DrawLanesMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
-                          int32_t zpitch, const Pixels& zdefs) {
-    constexpr size_t bytes = sizeof(Pixels);
-    const Pixels low8 = Pixels{} + uint16_t(0x00FF);
+// One block of a picture made ready, all of whose columns lie in the window: its pixels in front
+// are drawn, the other columns written back as they were.
+template <bool write_depth>
+inline void DrawBlockMade(uint16_t* dst, const uint16_t* colours, const uint16_t* depths,
+                          uint8_t lanes, int32_t zpitch, const TEightPixels& zdefs) {
+    const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
+    const TEightPixels bits = {1, 2, 4, 8, 16, 32, 64, 128};
+    const auto pixel =
+        reinterpret_cast<TEightPixels>((TEightPixels{} + uint16_t(lanes)) & bits) != TEightPixels{};
     uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
-    Pixels p, colour, c, e;
-    std::memcpy(&p, pairs, bytes);
-    std::memcpy(&colour, colours, bytes);
-    std::memcpy(&c, cp, bytes);
-    std::memcpy(&e, cp + zpitch, bytes);
-    const Pixels v = (p >> 8) + zdefs;
+    TEightPixels colour, depth, c, e;
+    std::memcpy(&colour, colours, 16);
+    std::memcpy(&depth, depths, 16);
+    std::memcpy(&c, cp, 16);
+    std::memcpy(&e, cp + zpitch, 16);
+    const TEightPixels v = depth + zdefs;
     // The low bytes compare alike as signed words.
-    const auto front = reinterpret_cast<Pixels>(reinterpret_cast<Signed>(v & low8) >=
-                                                reinterpret_cast<Signed>(e & low8));
+    const auto front = reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
+                                                      reinterpret_cast<TEightSigned>(e & low8)) &
+                       reinterpret_cast<TEightPixels>(pixel);
     c = (colour & front) | (c & ~front);
-    std::memcpy(cp, &c, bytes);
+    std::memcpy(cp, &c, 16);
     if constexpr (write_depth) {
         e = (v & front) | (e & ~front);
-        std::memcpy(cp + zpitch, &e, bytes);
-    }
-}
-
-// n pixels of one run: eight at a time, then four, then one by one. No step reads pixels that the
-// step before has just written, which would wait for those writes to reach the cache.
-template <bool write_depth>
-void DrawRunMade(uint16_t* dst, int32_t n, const uint8_t* pairs, const uint16_t* colours,
-                 int32_t zpitch, uint16_t zdef) {
-    int32_t i = 0;
-    if (n >= 8) {
-        const TEightPixels zdef8 = TEightPixels{} + zdef;
-        for (; i + 8 <= n; i += 8)
-            DrawLanesMade<write_depth, TEightPixels, TEightSigned>(dst + i, pairs + 2 * i,
-                                                                   colours + i, zpitch, zdef8);
-    }
-    if (i + 4 <= n) {
-        DrawLanesMade<write_depth, TFourPixels, TFourSigned>(dst + i, pairs + 2 * i, colours + i,
-                                                             zpitch, TFourPixels{} + zdef);
-        i += 4;
-    }
-    for (; i < n; ++i) {
-        const uint16_t v = uint16_t(pairs[2 * i + 1] + zdef);
-        uint16_t& e = Depth(dst + i, zpitch);
-        if (ZFront(v, e)) {
-            if constexpr (write_depth) e = v;
-            dst[i] = colours[i];
-        }
+        std::memcpy(cp + zpitch, &e, 16);
     }
 }
 
 template <bool write_depth>
-void DrawZMade(const uint8_t* image, const TZColourRuns& made, uint8_t* surface, int32_t pitch,
-               int32_t zpitch, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
-               int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    const uint8_t* codes = image + 4 * size_t(dy);
+void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
+               int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
+               uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+    const TEightPixels zdef8 = TEightPixels{} + zdef;
+    const int32_t right = int32_t(wx1) + wdx;
+    // Every block of every row inside the window: none is cut.
+    const int64_t left_edge = int64_t(x) + ox;
+    const bool whole = left_edge >= wx1 && left_edge + ((int64_t(dx) + 7) & ~int64_t(7)) <= right;
     EachVisibleRow(surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
                    [&](const TVisible& v, int32_t r) {
                        const int32_t c0 = v.cl, c1 = v.cl + v.w;
-                       for (uint32_t j = made.rows[size_t(r)]; j < made.rows[size_t(r) + 1]; ++j) {
-                           const TZColourRuns::TRun& run = made.runs[j];
-                           if (run.x >= c1) break;
-                           const int32_t a = std::max<int32_t>(run.x, c0);
-                           const int32_t b = std::min<int32_t>(run.x + run.n, c1);
-                           if (a >= b) continue;
-                           const size_t k = run.pair + size_t(a - run.x);
-                           DrawRunMade<write_depth>(PixelAt(surface, pitch, v.L + a, v.T + r),
-                                                    b - a, codes + 2 * k, made.colours.data() + k,
-                                                    zpitch, zdef);
+                       const uint32_t end = made.rows[size_t(r) + 1];
+                       if (whole) {
+                           uint16_t* const row = PixelAt(surface, pitch, v.L, v.T + r);
+                           for (uint32_t j = made.rows[size_t(r)]; j < end; ++j)
+                               DrawBlockMade<write_depth>(row + made.blocks[j].x,
+                                                          made.colours.data() + 8 * size_t(j),
+                                                          made.depths.data() + 8 * size_t(j),
+                                                          made.blocks[j].lanes, zpitch, zdef8);
+                           return;
+                       }
+                       for (uint32_t j = made.rows[size_t(r)]; j < end; ++j) {
+                           const TZColourRuns::TBlock& b = made.blocks[j];
+                           if (b.x >= c1) break;
+                           if (b.x + 8 <= c0) continue;
+                           const uint16_t* colours = made.colours.data() + 8 * size_t(j);
+                           const uint16_t* depths = made.depths.data() + 8 * size_t(j);
+                           const int32_t at = v.L + b.x;
+                           if (at >= wx1 && at + 8 <= right) {
+                               DrawBlockMade<write_depth>(PixelAt(surface, pitch, at, v.T + r),
+                                                          colours, depths, b.lanes, zpitch, zdef8);
+                               continue;
+                           }
+                           // A block reaching out of the window: its visible pixels one by one.
+                           for (int32_t i = 0; i < 8; ++i) {
+                               const int32_t col = b.x + i;
+                               if (!(b.lanes >> i & 1) || col < c0 || col >= c1) continue;
+                               uint16_t* d = PixelAt(surface, pitch, v.L + col, v.T + r);
+                               const uint16_t dv = uint16_t(depths[i] + zdef);
+                               uint16_t& e = Depth(d, zpitch);
+                               if (ZFront(dv, e)) {
+                                   if constexpr (write_depth) e = dv;
+                                   *d = colours[i];
+                               }
+                           }
                        }
                    });
 }
@@ -322,16 +322,16 @@ void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int
                      wdy, zdef);
 }
 
-void draw_z_coloured(bool write_depth, const uint8_t* image, const TZColourRuns& made,
-                     uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x, int32_t y,
-                     uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
-                     uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+void draw_z_coloured(bool write_depth, const uint8_t*, const TZColourRuns& made, uint8_t* surface,
+                     int32_t pitch, int32_t zpitch, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                     int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                     uint16_t zdef) {
     if (write_depth)
-        DrawZMade<true>(image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
-                        wdy, zdef);
+        DrawZMade<true>(made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
+                        zdef);
     else
-        DrawZMade<false>(image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
-                         wdy, zdef);
+        DrawZMade<false>(made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
+                         zdef);
 }
 
 bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
@@ -343,33 +343,33 @@ bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
         if (Get32(image + 4 * size_t(r)) % 2) return false;
     const uint8_t* codes = image + table;
     const size_t pairs = (size - table) / 2;
-    made.colours.resize(pairs);
-    for (size_t k = 0; k < pairs; ++k)
-        made.colours[k] = ctable[codes[2 * k]];
-    // The rows' runs, read as the decoders read the rows (the codes were checked at loading: a
+    // The rows' pixels, read as the decoders read the rows (the codes were checked at loading: a
     // row's pairs cover its width and lie inside the data).
     made.rows.reserve(size_t(dy) + 1);
     for (uint16_t r = 0; r < dy; ++r) {
-        made.rows.push_back(uint32_t(made.runs.size()));
+        made.rows.push_back(uint32_t(made.blocks.size()));
         size_t k = Get32(image + 4 * size_t(r)) / 2;
-        bool open = false;
         for (uint32_t col = 0; col < dx && k < pairs; ++k) {
             const uint8_t b0 = codes[2 * k], b1 = codes[2 * k + 1];
             if (b0 == 0) {
                 col += b1;
-                open = false;
                 continue;
             }
-            if (open) {
-                ++made.runs.back().n;
-            } else {
-                made.runs.push_back({uint16_t(col), 1, uint32_t(k)});
-                open = true;
+            const auto bx = uint16_t(col & ~7u);
+            if (made.blocks.size() == made.rows.back() || made.blocks.back().x != bx) {
+                made.blocks.push_back({bx, 0});
+                made.colours.resize(made.colours.size() + 8, 0);
+                made.depths.resize(made.depths.size() + 8, 0);
             }
+            const uint32_t lane = col - bx;
+            made.blocks.back().lanes = uint8_t(made.blocks.back().lanes | 1u << lane);
+            const size_t at = made.colours.size() - 8 + lane;
+            made.colours[at] = ctable[b0];
+            made.depths[at] = b1;
             ++col;
         }
     }
-    made.rows.push_back(uint32_t(made.runs.size()));
+    made.rows.push_back(uint32_t(made.blocks.size()));
     return true;
 }
 

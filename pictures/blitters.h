@@ -62,24 +62,27 @@ void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int
                       const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                       int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
                       uint16_t wdy, uint16_t zdef);
-// A 'Z' picture made ready for draw_z_coloured through one palette by make_z_colours: the colour
-// of every pair of its codes, and its runs of picture pixels row by row.
+// A 'Z' picture made ready for draw_z_coloured through one palette by make_z_colours: each row's
+// pixels in blocks of eight columns (those from a multiple of eight holding a picture pixel),
+// with the colours and relative depths of their pixels eight at a time.
 struct TZColourRuns {
-    struct TRun {
-        uint16_t x, n; // first column and length
-        uint32_t pair; // the pair of the first pixel, counted from the first after the row table
+    struct TBlock {
+        uint16_t x;    // first column, a multiple of eight
+        uint8_t lanes; // bit i: column x + i is a pixel of the picture
     };
-    std::vector<uint16_t> colours; // per pair
-    std::vector<TRun> runs;        // row after row, left to right
-    std::vector<uint32_t> rows;    // dy + 1 entries: row r's runs are runs[rows[r] .. rows[r + 1])
+    std::vector<TBlock> blocks;    // row after row, left to right
+    std::vector<uint16_t> colours; // eight per block, 0 where no pixel
+    std::vector<uint16_t> depths;  // eight per block, 0 where no pixel
+    std::vector<uint32_t> rows; // dy + 1 entries: row r's blocks are blocks[rows[r] .. rows[r + 1])
     size_t bytes() const {
-        return colours.size() * sizeof(uint16_t) + runs.size() * sizeof(TRun) +
-               rows.size() * sizeof(uint32_t);
+        return blocks.size() * sizeof(TBlock) +
+               (colours.size() + depths.size()) * sizeof(uint16_t) + rows.size() * sizeof(uint32_t);
     }
 };
-// What draw_z (write_depth) and draw_z_nowrite_z draw, from the picture made ready: the runs are
-// drawn eight pixels at a time with no transparent pair to look for and the colours read eight
-// at once (they must be ctable's).
+// What draw_z (write_depth) and draw_z_nowrite_z draw, from the picture made ready (its colours
+// must be ctable's): a block inside the window is tested and drawn eight pixels at once, with no
+// transparent pair to look for and no run's length to follow (the columns of the block that are
+// not the picture's are written back as they were).
 void draw_z_coloured(bool write_depth, const uint8_t* image, const TZColourRuns& made,
                      uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x, int32_t y,
                      uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,

@@ -93,10 +93,11 @@ const TZColourRuns* TPic::z_colours(const uint16_t* p) const {
         ZColourBytes -= KeptBytes(*slot);
         *slot = TZColours{};
     }
-    // The colours take a word per pair, the runs at most as much again.
+    // The colours and depths take at least two words per pixel, a pair's two bytes.
     const size_t need = size_t(std::max(size, 0)) * 2;
     if (ZColourBytes + need > kZColourBudget) return nullptr;
-    if (!make_z_colours(data.get(), dx, dy, size_t(std::max(size, 0)), p, slot->made)) {
+    if (!make_z_colours(data.get(), dx, dy, size_t(std::max(size, 0)), p, slot->made) ||
+        ZColourBytes + slot->made.bytes() > kZColourBudget) {
         slot->made = TZColourRuns{};
         return nullptr;
     }

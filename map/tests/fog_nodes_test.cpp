@@ -225,6 +225,85 @@ TEST_F(FogNodes, TheStoresPainterGivesTheMaskOfTheNodesPaintedOneByOne) {
         }
 }
 
+TEST_F(FogNodes, APlanFoundAgainAfterTheMapChangedPaintsTheNewMask) {
+    // A plan is found for a rectangle, the map changes under it in one way, and the same plan is
+    // asked for again: it must paint the mask of a plan found afresh, which the change must have
+    // made different from the first.
+    struct TCase {
+        const char* what;
+        void (*change)();
+    };
+    const TCase cases[] = {
+        {"a hex seen or seen no more",
+         [] {
+             thex& h = hexes[9][13];
+             h.draw_fog = h.draw_fog == cfs_free ? cfs_black : cfs_free;
+         }},
+        {"a hex never seen", [] { hexes[8][12].draw_fog = cfs_black; }},
+        {"a hex explored",
+         [] {
+             for (int32_t x = 10; x <= 14; ++x)
+                 hexes[9][x].draw_fog = hexes[9][x].draw_fog == cfs_gray ? cfs_free : cfs_gray;
+         }},
+        {"nodes raised",
+         [] {
+             for (int32_t ny = 20; ny <= 26; ++ny)
+                 for (int32_t nx = 20; nx <= 30; ++nx)
+                     if (valid_node(nx, ny)) nodes[ny][nx].vyska = uint8_t(nodes[ny][nx].vyska + 3);
+         }},
+        {"heights switched off", [] { vypnout_vysky = true; }},
+        {"shapes made from new heights",
+         [] {
+             for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+                 for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
+                     nodes[ny][nx].vyska = uint8_t((nx * 7 + ny * 3) % 5);
+             sectors_close();
+             sectors_update();
+             fn_countit();
+         }},
+    };
+    auto paint = [](const TMaskPlan& plan) {
+        tfogmask rows;
+        fn_paint_mask_rows(plan, plan.r.Top, plan.r.Bottom, rows);
+        const size_t n = size_t(plan.r.Right - plan.r.Left) * size_t(plan.r.Bottom - plan.r.Top);
+        return std::vector<uint8_t>(rows.data.begin(), rows.data.begin() + std::ptrdiff_t(n));
+    };
+    for (const TCase& c : cases) {
+        if (map) {
+            fn_close();
+            sectors_close();
+            map_kill(map);
+        }
+        make(24, 18);
+        uint32_t seed = 4242;
+        auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+            for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
+                nodes[ny][nx].vyska = uint8_t(rnd() % 4);
+        sectors_close();
+        sectors_update();
+        fn_countit();
+        const uint8_t codes[] = {cfs_free, cfs_gray, cfs_black};
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+                hexes[y][x].draw_fog = codes[rnd() % 3];
+        const TRect r = Rect(60, 40, 520, 400);
+        TRect nr;
+        rect2noderect(r, nr);
+        TMaskPlan kept;
+        fn_plan_masknodes(kept, r, nr, r.Top, 48);
+        const std::vector<uint8_t> before = paint(kept);
+        c.change();
+        fn_plan_masknodes(kept, r, nr, r.Top, 48);
+        TMaskPlan fresh;
+        fn_plan_masknodes(fresh, r, nr, r.Top, 48);
+        const std::vector<uint8_t> expected = paint(fresh);
+        vypnout_vysky = false;
+        EXPECT_NE(expected, before) << c.what;
+        EXPECT_EQ(paint(kept), expected) << c.what;
+    }
+}
+
 TEST_F(FogNodes, MapsWhoseShapesCannotBeDrawnAreRefused) {
     // A node lifted far above its neighbours makes a region taller than the bitmaps.
     make(12, 10);
