@@ -54,6 +54,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -280,9 +281,9 @@ TEST_F(DemoMapView, ThreeScrollPositionsDrawTheSameFrameEveryRun) {
         uint64_t colours, depths;
     };
     const Case cases[] = {
-        {100, 0, 7744764280163366695ull, 11903879406098940803ull},
-        {300, 60, 6867088880342171572ull, 11903879406098940803ull},
-        {200, 200, 17354837449557786739ull, 11903879406098940803ull},
+        {100, 0, 6765813298974790592ull, 11903879406098940803ull},
+        {300, 60, 13733494927282541964ull, 11903879406098940803ull},
+        {200, 200, 9339087381831519102ull, 11903879406098940803ull},
     };
     for (const Case& c : cases) {
         draw_repaint();
@@ -336,7 +337,7 @@ TEST_F(DemoMapView, TheLargestViewDrawsTheSameFrameEveryRun) {
     while (nprekazek > own)
         prekazky[size_t(nprekazek--)] = nullptr;
     EXPECT_EQ(first, again);
-    EXPECT_EQ(first.first, 9162141255086669895ull);
+    EXPECT_EQ(first.first, 15994761909153846766ull);
     EXPECT_EQ(first.second, 10903499941441725315ull);
 }
 
@@ -427,10 +428,19 @@ TEST_F(DemoMapView, TheFogCopyDrawnInBandsOfRowsEqualsOneCopy) {
     }
 }
 
+// The frame layer's pixels, row by row.
+std::vector<uint16_t> FramePixels() {
+    const tlayer& l = *get_it_obj();
+    std::vector<uint16_t> out;
+    for (int32_t y = 0; y < l.dy; ++y)
+        out.insert(out.end(), l.row(y), l.row(y) + l.dx);
+    return out;
+}
+
 TEST_F(DemoMapView, GrassOnTheNodesIsDrawnInItsKindsColoursAndShapes) {
     // A block of nodes by the first base, where the viewer sees, gets the thickest grass of one
     // kind and state as a map's node file carries it; the frame's pixels that differ from the
-    // frame without grass are the grass the archives' pictures draw.
+    // frame with the block bare are the grass the archives' pictures draw.
     int32_t bx = 0, by = 0;
     hex_coordinates(23, 14, bx, by);
     const int32_t cx = 2 * 23 - 14 + 1, cy = 23 + 14 + 1; // the hex's centre node
@@ -440,17 +450,17 @@ TEST_F(DemoMapView, GrassOnTheNodesIsDrawnInItsKindsColoursAndShapes) {
         for (int32_t nx = cx - 4; nx <= cx + 4; ++nx)
             if (valid_node(nx, ny)) block.push_back({&nodes[ny][nx], nodes[ny][nx]});
     ASSERT_GT(block.size(), 40u);
-    for (const auto& [node, before] : block)
-        ASSERT_EQ(before.ftrava1 & 15, 0) << "the demo map's own nodes carry no grass here";
-    const auto pixels = [] {
-        const tlayer& l = *get_it_obj();
-        std::vector<uint16_t> out;
-        for (int32_t y = 0; y < l.dy; ++y)
-            out.insert(out.end(), l.row(y), l.row(y) + l.dx);
-        return out;
-    };
+    const auto pixels = FramePixels;
     draw_repaint();
     Frame(vx, vy);
+    const std::vector<uint16_t> shipped = pixels();
+    const auto clear_block = [&] {
+        for (const auto& [node, before] : block)
+            node->trava1 = node->ftrava1 = 0;
+        draw_repaint();
+        Frame(vx, vy);
+    };
+    clear_block();
     const std::vector<uint16_t> bare = pixels();
 
     struct Case {
@@ -502,11 +512,13 @@ TEST_F(DemoMapView, GrassOnTheNodesIsDrawnInItsKindsColoursAndShapes) {
         else
             EXPECT_GT(s.green, s.red);
     }
+    clear_block();
+    EXPECT_EQ(pixels(), bare) << "the grass goes with the nodes' grass";
     for (const auto& [node, before] : block)
         *node = before;
     draw_repaint();
     Frame(vx, vy);
-    EXPECT_EQ(pixels(), bare) << "the grass goes with the nodes' grass";
+    EXPECT_EQ(pixels(), shipped) << "the map's own grass comes back with its nodes";
     // Trampled grass lies lower than standing grass; reeds stand above the green grass.
     EXPECT_LT(seen[1].bottom - seen[1].top, seen[0].bottom - seen[0].top);
     EXPECT_LT(seen[3].bottom - seen[3].top, seen[2].bottom - seen[2].top);
