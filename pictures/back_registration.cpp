@@ -2,6 +2,7 @@
 #include "pictures/back_registration.h"
 
 #include "core/diag/assertion.h"
+#include "core/diag/object_log_end.h"
 #include "pictures/bresen.h"
 #include "pictures/change_list.h"
 #include "pictures/picset.h"
@@ -9,7 +10,14 @@
 
 namespace kelm {
 
+namespace {
+bool brplog_gone = false;
+} // namespace
+
 std::unique_ptr<TBRplog> brplog = std::make_unique<TBRplog>();
+namespace {
+const TObjLogEnd brplog_end(brplog_gone);
+} // namespace
 std::function<void(tlayer*, int32_t)> RegBackWavePainter;
 
 void TBRplog::dump_item(const void*) {
@@ -23,7 +31,7 @@ TRegBackItem::TRegBackItem() {
 }
 
 TRegBackItem::~TRegBackItem() {
-    if (brplog) brplog->unreg(this);
+    if (!brplog_gone && brplog) brplog->unreg(this);
 }
 
 void TRegBackItem::Fill(int32_t nx, int32_t ny, int32_t nz, const TPicSet* set, int32_t npid,

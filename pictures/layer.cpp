@@ -4,6 +4,7 @@
 #include "pictures/layer.h"
 
 #include "core/diag/assertion.h"
+#include "core/diag/object_log_end.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer_util.h"
 #include "pictures/palette_registry.h"
@@ -14,8 +15,15 @@
 
 namespace kelm {
 
+namespace {
+bool logs_gone = false; // the layers of a map still loaded at the end outlive the logs
+} // namespace
+
 std::unique_ptr<TLlog> llog = std::make_unique<TLlog>();
 std::unique_ptr<TL256log> llog256 = std::make_unique<TL256log>();
+namespace {
+const TObjLogEnd logs_end(logs_gone);
+} // namespace
 
 void TLlog::dump_item(const void*) {
     DebugLog(LOG_PRMEM, Fname + ": unknow");
@@ -38,11 +46,11 @@ void layers_done() {
 }
 
 tlayer::~tlayer() {
-    if (llog) llog->unreg(this);
+    if (!logs_gone && llog) llog->unreg(this);
 }
 
 tlayer256::~tlayer256() {
-    if (llog256) llog256->unreg(this);
+    if (!logs_gone && llog256) llog256->unreg(this);
     if (pal) FreePalette(pal, true);
 }
 

@@ -1,6 +1,7 @@
 // The palette adjustment registry and the tints; see palette_registry.h.
 #include "pictures/palette_registry.h"
 
+#include "core/diag/object_log_end.h"
 #include "pictures/colour_formats.h"
 
 #include <algorithm>
@@ -8,8 +9,15 @@
 
 namespace kelm {
 
+namespace {
+bool palregs_gone = false; // pictures freed by other files' globals at the end outlive it
+} // namespace
+
 std::unique_ptr<std::vector<std::unique_ptr<tpalreg>>> palregs =
     std::make_unique<std::vector<std::unique_ptr<tpalreg>>>();
+namespace {
+const TObjLogEnd palregs_end(palregs_gone);
+} // namespace
 
 void palette_registry_init() {
     palregs = std::make_unique<std::vector<std::unique_ptr<tpalreg>>>();
@@ -164,12 +172,12 @@ void registry_palette(tpal* pal, int32_t typ, int32_t subtyp, const std::string&
 }
 
 void FreePaletteRegs(const tpal* pal) {
-    if (!palregs || !pal) return;
+    if (palregs_gone || !palregs || !pal) return;
     std::erase_if(*palregs, [&](const std::unique_ptr<tpalreg>& r) { return r->pal == pal; });
 }
 
 void FreePalette(PPal& pal, bool DoFree) {
-    if (!palregs) return;
+    if (palregs_gone || !palregs) return;
     FreePaletteRegs(pal.get());
     if (DoFree) pal.reset();
 }

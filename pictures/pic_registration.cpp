@@ -3,6 +3,7 @@
 #include "pictures/pic_registration.h"
 
 #include "core/diag/assertion.h"
+#include "core/diag/object_log_end.h"
 #include "core/startup/settings_files.h"
 #include "pictures/picset.h"
 #include "pictures/view_geometry.h"
@@ -11,7 +12,14 @@ namespace kelm {
 
 tpal blackpal{};
 std::unique_ptr<TRegPicItemStorage> PicItemStorage = std::make_unique<TRegPicItemStorage>();
+namespace {
+bool rplog_gone = false;
+} // namespace
+
 std::unique_ptr<TRplog> rplog = std::make_unique<TRplog>();
+namespace {
+const TObjLogEnd rplog_end(rplog_gone);
+} // namespace
 
 namespace {
 
@@ -117,7 +125,7 @@ TPictureReg::TPictureReg(const std::string& name) : Fname(name.substr(0, 100)) {
 
 TPictureReg::~TPictureReg() {
     clear_list();
-    if (rplog) rplog->unreg(this);
+    if (!rplog_gone && rplog) rplog->unreg(this);
 }
 
 void TPictureReg::clear_list() {

@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_stacks.h"
 #include "core/diag/assertion.h"
+#include "core/diag/object_log_end.h"
 #include "core/text/little_endian.h"
 #include "pictures/colour_formats.h"
 #include "pictures/palette_registry.h"
@@ -14,7 +15,14 @@
 
 namespace kelm {
 
+namespace {
+bool pslog_gone = false;
+} // namespace
+
 std::unique_ptr<TPSlog> pslog = std::make_unique<TPSlog>();
+namespace {
+const TObjLogEnd pslog_end(pslog_gone);
+} // namespace
 bool watermode = false;
 
 void TPSlog::dump_item(const void* obj) {
@@ -182,7 +190,7 @@ TPicSet::TPicSet(const std::string& name, int32_t createmode, const std::string&
 }
 
 TPicSet::~TPicSet() {
-    if (pslog) pslog->unreg(this);
+    if (!pslog_gone && pslog) pslog->unreg(this);
 }
 
 bool TPicSet::load_picfile(const std::string& name) {

@@ -4,7 +4,8 @@
 // units' pictures and palettes come in through the loaders. Three scroll positions are drawn with
 // the ground, the fire, the obstacles by the bottom edge of their pictures and a muzzle flash; the
 // layer's colours and depths must come out the same on every run and match the checksums
-// recorded here. Grass laid on nodes of the map is drawn from the packed grass pictures.
+// recorded here. The map's own grass, and grass laid on its nodes, is drawn from the packed grass
+// pictures.
 #include "core/archive/testing/game_file_hooks.h"
 #include "drawing/anim_layer.h"
 #include "drawing/frame_prepare.h"
@@ -35,11 +36,13 @@
 #include "pictures/ground_anims.h"
 #include "pictures/ground_sectors.h"
 #include "pictures/palette_registry.h"
+#include "pictures/rect.h"
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/view_geometry.h"
 #include "render/image_decoders.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/hex_math.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
@@ -51,9 +54,11 @@
 #include "session/mission/mission_load.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -280,9 +285,9 @@ TEST_F(DemoMapView, ThreeScrollPositionsDrawTheSameFrameEveryRun) {
         uint64_t colours, depths;
     };
     const Case cases[] = {
-        {100, 0, 7744764280163366695ull, 11903879406098940803ull},
-        {300, 60, 6867088880342171572ull, 11903879406098940803ull},
-        {200, 200, 17354837449557786739ull, 11903879406098940803ull},
+        {100, 0, 6765813298974790592ull, 11903879406098940803ull},
+        {300, 60, 13733494927282541964ull, 11903879406098940803ull},
+        {200, 200, 9339087381831519102ull, 11903879406098940803ull},
     };
     for (const Case& c : cases) {
         draw_repaint();
@@ -336,7 +341,7 @@ TEST_F(DemoMapView, TheLargestViewDrawsTheSameFrameEveryRun) {
     while (nprekazek > own)
         prekazky[size_t(nprekazek--)] = nullptr;
     EXPECT_EQ(first, again);
-    EXPECT_EQ(first.first, 9162141255086669895ull);
+    EXPECT_EQ(first.first, 15994761909153846766ull);
     EXPECT_EQ(first.second, 10903499941441725315ull);
 }
 
@@ -427,10 +432,128 @@ TEST_F(DemoMapView, TheFogCopyDrawnInBandsOfRowsEqualsOneCopy) {
     }
 }
 
+// The frame layer's pixels, row by row.
+std::vector<uint16_t> FramePixels() {
+    const tlayer& l = *get_it_obj();
+    std::vector<uint16_t> out;
+    for (int32_t y = 0; y < l.dy; ++y)
+        out.insert(out.end(), l.row(y), l.row(y) + l.dx);
+    return out;
+}
+
+TEST_F(DemoMapView, TheMapsOwnGrassIsDrawnWhereItsNodesCarryIt) {
+    // The map grows green meadows by the first base, dry grass on the hills and reeds by the
+    // pond. For each kind the view is put over the node of that kind nearest the first base;
+    // taking that kind's grass off the nodes around the view must change the frame in the kind's
+    // colours, only inside those nodes' picture areas and around the chosen node itself.
+    int32_t bx = 0, by = 0;
+    hex_coordinates(23, 14, bx, by);
+    struct Case {
+        const char* what;
+        uint8_t type;
+        bool yellow;
+    };
+    const Case cases[] = {{"green", 1, false}, {"dry", 2, true}, {"reed", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t best_nx = -1, best_ny = -1;
+        int64_t best = INT64_MAX;
+        for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+            for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx) {
+                const tnode& n = nodes[ny][nx];
+                if ((n.trava1 & 15) == 0 || n.objektek >> 1 != c.type) continue;
+                EXPECT_EQ(n.ftrava1, n.trava1) << "the viewer starts with the map's grass";
+                int32_t px = 0, py = 0;
+                node2draw_xy(nx, ny, px, py);
+                const int64_t d2 = int64_t(px - bx) * (px - bx) + int64_t(py - by) * (py - by);
+                if (d2 < best) best = d2, best_nx = nx, best_ny = ny;
+            }
+        ASSERT_GE(best_nx, 0) << "the map has no grass of this kind";
+        int32_t hx = 0, hy = 0;
+        node_to_hex(best_nx, best_ny, hx, hy);
+        if (c.type == 1) {
+            // Where the view starts the first base sees green grass.
+            EXPECT_EQ(hexes[hy][hx].draw_fog & ~cfs_change, cfs_free);
+        }
+        if (c.type == 3) {
+            // Reeds grow at the water's edge: a corner of a hex next to water (terrain kind 4).
+            bool water = false;
+            for (int32_t y = hy - 2; y <= hy + 2; ++y)
+                for (int32_t x = hx - 2; x <= hx + 2; ++x)
+                    water |=
+                        valid_hex(x, y) && vzdalenost(x, y, hx, hy) <= 2 && hexes[y][x].teren == 4;
+            EXPECT_TRUE(water) << "reeds at " << hx << "," << hy << " far from water";
+        }
+        int32_t px = 0, py = 0;
+        node2draw_xy(best_nx, best_ny, px, py);
+        const int32_t vx = std::max(px - 320, 0) & ~1, vy = std::max(py - 240, 0) & ~1;
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+                set_zobrfog(x, y, uint8_t(cfs_change | cfs_free));
+        draw_repaint();
+        Frame(vx, vy);
+        const std::vector<uint16_t> grown = FramePixels();
+
+        // The kind's nodes whose pictures reach into the view lose their grass.
+        const TRect view = Rect(vx, vy, vx + mvr.idx, vy + mvr.idy);
+        struct Taken {
+            tnode* node;
+            uint8_t trava1;
+            TRect area;
+        };
+        std::vector<Taken> taken;
+        for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+            for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx) {
+                tnode& n = nodes[ny][nx];
+                TRect area;
+                node2rect_fast(nx, ny, area);
+                if ((n.ftrava1 & 15) == 0 || n.fobjektek >> 1 != c.type ||
+                    !rect_over_rect(area, view))
+                    continue;
+                taken.push_back({&n, n.trava1, area});
+            }
+        for (const Taken& t : taken)
+            t.node->trava1 = t.node->ftrava1 = uint8_t(t.trava1 & 0xF0);
+        draw_repaint();
+        Frame(vx, vy);
+        const std::vector<uint16_t> bare = FramePixels();
+        for (const Taken& t : taken)
+            t.node->trava1 = t.node->ftrava1 = t.trava1;
+        draw_repaint();
+        Frame(vx, vy);
+        EXPECT_EQ(FramePixels(), grown) << "the grass comes back with the nodes' grass";
+        const int32_t width = get_it_obj()->dx;
+        TRect chosen;
+        node2rect_fast(best_nx, best_ny, chosen);
+        int64_t count = 0, red = 0, green = 0, outside = 0, near_chosen = 0;
+        for (size_t i = 0; i < grown.size(); ++i) {
+            if (grown[i] == bare[i]) continue;
+            ++count;
+            red += (grown[i] >> 11) * 2; // five bits of red against six of green
+            green += (grown[i] >> 5) & 63;
+            const int32_t x = vx + int32_t(i % size_t(width)), y = vy + int32_t(i / size_t(width));
+            const auto inside = [x, y](const TRect& r) {
+                return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+            };
+            near_chosen += inside(chosen);
+            if (std::none_of(taken.begin(), taken.end(),
+                             [&](const Taken& t) { return inside(t.area); }))
+                ++outside;
+        }
+        EXPECT_GT(count, 300);
+        EXPECT_EQ(outside, 0) << "grass pixels away from every grass node";
+        EXPECT_GT(near_chosen, 0) << "no grass drawn around the chosen node";
+        if (c.yellow)
+            EXPECT_GT(red, green);
+        else
+            EXPECT_GT(green, red);
+    }
+}
+
 TEST_F(DemoMapView, GrassOnTheNodesIsDrawnInItsKindsColoursAndShapes) {
     // A block of nodes by the first base, where the viewer sees, gets the thickest grass of one
     // kind and state as a map's node file carries it; the frame's pixels that differ from the
-    // frame without grass are the grass the archives' pictures draw.
+    // frame with the block bare are the grass the archives' pictures draw.
     int32_t bx = 0, by = 0;
     hex_coordinates(23, 14, bx, by);
     const int32_t cx = 2 * 23 - 14 + 1, cy = 23 + 14 + 1; // the hex's centre node
@@ -440,17 +563,17 @@ TEST_F(DemoMapView, GrassOnTheNodesIsDrawnInItsKindsColoursAndShapes) {
         for (int32_t nx = cx - 4; nx <= cx + 4; ++nx)
             if (valid_node(nx, ny)) block.push_back({&nodes[ny][nx], nodes[ny][nx]});
     ASSERT_GT(block.size(), 40u);
-    for (const auto& [node, before] : block)
-        ASSERT_EQ(before.ftrava1 & 15, 0) << "the demo map's own nodes carry no grass here";
-    const auto pixels = [] {
-        const tlayer& l = *get_it_obj();
-        std::vector<uint16_t> out;
-        for (int32_t y = 0; y < l.dy; ++y)
-            out.insert(out.end(), l.row(y), l.row(y) + l.dx);
-        return out;
-    };
+    const auto pixels = FramePixels;
     draw_repaint();
     Frame(vx, vy);
+    const std::vector<uint16_t> shipped = pixels();
+    const auto clear_block = [&] {
+        for (const auto& [node, before] : block)
+            node->trava1 = node->ftrava1 = 0;
+        draw_repaint();
+        Frame(vx, vy);
+    };
+    clear_block();
     const std::vector<uint16_t> bare = pixels();
 
     struct Case {
@@ -502,11 +625,13 @@ TEST_F(DemoMapView, GrassOnTheNodesIsDrawnInItsKindsColoursAndShapes) {
         else
             EXPECT_GT(s.green, s.red);
     }
+    clear_block();
+    EXPECT_EQ(pixels(), bare) << "the grass goes with the nodes' grass";
     for (const auto& [node, before] : block)
         *node = before;
     draw_repaint();
     Frame(vx, vy);
-    EXPECT_EQ(pixels(), bare) << "the grass goes with the nodes' grass";
+    EXPECT_EQ(pixels(), shipped) << "the map's own grass comes back with its nodes";
     // Trampled grass lies lower than standing grass; reeds stand above the green grass.
     EXPECT_LT(seen[1].bottom - seen[1].top, seen[0].bottom - seen[0].top);
     EXPECT_LT(seen[3].bottom - seen[3].top, seen[2].bottom - seen[2].top);

@@ -1,5 +1,6 @@
 #include "core/diag/assertion.h"
 #include "core/diag/debug_log.h"
+#include "core/diag/object_log_end.h"
 #include "diag_test_util.h"
 
 #include <filesystem>
@@ -133,6 +134,17 @@ TEST_F(DebugLogTest, ObjectRegistryDumpsAndRefusesDoubleRegistration) {
     FlushLog();
     EXPECT_EQ(ReadFile(LogFile("prmem.txt")),
               "start of layers\r\nlayers unknow object\r\nend of layers\r\n\r\n");
+}
+
+TEST(ObjectRegistryEnd, MarksTheRegistryGoneOnlyWhenItEnds) {
+    // Defined after a registry, the end mark goes first at the program's end: objects freed
+    // after it must see the registry gone, objects freed before it must not.
+    bool gone = false;
+    {
+        const TObjLogEnd end(gone);
+        EXPECT_FALSE(gone);
+    }
+    EXPECT_TRUE(gone);
 }
 
 TEST(DebugWarning, ReturnsWhetherItFailed) {

@@ -19,8 +19,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SW, SH = 56, 48
 SECTORS_X, SECTORS_Y = 47, 27
 
-# Terrain kind -> base colour: meadow, sand, rock, road (the kinds the map uses).
-TERRAIN = {1: (92, 128, 56), 2: (196, 172, 112), 3: (128, 120, 112), 7: (150, 120, 84)}
+# Terrain kind -> base colour: meadow, sand, rock, water, road (the kinds the map uses).
+TERRAIN = {1: (92, 128, 56), 2: (196, 172, 112), 3: (128, 120, 112), 4: (52, 90, 130),
+           7: (150, 120, 84)}
 OUTSIDE = (40, 44, 36)
 
 

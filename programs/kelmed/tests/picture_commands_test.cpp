@@ -199,7 +199,7 @@ TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame
     // The terrain's shades, not a cleared layer.
     EXPECT_GT(colours.size(), 16u);
     // The layer as the game drew it when this test was written (FNV-1a of its colour bytes).
-    EXPECT_EQ(sum, 14420478281101826544ULL);
+    EXPECT_EQ(sum, 7226554902407435259ULL);
 }
 
 TEST_F(PictureCommands, LeavingDummyGroundModeMakesTheGroundImageTheViewDraws) {
