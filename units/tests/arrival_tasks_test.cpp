@@ -17,6 +17,7 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
+#include "rules/vehicle_rules.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
 #include "units/arrival_work.h"
@@ -446,24 +447,40 @@ TEST(ArrivalTasks, AHiddenCameraGoesOnAnObjectThatAllowsOne) {
     }
 }
 
-// Entering a vehicle: one that has a driver, was just left or is wrecked is given up; next to a
-// free one the human steps into its hex; not yet next to it the human waits.
+// Entering a vehicle: one that has a driver or is wrecked is given up; next to a free one the
+// human steps into its hex; not yet next to it the human waits. A mastodont standing kneels
+// for the human (when it has nothing else to do), who waits; a kneeling one is stepped into.
 TEST(ArrivalTasks, AHumanNextToAFreeVehicleStepsIntoIt) {
+    enum class Mastodont { none, standing, standing_busy, kneeling };
     struct Case {
         std::string name;
         bool next_to, driver;
         int32_t health;
-        bool steps, keeps_task;
+        Mastodont mastodont;
+        bool steps, keeps_task, kneels_down;
     };
-    for (const Case& c : {Case{"next to a free vehicle", true, false, 1000, true, true},
-                          Case{"not yet next to it", false, false, 1000, false, true},
-                          Case{"a driver in it", true, true, 1000, false, false},
-                          Case{"a wreck", true, false, 250, false, false}}) {
+    for (const Case& c :
+         {Case{"next to a free vehicle", true, false, 1000, Mastodont::none, true, true, false},
+          Case{"not yet next to it", false, false, 1000, Mastodont::none, false, true, false},
+          Case{"a driver in it", true, true, 1000, Mastodont::none, false, false, false},
+          Case{"a wreck", true, false, 250, Mastodont::none, false, false, false},
+          Case{"a standing mastodont", true, false, 1000, Mastodont::standing, false, true, true},
+          Case{"a mastodont with a task", true, false, 1000, Mastodont::standing_busy, false, true,
+               false},
+          Case{"a kneeling mastodont", true, false, 1000, Mastodont::kneeling, true, true,
+               false}}) {
         SCOPED_TRACE(c.name);
         TArrivedWorld aw;
         TQVVehicle* v = aw.vehicle(aw.w.cx(), aw.w.cy());
         ASSERT_NE(v, nullptr);
         v->health = c.health;
+        if (c.mastodont != Mastodont::none) v->podvozek = chassis_mastodont;
+        if (c.mastodont == Mastodont::standing_busy)
+            TSimWorld::Order(v, ukoljed, v->xs + 5, v->ys, nullptr, false, false);
+        if (c.mastodont == Mastodont::kneeling) {
+            start_activity(v, act_animate, 1, 10);
+            v->typanim = 12;
+        }
         TQVHuman* driver = nullptr;
         if (c.driver) {
             driver = aw.w.AddHuman(aw.w.cx() + 8, aw.w.cy() + 8, 1, cl_mechanic);
@@ -483,6 +500,9 @@ TEST(ArrivalTasks, AHumanNextToAFreeVehicleStepsIntoIt) {
         } else if (c.keeps_task) {
             EXPECT_EQ(h->FActivity, act_wait);
             EXPECT_EQ(h->nfazi, defml.waiting_cannot);
+        }
+        if (c.mastodont == Mastodont::standing || c.mastodont == Mastodont::standing_busy) {
+            EXPECT_EQ(v->FActivity == act_animate && v->typanim == 11, c.kneels_down);
         }
         if (driver) {
             v->driver = nullptr;
