@@ -67,7 +67,7 @@ struct TArrivedWorld {
         return std::any_of(w.calls.begin(), w.calls.end(),
                            [](const THookCall& c) { return c.hook == "SetInterfaceHint"; });
     }
-    TQVVehicle* vehicle(int32_t x, int32_t y, int32_t side = 1) {
+    TQVVehicle* vehicle(int32_t x, int32_t y, int32_t side = 1, int32_t chassis = 1) {
         tvehiclecreate r;
         r.unitcr.x = x;
         r.unitcr.y = y;
@@ -75,7 +75,8 @@ struct TArrivedWorld {
         r.unitcr.side = side;
         r.unitcr.nnat = 1;
         r.unitcr.nhp = 1000;
-        r.chas = r.eng = r.con = r.weap = 1;
+        r.chas = chassis;
+        r.eng = r.con = r.weap = 1;
         r.nfuel = 10000;
         TQVVehicle* v = create_vehicle(r);
         EXPECT_NE(v, nullptr);
@@ -159,26 +160,31 @@ TEST(ArrivalTasks, ATamerFacesTheAnimalAndTamesItOrGetsHint460WithoutOne) {
 }
 
 // A vehicle next to an idle factory and facing along its axis drives in: the factory holds
-// still as long, the task ends, the vehicle counts as lost for the debriefing. Otherwise it waits
-// 35 ticks and keeps its task.
+// still as long, the task ends, the vehicle counts as lost for the debriefing; its drive ends on
+// the factory's hex, or one hex back along the factory's facing for a ten-hex vehicle that faces
+// the factory. Otherwise it waits 35 ticks and keeps its task.
 TEST(ArrivalTasks, AVehicleAlongAnIdleFactoryDrivesInElseWaits35) {
     struct Case {
         std::string name;
         int32_t facing_offset; // the vehicle's facing minus the factory's
         bool busy, far, drives_in;
+        int32_t chassis = 1;
     };
     for (const Case& c :
          {Case{"facing as the factory", 0, false, false, true},
           Case{"facing it", 3, false, false, true}, Case{"across its axis", 1, false, false, false},
           Case{"the factory at work", 0, true, false, false},
-          Case{"not next to it", 0, false, true, false}}) {
+          Case{"not next to it", 0, false, true, false},
+          Case{"ten hexes, facing as the factory", 0, false, false, true, 4},
+          Case{"ten hexes, facing it", 3, false, false, true, 4}}) {
         SCOPED_TRACE(c.name);
         TArrivedWorld aw;
         TQVBuilding* f = aw.w.AddBuilding(4, aw.w.cx(), aw.w.cy());
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(get_kind(f->druh), bud_factory);
-        TQVVehicle* v = aw.vehicle(aw.w.cx() - 9, aw.w.cy() + 9);
+        TQVVehicle* v = aw.vehicle(aw.w.cx() - 9, aw.w.cy() + 9, 1, c.chassis);
         ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->velikost, c.chassis == 4 ? velikost10 : velikost1);
         const int32_t facing = (f->smer + c.facing_offset) % 6;
         if (c.far) {
             bool placed = false;
@@ -206,8 +212,10 @@ TEST(ArrivalTasks, AVehicleAlongAnIdleFactoryDrivesInElseWaits35) {
         EXPECT_EQ(v->faze, 0);
         EXPECT_EQ(v->nfazi, 150);
         EXPECT_EQ(v->zavazeni, zavaziceka);
-        EXPECT_EQ(v->e_hx, f->xs);
-        EXPECT_EQ(v->e_hy, f->ys);
+        const bool back = c.chassis == 4 && c.facing_offset == 3;
+        const size_t fd = f->smer % 6;
+        EXPECT_EQ(v->e_hx, f->xs - (back ? dxh[fd] : 0));
+        EXPECT_EQ(v->e_hy, f->ys - (back ? dyh[fd] : 0));
         EXPECT_EQ(f->FActivity, act_wait);
         EXPECT_EQ(f->nfazi, 150);
         EXPECT_FALSE(v->ukol);
