@@ -28,6 +28,7 @@
 #include "rules/vehicle_rules.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
+#include "units/arrival_tasks.h"
 #include "units/step_preparation.h"
 #include "units/unit_sim_calls.h"
 
@@ -691,7 +692,8 @@ bool work_task_at_once(TQVUnit& unit, tukol& task) {
 }
 
 bool work_task_arrived(TQVUnit& unit, tukol& task) {
-    if (task.druh != ukolstav && task.druh != ukolBuildBehemoth) return false;
+    if (task.druh != ukolstav && task.druh != ukolBuildBehemoth)
+        return arrival_task_work(unit, task);
     return found_building(unit, task);
 }
 

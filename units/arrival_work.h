@@ -30,8 +30,8 @@ bool factory_can_pay(TQVBuilding& factory, int32_t chassis, int32_t engine, int3
 // The first task done at once by a building: research (i), construction (j), upgrade (b),
 // rebuilding a breastwork (2, 3); false when the task is done with (it is then dropped).
 bool work_task_at_once(TQVUnit& unit, tukol& task);
-// The work that starts when the unit arrived: founding a building (B) or a behemoth's site (f);
-// false for any other kind.
+// The work that starts when the unit arrived: founding a building (B) or a behemoth's site (f),
+// and the kinds of arrival_task_work; false for any other kind.
 bool work_task_arrived(TQVUnit& unit, tukol& task);
 // The checks near the target: entering (e), carrying (C, N, V, s, v), transport from a building
 // (<; "Transport fatal error." for a carrier that is neither a person nor a vehicle), helping to
