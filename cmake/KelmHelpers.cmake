@@ -217,16 +217,92 @@ function(kelm_layering_test)
   endif()
 endfunction()
 
-# The editor build of an area library: the same sources compiled with KELM_EDITOR_BUILD (the
-# editor's additions to the map records and its behaviour where it differs from the game's), as
-# <target>_ed. Its links are the original's, with every library that has an editor build of its
-# own replaced by that build, so that one program never mixes the two layouts. Built only for the
-# programs that link it.
+# Whether `source` tests the editor switch (KELM_EDITOR_BUILD), itself or through a header of the
+# tree it includes (by its path from the source root or from its own folder), so that its
+# compiled code may differ in the editor's build. A source that names the switch only in a comment
+# counts too; the compile of a shared source proves the answer (see kelm_editor_variant).
+function(kelm_tests_editor_switch out source)
+  get_property(neutral GLOBAL PROPERTY KELM_SWITCH_NEUTRAL_FILES)
+  set(queue ${source})
+  set(seen)
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen OR current IN_LIST neutral)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    file(STRINGS ${current} lines
+         REGEX "KELM_EDITOR_BUILD|^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+    get_filename_component(folder ${current} DIRECTORY)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "KELM_EDITOR_BUILD")
+        set(found TRUE)
+        break()
+      endif()
+      if(NOT line MATCHES "include[ \t]*[\"<]([^\">]+)[\">]")
+        continue()
+      endif()
+      foreach(candidate ${folder}/${CMAKE_MATCH_1} ${CMAKE_SOURCE_DIR}/${CMAKE_MATCH_1})
+        if(EXISTS ${candidate} AND NOT IS_DIRECTORY ${candidate})
+          get_filename_component(candidate ${candidate} ABSOLUTE)
+          list(APPEND queue ${candidate})
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    if(found)
+      break()
+    endif()
+  endwhile()
+  if(NOT found)
+    # Everything this source reaches was read to its end without the switch.
+    set_property(GLOBAL APPEND PROPERTY KELM_SWITCH_NEUTRAL_FILES ${seen})
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The editor build of an area library: the sources whose code the switch can change compiled
+# again with KELM_EDITOR_BUILD (the editor's additions to the map records and its behaviour where
+# it differs from the game's), as <target>_ed. Its links are the original's, with every library
+# that has an editor build of its own replaced by that build, so that one program never mixes the
+# two layouts. Built only for the programs that link it.
+#
+# The other sources compile once, into <target>_common, whose objects both builds take: a good
+# part of the editor's areas (the network, the films, most of the front end) never sees the
+# switch. They are compiled with the switch's name poisoned, so that one which comes to test it
+# (a new include of a header that does) fails to compile instead of giving the editor the game's
+# layout; configuring again sorts it among the sources compiled twice.
 function(kelm_editor_variant target)
   set(variant ${target}_ed)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
-  add_library(${variant} STATIC EXCLUDE_FROM_ALL ${sources})
+  set(switched)
+  set(shared)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    kelm_tests_editor_switch(tests_switch ${path})
+    if(tests_switch)
+      list(APPEND switched ${path})
+    else()
+      list(APPEND shared ${path})
+    endif()
+  endforeach()
+  if(shared)
+    set(common ${target}_common)
+    add_library(${common} OBJECT ${shared})
+    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES
+                     LINK_LIBRARIES POSITION_INDEPENDENT_CODE)
+      get_target_property(value ${target} ${property})
+      if(value)
+        set_property(TARGET ${common} PROPERTY ${property} ${value})
+      endif()
+    endforeach()
+    target_compile_options(${common} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/editor_switch_poison.h)
+    set_property(TARGET ${target} PROPERTY SOURCES ${switched} $<TARGET_OBJECTS:${common}>)
+    list(APPEND switched $<TARGET_OBJECTS:${common}>)
+  endif()
+  add_library(${variant} STATIC EXCLUDE_FROM_ALL ${switched})
   target_include_directories(${variant} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${variant} PUBLIC KELM_EDITOR_BUILD=1)
   get_property(variants GLOBAL PROPERTY KELM_EDITOR_VARIANTS)

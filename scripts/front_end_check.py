@@ -101,7 +101,7 @@ def main():
         if made(entry):
             continue
         words = shlex.split(entry["command"])
-        cxx = entry["file"].endswith((".cpp", ".cc", ".cxx")) and "-include" not in words
+        cxx = entry["file"].endswith((".cpp", ".cc", ".cxx"))
         group = (options_of(words), is_test(entry["file"])) if cxx else None
         todo.append((entry, words, group))
     sizes = {}
@@ -151,8 +151,10 @@ def check_all(todo, groups, folder, jobs, run, entries, checkout):
             command = words + ["-fsyntax-only"]
             header = headers.get(group)
             if header and os.path.exists(header):
-                # An unusable header is warned about and parsed as text.
-                command += ["-include", header, "-Winvalid-pch", "-Wno-error=invalid-pch"]
+                # An unusable header is warned about and parsed as text. It goes before the
+                # source's own forced includes (the editor switch's poison), as the compiler
+                # loads a precompiled header only ahead of everything else.
+                command[1:1] = ["-include", header, "-Winvalid-pch", "-Wno-error=invalid-pch"]
             code, said = run(command, entry["directory"])
             return entry["file"], code, said
 

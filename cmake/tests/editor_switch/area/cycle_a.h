@@ -1,0 +1,5 @@
+#pragma once
+
+#include "area/cycle_b.h"
+
+int cycle_a();

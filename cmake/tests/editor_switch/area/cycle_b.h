@@ -1,0 +1,5 @@
+#pragma once
+
+#include "area/cycle_a.h"
+
+int cycle_b();

@@ -1,0 +1,8 @@
+#if defined(KELM_EDITOR_BUILD)
+int editor_only() {
+    return 1;
+}
+#endif
+int both() {
+    return 0;
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "records_user.h"

@@ -1,0 +1,5 @@
+#include "local.h"
+
+int first_kind() {
+    return kind_of(Record{});
+}

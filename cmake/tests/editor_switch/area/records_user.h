@@ -1,0 +1,5 @@
+#pragma once
+
+#include "records.h"
+
+int kind_of(const Record& record);
