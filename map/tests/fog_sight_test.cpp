@@ -180,6 +180,48 @@ TEST_F(FogSight, TreesBlockFromTheThirdRingAndRidgesHideLowGround) {
     EXPECT_EQ(seen(x0 + 4, y0, 3), 0);
 }
 
+// A look from a hex it was made from before, with nothing sight reads changed, changes every
+// count as the first one did, whichever rings and positions took near or far sight, seen or
+// hidden: on rough ground with trees, the counts after the later looks equal those of a look
+// that walked, and each removal leaves no count behind.
+TEST_F(FogSight, ALookAgainFromTheSameHexChangesWhatTheFirstChanged) {
+    const int y0 = 20, x0 = cx(y0);
+    for (int y = map->hminy; y <= map->hmaxy; ++y)
+        for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            hexes[y][x].vyska2 = static_cast<uint8_t>((x * 37 + y * 91) % 23 * 3);
+    tree(x0 + 4, y0 - 1);
+    tree(x0 - 3, y0 + 2);
+    const auto counts = [] {
+        std::vector<int32_t> all;
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                all.push_back(hexes[y][x].jakvidet[3]);
+        return all;
+    };
+    const std::vector<int32_t> none = counts();
+    for (const int sight : {3, 6, 9}) {
+        TQVHuman* h = human(x0, y0, 3, sight);
+        const std::vector<int32_t> walked = counts();
+        int near = 0, far = 0, hidden = 0;
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                near += seen(x, y, 3) == 256;
+                far += seen(x, y, 3) == 1;
+                hidden += seen(x, y, 3) == 0 && vzdalenost(x0, y0, x, y) <= sight;
+            }
+        ASSERT_GT(near, 0) << sight;
+        ASSERT_GT(far, 0) << sight;
+        ASSERT_GT(hidden, 0) << sight;
+        for (int again = 0; again < 2; ++again) {
+            remove_unit(h, true);
+            EXPECT_EQ(counts(), none) << sight << " " << again;
+            place_unit(h, true);
+            EXPECT_EQ(counts(), walked) << sight << " " << again;
+        }
+        remove_unit(h, true);
+    }
+}
+
 // An observer that comes back to a hex sees what lies there then: a walk kept from its earlier
 // look serves only while nothing sight reads has changed, and each of the game's writers of
 // obstacles, buildings and maps makes the next look walk again. The hex behind ring 3 on the
