@@ -205,6 +205,21 @@ void prefetch_whole_hex(int32_t x, int32_t y) {
     __builtin_prefetch(&hexes[y][x].prek);
 }
 
+// distance_reciprocal of every distance the table of distances holds.
+const std::vector<uint64_t>& distance_reciprocals() {
+    static const std::vector<uint64_t> table = [] {
+        uint32_t most = 1;
+        for (int32_t dx = -rvzd_range; dx <= rvzd_range; ++dx)
+            for (int32_t dy = -rvzd_range; dy <= rvzd_range; ++dy)
+                most = std::max<uint32_t>(most, rvzd[dx][dy]);
+        std::vector<uint64_t> r(most + 1, 0);
+        for (uint32_t d = 1; d <= most; ++d)
+            r[d] = distance_reciprocal(d);
+        return r;
+    }();
+    return table;
+}
+
 // The number of positions on rings 1..rings: 6 * (1 + 2 + ... + rings).
 constexpr size_t positions_within(int32_t rings) {
     return 3 * static_cast<size_t>(rings) * static_cast<size_t>(rings + 1);
@@ -218,6 +233,7 @@ template <class OnHex>
 int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool radar,
                    OnHex&& on_hex) {
     const TSightTables& t = sight_tables();
+    const std::vector<uint64_t>& reciprocals = distance_reciprocals();
     const int32_t vp = hexes[yy][xx].vyska2;
     const int32_t eye = vp + cvyska_pozorovatele;
     std::array<int8_t, celkdilku> uhly;
@@ -234,7 +250,9 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
                 bool visible = radar;
                 if (!radar) {
                     const int32_t top = std::max(hex.vyska2, hex.hladina);
-                    const int32_t uhel = (top + cvyska_pozorovaneho - eye) * 1000 / rv;
+                    const uint64_t per_rv = reciprocals[static_cast<size_t>(rv)];
+                    const int32_t uhel =
+                        divide_by_distance((top + cvyska_pozorovaneho - eye) * 1000, per_rv);
                     int32_t block;
                     if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
                         blocking_obstacle(hex))
@@ -242,7 +260,7 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
                     else if (const TQVBuilding* b = building_on(hex); b && blocking_building(*b))
                         block = 127;
                     else
-                        block = (hex.vyska2 - eye) * 1000 / rv;
+                        block = divide_by_distance((hex.vyska2 - eye) * 1000, per_rv);
                     block = std::min(block, 127);
                     int32_t uhel_max = 127;
                     for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {

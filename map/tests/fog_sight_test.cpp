@@ -512,6 +512,23 @@ TEST_F(FogSight, RingTablesShareTheHorizonAmongRingHexes) {
     }
 }
 
+// The walk's slopes divide by a reciprocal: the quotient is the integer division's, truncated
+// towards zero, for every divisor a distance can take and numerators up to the bound, at the
+// edges of each quotient and of the ranges.
+TEST(SightSlopes, DividingByTheReciprocalIsTheIntegerDivision) {
+    constexpr int32_t most = (1 << 20) - 1;
+    for (uint32_t d = 1; d < (1u << 16); ++d) {
+        const uint64_t r = distance_reciprocal(d);
+        const auto di = static_cast<int32_t>(d);
+        const int32_t q = most / di;
+        for (const int32_t n : {0, 1, di - 1, di, di + 1, 2 * di - 1, 2 * di, 263000, q * di - 1,
+                                q * di, most, 1000 * 255, 1000 * 263}) {
+            ASSERT_EQ(divide_by_distance(n, r), n / di) << n << " / " << d;
+            ASSERT_EQ(divide_by_distance(-n, r), -n / di) << -n << " / " << d;
+        }
+    }
+}
+
 TEST_F(FogSight, FarSightOnTheLargestMapStopsAtTheTables) {
     map_kill(map);
     map_create(321, 400);
