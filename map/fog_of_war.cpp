@@ -2,6 +2,7 @@
 #include "map/fog_of_war.h"
 
 #include "map/creation_hooks.h"
+#include "map/fog_counts.h"
 #include "map/fog_objects.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"

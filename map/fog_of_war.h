@@ -4,20 +4,17 @@
 // the display code of each hex (`draw_fog`), the grass as last seen, the remembered images of
 // buildings and crates and the discovery announcements.
 //
-// `zmen_fog` is the one operation that changes a count; only sight calls it. A near observer adds
-// 256, a far one 1; a hex hidden by a script carries an extra -16384 so no sight lifts it.
+// `zmen_fog` (map/fog_counts.h) is the one operation that changes a count; only sight calls it.
+// A near observer adds 256, a far one 1; a hex hidden by a script carries an extra -16384 so no
+// sight lifts it.
 // The display, remembered-object and announcement branches run only for the viewing group and
 // only while the fog is shown (druh_fogu 0).
 #pragma once
 
 #include "core/text/text_ids.h"
-#include "map/fog_state.h"
-#include "map/hex_map.h"
-#include "map/map_geometry.h"
 #include "map/unit_actions.h"
 #include "rules/unit_predicates.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -67,28 +64,6 @@ extern TFogHooks FogHooks;
     X(TFogHooks, unit_is_enemy_of_side)                                                            \
     X(TFogHooks, Get_nearest_human_in_sight)
 
-// zmen_fog past the count and the explored bit, given the count before the change: the display
-// at the marks 0 and up to h, the unit on the hex and what the group last saw there.
-void zmen_fog_marks(int32_t x, int32_t y, int32_t cfogu, int32_t h, int32_t before);
-// Inline, as sight changes the counts of every hex its observers see at each of their steps:
-// most changes pass no mark and only count, set the explored bit and note what stands there.
-inline void zmen_fog(int32_t x, int32_t y, int32_t cfogu, int32_t h) {
-    if (invalid_hex(x, y) || cfogu < 0 || cfogu > 9) return;
-    const auto g = static_cast<size_t>(cfogu);
-    thex& hex = hexes[y][x];
-    int32_t& count = hex.jakvidet[g];
-    const int32_t before = count;
-    count += h;
-    if (count >= 0) hex.fog |= bitf[g];
-    const int32_t after = count;
-    const bool unit_mark =
-        hex.jedn && std::min(before, after) <= 255 && std::max(before, after) > 0;
-    if (after == 0 || (after > 0 && after <= h) || unit_mark) {
-        zmen_fog_marks(x, y, cfogu, h, before);
-        return;
-    }
-    if (after > 0) hex.bylovidet[g] = hex.jedn ? hex.jedn_typ : 0;
-}
 void zmen_pocet_viditelnych_poli_objektu(int32_t cfogu, int32_t xh, int32_t yh, int32_t zmena,
                                          bool fog_obj);
 void reveal_fog(int32_t side, int32_t x, int32_t y);

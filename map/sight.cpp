@@ -1,6 +1,7 @@
 // One observer's sight, see areas and the full sight rebuilds.
 #include "map/sight.h"
 
+#include "map/fog_counts.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"

@@ -1,5 +1,6 @@
 // Fog counts and sight on hand-made maps: what an observer sees over heights, trees and
 // buildings, the display codes of the viewing group as units move, see areas and the rebuilds.
+#include "map/fog_counts.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
