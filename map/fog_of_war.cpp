@@ -2,6 +2,7 @@
 #include "map/fog_of_war.h"
 
 #include "map/creation_hooks.h"
+#include "map/fog_counts.h"
 #include "map/fog_objects.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
@@ -72,15 +73,11 @@ void set_zobrfog(int32_t hx, int32_t hy, uint8_t code) {
         hexes[hy][hx].draw_fog = static_cast<uint8_t>(code & ~cfs_change);
 }
 
-void zmen_fog(int32_t x, int32_t y, int32_t g, int32_t h) {
-    if (invalid_hex(x, y) || !valid_group(g)) return;
+void zmen_fog_marks(int32_t x, int32_t y, int32_t g, int32_t h, int32_t before) {
     thex& hex = hexes[y][x];
     TQVUnit* u = hex.jedn;
-    int32_t& count = hex.jakvidet[static_cast<size_t>(g)];
+    const int32_t& count = hex.jakvidet[static_cast<size_t>(g)];
     bool fog_obj = false;
-    const int32_t before = count;
-    count += h;
-    if (count >= 0) hex.fog |= bitf[static_cast<size_t>(g)];
     if (count == 0 && viewer_shown(g)) {
         set_zobrfog(x, y, code_explored);
         fogobj_hex_upadl_do_fogu(x, y);

@@ -4,8 +4,9 @@
 // the display code of each hex (`draw_fog`), the grass as last seen, the remembered images of
 // buildings and crates and the discovery announcements.
 //
-// `zmen_fog` is the one operation that changes a count; only sight calls it. A near observer adds
-// 256, a far one 1; a hex hidden by a script carries an extra -16384 so no sight lifts it.
+// `zmen_fog` (map/fog_counts.h) is the one operation that changes a count; only sight calls it.
+// A near observer adds 256, a far one 1; a hex hidden by a script carries an extra -16384 so no
+// sight lifts it.
 // The display, remembered-object and announcement branches run only for the viewing group and
 // only while the fog is shown (druh_fogu 0).
 #pragma once
@@ -63,7 +64,6 @@ extern TFogHooks FogHooks;
     X(TFogHooks, unit_is_enemy_of_side)                                                            \
     X(TFogHooks, Get_nearest_human_in_sight)
 
-void zmen_fog(int32_t x, int32_t y, int32_t cfogu, int32_t h);
 void zmen_pocet_viditelnych_poli_objektu(int32_t cfogu, int32_t xh, int32_t yh, int32_t zmena,
                                          bool fog_obj);
 void reveal_fog(int32_t side, int32_t x, int32_t y);

@@ -1,6 +1,7 @@
 // One observer's sight, see areas and the full sight rebuilds.
 #include "map/sight.h"
 
+#include "map/fog_counts.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
@@ -205,6 +206,21 @@ void prefetch_whole_hex(int32_t x, int32_t y) {
     __builtin_prefetch(&hexes[y][x].prek);
 }
 
+// distance_reciprocal of every distance the table of distances holds.
+const std::vector<uint64_t>& distance_reciprocals() {
+    static const std::vector<uint64_t> table = [] {
+        uint32_t most = 1;
+        for (int32_t dx = -rvzd_range; dx <= rvzd_range; ++dx)
+            for (int32_t dy = -rvzd_range; dy <= rvzd_range; ++dy)
+                most = std::max<uint32_t>(most, rvzd[dx][dy]);
+        std::vector<uint64_t> r(most + 1, 0);
+        for (uint32_t d = 1; d <= most; ++d)
+            r[d] = distance_reciprocal(d);
+        return r;
+    }();
+    return table;
+}
+
 // The number of positions on rings 1..rings: 6 * (1 + 2 + ... + rings).
 constexpr size_t positions_within(int32_t rings) {
     return 3 * static_cast<size_t>(rings) * static_cast<size_t>(rings + 1);
@@ -218,6 +234,7 @@ template <class OnHex>
 int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool radar,
                    OnHex&& on_hex) {
     const TSightTables& t = sight_tables();
+    const std::vector<uint64_t>& reciprocals = distance_reciprocals();
     const int32_t vp = hexes[yy][xx].vyska2;
     const int32_t eye = vp + cvyska_pozorovatele;
     std::array<int8_t, celkdilku> uhly;
@@ -234,7 +251,9 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
                 bool visible = radar;
                 if (!radar) {
                     const int32_t top = std::max(hex.vyska2, hex.hladina);
-                    const int32_t uhel = (top + cvyska_pozorovaneho - eye) * 1000 / rv;
+                    const uint64_t per_rv = reciprocals[static_cast<size_t>(rv)];
+                    const int32_t uhel =
+                        divide_by_distance((top + cvyska_pozorovaneho - eye) * 1000, per_rv);
                     int32_t block;
                     if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
                         blocking_obstacle(hex))
@@ -242,7 +261,7 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
                     else if (const TQVBuilding* b = building_on(hex); b && blocking_building(*b))
                         block = 127;
                     else
-                        block = (hex.vyska2 - eye) * 1000 / rv;
+                        block = divide_by_distance((hex.vyska2 - eye) * 1000, per_rv);
                     block = std::min(block, 127);
                     int32_t uhel_max = 127;
                     for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
@@ -336,31 +355,55 @@ twalk_slot& slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool rad
     return s;
 }
 
-uint8_t code_at(const twalk_slot& s, size_t at) {
-    const uint8_t pair = s.codes[at / 2];
-    return at % 2 == 0 ? pair & 0xF : pair >> 4;
-}
-
 // A hex of a kept walk that the replay changes.
 struct treplay_hex {
     int16_t x, y;
     TWalkCode code;
 };
 
+// The positions of rings 1..kept_rings in walk order, as offsets from the centre.
+struct tring_offsets {
+    std::array<int8_t, positions_within(kept_rings)> dx, dy;
+};
+
+const tring_offsets& ring_offsets() {
+    static const tring_offsets offsets = [] {
+        tring_offsets o{};
+        size_t at = 0;
+        for (int32_t vzd = 1; vzd <= kept_rings; ++vzd)
+            ring_walk(0, 0, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
+                o.dx[at] = static_cast<int8_t>(x);
+                o.dy[at] = static_cast<int8_t>(y);
+                ++at;
+            });
+        return o;
+    }();
+    return offsets;
+}
+
 // Calls on_hex(x, y, code) for every position of the kept walk, in walk order. The hexes are
 // gathered first and each is asked for as it is found, so that the reads of all of them
-// overlap; reading the codes touches nothing the changes write.
+// overlap; reading the codes touches nothing the changes write. A ring holds an even number of
+// positions, so the codes of the walked rings fill whole bytes, and a byte of two positions
+// that took nothing is passed over at once.
 template <class OnHex>
 void replay_walk(const twalk_slot& s, int32_t xx, int32_t yy, OnHex&& on_hex) {
+    const tring_offsets& o = ring_offsets();
     std::array<treplay_hex, positions_within(kept_rings)> found;
-    size_t n = 0, at = 0;
-    for (int32_t vzd = 1; vzd <= s.rings; ++vzd)
-        ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
-            const auto code = static_cast<TWalkCode>(code_at(s, at++));
-            if (code == TWalkCode::none) return;
-            prefetch_hex(x, y);
-            found[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y), code};
-        });
+    size_t n = 0;
+    const auto take = [&](size_t at, uint8_t code) {
+        const int32_t x = xx + o.dx[at], y = yy + o.dy[at];
+        prefetch_hex(x, y);
+        found[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<TWalkCode>(code)};
+    };
+    const size_t bytes = positions_within(s.rings) / 2;
+    for (size_t b = 0; b < bytes; ++b) {
+        const uint8_t pair = s.codes[b];
+        if (pair == 0) continue;
+        if (const uint8_t first = pair & 0xF; first != 0) take(2 * b, first);
+        if (const uint8_t second = pair >> 4; second != 0) take(2 * b + 1, second);
+    }
     for (size_t i = 0; i < n; ++i)
         on_hex(found[i].x, found[i].y, found[i].code);
 }

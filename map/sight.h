@@ -98,6 +98,20 @@ void reset_fog();
 // not_placed (a unit being destroyed that still reads as placed) is left off the map.
 void reset_LOS(const TQVUnit* not_placed = nullptr);
 
+// The slopes of a sight walk divide by each hex's distance. distance_reciprocal(d) is
+// ceil(2^40 / d); divide_by_distance(n, distance_reciprocal(d)) then equals n / d (truncated
+// towards zero) exactly for every |n| < 2^20 and 1 <= d < 2^16: the error of the rounded
+// reciprocal, times n, stays below 2^36 and so never reaches the next whole quotient.
+constexpr uint64_t distance_reciprocal(uint32_t d) {
+    return ((uint64_t{1} << 40) + d - 1) / d;
+}
+constexpr int32_t divide_by_distance(int32_t n, uint64_t reciprocal) {
+    const uint64_t magnitude =
+        n < 0 ? uint64_t{0} - static_cast<uint64_t>(int64_t{n}) : static_cast<uint64_t>(n);
+    const auto q = static_cast<int32_t>((magnitude * reciprocal) >> 40);
+    return n < 0 ? -q : q;
+}
+
 template <class Fn> void ring_walk(int32_t x0, int32_t y0, int32_t vzd, Fn&& fn) {
     int32_t x = x0 - vzd, y = y0;
     for (size_t sm = 0; sm < 6; ++sm)

@@ -234,6 +234,22 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
         svah[i] = n.svah;
     }
     const int32_t k = sum * 4 / count;
+    // The climb and the descent of each direction 0..5: a slope of class st falling towards d
+    // is climbed hardest heading into it (d), a little less heading beside it (d +- 1), and
+    // descended heading away (d +- 2, d + 3). Each slope marks its six directions at once.
+    std::array<int32_t, 6> up{}, down{};
+    for (size_t i = 0; i <= 6; ++i) {
+        if (!on_map[i]) continue;
+        const int32_t st = svah[i] >> 3, d = svah[i] & 7;
+        if (st < 1 || d > 5) continue;
+        const auto at = [d](int32_t turn) { return static_cast<size_t>((d + turn) % 6); };
+        up[at(0)] = max_of(up[at(0)], 2 * st - 1);
+        up[at(1)] = max_of(up[at(1)], 2 * st);
+        up[at(5)] = max_of(up[at(5)], 2 * st);
+        down[at(2)] = max_of(down[at(2)], 2 * st);
+        down[at(4)] = max_of(down[at(4)], 2 * st);
+        down[at(3)] = max_of(down[at(3)], 2 * st - 1);
+    }
     for (int32_t smer = first; smer <= last; ++smer) {
         int32_t cls = 0;
         if (smer == 6) {
@@ -244,29 +260,8 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
             }
             cls = min_of(cls, 9);
         } else {
-            int32_t up = 0, down = 0;
-            for (size_t i = 0; i <= 6; ++i) {
-                if (!on_map[i]) continue;
-                const int32_t st = svah[i] >> 3, d = svah[i] & 7;
-                if (st < 1 || d > 5) continue;
-                switch ((d - smer + 6) % 6) {
-                case 0:
-                    up = max_of(up, 2 * st - 1);
-                    break;
-                case 1:
-                case 5:
-                    up = max_of(up, 2 * st);
-                    break;
-                case 2:
-                case 4:
-                    down = max_of(down, 2 * st);
-                    break;
-                default:
-                    down = max_of(down, 2 * st - 1);
-                    break;
-                }
-            }
-            cls = up >= down ? min_of(up, 9) : min_of(9 + down, 18);
+            const auto s = static_cast<size_t>(smer);
+            cls = up[s] >= down[s] ? min_of(up[s], 9) : min_of(9 + down[s], 18);
         }
         h.terenproauta[static_cast<size_t>(smer)] = static_cast<uint16_t>(k + 64 * cls);
     }

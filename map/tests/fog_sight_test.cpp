@@ -1,5 +1,6 @@
 // Fog counts and sight on hand-made maps: what an observer sees over heights, trees and
 // buildings, the display codes of the viewing group as units move, see areas and the rebuilds.
+#include "map/fog_counts.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
@@ -178,6 +179,48 @@ TEST_F(FogSight, TreesBlockFromTheThirdRingAndRidgesHideLowGround) {
     human(x0, y0, 3, 6);
     EXPECT_EQ(seen(x0 + 5, y0, 3), 1);
     EXPECT_EQ(seen(x0 + 4, y0, 3), 0);
+}
+
+// A look from a hex it was made from before, with nothing sight reads changed, changes every
+// count as the first one did, whichever rings and positions took near or far sight, seen or
+// hidden: on rough ground with trees, the counts after the later looks equal those of a look
+// that walked, and each removal leaves no count behind.
+TEST_F(FogSight, ALookAgainFromTheSameHexChangesWhatTheFirstChanged) {
+    const int y0 = 20, x0 = cx(y0);
+    for (int y = map->hminy; y <= map->hmaxy; ++y)
+        for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            hexes[y][x].vyska2 = static_cast<uint8_t>((x * 37 + y * 91) % 23 * 3);
+    tree(x0 + 4, y0 - 1);
+    tree(x0 - 3, y0 + 2);
+    const auto counts = [] {
+        std::vector<int32_t> all;
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                all.push_back(hexes[y][x].jakvidet[3]);
+        return all;
+    };
+    const std::vector<int32_t> none = counts();
+    for (const int sight : {3, 6, 9}) {
+        TQVHuman* h = human(x0, y0, 3, sight);
+        const std::vector<int32_t> walked = counts();
+        int near = 0, far = 0, hidden = 0;
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                near += seen(x, y, 3) == 256;
+                far += seen(x, y, 3) == 1;
+                hidden += seen(x, y, 3) == 0 && vzdalenost(x0, y0, x, y) <= sight;
+            }
+        ASSERT_GT(near, 0) << sight;
+        ASSERT_GT(far, 0) << sight;
+        ASSERT_GT(hidden, 0) << sight;
+        for (int again = 0; again < 2; ++again) {
+            remove_unit(h, true);
+            EXPECT_EQ(counts(), none) << sight << " " << again;
+            place_unit(h, true);
+            EXPECT_EQ(counts(), walked) << sight << " " << again;
+        }
+        remove_unit(h, true);
+    }
 }
 
 // An observer that comes back to a hex sees what lies there then: a walk kept from its earlier
@@ -466,6 +509,23 @@ TEST_F(FogSight, RingTablesShareTheHorizonAmongRingHexes) {
         for (int p = 0; p < celkdilku; ++p) {
             ASSERT_EQ(owners[p], 1) << vzd << " " << p;
             ASSERT_EQ(vzdalenost(0, 0, t.xind[vzd][p], t.yind[vzd][p]), vzd);
+        }
+    }
+}
+
+// The walk's slopes divide by a reciprocal: the quotient is the integer division's, truncated
+// towards zero, for every divisor a distance can take and numerators up to the bound, at the
+// edges of each quotient and of the ranges.
+TEST(SightSlopes, DividingByTheReciprocalIsTheIntegerDivision) {
+    constexpr int32_t most = (1 << 20) - 1;
+    for (uint32_t d = 1; d < (1u << 16); ++d) {
+        const uint64_t r = distance_reciprocal(d);
+        const auto di = static_cast<int32_t>(d);
+        const int32_t q = most / di;
+        for (const int32_t n : {0, 1, di - 1, di, di + 1, 2 * di - 1, 2 * di, 263000, q * di - 1,
+                                q * di, most, 1000 * 255, 1000 * 263}) {
+            ASSERT_EQ(divide_by_distance(n, r), n / di) << n << " / " << d;
+            ASSERT_EQ(divide_by_distance(-n, r), -n / di) << -n << " / " << d;
         }
     }
 }

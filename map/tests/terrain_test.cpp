@@ -10,7 +10,9 @@
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -184,6 +186,58 @@ TEST_F(TerrainFixture, GrassRaisesTheFootCost) {
     spocti_narocnosti(cx, cy);
     EXPECT_EQ(at(cx, cy).terenprolidi, 63);
     EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 0), 48);
+}
+
+// The slope class of each entry direction: a slope of steepness s falling towards d, on the hex
+// or a neighbour, climbs 2s - 1 heading along d, 2s heading at 60 degrees to it, descends 2s at
+// 120 degrees and 2s - 1 heading against it; the larger of climb and descent wins (a tie
+// climbs), capped at 9 up and 18 down. The free slot counts the neighbours' steepness only.
+// Flat terrain 1 all round gives the factor 4, so each entry reads 4 + 64 * class.
+TEST_F(TerrainFixture, VehicleSlopeClassPerEntryDirection) {
+    struct Slope {
+        int32_t dir; // 6: the hex itself, else the neighbour in that direction
+        uint8_t svah;
+    };
+    struct Case {
+        std::vector<Slope> slopes;
+        std::array<uint16_t, 7> entries;
+    };
+    const Case cases[] = {
+        // The hex itself, steepness 2 falling towards 1: up 4, 3, 4, down 4, 3, 4; nothing free.
+        {{{6, 2 * 8 + 1}},
+         {4 + 64 * 4, 4 + 64 * 3, 4 + 64 * 4, 4 + 64 * 13, 4 + 64 * 12, 4 + 64 * 13, 4}},
+        // Steepness 1 towards 0 on the hex, 3 towards 3 on the neighbour in direction 0: heading
+        // 0 climbs 1 but descends 5, heading 1 climbs 2 but descends 6; heading 3 climbs 5 and
+        // descends 1.
+        {{{6, 1 * 8 + 0}, {0, 3 * 8 + 3}},
+         {4 + 64 * 14, 4 + 64 * 15, 4 + 64 * 6, 4 + 64 * 5, 4 + 64 * 6, 4 + 64 * 15, 4 + 64 * 5}},
+        // A tie climbs: steepness 2 towards 0 and towards 3 on two neighbours, heading 0 climbs 3
+        // and descends 3.
+        {{{1, 2 * 8 + 0}, {4, 2 * 8 + 3}},
+         {4 + 64 * 3, 4 + 64 * 4, 4 + 64 * 4, 4 + 64 * 3, 4 + 64 * 4, 4 + 64 * 4, 4 + 64 * 3}},
+        // Steepness 6 caps the climb at 9 and the descent at 18; an undetermined direction (6)
+        // counts for the free slot only.
+        {{{6, 6 * 8 + 0}, {2, 3 * 8 + 6}},
+         {4 + 64 * 9, 4 + 64 * 9, 4 + 64 * 18, 4 + 64 * 18, 4 + 64 * 18, 4 + 64 * 9, 4 + 64 * 5}},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        for (const Slope& s : c.slopes)
+            at(cx + dxh[s.dir], cy + dyh[s.dir]).svah = s.svah;
+        spocti_narocnosti(cx, cy);
+        for (size_t d = 0; d <= 6; ++d)
+            EXPECT_EQ(at(cx, cy).terenproauta[d], c.entries[d]) << "case " << n << " entry " << d;
+        // One direction at a time gives the same.
+        for (int32_t d = 0; d <= 6; ++d) {
+            at(cx, cy).terenproauta.fill(0);
+            spocti_teren_pro_auta(cx, cy, d);
+            EXPECT_EQ(at(cx, cy).terenproauta[static_cast<size_t>(d)],
+                      c.entries[static_cast<size_t>(d)])
+                << "case " << n << " alone " << d;
+        }
+        for (const Slope& s : c.slopes)
+            at(cx + dxh[s.dir], cy + dyh[s.dir]).svah = 0;
+    }
 }
 
 TEST_F(TerrainFixture, FlatMapPreparation) {

@@ -76,6 +76,40 @@ TEST(UnitTick, AUnitRefusedASearchStartsTheNextPass) {
     EXPECT_EQ(first_unit, h[3]->cislo) << "the next refused unit starts the pass after";
 }
 
+// The pass visits slot ((i + first_unit - 2) mod njednotek) + 1 for i = 1..njednotek: from
+// first_unit on, round to slot 1 and up to the one before; a start outside the table wraps the
+// same way (the mod of a negative number counting from the top).
+TEST(UnitTick, ThePassStartsAtTheFirstUnitAndWrapsRoundTheTable) {
+    struct Case {
+        int32_t first;
+        std::vector<int32_t> slots;
+    };
+    const Case cases[] = {{1, {1, 2, 3, 4, 5}}, {3, {3, 4, 5, 1, 2}},  {5, {5, 1, 2, 3, 4}},
+                          {7, {2, 3, 4, 5, 1}}, {12, {2, 3, 4, 5, 1}}, {0, {5, 1, 2, 3, 4}},
+                          {-4, {1, 2, 3, 4, 5}}};
+    for (const Case& c : cases) {
+        TSimWorld w;
+        std::vector<TQVHuman*> h;
+        for (int32_t i = 0; i < 5; ++i) {
+            h.push_back(w.AddHuman(w.cx() - 4 + 2 * i, w.cy(), 1, 1, 1));
+            TSimWorld::Order(h.back(), ukoljed, w.cx() - 4 + 2 * i, w.cy() + 4);
+        }
+        std::vector<int32_t> order;
+        UnitSimHooks.hledej_cestu = [&](TQVUnit& u, int32_t) {
+            order.push_back(u.cislo);
+            return 1 + 2;
+        };
+        first_unit = c.first;
+        kreditu_k_dispozici = 0;
+        w.Run(1);
+        std::vector<int32_t> expected;
+        for (const int32_t slot : c.slots)
+            expected.push_back(jednotky[slot]->cislo);
+        EXPECT_EQ(order, expected) << "first unit " << c.first;
+    }
+    first_unit = 1;
+}
+
 TEST(UnitTick, ActivityCodesOutsideTheTableAreReset) {
     TSimWorld w;
     TQVHuman* h = w.AddHuman(w.cx(), w.cy());
