@@ -13,6 +13,7 @@
 #include "programs/kelmed/mission_settings.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "sail/campaign/camp_save.h"
@@ -39,16 +40,14 @@
 namespace kelm {
 namespace {
 
-class TCampaignPrompts : public TEditorPrompts {
+class TCampaignPrompts : public test::TTestPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
+    std::vector<std::string> questions;
+    int box_answer = QMessageBox::Ok;
+    std::function<void(QDialog&)> on_dialog;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             questions.push_back(box->text().toStdString());
             return box_answer;
@@ -59,39 +58,21 @@ public:
         dialog.hide();
         return dialog.result();
     }
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return {}; }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
-
-    std::vector<std::string> messages, questions;
-    int box_answer = QMessageBox::Ok;
-    std::function<void(QDialog&)> on_dialog;
 };
 
-class CampaignTesting : public ::testing::Test {
+class CampaignTesting : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
         akt_camp.clear();
         test_campaign.clear();
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
+        ASSERT_NO_FATAL_FAILURE(start_editor(prompts_));
         window().GameTimer->stop(); // the test runs the loop's steps itself
         // The start's greeting wizard would come up among these tests' own dialogs on a slow
         // machine.
         window().WizardTimer->stop();
         test_play_procs.clock_ms = [this] { return now_; };
     }
-    void TearDown() override {
-        editor_.reset();
-        edit_mode = false;
-        akt_camp.clear();
-        test_campaign.clear();
-        selected_camp_save = next_save_marker = nullptr;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
     TCampaignTesting& testing() { return *window().campaign_testing; }
     // The Mission menu shows while a mission is open: the demo campaign's first.
     void open_campaign_mission() {
@@ -138,9 +119,7 @@ protected:
         return std::filesystem::exists(base + ".txt") || std::filesystem::exists(base + ".qvp");
     }
 
-    test::TempFolder folder_;
     TCampaignPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
     uint32_t now_ = 100000;
 };
 
