@@ -5,6 +5,7 @@
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
 #include "editor/test_play.h"
+#include "front/game_screen.h"
 #include "platform/path.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/campaign_testing.h"
@@ -189,7 +190,9 @@ TEST_F(CampaignTesting, TwoDemoMissionsArePlayedFromTheChooser) {
     EXPECT_FALSE(edit_mode);
     ASSERT_TRUE(
         play_until([] { return savetree->next != nullptr && savetree->next->dif != 255; }, 2000))
-        << "tick " << tick;
+        << "tick " << tick << ", editing " << edit_mode << ", asked " << want_edit << ", paused "
+        << GamePaused << ", next tick at " << test_play_state.next_tick_time << ", now " << now_
+        << ", map asked " << change_map_request;
     const std::string won = savetree->next->fname;
     EXPECT_EQ(savetree->next->mission, 1);
     EXPECT_EQ(savetree->next->dif, 2);
@@ -228,6 +231,16 @@ TEST_F(CampaignTesting, TwoDemoMissionsArePlayedFromTheChooser) {
     EXPECT_EQ(mission_name, "__Dm\\02");
     EXPECT_EQ(current_camp_save, won);
     EXPECT_EQ(tick, 0);
+}
+
+TEST_F(CampaignTesting, AnEditRequestLeftFromBeforeThePlayDoesNotEndIt) {
+    open_campaign_mission();
+    to_edit_mode = true; // the game screen's request, never taken by a loop
+    window().IGameModeClick();
+    ASSERT_FALSE(edit_mode);
+    EXPECT_TRUE(play_until([] { return tick > 5; }, 50)) << "tick " << tick;
+    EXPECT_FALSE(edit_mode);
+    back_to_editing();
 }
 
 TEST_F(CampaignTesting, TheQuestionTheBranchesAndTheForgottenChoice) {

@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/mission_files.h"
 #include "editor/unit_placement.h"
+#include "front/game_screen.h"
 #include "platform/tests/support/scoped_registry.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/editor_app.h"
@@ -73,9 +74,11 @@ public:
 private:
     TWired wired_;
     ScopedRegistryFile registry_;
-    TKeptGlobals<bool, int32_t, int32_t, int32_t, bool, bool, bool, int32_t, std::string> editor_{
-        edit_mode,          zoom,       current_tool, active_layer, shortcuts_blocked,
-        stop_timer_request, mod_chosen, flash_count,  errormesg};
+    TKeptGlobals<bool, bool, bool, int32_t, int32_t, int32_t, bool, bool, bool, int32_t,
+                 std::string>
+        editor_{edit_mode,    want_edit,    to_edit_mode,      zoom,
+                current_tool, active_layer, shortcuts_blocked, stop_timer_request,
+                mod_chosen,   flash_count,  errormesg};
     TKeptGlobals<std::string, std::string, tcampsave*, tcampsave*> campaign_{
         akt_camp, test_campaign, selected_camp_save, next_save_marker};
     TKeptGlobals<std::string, std::vector<std::u16string>, std::string, int32_t, int32_t> name_{
