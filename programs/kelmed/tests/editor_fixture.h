@@ -81,7 +81,7 @@ private:
                 mod_chosen,   flash_count,  errormesg};
     TKeptGlobals<std::string, std::string, tcampsave*, tcampsave*> campaign_{
         akt_camp, test_campaign, selected_camp_save, next_save_marker};
-    TKeptGlobals<std::string, std::vector<std::u16string>, std::string, int32_t, int32_t> name_{
+    TKeptGlobals<std::string, std::vector<std::u16string>, std::string, int32_t, int32_t> mission_{
         mission_name, mission_strings, mission_author, ktery_hrac, shown_fog_side};
     TKeptGlobals<int32_t, bool, bool, bool> view_{infomode, show_all_occupied, show_all_working,
                                                   vypnout_sit};
