@@ -6,6 +6,7 @@
 #include "core/archive/pak_format.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "drawing/unit_recolour.h"
 #include "editor/campaign_test.h"
 #include "editor/draw_switches.h"
 #include "editor/ground_view.h"
@@ -14,6 +15,7 @@
 #include "map/hex_map.h"
 #include "map/map_areas.h"
 #include "map/view_rect.h"
+#include "pictures/color_profile.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
@@ -96,6 +98,10 @@ void editor_new_empty_map(int32_t dx, int32_t dy) {
     mission_name.clear();
     current_camp_save.clear();
     forget_camp_save(false);
+    // A new map has no folder and so no colour profile of its own: the profile of the mission
+    // before neither colours it nor is saved with it.
+    Clear_coldef_list();
+    colors_was_changed();
     view_on_map();
     InitGame();
     open_game();

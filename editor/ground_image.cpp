@@ -321,6 +321,9 @@ int64_t ground_image_memory() {
 void ground_image_done() {
     replace_image(nullptr);
     waterimage.reset();
+    U_ground::ground_layer_dummy_bitmap = false;
+    U_ground::ground_image_mode = false;
+    ground_image_mode = false;
 }
 
 } // namespace kelm

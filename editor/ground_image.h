@@ -74,7 +74,8 @@ void ground_gbi_unload();
 // Bytes held by the ground picture: the ground sectors' when loaded, else the ground image's,
 // -1 when there is none.
 int64_t ground_image_memory();
-// Frees both pictures (map closed, program end).
+// Frees both pictures and leaves image mode, so the dummy ground draws again (map closed,
+// program end).
 void ground_image_done();
 
 } // namespace kelm

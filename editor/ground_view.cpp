@@ -84,6 +84,7 @@ tlayer* editor_ground_layer() {
 
 void editor_ground_done() {
     draw_dummy_setlayer(nullptr);
+    ground_image_done();
     ground.reset();
     tiles_layer.reset();
     texture_free_all();

@@ -23,7 +23,7 @@ void editor_ground_flush();
 // first when the list is crowded (a whole map's grass can change at once).
 void editor_ground_grass_change(int32_t nx, int32_t ny);
 tlayer* editor_ground_layer();
-// Frees the layer and the textures.
+// Frees the layer, the ground image and the textures.
 void editor_ground_done();
 
 } // namespace kelm

@@ -23,10 +23,6 @@ TFakeForm* form_at(int32_t id) {
     return FakeGDs[static_cast<size_t>(id)].get();
 }
 
-void to_lua(const std::string& statement) {
-    if (LUAScript) LUAScript->ToLua(statement);
-}
-
 void trim_list() {
     while (!FakeGDs.empty() && !FakeGDs.back())
         FakeGDs.pop_back();
@@ -82,8 +78,8 @@ void FakeForm_Free() {
 void FakeFormGD_Close(int32_t Result, bool NormalClose) {
     const int32_t id = FakeFormID;
     if (TFakeForm* form = form_at(id)) form->ModalResult = Result;
-    to_lua(std::string(NormalClose ? "FROMQV_CLOSEFORM_NORMAL(" : "FROMQV_CLOSEFORM(") +
-           std::to_string(id) + ")");
+    RunInInterfaceLua(std::string(NormalClose ? "FROMQV_CLOSEFORM_NORMAL(" : "FROMQV_CLOSEFORM(") +
+                      std::to_string(id) + ")");
 }
 
 bool FakeFormGD_CloseTop(bool WasESC) {
@@ -101,7 +97,7 @@ bool FakeFormGD_CloseTop(bool WasESC) {
 void FakeForms_Close() {
     for (size_t i = 0; i < FakeGDs.size(); ++i) {
         if (!FakeGDs[i]) continue;
-        to_lua("FROMQV_CLOSEFORM(" + std::to_string(i) + ")");
+        RunInInterfaceLua("FROMQV_CLOSEFORM(" + std::to_string(i) + ")");
         FakeGDs[i]->ModalResult = kFormCancelled;
     }
     // The shutdown comes after the message loop: no modal loop runs any more.

@@ -74,10 +74,6 @@ bool in_multiplayer() {
     return IsMultiplayerHook && IsMultiplayerHook();
 }
 
-void to_lua(const std::string& statement) {
-    if (LUAScript) LUAScript->ToLua(statement);
-}
-
 // Virtual keys of the table.
 constexpr uint32_t VK_TAB = 9, VK_RETURN = 13, VK_SPACE = 32, VK_ADD = 107, VK_SUBTRACT = 109,
                    VK_DIVIDE = 111, VK_F3 = 114, VK_F10 = 121, VK_E = 69, VK_X = 88;
@@ -120,7 +116,7 @@ void TGameScreen::FormKeyDown(uint32_t Key, uint32_t Shift) {
     const uint32_t bits = Shift & kShiftBits;
     if (Key == VK_RETURN && multi) {
         FormKeyDownResult = true;
-        to_lua("FROMQV_SHOWCHAT();");
+        RunInInterfaceLua("FROMQV_SHOWCHAT();");
     }
     if ((Key == VK_ADD || Key == VK_SUBTRACT || Key == VK_DIVIDE) && !multi && bits == 0 &&
         GameSpeedLocked == 0) {
@@ -194,13 +190,13 @@ void SetInterfaceHint(const std::u16string& text, int32_t DispTime) {
     uint32_t end = 0;
     if (text.empty()) {
         if (GameScreen && GameScreen->GameWindow) GameScreen->GameWindow->InterfaceHintEndTime = 0;
-        to_lua("FROMQV_INGAME_HINT({HINT=\"\",TIME=0})");
+        RunInInterfaceLua("FROMQV_INGAME_HINT({HINT=\"\",TIME=0})");
         return;
     }
     if (DispTime != 0) end = platform::GetTickCount() + static_cast<uint32_t>(DispTime);
     if (GameScreen && GameScreen->GameWindow) GameScreen->GameWindow->InterfaceHintEndTime = end;
-    to_lua("FROMQV_INGAME_HINT({HINT=" + TLUA::SafeString_UTF8(text) +
-           ",TIME=" + std::to_string(static_cast<uint32_t>(DispTime)) + "})");
+    RunInInterfaceLua("FROMQV_INGAME_HINT({HINT=" + TLUA::SafeString_UTF8(text) +
+                      ",TIME=" + std::to_string(static_cast<uint32_t>(DispTime)) + "})");
 }
 
 void _SIHProc(const std::u16string& text, int32_t DispTime, bool AddToConsole) {
@@ -231,8 +227,8 @@ void AddToChatLog(const std::u16string& text, int32_t Typ) {
         from = cr + 1;
     }
     for (const std::u16string& line : lines)
-        to_lua("FROMQV_ADDCHAT({FROM=0,TEXT=" + TLUA::SafeString_UTF8(line) +
-               ",TYPE=" + std::to_string(Typ) + "})");
+        RunInInterfaceLua("FROMQV_ADDCHAT({FROM=0,TEXT=" + TLUA::SafeString_UTF8(line) +
+                          ",TYPE=" + std::to_string(Typ) + "})");
     constexpr int32_t lt_Dialog = 0, la_None = 0;
     if (UnitStateHooks.DialogLog) UnitStateHooks.DialogLog(nullptr, text, lt_Dialog, la_None);
     ConsoleAddLine(Utf16ToUtf8(text));
@@ -286,8 +282,8 @@ void TGameScreen::SetSide(int32_t NewSide) {
         GameWindow->Width = ScrWidth;
         GameWindow->Height = ScrHeight;
     }
-    to_lua("FROMQV_SETGAMEWINDOW(" + std::to_string(ScrWidth) + "," + std::to_string(ScrHeight) +
-           ",0);");
+    RunInInterfaceLua("FROMQV_SETGAMEWINDOW(" + std::to_string(ScrWidth) + "," +
+                      std::to_string(ScrHeight) + ",0);");
     // The scripts placed the map view's element: the view takes its place and size.
     if (const TKGUI_Element* e = KGUI_Registry.GetElement(KGUI_GameWindowID); e && GameWindow) {
         const TKGUI_Size r = e->GetSize();
@@ -309,18 +305,18 @@ void TGameScreen::SetSide(int32_t NewSide) {
     reset_minimap32();
     AdjustRTexts(0);
     TKGUI_Element* film = BoundElement(KGUI_Film1);
-    if (!film || !film->Visibility()) to_lua("FROMQV_SHOWFILMS(true)");
+    if (!film || !film->Visibility()) RunInInterfaceLua("FROMQV_SHOWFILMS(true)");
     if (in_multiplayer()) {
         try {
             const int32_t side = std::clamp(MultiDef.YourColor, 0, 9);
-            to_lua("FROMQV_CHANGEINTERFACE(" +
-                   std::to_string(NationToInterfaceSide(MultiDef.Colors[size_t(side)].Nation)) +
-                   ")");
+            RunInInterfaceLua(
+                "FROMQV_CHANGEINTERFACE(" +
+                std::to_string(NationToInterfaceSide(MultiDef.Colors[size_t(side)].Nation)) + ")");
         } catch (...) {
             // The scripts' answer to the nation is not the switch's concern; it has happened.
         }
     } else {
-        to_lua("FROMQV_CHANGEINTERFACE(" + std::to_string(GetSideID()) + ")");
+        RunInInterfaceLua("FROMQV_CHANGEINTERFACE(" + std::to_string(GetSideID()) + ")");
     }
 }
 
@@ -364,8 +360,8 @@ void _UICloseGame() {
 void AdjustRTexts(int32_t OverH) {
     if (OverH + 10 == LastRTextTop) return;
     for (int32_t C = 1; C <= 15; ++C)
-        to_lua("FROMQV_DISPLAY_STRINGS_ADJUST_TOP({ID=" + std::to_string(C) +
-               ",TOP=" + std::to_string(OverH + 15 * C - 5) + "});");
+        RunInInterfaceLua("FROMQV_DISPLAY_STRINGS_ADJUST_TOP({ID=" + std::to_string(C) +
+                          ",TOP=" + std::to_string(OverH + 15 * C - 5) + "});");
     LastRTextTop = OverH + 10;
 }
 
@@ -380,7 +376,7 @@ void animtext_r_draw() {
                 text += c == u'^' ? std::u16string(u"#C") : std::u16string(1, c);
         LUASTR_ARRAY_ADD(entries, C, TLUA::SafeString_UTF8(text));
     }
-    to_lua("FROMQV_DISPLAY_STRINGS({" + entries + "})");
+    RunInInterfaceLua("FROMQV_DISPLAY_STRINGS({" + entries + "})");
 }
 
 } // namespace kelm

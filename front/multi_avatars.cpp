@@ -90,7 +90,7 @@ int L_xicht_free_texture(lua_State* L) {
 
 int L_xicht_parts(lua_State* L) {
     const std::string parts = GetXichtParts(LuaInt(L, 1));
-    if (TLUA* lua = GameLua()) lua->ToLua("FROMQV_XICHT_PORTRAIT_PARTS(" + parts + ")");
+    RunInGameLua("FROMQV_XICHT_PORTRAIT_PARTS(" + parts + ")");
     return 0;
 }
 

@@ -43,17 +43,13 @@ namespace {
 constexpr int32_t IT_SelectionUndo = 55;
 constexpr int32_t IT_SelectionRedo = 56;
 
-void RunLua(const std::string& statement) {
-    if (TLUA* lua = GameLua()) lua->ToLua(statement);
-}
-
 int L_attitudes(lua_State*) {
-    RunLua(AttitudesText());
+    RunInGameLua(AttitudesText());
     return 0;
 }
 
 int L_stats(lua_State*) {
-    RunLua(TrafficText());
+    RunInGameLua(TrafficText());
     return 0;
 }
 
@@ -121,7 +117,7 @@ int L_file_list(lua_State* L) {
 }
 
 int L_debug_sail(lua_State*) {
-    RunLua(DebugSailText());
+    RunInGameLua(DebugSailText());
     return 0;
 }
 

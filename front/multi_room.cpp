@@ -55,10 +55,6 @@ namespace {
 
 constexpr uint32_t kChatPollMs = 100;
 
-void RunLua(const std::string& statement) {
-    if (TLUA* lua = GameLua()) lua->ToLua(statement);
-}
-
 void QueueLua(const std::string& statement) {
     if (TLUA* lua = GameLua()) lua->ToLuaQueue(statement);
 }
@@ -195,7 +191,7 @@ void WaitListIdle() {
     const auto players = Multi->Players();
     WaitFor().Idle(
         Now(), players, ServerPlayer(players), [](const std::string& s) { return Safe(s); },
-        RunLua);
+        RunInGameLua);
 }
 
 // A game the room started runs (from its start until the player leaves it).
@@ -441,8 +437,8 @@ void TSMulti::CreateServer(bool UseClanbase) {
     ResetRefresh();
     // The client's lists start empty for each room (its socket stays when it runs).
     if (!Multi->InitMulti()) {
-        RunLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(std::string("Unable to open a socket")) +
-               ",-1);");
+        RunInGameLua("FROMQV_MULTIPLAYER_JOINFAILED(" +
+                     Safe(std::string("Unable to open a socket")) + ",-1);");
         return;
     }
     multi_running = true;
@@ -458,8 +454,8 @@ void TSMulti::CreateServer(bool UseClanbase) {
     Multi->CreateServer(setup, port, Nap);
     if (!Multi->Joined()) ErrorDialog();
     if (!Multi->Joined()) {
-        RunLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(Multi->StatusText()) + "," +
-               std::to_string(Multi->StatusID()) + ");");
+        RunInGameLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(Multi->StatusText()) + "," +
+                     std::to_string(Multi->StatusID()) + ");");
         return;
     }
     Multi->ChangeParam(TCPParam::CpMyName, 0, 0, 0, 0, Multi->MyName);
@@ -480,7 +476,7 @@ void TSMulti::CreateServer(bool UseClanbase) {
     SendGameToMaster2(false, false, false);
     // The room's code, for the players who join by it.
     DebugLog(LOG_DX, "Multiplayer: hosting room " + GetWSAID(_ServerAddr));
-    RunLua("FROMQV_MULTIROOM_ROOMCODE(" + Safe(GetWSAID(_ServerAddr)) + ");");
+    RunInGameLua("FROMQV_MULTIROOM_ROOMCODE(" + Safe(GetWSAID(_ServerAddr)) + ");");
 }
 
 bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
@@ -506,8 +502,8 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
     }
     DebugLog(LOG_DX, "Multiplayer: join failed: " + Multi->StatusText());
     ErrorDialog();
-    RunLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(Multi->StatusText()) + "," +
-           std::to_string(Multi->StatusID()) + ");");
+    RunInGameLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(Multi->StatusText()) + "," +
+                 std::to_string(Multi->StatusID()) + ");");
     return false;
 }
 
@@ -565,7 +561,8 @@ void TSMulti::OptionRefresh() {
     std::string entries;
     for (size_t i = 0; i < MultiDef.MapParams.size(); ++i)
         entries += "[" + std::to_string(i + 1) + "]=" + std::to_string(MultiDef.MapParams[i]) + ",";
-    RunLua("FROMQV_MULTIROOM_UPDATE_MAP_SETTINGS({MAPPARAMS={" + entries + "},MAPPARAMCOUNT=60});");
+    RunInGameLua("FROMQV_MULTIROOM_UPDATE_MAP_SETTINGS({MAPPARAMS={" + entries +
+                 "},MAPPARAMCOUNT=60});");
 }
 
 void TSMulti::RunningServer_Idle() {
@@ -584,9 +581,9 @@ void TSMulti::RunningServer_Idle() {
         if (place != oldPlace || LastLoadedMap.empty()) UpdateMapGameTypes(place);
         CheckMap();
         if (IsHost()) Multi->ChangeParam(TCPParam::CpMyReady, 1, 0, 0, 0, "");
-        RunLua("FROMQV_MULTIROOM_UPDATE_MAP_NAME({MAP=" + Safe(place) + ",GAMETYPE=" + Safe(wri) +
-               ",MAPLOC=" + Safe(Get_MultiDesc(place)) +
-               ",GAMETYPELOC=" + Safe(Get_MultiDesc(wri)) + "});");
+        RunInGameLua("FROMQV_MULTIROOM_UPDATE_MAP_NAME({MAP=" + Safe(place) +
+                     ",GAMETYPE=" + Safe(wri) + ",MAPLOC=" + Safe(Get_MultiDesc(place)) +
+                     ",GAMETYPELOC=" + Safe(Get_MultiDesc(wri)) + "});");
     }
     if (!IsHost()) OptionRefresh();
     if (RefreshTeamList()) Multi->ConfirmTeams();
@@ -653,7 +650,8 @@ void TSMulti::UpdateMapsList() {
             FFirstMap = f;
             break;
         }
-    RunLua("FROMQV_MULTIROOM_UPDATE_MAP_LIST(" + GetMapList(false) + "," + GetMapList(true) + ");");
+    RunInGameLua("FROMQV_MULTIROOM_UPDATE_MAP_LIST(" + GetMapList(false) + "," + GetMapList(true) +
+                 ");");
 }
 
 void TSMulti::UpdateMapGameTypes(const std::string& Folder) {
@@ -675,8 +673,8 @@ void TSMulti::UpdateMapGameTypes(const std::string& Folder) {
                    "]={NAME=" + Safe(GameTypeList.back()) +
                    ",NAMELOC=" + Safe(Get_MultiDesc(GameTypeList.back())) + "},";
     }
-    RunLua("FROMQV_MULTIROOM_UPDATE_MAP_GAMETYPE_LIST({GAMETYPELIST={" + entries +
-           "},GAMETYPELISTCOUNT=" + std::to_string(GameTypeList.size()) + "});");
+    RunInGameLua("FROMQV_MULTIROOM_UPDATE_MAP_GAMETYPE_LIST({GAMETYPELIST={" + entries +
+                 "},GAMETYPELISTCOUNT=" + std::to_string(GameTypeList.size()) + "});");
 }
 
 void TSMulti::CheckMap() {
@@ -711,7 +709,7 @@ void TSMulti::ShowTeamError(const std::u16string& Text, bool IsError) {
     if (TKGUI_Label* l = Label(TeamError)) {
         l->SetVisible(TeamErr);
         l->SetText(Text);
-        RunLua("FROMQV_MULTIROOM_TEAMERROR(" + Safe(Text) + "," + Bool(IsError) + ");");
+        RunInGameLua("FROMQV_MULTIROOM_TEAMERROR(" + Safe(Text) + "," + Bool(IsError) + ");");
     }
 }
 
@@ -767,9 +765,9 @@ std::string TSMulti::GetPlayerLUAArray() const {
 }
 
 void TSMulti::SendTeamList() {
-    RunLua("FROMQV_MULTIROOM_TEAMLIST({PLAYERCOUNT=" + std::to_string(MultiDef.PlayerCount) +
-           ",PLAYERSMYPOS=" + std::to_string(MultiDef.PlayersMyPos) +
-           ",PLAYERS=" + GetPlayerLUAArray() + ",});");
+    RunInGameLua("FROMQV_MULTIROOM_TEAMLIST({PLAYERCOUNT=" + std::to_string(MultiDef.PlayerCount) +
+                 ",PLAYERSMYPOS=" + std::to_string(MultiDef.PlayersMyPos) +
+                 ",PLAYERS=" + GetPlayerLUAArray() + ",});");
 }
 
 void TSMulti::SendRestrictions() {
@@ -783,8 +781,8 @@ void TSMulti::SendRestrictions() {
         return "{COUNT=" + std::to_string(r.Count) + ",DATA={" + data +
                "},DATASTR=" + Safe(digits) + ",}";
     };
-    RunLua("FROMQV_MULTIROOM_RESTRICTIONS(" + table(MultiDef.BudRestrictions) + "," +
-           table(MultiDef.TechRestrictions) + ");");
+    RunInGameLua("FROMQV_MULTIROOM_RESTRICTIONS(" + table(MultiDef.BudRestrictions) + "," +
+                 table(MultiDef.TechRestrictions) + ");");
 }
 
 std::string TSMulti::GetMultiplayerColours() const {
@@ -867,7 +865,7 @@ void TSMulti::MultiHook_Idle() {
     if (!Multi->Joined()) {
         MultiWaitForStart = true;
         WaitFor().Hide();
-        RunLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
+        RunInGameLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
         if (GameRunning) {
             CloseGame();
             GameRunning = false;
@@ -882,7 +880,7 @@ void TSMulti::MultiHook_Idle() {
         if (MultiStartLoad) {
             MultiStartLoad = false;
             IgnoreIdle = true;
-            RunLua("FROMQV_MULTIPLAYER_STARTGAME();");
+            RunInGameLua("FROMQV_MULTIPLAYER_STARTGAME();");
             DoStartGame();
             // The start tick runs before the host's first commands, on every peer alike.
             if (GameLoopHooks.DoGameTick) GameLoopHooks.DoGameTick();
@@ -891,7 +889,7 @@ void TSMulti::MultiHook_Idle() {
             Multi->SetLoaded(true);
             WaitFor().State = TGameState::Load;
             WaitFor().Show();
-            RunLua("FROMQV_MULTIPLAYER_WAITFOR_SHOW({LOADING=true});");
+            RunInGameLua("FROMQV_MULTIPLAYER_WAITFOR_SHOW({LOADING=true});");
             ConLostVis = WaitFor().Visible;
             MultiWaitForStart = true;
         }
@@ -903,7 +901,7 @@ void TSMulti::MultiHook_Idle() {
     if (MultiWaitForStart) {
         MultiWaitForStart = false;
         WaitFor().Hide();
-        RunLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
+        RunInGameLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
         ConLostVis = false;
         DebugLog(LOG_DX, "Multiplayer: every player has loaded");
     }
@@ -915,8 +913,8 @@ void TSMulti::MultiHook_Idle() {
     if (WaitFor().Visible) WaitListIdle();
     if (WaitFor().Visible != ConLostVis) {
         ConLostVis = WaitFor().Visible;
-        RunLua(ConLostVis ? "FROMQV_MULTIPLAYER_WAITFOR_SHOW({LOADING=false});"
-                          : "FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
+        RunInGameLua(ConLostVis ? "FROMQV_MULTIPLAYER_WAITFOR_SHOW({LOADING=false});"
+                                : "FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
     }
     InGameMessages();
 }
@@ -976,8 +974,8 @@ void TSMulti::LobbyServerList_Idle() {
     std::string details;
     TNetAddr from;
     if (Multi->TakeServerInfo(details, from))
-        RunLua("FROMQV_SERVER_PLAYERLIST({ROOMID=\"" + GetWSAID(from) +
-               "\",PLAYERS=" + Safe(details) + "})");
+        RunInGameLua("FROMQV_SERVER_PLAYERLIST({ROOMID=\"" + GetWSAID(from) +
+                     "\",PLAYERS=" + Safe(details) + "})");
 }
 
 } // namespace kelm
@@ -989,10 +987,10 @@ void ShowMultiDebrief(bool SyncLost, int32_t EndOfMission) {
     for (size_t c = 1; c <= 9; ++c)
         scores += "[" + std::to_string(c) + "]=" + std::to_string(Multiplayer_score[c]) + ",";
     const std::string colours = SMultiplayer ? SMultiplayer->GetMultiplayerColours() : "{}";
-    RunLua("FROMQV_MULTIPLAYER_DEBRIEF({COLOURS=" + colours +
-           ",MULTI_WITH_SCORE=" + Bool(Multiplayer_with_score) + ",MULTI_SCORE={" + scores +
-           "},SYNCLOST=" + Bool(SyncLost) + ",WIN=" + Bool(EndOfMission == 11) +
-           ",EOM=" + std::to_string(EndOfMission) + ",DEBRIEF={" + MakeLuaDebrief() + "}});");
+    RunInGameLua("FROMQV_MULTIPLAYER_DEBRIEF({COLOURS=" + colours +
+                 ",MULTI_WITH_SCORE=" + Bool(Multiplayer_with_score) + ",MULTI_SCORE={" + scores +
+                 "},SYNCLOST=" + Bool(SyncLost) + ",WIN=" + Bool(EndOfMission == 11) +
+                 ",EOM=" + std::to_string(EndOfMission) + ",DEBRIEF={" + MakeLuaDebrief() + "}});");
 }
 
 void CreateMultiRoom() {

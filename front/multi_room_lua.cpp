@@ -51,10 +51,6 @@ void Param(TCPParam t, int32_t v1, int32_t v2 = 0, int32_t v3 = 0, const std::st
     if (Multi) Multi->ChangeParam(t, v1, v2, v3, 0, s);
 }
 
-void RunLua(const std::string& statement) {
-    if (TLUA* lua = GameLua()) lua->ToLua(statement);
-}
-
 int Push(lua_State* L, bool b) {
     lua_pushboolean(L, b);
     return 1;
@@ -245,22 +241,23 @@ int L_launch(lua_State* L) {
         const int32_t me = Multi->MyPosition();
         for (size_t i = 0; i < players.size(); ++i)
             if (int32_t(i) != me && !players[i].IsComp && IsLocal(players[i].Addr)) {
-                RunLua("FROMQV_ROOM_LAUNCH_ERROR(0,\"\");");
+                RunInGameLua("FROMQV_ROOM_LAUNCH_ERROR(0,\"\");");
                 return Push(L, false);
             }
         bool unknown = false;
         for (size_t i = 0; i < players.size(); ++i)
             if (!players[i].IsComp && (players[i].SID.empty() || players[i].SID == "NOID")) {
-                RunLua("FROMQV_CLANBASE_BADSID(" + std::to_string(i + 1) + ");");
+                RunInGameLua("FROMQV_CLANBASE_BADSID(" + std::to_string(i + 1) + ");");
                 unknown = true;
             }
         if (unknown) {
-            RunLua("FROMQV_ROOM_LAUNCH_ERROR(1,\"\");");
+            RunInGameLua("FROMQV_ROOM_LAUNCH_ERROR(1,\"\");");
             return Push(L, false);
         }
     }
     if (SMultiplayer->TeamErr) {
-        RunLua("FROMQV_ROOM_LAUNCH_ERROR(2," + SafeString_UTF8(SMultiplayer->TeamErrStr) + ");");
+        RunInGameLua("FROMQV_ROOM_LAUNCH_ERROR(2," + SafeString_UTF8(SMultiplayer->TeamErrStr) +
+                     ");");
         return Push(L, false);
     }
     // The game leaves the Internet list as started; a league game's line-up goes to the league
@@ -308,7 +305,8 @@ int L_recipients(lua_State* L) {
 
 int L_current_map_info(lua_State*) {
     if (SMultiplayer)
-        RunLua("FROMQV_MULTIROOM_GET_MAP_INFO_CALLBACK(" + MapInfoText(SMultiplayer->Map) + ");");
+        RunInGameLua("FROMQV_MULTIROOM_GET_MAP_INFO_CALLBACK(" + MapInfoText(SMultiplayer->Map) +
+                     ");");
     return 0;
 }
 
@@ -319,8 +317,8 @@ int L_map_info(lua_State* L) {
         return 0;
     }
     try {
-        RunLua("FROMQV_MULTIROOM_GET_MAP_INFO_CALLBACK(" +
-               MapInfoText(LoadMapWRI(folder, type, MultiDef.ClanbaseUsed)) + ");");
+        RunInGameLua("FROMQV_MULTIROOM_GET_MAP_INFO_CALLBACK(" +
+                     MapInfoText(LoadMapWRI(folder, type, MultiDef.ClanbaseUsed)) + ");");
     } catch (const std::exception& e) {
         SError("QV_MULTIROOM_GET_MAP_INFO", e.what(), L);
     }
@@ -358,8 +356,8 @@ int L_playerinfo(lua_State*) {
         f += "},AVATARSEX=" + std::to_string(p.AvatarSex) + ",";
         data += "[" + std::to_string(i + 1) + "]={" + f + "},";
     }
-    RunLua("FROMQV_MULTI_PLAYERINFO({DATA={" + data + "},COUNT=" + std::to_string(players.size()) +
-           "})");
+    RunInGameLua("FROMQV_MULTI_PLAYERINFO({DATA={" + data +
+                 "},COUNT=" + std::to_string(players.size()) + "})");
     return 0;
 }
 
@@ -371,7 +369,7 @@ int L_waitfor_event(lua_State* L) {
             Multi->ForceLeave();
         } else if (state == TGameState::PeopleRoom || state == TGameState::Load ||
                    state == TGameState::Game) {
-            RunLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
+            RunInGameLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
             CloseGame();
             GameRunning = false;
             if (GameScreen) GameScreen->Hide();

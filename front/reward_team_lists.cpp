@@ -57,10 +57,6 @@ std::string B(bool b) {
     return b ? "true" : "false";
 }
 
-void RunLua(const std::string& statement) {
-    if (LUAScript) LUAScript->ToLua(statement);
-}
-
 uint32_t FaceTexture(int32_t id) {
     return id >= 1 && id <= kMaxUnitFaces ? UnitFaces[size_t(id)].OGLTex : 0;
 }
@@ -149,8 +145,8 @@ TRewardLevels RewardLevels(const TRewardItem& item, TQVHuman& p) {
 
 void RewardSelectionChanged() {
     if (RLIndex < 0 || RLIndex >= int32_t(KGUI_RewardList.size())) return;
-    RunLua("FROMQV_REWARDSKILLS_UPDATESELECTION(" +
-           GetRewardSkillsUnitData(KGUI_RewardList[size_t(RLIndex)]) + ");");
+    RunInInterfaceLua("FROMQV_REWARDSKILLS_UPDATESELECTION(" +
+                      GetRewardSkillsUnitData(KGUI_RewardList[size_t(RLIndex)]) + ");");
 }
 
 } // namespace
@@ -298,8 +294,9 @@ const std::u16string& CachedName(TCharSelItem& item) {
 }
 
 void CharacterSelection_Select(bool canHire, int32_t unit, bool changeClass) {
-    RunLua("FROMQV_CHARACTERSELECT_SELECT({CANHIRE=" + B(canHire) + ",CANFIRE=" + B(!canHire) +
-           ",CHANGECLASS=" + B(changeClass) + "," + GetUnitData(unit) + "});");
+    RunInInterfaceLua("FROMQV_CHARACTERSELECT_SELECT({CANHIRE=" + B(canHire) +
+                      ",CANFIRE=" + B(!canHire) + ",CHANGECLASS=" + B(changeClass) + "," +
+                      GetUnitData(unit) + "});");
 }
 
 void CharacterSelection_Swap(int32_t A, int32_t Bl) {
@@ -375,12 +372,12 @@ std::string CharacterSelectionShowStatement(int32_t Min, int32_t Max, int32_t Fo
 }
 
 void CharacterSelectionOpen(int32_t Min, int32_t Max, int32_t FormID) {
-    RunLua(CharacterSelectionShowStatement(Min, Max, FormID));
+    RunInInterfaceLua(CharacterSelectionShowStatement(Min, Max, FormID));
     CharacterSelectionInfo();
 }
 
 void CharacterSelectionInfo() {
-    RunLua("FROMQV_CHARACTERSELECT_INFO({" + GetProfNUnits() + "})");
+    RunInInterfaceLua("FROMQV_CHARACTERSELECT_INFO({" + GetProfNUnits() + "})");
 }
 
 void CharacterSelectionEnd(std::vector<int32_t>& result) {

@@ -81,10 +81,6 @@ void ScriptMedalScreen(const TMedalScreen& screen) {
     platform::MessageBox(text, kCaption, platform::MB_OK);
 }
 
-void ScriptToLua(const std::string& statement) {
-    if (LUAScript) LUAScript->ToLua(statement);
-}
-
 bool ScriptIAmServer() {
     return Multi && Multi->IAMServer();
 }

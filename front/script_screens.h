@@ -21,8 +21,6 @@ bool AskGameQuestion(int32_t textId);
 // The medal screen: drawn by the interface scripts while they run; before that a box with the
 // main text, then each medal won (+) or missed (-).
 void ScriptMedalScreen(const TMedalScreen& screen);
-// A statement run in the interface's Lua state.
-void ScriptToLua(const std::string& statement);
 bool ScriptIAmServer();
 void ScriptSendChat(const std::string& text);
 // A mission's colour rules applied to the pictures and the grass, or kept ready; a ground picture

@@ -65,10 +65,6 @@ constexpr int32_t kPhaseStart = 0, kPhaseEngine = 420;
 constexpr int32_t kPhaseGround = 436;
 #endif
 
-void to_lua(const std::string& statement) {
-    if (LUAScript) LUAScript->ToLua(statement);
-}
-
 TLoadingForm& loading() {
     if (!LoadingForm) LoadingForm = std::make_unique<TLoadingForm>();
     return *LoadingForm;
@@ -193,7 +189,8 @@ void AfterGenericLoad() {
         draw_repaint();
     }
 #endif
-    to_lua("FROMQV_MAP_START(" + TLUA::SafeAnsiString(slashes("\\" + mission_name + "\\")) + ");");
+    RunInInterfaceLua("FROMQV_MAP_START(" +
+                      TLUA::SafeAnsiString(slashes("\\" + mission_name + "\\")) + ");");
     Diplomacy.Clear();
     // The debriefing's first interval starts with the game (a saved game's lists included).
     LogDebriefing(true);
@@ -302,7 +299,7 @@ void GenericLoad(TChangeMap kind, const std::string& file) {
 // A failed load: reported in its words, the loading screen gone, the menus back.
 bool report_failed_load(const std::string& file, const std::exception& e) {
     DebugLog(LOG_DX, "Cannot start " + file + ": " + e.what());
-    to_lua("FROMQV_LOADINGEND();");
+    RunInInterfaceLua("FROMQV_LOADINGEND();");
     platform::MessageBox(e.what(), "Kelmfront", platform::MB_OK);
     if (map) CloseGame();
     GameRunning = false;
@@ -316,11 +313,11 @@ bool report_failed_load(const std::string& file, const std::exception& e) {
 void TLoadingForm::Show() {
     DisableMenuMusic = true;
     if (Sound) Sound->StopAll();
-    to_lua("FROMQV_CHANGEINTERFACE(" + std::to_string(GetSideID()) + ")");
+    RunInInterfaceLua("FROMQV_CHANGEINTERFACE(" + std::to_string(GetSideID()) + ")");
     if (next_mission_name.empty()) next_mission_name = "Missions\\" + mission_name + "\\";
     const std::string image = LoadImageName(LStr, next_mission_name);
     // The name comes from a mission or a save: quoted, never Lua code.
-    to_lua("FROMQV_SETLOADIMAGE(" + TLUA::SafeAnsiString(slashes(image)) + ")");
+    RunInInterfaceLua("FROMQV_SETLOADIMAGE(" + TLUA::SafeAnsiString(slashes(image)) + ")");
 }
 
 void TLoadingForm::Hide() {
@@ -328,14 +325,15 @@ void TLoadingForm::Hide() {
         RunScriptForm(true, [](int32_t id) {
             return "FROMQV_LOADING_PRESSKEY(" + std::to_string(id) + ");";
         });
-    to_lua("FROMQV_SETSPEED(7," + std::to_string(current_speed) + ")");
-    to_lua("FROMQV_LOADINGEND();");
+    RunInInterfaceLua("FROMQV_SETSPEED(7," + std::to_string(current_speed) + ")");
+    RunInInterfaceLua("FROMQV_LOADINGEND();");
 }
 
 void TLoadingForm::SetTexty(const std::u16string& name, const std::u16string& coordinates,
                             const std::u16string& briefing) {
-    to_lua("FROMQV_SETLOADINGTEXT(" + std::to_string(GetSideID()) + "," + SafeString_UTF8(name) +
-           "," + SafeString_UTF8(coordinates) + "," + SafeString_UTF8(briefing) + ")");
+    RunInInterfaceLua("FROMQV_SETLOADINGTEXT(" + std::to_string(GetSideID()) + "," +
+                      SafeString_UTF8(name) + "," + SafeString_UTF8(coordinates) + "," +
+                      SafeString_UTF8(briefing) + ")");
     SingleDebriefCampCaption = name;
     if (name.empty()) {
         MissionBriefing[0].clear();
@@ -347,7 +345,7 @@ void TLoadingForm::SetTexty(const std::u16string& name, const std::u16string& co
 }
 
 void LoadingPhase(int32_t phase) {
-    to_lua("FROMQV_SETLOADINGPHASE(" + std::to_string(phase) + ")");
+    RunInInterfaceLua("FROMQV_SETLOADINGPHASE(" + std::to_string(phase) + ")");
     UpdateStaticScreen();
 }
 
@@ -443,7 +441,7 @@ bool RunMap(TChangeMap kind, const std::string& file) {
 }
 
 void LeaveGameHook_4() {
-    to_lua("FROMQV_BACKTOMENU();");
+    RunInInterfaceLua("FROMQV_BACKTOMENU();");
 }
 
 bool ChangeMap(TChangeMap kind, const std::string& file) {

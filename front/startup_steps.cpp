@@ -83,9 +83,7 @@ void OpenGameLua() {
     if (!GameLua()) LUAScript = std::make_unique<TLUA>();
     LUAScript->FErrorCallback = LUAScriptErrorCallback;
     LUAScript->Open();
-    KGUI_LuaRun = [](const std::string& chunk) {
-        if (LUAScript) LUAScript->ToLua(chunk);
-    };
+    KGUI_LuaRun = RunInInterfaceLua;
 }
 
 // The interface's first script: "start", else "menu" (missing files passed over silently during
@@ -124,9 +122,7 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
         GameScreen = TDXControl::Create<TGameScreen>(Desktop.get(), 0, 0, w, h);
         GameScreenForm = GameScreen.get();
     };
-    s.RunLua = [](const std::string& statement) {
-        if (LUAScript) LUAScript->ToLua(statement);
-    };
+    s.RunLua = RunInInterfaceLua;
     s.MsgLoop = [] { MsgLoop(nullptr); };
     s.HideActiveForm = HideActiveForm;
     s.ForgetActiveForm = ForgetActiveForm;

@@ -39,9 +39,7 @@ void OpenMainInstance() {
     LUAScript->FErrorCallback = KGUI_Err;
     LUAScript->Open();
     KGUI_RegisterLuaApi(LUAScript->Lua());
-    KGUI_LuaRun = [](const std::string& chunk) {
-        if (LUAScript) LUAScript->ToLua(chunk);
-    };
+    KGUI_LuaRun = RunInInterfaceLua;
 }
 
 } // namespace

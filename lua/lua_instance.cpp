@@ -20,6 +20,10 @@ const char* const LuaDir = "lua/";
 bool IgnoreMissingLUA = false;
 std::unique_ptr<TLuaInstance> LUAScript;
 
+void RunInInterfaceLua(const std::string& statement) {
+    if (LUAScript) LUAScript->ToLua(statement);
+}
+
 namespace {
 
 constexpr double kLuaTickSeconds = 1.0 / 120.0;

@@ -124,6 +124,8 @@ TLuaInstanceManager& LUAManager();
 
 // The interface's main instance; created at start, opened when the GUI starts.
 extern std::unique_ptr<TLuaInstance> LUAScript;
+// Runs the statement in the main instance at once; nothing while there is none or it is closed.
+void RunInInterfaceLua(const std::string& statement);
 
 // The message of a failed chunk in the game's wording (load status, Lua message, task).
 std::string FormatLuaError(int status, const std::string& luaMessage, const std::string& task);

@@ -23,6 +23,20 @@ const TObjLogEnd rplog_end(rplog_gone);
 
 namespace {
 
+// At the program's end registrations other files keep may be freed after the storage and the
+// registry, in whatever order the files' statics go: both end first and leave null behind them,
+// which a registration freed later sees.
+struct TRegistrationsEnd {
+    ~TRegistrationsEnd() {
+        PicItemStorage.reset();
+        rplog.reset();
+    }
+} registrations_end;
+
+} // namespace
+
+namespace {
+
 void view_origin(int32_t& vx, int32_t& vy) {
     const TMvr* m = DrawWorld.mvr ? DrawWorld.mvr() : nullptr;
     vx = m ? m->x : 0;

@@ -52,8 +52,7 @@ int32_t clamp32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 int32_t upgrade_percent(int32_t side, int32_t upgrade) {
-    const int32_t v =
-        UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, upgrade) : 100;
+    const int32_t v = side_upgrade_percent(side, upgrade);
     return v > 0 ? v : 100;
 }
 const tdefbuilding* def_of(int32_t druh) {

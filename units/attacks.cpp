@@ -35,10 +35,6 @@ constexpr std::array<int32_t, 10> kPlamenometStart{6, 0, 1, 2, 3, 4, 5, 6, 6, 6}
 constexpr int32_t upgrade_explosives = 16, upgrade_time_shifting = 37, upgrade_space_shifting = 39;
 constexpr int32_t kMaxHits = 600;
 
-int32_t upgrade(int32_t side, int32_t n) {
-    return UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, n) : 100;
-}
-
 TQVUnit* unit_on(int32_t x, int32_t y) {
     if (invalid_hex(x, y)) return nullptr;
     return hexes[y][x].jedn;
@@ -180,7 +176,7 @@ void resolve_self_destruction(tutok& r) {
     if (payload_replaces(r.payloadoverride)) {
         DoAreaAttack(r.xh, r.yh, r.payloadoverride, r);
     } else {
-        scale_damage(r, upgrade(r.odkoho_strana, upgrade_explosives));
+        scale_damage(r, side_upgrade_percent(r.odkoho_strana, upgrade_explosives));
         rings_from_attacker(r, SelfDestruction_Range, false);
     }
     if (r.odkoho && r.odkoho->cislo >= 1 && jednotky[r.odkoho->cislo] == r.odkoho)
@@ -236,7 +232,7 @@ void resolve_flame(tutok& r) {
 }
 
 void resolve_mine(tutok& r) {
-    scale_damage(r, upgrade(r.odkoho_strana, upgrade_explosives));
+    scale_damage(r, side_upgrade_percent(r.odkoho_strana, upgrade_explosives));
     THitList list;
     list.add_hex(r.xh, r.yh, 100);
     for (int32_t p = 1; p <= Mine_Range; ++p) {
@@ -263,7 +259,7 @@ void resolve_rocket(tutok& r) {
 }
 
 void resolve_time_shifting(tutok& r) {
-    const int32_t u = upgrade(r.odkoho_strana, upgrade_time_shifting);
+    const int32_t u = side_upgrade_percent(r.odkoho_strana, upgrade_time_shifting);
     r.sila[1] = static_cast<int32_t>(int64_t{u} * TimeShifting_Range / 100);
     tutok& slow =
         Register_SpecAttack(static_cast<int32_t>(int64_t{u} * TimeShifting_Duration / 100),
@@ -590,8 +586,8 @@ void zpracuj_utok(tutok& r) {
         break;
     case typutoku_SpaceShifting:
         if (CombatHooks.space_shifting)
-            CombatHooks.space_shifting(r.xh, r.yh, upgrade(r.odkoho_strana, upgrade_space_shifting),
-                                       r);
+            CombatHooks.space_shifting(
+                r.xh, r.yh, side_upgrade_percent(r.odkoho_strana, upgrade_space_shifting), r);
         break;
     case typutoku_TimeShifting:
         resolve_time_shifting(r);
@@ -631,8 +627,8 @@ void DoAreaAttack(int32_t x, int32_t y, int32_t typ, tutok& record) {
     switch (typ) {
     case 15:
         if (CombatHooks.space_shifting)
-            CombatHooks.space_shifting(x, y, upgrade(record.odkoho_strana, upgrade_space_shifting),
-                                       record);
+            CombatHooks.space_shifting(
+                x, y, side_upgrade_percent(record.odkoho_strana, upgrade_space_shifting), record);
         break;
     case 16: {
         tutok shell = record;

@@ -42,10 +42,6 @@ constexpr int32_t tech_tau_field = 30, tech_limited_teleport = 37;
 constexpr int32_t upgrade_tau_field = 36, upgrade_limited_teleport = 40;
 constexpr int32_t TID_info_base_damaged = 387;
 
-int32_t upgrade(int32_t side, int32_t n) {
-    return UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, n) : 100;
-}
-
 bool researched(int32_t tech, int32_t side) {
     if (side < 1 || side > 9) return false;
     return techs[static_cast<size_t>(tech)][static_cast<size_t>(side)].res;
@@ -82,7 +78,7 @@ int32_t stamina_k(const TQVHuman& h) {
 // ticks).
 bool tau_spares(const TQVHuman& h, int32_t n) {
     if (!((h.narod == 0 || h.narod == 3) && researched(tech_tau_field, h.strana))) return false;
-    const int32_t u = upgrade(h.strana, upgrade_tau_field);
+    const int32_t u = side_upgrade_percent(h.strana, upgrade_tau_field);
     if (u <= 0) return false;
     const int32_t m = 100 / u;
     return m != 0 && n % m != 0;
@@ -187,7 +183,7 @@ void limited_teleport(TQVVehicle& v) {
             best = d;
         }
     }
-    const int32_t t = upgrade(v.strana, upgrade_limited_teleport);
+    const int32_t t = side_upgrade_percent(v.strana, upgrade_limited_teleport);
     if (!depot || t / 2 > best) return;
     if (CombatHooks.ShiftUnit)
         CombatHooks.ShiftUnit(v, urci_smer(v.xs, v.ys, depot->xs, depot->ys), t);

@@ -32,10 +32,6 @@ namespace {
 constexpr double kSqueeze = 0.7414285714285714;
 constexpr int32_t upgrade_mortar_accuracy = 19;
 
-int32_t upgrade(int32_t side, int32_t n) {
-    return UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, n) : 100;
-}
-
 void play(TQVUnit& u, TCombatSound s) {
     if (CombatHooks.special_sound) CombatHooks.special_sound(u, s);
 }
@@ -135,7 +131,8 @@ void vystreli(TQVUnit& kdo, TQVUnit* nakoho, int32_t cilx, int32_t cily, bool pr
         registruj_utok(2 * d, static_cast<uint8_t>(typ), &kdo, triple, cilx, cily, corner());
         break;
     case typutoku_minomet: {
-        const int32_t scatter = upgrade(kdo.strana, upgrade_mortar_accuracy) > 0 ? 6 : rand_boj(7);
+        const int32_t scatter =
+            side_upgrade_percent(kdo.strana, upgrade_mortar_accuracy) > 0 ? 6 : rand_boj(7);
         int32_t x = cilx, y = cily;
         hex_step(x, y, scatter);
         if (invalid_hex(x, y)) {

@@ -225,6 +225,11 @@ struct TUnitSimHooks {
 
 inline TUnitSimHooks UnitSimHooks;
 
+// A side's value of an upgrade in per cent: 100 when no upgrade table answers.
+inline int32_t side_upgrade_percent(int32_t side, int32_t upgrade) {
+    return UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, upgrade) : 100;
+}
+
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
 #define KELM_UNIT_SIM_HOOKS_FIELDS(X)                                                              \
     X(TUnitSimHooks, hledej_cestu)                                                                 \

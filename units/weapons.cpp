@@ -42,10 +42,6 @@ constexpr int32_t chassis_behemoth_component = 26;
 
 enum class TWeaponKind : uint8_t { human, vehicle, building, behemoth };
 
-int32_t upgrade(int32_t side, int32_t n) {
-    return UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, n) : 100;
-}
-
 bool direct_fire(int32_t t) {
     return t == 1 || t == 2 || t == 3 || t == 5 || t == 8 || t == 29;
 }
@@ -373,9 +369,9 @@ void machine_times(const TQVUnit& u, const tdefattack& a, int32_t& firing, int32
     aiming = a.aiming_time;
     const int32_t base = getBaseWeapon(weapon_number(u));
     if (base == 6 || base == 46)
-        aiming = aiming * upgrade(u.strana, upgrade_heavy_gun_aiming) / 100;
+        aiming = aiming * side_upgrade_percent(u.strana, upgrade_heavy_gun_aiming) / 100;
     if (base == 2 || base == 24 || base == 42)
-        firing = firing * upgrade(u.strana, upgrade_machine_gun_rate) / 100;
+        firing = firing * side_upgrade_percent(u.strana, upgrade_machine_gun_rate) / 100;
 }
 
 void common_start(TQVUnit& u, bool reload = true) {
@@ -750,8 +746,8 @@ void burn_fuel(TQVVehicle& v) {
     if (v.maxfuel <= 0) return;
     const int32_t n = v.strileni + v.nabijeni;
     int64_t use = n / 3;
-    if (v.motor == 2) use += int64_t{upgrade(v.strana, 2)} * n / 3;
-    if (v.motor == 1) use += int64_t{upgrade(v.strana, 3)} * n / 3;
+    if (v.motor == 2) use += int64_t{side_upgrade_percent(v.strana, 2)} * n / 3;
+    if (v.motor == 1) use += int64_t{side_upgrade_percent(v.strana, 3)} * n / 3;
     v.fuel = static_cast<int32_t>(std::max<int64_t>(0, v.fuel - use));
     if (v.fuel == 0) {
         v.out_of_fuel = true;

@@ -71,8 +71,7 @@ TQVUnit* shooter(const TQVUnit& u) {
     return u.kdo_postrelil != 0 ? unit_by_number(u.kdo_postrelil) : nullptr;
 }
 int32_t upgrade_value(int32_t side, int32_t upgrade) {
-    const int32_t v =
-        UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, upgrade) : 100;
+    const int32_t v = side_upgrade_percent(side, upgrade);
     return v > 0 ? v : 1;
 }
 double tame_skill(const TQVUnit& u) {

@@ -42,11 +42,6 @@ bool has_task(const TQVUnit* u, const TQVUnit* target, ttaskkind kind) {
     return false;
 }
 
-// An upgrade value of a side in percent; 100 when no upgrade table answers.
-int32_t upgrade_percent(int32_t side, int32_t upgrade) {
-    return UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, upgrade) : 100;
-}
-
 void evaluate(TWorkResult kind, TQVUnit& worker, TQVUnit* target) {
     if (UnitSimHooks.work_result) UnitSimHooks.work_result(kind, worker, target);
 }
@@ -206,7 +201,7 @@ bool complete_contamination(TQVUnit* u) {
         return true;
     }
     const int32_t x = u->ukol->cilxs, y = u->ukol->cilys;
-    const int64_t percent = upgrade_percent(u->strana, 25);
+    const int64_t percent = side_upgrade_percent(u->strana, 25);
     std::array<int32_t, 4> damage{};
     for (size_t i = 0; i < damage.size(); ++i)
         damage[i] = static_cast<int32_t>(Contamination_Damage[i] * percent / 100);
@@ -227,7 +222,7 @@ bool complete_hack(TQVUnit* u) {
         urci_smer(u->xs, u->ys, target->xs, target->ys) == u->smer)
         u->trvaninapadu += 10;
     const int64_t threshold =
-        static_cast<int64_t>(upgrade_percent(u->strana, 29)) * HackDelay / 100;
+        static_cast<int64_t>(side_upgrade_percent(u->strana, 29)) * HackDelay / 100;
     if (u->trvaninapadu >= threshold)
         return UnitSimHooks.complete_work_activity &&
                UnitSimHooks.complete_work_activity(*u, act_hack);

@@ -35,10 +35,6 @@ constexpr int32_t upgrade_tau_field = 36;
 constexpr int32_t upgrade_sleep_length = 47;
 constexpr int32_t kAttitudeFriend = 1, kAttitudeNeutral = 0, kAttitudeEnemy = 2;
 
-int32_t upgrade(int32_t side, int32_t n) {
-    return UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, n) : 100;
-}
-
 uint8_t attitude(int32_t a, int32_t b) {
     if (a < 0 || a > 9 || b < 0 || b > 9) return kAttitudeNeutral;
     return attitudes[static_cast<size_t>(a)][static_cast<size_t>(b)];
@@ -298,8 +294,8 @@ void vyhodnot_zraneni(const tdamage& zraneni, TQVUnit* cil, int32_t utocici_stra
     else
         silazr = round_even(static_cast<double>(silazr) / cil->obrana);
     if (human && cil->umira > 0 && tau_field(*cil))
-        silazr =
-            static_cast<int32_t>(int64_t{silazr} * upgrade(cil->strana, upgrade_tau_field) / 100);
+        silazr = static_cast<int32_t>(int64_t{silazr} *
+                                      side_upgrade_percent(cil->strana, upgrade_tau_field) / 100);
 
     if (cil->FTyp == jednbedny) {
         hit_crate(*cil, silazr, utocnik);
@@ -329,8 +325,8 @@ void ubliz(TQVUnit& komu, int32_t jak, int32_t kdo_strana, bool Soporofic) {
         const bool certain = jak >= komu.health - threshold;
         if (certain || sleep_dart_sleeps(komu.health, jak, threshold, rand_cinnosti(1000)))
             if (TQVHuman* h = as_human(&komu))
-                h->Slept =
-                    static_cast<int32_t>(int64_t{upgrade(kdo_strana, upgrade_sleep_length)} * 35);
+                h->Slept = static_cast<int32_t>(
+                    int64_t{side_upgrade_percent(kdo_strana, upgrade_sleep_length)} * 35);
     }
     const int32_t before = komu.health;
     if (!GodMode && !Soporofic)

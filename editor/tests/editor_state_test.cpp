@@ -5,6 +5,8 @@
 #include "editor/editor_state.h"
 #include "map/hex_map.h"
 #include "pictures/view_geometry.h"
+#include "platform/tests/support/scoped_registry.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +174,10 @@ TEST(EditorScrolling, CentresOnAHexOfTheMap) {
 }
 
 TEST(EditorSettings, ClosingWritesWhatTheNextStartReads) {
-    // The test program's own registry file, fresh for this process.
+    // A registry of the test's own, fresh whatever ran before it.
+    const test::TempFolder folder;
+    const test::ScopedRegistryFile registry(folder / "registry.ini");
+    const uint8_t difficulty = game_difficulty;
     EditorOpt.reset();
     TWindowMarks marks = read_editor_settings();
     EXPECT_TRUE(marks.minimap);
@@ -193,6 +198,9 @@ TEST(EditorSettings, ClosingWritesWhatTheNextStartReads) {
     EXPECT_EQ(game_difficulty, 3);
     EXPECT_EQ(test_campaign, "camp2");
     EditorOpt.reset();
+    export_bitmaps_path.clear();
+    test_campaign.clear();
+    game_difficulty = difficulty;
 }
 
 } // namespace

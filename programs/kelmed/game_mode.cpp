@@ -136,7 +136,10 @@ void TFEdMain::EnterGameMode() {
     if (HlavniOknoHW) SyncViewSize(HlavniOknoHW->Width(), HlavniOknoHW->Height());
     chlist_init(mvr.dx, mvr.dy);
     draw_repaint();
+    // The play starts asked for: an edit request left from before it (one the last play's loop
+    // never took) does not end it at once.
     want_edit = false;
+    to_edit_mode = false;
     UpdateMenus();
     showMinimized();
     if (HlavniOknoHW) {

@@ -4,6 +4,7 @@
 #include "programs/kelmed/wiring.h"
 
 #include "drawing/ground_layer.h"
+#include "drawing/unit_recolour.h"
 #include "editor/background_refresh.h"
 #include "editor/editor_drawing.h"
 #include "editor/ground_image.h"
@@ -23,6 +24,7 @@
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/unit_destruction.h"
+#include "pictures/color_profile.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/wiring/core_wiring.h"
 #include "programs/wiring/effects_wiring.h"
@@ -44,6 +46,7 @@
 #include "sail/world/game_ui_defs.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
+#include "session/mission/mission_load.h"
 #include "session/tick/game_tick_hooks.h"
 #include "units/unit_sim_state.h"
 
@@ -118,6 +121,14 @@ void WireKelmed() {
         };
         ground_image_hooks.update_image256 = ground_update_image256;
         ground_image_hooks.set_image_mode = ground_image_set_mode;
+        // pictures and drawing: an opened mission's colour profile ("colors.txt" in its folder,
+        // over the global one) recolours the pictures and the grass, and is the profile its
+        // saves write; a mission without one has none.
+        MissionLoadHooks.read_coldefs = [](const std::string& file) {
+            read_coldefs(file, true, false);
+            colors_was_changed();
+        };
+        MissionLoadHooks.priprav_paletu_travy = [] { priprav_paletu_travy(); };
         // sail: the scripts of test play stop at the debugger's marks; a run-time error shows
         // its module and line from the mission's line map in a box, a read past a list's end
         // asks whether to go on quietly; AddToLog writes the mission's SAILLOG.txt.

@@ -398,7 +398,7 @@ void WireKelmfull() {
     SailScreenHooks.reward_people = RewardPeopleScreen;
     SailScreenHooks.show_medals = ScriptMedalScreen;
     SailScreenHooks.select_units = select_units_from_script;
-    SailScreenHooks.to_lua = ScriptToLua;
+    SailScreenHooks.to_lua = RunInInterfaceLua;
     SailScreenHooks.i_am_server = ScriptIAmServer;
     SailScreenHooks.send_chat = ScriptSendChat;
     SailScreenHooks.load_colors = ScriptLoadColors;
@@ -476,20 +476,14 @@ void WireKelmfull() {
         AddHint(text, static_cast<uint32_t>(std::max(expire, 0)), type, x, y);
     };
     HintHooks.Clock = [] { return platform::GetTickCount(); };
-    HintHooks.RunLua = [](const std::string& statement) {
-        if (LUAScript) LUAScript->ToLua(statement);
-    };
+    HintHooks.RunLua = RunInInterfaceLua;
     // A clicked hint shows its whole text, and offers to look where it happened.
     HintHooks.ShowHint = ShowGameMessage;
-    InfoPanelHooks.RunLua = [](const std::string& statement) {
-        if (LUAScript) LUAScript->ToLua(statement);
-    };
+    InfoPanelHooks.RunLua = RunInInterfaceLua;
     // front: the command panel sends to the game's Lua, reads the clock, plays the interface
     // sounds, takes the keys of its shortcuts during play, and the selection shows a factory's
     // part lists.
-    CommPanelHooks.RunLua = [](const std::string& statement) {
-        if (LUAScript) LUAScript->ToLua(statement);
-    };
+    CommPanelHooks.RunLua = RunInInterfaceLua;
     CommPanelHooks.Clock = [] { return platform::GetTickCount(); };
     CommPanelHooks.PlaySound = PlayEffect;
     CommandPanelShortcutHook = [](uint32_t key) {

@@ -29,9 +29,7 @@ void OpenHostLua() {
     if (!GameLua()) LUAScript = std::make_unique<TLUA>();
     LUAScript->FErrorCallback = LUAScriptErrorCallback;
     LUAScript->Open();
-    KGUI_LuaRun = [](const std::string& chunk) {
-        if (LUAScript) LUAScript->ToLua(chunk);
-    };
+    KGUI_LuaRun = RunInInterfaceLua;
 }
 
 void IncludeStartScript() {
@@ -71,9 +69,7 @@ void WireKguiapp() {
     // scene3d: the closed GUI's scripts leave no 3D toolkit handle behind.
     CustomKGUIReset = ResetScene3D;
     // sound: a sound's end callback runs in the host's Lua.
-    OALRunLua = [](const std::string& statement) {
-        if (LUAScript) LUAScript->ToLua(statement);
-    };
+    OALRunLua = RunInInterfaceLua;
     // video: the text films' font pictures from the data folder, as every other file.
     AsciiFileLoader = [](const std::string& name) { return HostOpenFile(name); };
 }

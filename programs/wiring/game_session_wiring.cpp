@@ -201,9 +201,7 @@ void WireGameSession() {
         return RunMap(TChangeMap::cm_start_single, mission);
     };
     // The mission's statements and its text lines reach the interface's instance.
-    MissionLoadHooks.lua = [](const std::string& statement) {
-        if (LUAScript) LUAScript->ToLua(statement);
-    };
+    MissionLoadHooks.lua = RunInInterfaceLua;
     MissionLoadHooks.send_mission_strings = [](const std::vector<std::u16string>& lines) {
         if (!LUAScript) return;
         LUAScript->ToLua("FROMQV_MISSION_STRINGS_CLEAR()");
@@ -230,9 +228,7 @@ void WireGameSession() {
         if (Multi && Multi->TickLength() > 0) MultiTickLength = Multi->TickLength();
         return ready;
     };
-    LockstepHooks.RunLua = [](const std::string& statement) {
-        if (TLUA* lua = GameLua()) lua->ToLua(statement);
-    };
+    LockstepHooks.RunLua = RunInGameLua;
     LockstepHooks.QueueLua = [](const std::string& statement) {
         if (TLUA* lua = GameLua()) lua->ToLuaQueue(statement);
     };

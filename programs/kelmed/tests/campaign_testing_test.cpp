@@ -5,6 +5,7 @@
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
 #include "editor/test_play.h"
+#include "front/game_screen.h"
 #include "platform/path.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/campaign_testing.h"
@@ -13,6 +14,7 @@
 #include "programs/kelmed/mission_settings.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "sail/campaign/camp_save.h"
@@ -39,16 +41,14 @@
 namespace kelm {
 namespace {
 
-class TCampaignPrompts : public TEditorPrompts {
+class TCampaignPrompts : public test::TTestPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
+    std::vector<std::string> questions;
+    int box_answer = QMessageBox::Ok;
+    std::function<void(QDialog&)> on_dialog;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             questions.push_back(box->text().toStdString());
             return box_answer;
@@ -59,39 +59,21 @@ public:
         dialog.hide();
         return dialog.result();
     }
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return {}; }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
-
-    std::vector<std::string> messages, questions;
-    int box_answer = QMessageBox::Ok;
-    std::function<void(QDialog&)> on_dialog;
 };
 
-class CampaignTesting : public ::testing::Test {
+class CampaignTesting : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
         akt_camp.clear();
         test_campaign.clear();
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
+        ASSERT_NO_FATAL_FAILURE(start_editor(prompts_));
         window().GameTimer->stop(); // the test runs the loop's steps itself
         // The start's greeting wizard would come up among these tests' own dialogs on a slow
         // machine.
         window().WizardTimer->stop();
         test_play_procs.clock_ms = [this] { return now_; };
     }
-    void TearDown() override {
-        editor_.reset();
-        edit_mode = false;
-        akt_camp.clear();
-        test_campaign.clear();
-        selected_camp_save = next_save_marker = nullptr;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
     TCampaignTesting& testing() { return *window().campaign_testing; }
     // The Mission menu shows while a mission is open: the demo campaign's first.
     void open_campaign_mission() {
@@ -138,9 +120,7 @@ protected:
         return std::filesystem::exists(base + ".txt") || std::filesystem::exists(base + ".qvp");
     }
 
-    test::TempFolder folder_;
     TCampaignPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
     uint32_t now_ = 100000;
 };
 
@@ -210,7 +190,9 @@ TEST_F(CampaignTesting, TwoDemoMissionsArePlayedFromTheChooser) {
     EXPECT_FALSE(edit_mode);
     ASSERT_TRUE(
         play_until([] { return savetree->next != nullptr && savetree->next->dif != 255; }, 2000))
-        << "tick " << tick;
+        << "tick " << tick << ", editing " << edit_mode << ", asked " << want_edit << ", paused "
+        << GamePaused << ", next tick at " << test_play_state.next_tick_time << ", now " << now_
+        << ", map asked " << change_map_request;
     const std::string won = savetree->next->fname;
     EXPECT_EQ(savetree->next->mission, 1);
     EXPECT_EQ(savetree->next->dif, 2);
@@ -249,6 +231,16 @@ TEST_F(CampaignTesting, TwoDemoMissionsArePlayedFromTheChooser) {
     EXPECT_EQ(mission_name, "__Dm\\02");
     EXPECT_EQ(current_camp_save, won);
     EXPECT_EQ(tick, 0);
+}
+
+TEST_F(CampaignTesting, AnEditRequestLeftFromBeforeThePlayDoesNotEndIt) {
+    open_campaign_mission();
+    to_edit_mode = true; // the game screen's request, never taken by a loop
+    window().IGameModeClick();
+    ASSERT_FALSE(edit_mode);
+    EXPECT_TRUE(play_until([] { return tick > 5; }, 50)) << "tick " << tick;
+    EXPECT_FALSE(edit_mode);
+    back_to_editing();
 }
 
 TEST_F(CampaignTesting, TheQuestionTheBranchesAndTheForgottenChoice) {

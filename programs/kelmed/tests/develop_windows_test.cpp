@@ -48,12 +48,6 @@ constexpr bool kAddressSanitizer = false;
 
 class DevelopWindows : public test::MapTools {
 protected:
-    void TearDown() override {
-        show_all_occupied = show_all_working = false;
-        shown_fog_side = 0;
-        infomode = -1;
-        test::MapTools::TearDown();
-    }
     TDevelopWindows& develop() { return *window().tool_windows->develop; }
     TFDevelop& panel() { return *develop().FDevelop; }
     static thex& hex_at(int32_t c, int32_t y) { return hexes[y][map->hminx[size_t(y)] + c]; }

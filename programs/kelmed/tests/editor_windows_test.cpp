@@ -23,6 +23,7 @@
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
@@ -49,17 +50,29 @@ namespace {
 
 // Chooses the one mod there is, answers questions and text queries from lists, and notes what
 // the window shows and opens.
-class TWindowsPrompts : public TEditorPrompts {
+class TWindowsPrompts : public test::TTestPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
     int run_dialog(QDialog& dialog) override {
         dialogs.push_back(dialog.windowTitle().toStdString());
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
+        return TTestPrompts::run_dialog(dialog);
+    }
+    QString query(const QString& caption, const QString& prompt, const QString& text) override {
+        queries.push_back((caption + "|" + prompt + "|" + text).toStdString());
+        if (texts.empty()) return {};
+        const QString next = texts.front();
+        texts.erase(texts.begin());
+        return next;
+    }
+    void open_url(const QString& url) override { opened.push_back(url.toStdString()); }
+    void start_program(const QString& path) override { opened.push_back(path.toStdString()); }
+
+    std::vector<std::string> dialogs, questions, queries, opened;
+    std::vector<int> answers;
+    std::vector<QString> texts;
+    std::string about_version;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             questions.push_back(box->text().toStdString());
             if (answers.empty()) return QMessageBox::No;
@@ -75,45 +88,17 @@ public:
         }
         return dialog.result();
     }
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString& caption, const QString& prompt, const QString& text) override {
-        queries.push_back((caption + "|" + prompt + "|" + text).toStdString());
-        if (texts.empty()) return {};
-        const QString next = texts.front();
-        texts.erase(texts.begin());
-        return next;
-    }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString& url) override { opened.push_back(url.toStdString()); }
-    void start_program(const QString& path) override { opened.push_back(path.toStdString()); }
-
-    std::vector<std::string> messages, dialogs, questions, queries, opened;
-    std::vector<int> answers;
-    std::vector<QString> texts;
-    std::string about_version;
 };
 
-class EditorWindows : public ::testing::Test {
+class EditorWindows : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
-        EditorOpt.reset();
         errormesg.clear();
         sail_command_hooks = {};
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
+        ASSERT_NO_FATAL_FAILURE(start_editor(prompts_));
         prompts_.messages.clear();
     }
-    void TearDown() override {
-        editor_.reset();
-        EditorOpt.reset();
-        sail_command_hooks = {};
-        shortcuts_blocked = false;
-        stop_timer_request = false;
-        edit_mode = false;
-        current_tool = 1;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
     TFHEdit& sail() { return *window().HEdit; }
     // The captions of a menu's items ("-" for a separator) with their shortcuts.
     static std::vector<std::string> items(const QMenu& menu) {
@@ -138,9 +123,7 @@ protected:
     }
     std::string file(const std::string& name) { return folder_ / name; }
 
-    test::TempFolder folder_;
     TWindowsPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
 };
 
 TEST_F(EditorWindows, TheSailEditorBlocksTheMainWindowWhileActive) {

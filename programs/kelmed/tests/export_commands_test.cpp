@@ -12,6 +12,7 @@
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 
@@ -92,9 +93,7 @@ class ExportCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         // Without the game's ground drawing, whatever the program wired before.
-        wired_ = editor_draw_hooks;
         editor_draw_hooks = {};
-        EditorOpt.reset();
         layers_init();
         PixForm565 = true;
         reset_draw_switches();
@@ -116,13 +115,11 @@ protected:
         map = nullptr;
         hexes = nullptr;
         nodes = nullptr;
-        edit_mode = false;
-        mission_name.clear();
         export_bitmaps_path.clear();
         reset_draw_switches();
+        // Fresh registries of the layers, as the program starts with them.
         layers_done();
-        EditorOpt.reset();
-        editor_draw_hooks = wired_;
+        layers_init();
     }
     // The export dialog answered with this folder and "&Export".
     void export_to(const std::string& path) {
@@ -133,9 +130,9 @@ protected:
     }
 
     test::TempFolder folder_;
+    test::TEditorTestState state_{folder_.Path()};
     TExportPrompts prompts_;
     QMenu files_;
-    decltype(editor_draw_hooks) wired_;
     TExportCommands commands_{prompts_, nullptr};
 };
 

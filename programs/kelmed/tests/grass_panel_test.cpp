@@ -150,11 +150,7 @@ TEST_F(GrassPanel, PaintsWithThePageSettingsAndTheBrushThenTheGameRunsTheMap) {
     // Saved, the game's headless runner plays the map, and the editor opens it with its grass.
     const uint8_t t1 = node(c).trava1, t2 = node(c).trava2;
     file_save();
-    const std::string out = folder_ / "headless.txt";
-    const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name_ +
-                                "' --game '" + folder_.Str() + "' --mod Solo --ticks 2 > '" + out +
-                                "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    run_headless(name_, "Solo", "--ticks 2");
     editor_open_mission(name_);
     EXPECT_EQ(node(c).trava1 & 15, t1 & 15);
     EXPECT_EQ(node(c).trava2 & 7, t2 & 7);

@@ -43,6 +43,7 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/splash.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
@@ -197,23 +198,16 @@ public:
     QSize screen{1280, 1024};
 };
 
-class Kelmed : public ::testing::Test {
+class Kelmed : public test::EditorTest {
 protected:
     void SetUp() override {
         // A game folder of our own: the packed archives linked in, mods made here.
         test::link_built_archives(folder_.Path());
-        EditorOpt.reset();
         ModDir.clear();
         UseMod = false;
         mod_chosen = false;
         errormesg.clear();
         zoom = 1;
-    }
-    void TearDown() override {
-        editor_.reset();
-        EditorOpt.reset();
-        zoom = 1;
-        edit_mode = false;
     }
     // A mod made by the create dialog with these answers, then chosen.
     void start_with_new_mod() {
@@ -224,14 +218,10 @@ protected:
             d.CreateClick(); // created
         };
         prompts_.on_select = [](TFrmSelectMod& d) { d.LaunchButtonClick(); };
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
+        start_editor(prompts_);
     }
-    TFEdMain& window() { return *editor_->main_window(); }
 
-    test::TempFolder folder_;
     TScriptedPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
 };
 
 TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
@@ -665,12 +655,7 @@ TEST_F(Kelmed, AMissionMadeInTheEditorLoadsInTheHeadlessRunner) {
         folder_files(folder_ / "BackupData/Mods/DemoMod/Missions/_Skirmish/Hill_Top/BACKUP");
     EXPECT_EQ(backup.at("map.txt"), files.at("map.txt"));
     // The game's headless runner loads it and runs it.
-    const std::string out = folder_ / "headless.txt";
-    const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name +
-                                "' --game '" + folder_.Str() + "' --mod DemoMod --ticks 3 > '" +
-                                out + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << folder_files(folder_.Str())["headless.txt"];
-    const std::string lines = folder_files(folder_.Str())["headless.txt"];
+    const std::string lines = run_headless(name, "DemoMod", "--ticks 3");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
     // And the editor opens it again with its heights and its area.
     editor_open_mission(name);

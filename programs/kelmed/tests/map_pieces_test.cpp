@@ -145,11 +145,7 @@ TEST_F(MapPieces, CopyPasteMoveAndResizeThroughTheWindowThenTheGameRunsTheMap) {
 
     // Saved, the game's headless runner plays it, and the editor opens it at its new size.
     file_save();
-    const std::string out = folder_ / "headless.txt";
-    const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name_ +
-                                "' --game '" + folder_.Str() + "' --mod Solo --ticks 2 > '" + out +
-                                "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    run_headless(name_, "Solo", "--ticks 2");
     editor_open_mission(name_);
     EXPECT_EQ(map_width_hexes(map), 46);
     EXPECT_EQ(map_height_hexes(map), 68);

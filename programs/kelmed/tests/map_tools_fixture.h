@@ -31,6 +31,7 @@
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
@@ -64,62 +65,34 @@
 namespace kelm {
 namespace test {
 
-// Chooses the one mod there is and answers every question from a list (No when it is empty).
-class TToolPrompts : public TEditorPrompts {
+// Answers the message boxes with `answer` (No unless set).
+class TToolPrompts : public TTestPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
+    std::vector<std::string> questions;
+    int answer = QMessageBox::No;
+    // Answers the dialogs the tests fill in themselves, when set.
+    std::function<int(QDialog&)> other_dialog;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
         if (other_dialog) return other_dialog(dialog);
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             questions.push_back(box->text().toStdString());
             return answer;
         }
         return QDialog::Rejected;
     }
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return {}; }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
-
-    std::vector<std::string> messages, questions;
-    int answer = QMessageBox::No;
-    // Answers the dialogs the tests fill in themselves, when set.
-    std::function<int(QDialog&)> other_dialog;
 };
 
-class MapTools : public ::testing::Test {
+class MapTools : public EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
-        EditorOpt.reset();
         zoom = 1;
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
-        window().resize(1100, 800);
-        QApplication::processEvents();
-        name_ = new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Tools", 24, 20);
-        ASSERT_EQ(mission_name, name_);
-        window().UpdateMenus();
-        window().update_menu_state();
+        ASSERT_NO_FATAL_FAILURE(start_with_new_mission(prompts_, {1100, 800}, "Tools", 24, 20));
         tools().fill_terrain_list();
         settle();
     }
-    void TearDown() override {
-        editor_.reset();
-        EditorOpt.reset();
-        edit_mode = false;
-        current_tool = 1;
-        zoom = 1;
-        active_layer = 2;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
     TMapToolsUi& tools() { return *window().map_tools; }
     // The timers of the background refresh run.
     static void settle() {
@@ -168,10 +141,7 @@ protected:
         return out;
     }
 
-    test::TempFolder folder_;
     TToolPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
-    std::string name_;
 };
 
 } // namespace test

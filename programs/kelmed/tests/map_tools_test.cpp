@@ -58,11 +58,7 @@ TEST_F(MapTools, RaiseAndLowerDragsChangeTheHexesEnteredAndUndoRestoresThem) {
     tools().tools[10]->click();
     drag(path);
     file_save();
-    const std::string out = folder_ / "headless.txt";
-    const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name_ +
-                                "' --game '" + folder_.Str() + "' --mod Solo --ticks 2 > '" + out +
-                                "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    run_headless(name_, "Solo", "--ticks 2");
     editor_open_mission(name_);
     for (const auto& [x, y] : hexes_of_row)
         EXPECT_EQ(hexes[y][x].vyska2, 1) << x << "," << y;

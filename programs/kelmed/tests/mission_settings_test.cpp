@@ -27,6 +27,7 @@
 #include "programs/kelmed/mission_settings.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "programs/kelmed/tool_windows.h"
 #include "programs/kelmed/unit_list_panel.h"
@@ -66,16 +67,12 @@ namespace kelm {
 namespace {
 
 // Chooses the one mod there is; other dialogs go to `on_dialog`.
-class TSettingsPrompts : public TEditorPrompts {
+class TSettingsPrompts : public test::TTestPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
+    std::function<void(QDialog&)> on_dialog;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
         if (dynamic_cast<QMessageBox*>(&dialog)) return QMessageBox::Yes;
         dialog.setResult(QDialog::Rejected);
         dialog.show();
@@ -83,39 +80,15 @@ public:
         dialog.hide();
         return dialog.result();
     }
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return {}; }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
-
-    std::vector<std::string> messages;
-    std::function<void(QDialog&)> on_dialog;
 };
 
-class MissionSettings : public ::testing::Test {
+class MissionSettings : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
-        EditorOpt.reset();
         zoom = 1;
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
-        window().resize(1200, 900);
-        QApplication::processEvents();
-        name_ = new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Sets", 40, 30);
-        ASSERT_EQ(mission_name, name_);
-        window().UpdateMenus();
-        window().update_menu_state();
+        ASSERT_NO_FATAL_FAILURE(start_with_new_mission(prompts_, {1200, 900}, "Sets", 40, 30));
     }
-    void TearDown() override {
-        editor_.reset();
-        EditorOpt.reset();
-        edit_mode = false;
-        zoom = 1;
-        flash_count = 0;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
     TMissionCommands& commands() { return *window().mission_commands; }
     static void press(QWidget* w, int key, const QString& text = {}) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -123,18 +96,7 @@ protected:
     }
     static thex& at(int32_t c, int32_t y) { return hexes[y][map->hminx[size_t(y)] + c]; }
     // The saved mission run by the game's headless runner with its settings printed.
-    std::string run_headless() {
-        const std::string out = folder_ / "headless.txt";
-        const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name_ +
-                                    "' --game '" + folder_.Str() +
-                                    "' --mod Solo --ticks 3 --settings > '" + out + "' 2>&1";
-        const int code = std::system(command.c_str());
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_EQ(code, 0) << text.str();
-        return text.str();
-    }
+    std::string run_with_settings() { return run_headless(name_, "Solo", "--ticks 3 --settings"); }
     static bool has_line(const std::string& lines, const std::string& line) {
         std::istringstream in(lines);
         for (std::string l; std::getline(in, l);)
@@ -142,10 +104,7 @@ protected:
         return false;
     }
 
-    test::TempFolder folder_;
     TSettingsPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
-    std::string name_;
 };
 
 TEST_F(MissionSettings, AttitudesSetInTheGridAreSavedWithTheMission) {
@@ -318,7 +277,7 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
     // A mission saved with its fog not on is saved, with a warning.
     window().ISaveMap->trigger();
     EXPECT_EQ(prompts_.messages.back(), "Warning: Warning! Saved with open fog!");
-    const std::string lines = run_headless();
+    const std::string lines = run_with_settings();
     EXPECT_TRUE(has_line(lines, "player 2")) << lines;
     EXPECT_TRUE(has_line(lines, "fog 2")) << lines;
     EXPECT_TRUE(has_line(lines, "fogsides 1 2 1 4 6 6 7 8")) << lines;
@@ -582,7 +541,7 @@ TEST_F(MissionSettings, TechnologiesAndRestrictionsSetInTheGridAreSavedWithTheMi
     EXPECT_TRUE(techs[size_t(tech)][1].res);
 
     window().ISaveMap->trigger();
-    const std::string lines = run_headless();
+    const std::string lines = run_with_settings();
     std::string cells = "technologies";
     std::string kinds = "restrictions";
     {

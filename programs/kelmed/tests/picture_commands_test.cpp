@@ -27,6 +27,7 @@
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/picture_commands.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "programs/kelmed/tool_windows.h"
 #include "programs/kelmed/wave_editor.h"
@@ -55,28 +56,12 @@
 namespace kelm {
 namespace {
 
-class TPicturePrompts : public TEditorPrompts {
+class TPicturePrompts : public test::TTestPrompts {
 public:
-    void message(const QString& caption, const QString& said) override {
-        messages.push_back((caption + ": " + said).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
-        dialogs.push_back(dialog.windowTitle().toStdString());
-        if (on_dialog) return on_dialog(dialog);
-        return QDialog::Rejected;
-    }
-    QSize screen_size() override { return {1280, 1024}; }
     QString query(const QString& caption, const QString&, const QString&) override {
         queries.push_back(caption.toStdString());
         return text;
     }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
     bool confirm(const QString&, const QString& asked_text) override {
         questions.push_back(asked_text.toStdString());
         return yes;
@@ -91,19 +76,24 @@ public:
         return file;
     }
 
-    std::vector<std::string> messages, dialogs, questions, queries, asked;
+    std::vector<std::string> dialogs, questions, queries, asked;
     std::function<int(QDialog&)> on_dialog;
     bool yes = true;
     QString folder, file, text;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
+        dialogs.push_back(dialog.windowTitle().toStdString());
+        if (on_dialog) return on_dialog(dialog);
+        return QDialog::Rejected;
+    }
 };
 
-class PictureCommands : public ::testing::Test {
+class PictureCommands : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
-        EditorOpt.reset();
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
+        ASSERT_NO_FATAL_FAILURE(start_editor(prompts_));
         editor_open_mission("demo");
         ASSERT_EQ(mission_name, "demo");
         // The start's greeting wizard would come up among these tests' own dialogs on a slow
@@ -111,13 +101,6 @@ protected:
         window().WizardTimer->stop();
         prompts_.messages.clear();
     }
-    void TearDown() override {
-        editor_.reset();
-        EditorOpt.reset();
-        shortcuts_blocked = false;
-        edit_mode = false;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
     TPictureCommands& commands() { return *window().picture_commands; }
     static std::vector<std::string> captions(const QMenu& menu) {
         std::vector<std::string> out;
@@ -129,9 +112,7 @@ protected:
         return std::find(list.begin(), list.end(), item) != list.end();
     }
 
-    test::TempFolder folder_;
     TPicturePrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
 };
 
 TEST_F(PictureCommands, TheCommandsAreInTheirMenus) {
@@ -222,6 +203,20 @@ TEST_F(PictureCommands, LeavingDummyGroundModeMakesTheGroundImageTheViewDraws) {
     EXPECT_FALSE(update_ground_when_changed);
     commands().IUpdateGround->trigger();
     EXPECT_TRUE(update_ground_when_changed);
+}
+
+TEST_F(PictureCommands, TheGroundImageEndsWithTheEditorThatMadeIt) {
+    window().IDummyGroundMode->trigger();
+    ASSERT_TRUE(ground_image_mode);
+    ASSERT_NE(U_ground::image256, nullptr);
+    editor_.reset();
+    EXPECT_FALSE(ground_image_mode);
+    EXPECT_FALSE(U_ground::ground_image_mode);
+    EXPECT_EQ(U_ground::image256, nullptr);
+    // The next start draws the dummy ground again.
+    ASSERT_NO_FATAL_FAILURE(start_editor(prompts_));
+    EXPECT_TRUE(window().IDummyGroundMode->isChecked());
+    EXPECT_FALSE(ground_image_mode);
 }
 
 TEST_F(PictureCommands, TheGroundBitmapExportedIsImportedBackShiftedByOne) {
@@ -411,6 +406,29 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
     EXPECT_EQ(waves[0].x2, 20);
     EXPECT_EQ(waves[0].y2, 10);
     EXPECT_EQ(waves[0].number, 1);
+}
+
+TEST_F(PictureCommands, AnOpenedMissionHasItsOwnColourProfileAndANewMapNone) {
+    const std::string tinted = "_Skirmish\\Tinted", profile = "begin\r\n ! all 110\r\nend\r\n";
+    file_save_as(tinted);
+    std::ofstream(mission_folder(tinted) + "colors.txt", std::ios::binary) << profile;
+    editor_open_mission(tinted);
+    ASSERT_NE(colorproc_local, nullptr);
+    ASSERT_EQ(colorproc_local->rules.size(), 1u);
+    EXPECT_EQ(colorproc_local->rules[0].commands[0].param1, 110);
+    // A copy carries the profile; the demo has none.
+    file_save_copy("_Skirmish\\Copy");
+    EXPECT_EQ(test::ReadFile(mission_folder("_Skirmish\\Copy") + "colors.txt"), profile);
+    editor_open_mission("demo");
+    EXPECT_EQ(colorproc_local, nullptr);
+    // A new mission made after the tinted one starts with an empty profile of its own.
+    editor_open_mission(tinted);
+    ASSERT_NE(colorproc_local, nullptr);
+    const std::string plain =
+        new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Plain", 20, 20);
+    EXPECT_EQ(colorproc_local, nullptr);
+    EXPECT_EQ(test::ReadFile(mission_folder(plain) + "colors.txt"), "begin\r\nend\r\n");
+    EXPECT_EQ(test::ReadFile(mission_folder(tinted) + "colors.txt"), profile);
 }
 
 TEST_F(PictureCommands, TheTextWindowSavesNumberedVersions) {

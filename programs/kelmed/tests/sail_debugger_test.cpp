@@ -22,6 +22,7 @@
 #include "programs/kelmed/sail_ide_dialogs.h"
 #include "programs/kelmed/sail_lists.h"
 #include "programs/kelmed/sail_support.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
@@ -61,16 +62,22 @@
 namespace kelm {
 namespace {
 
-class TDebugPrompts : public TEditorPrompts {
+class TDebugPrompts : public test::TTestPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
+    QString query(const QString&, const QString&, const QString&) override { return query_answer; }
+    QString query_answer;
+    // The library the include picker picks.
+    QString pick;
+    // The answers to the next message boxes, in turn; then Cancel.
+    std::vector<int> box_answers;
+    // What each value editor showed: Ok enabled, and the value.
+    std::vector<std::pair<bool, std::string>> edits;
+    // Changes the edited value and presses Ok; unset, Cancel is pressed.
+    std::function<void(TFEditValue&)> edit_answer;
+    std::vector<std::string> questions;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             questions.push_back(box->text().toStdString());
             if (box_answers.empty()) return QMessageBox::Cancel;
@@ -93,22 +100,6 @@ public:
         }
         return QDialog::Rejected;
     }
-    // The answers to the next message boxes, in turn; then Cancel.
-    std::vector<int> box_answers;
-    // What each value editor showed: Ok enabled, and the value.
-    std::vector<std::pair<bool, std::string>> edits;
-    // Changes the edited value and presses Ok; unset, Cancel is pressed.
-    std::function<void(TFEditValue&)> edit_answer;
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return query_answer; }
-    QString query_answer;
-    // The library the include picker picks.
-    QString pick;
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
-
-    std::vector<std::string> messages, questions;
 };
 
 // The messages but the errors of the computer players' built-ins, which the editor's test play
@@ -121,20 +112,14 @@ std::vector<std::string> without_computer_players(const std::vector<std::string>
     return kept;
 }
 
-class SailDebugger : public ::testing::Test {
+class SailDebugger : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
+        ASSERT_NO_FATAL_FAILURE(start_editor(prompts_));
         window().GameTimer->stop(); // the test runs the loop's steps itself
         test_play_procs.clock_ms = [this] { return now_; };
     }
-    void TearDown() override {
-        editor_.reset();
-        edit_mode = false;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
     TFHEdit& sail() { return *window().HEdit; }
     TFDebug& debugger() { return *window().Debug; }
 
@@ -184,9 +169,7 @@ protected:
         return {};
     }
 
-    test::TempFolder folder_;
     TDebugPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
     uint32_t now_ = 100000;
 };
 
@@ -495,7 +478,7 @@ protected:
             std::tie(defbuildings.buildings[t].kind, defbuildings.buildings[t].NAME) =
                 kept_types_[t - 1];
         defsides = kept_sides_;
-        SailDebugger::TearDown();
+        test::EditorTest::TearDown();
     }
     template <class T> T& add(int32_t side, int32_t nation, bool placed) {
         auto u = std::make_unique<T>();

@@ -13,6 +13,7 @@
 #include "programs/kelmed/sail_ide_dialogs.h"
 #include "programs/kelmed/sail_identify.h"
 #include "programs/kelmed/sail_list_drawing.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "sail/compiler/constants.h"
 #include "sail/compiler/driver.h"
@@ -53,16 +54,23 @@ namespace kelm {
 namespace {
 
 // Answers the SAIL editor's dialogs as the test sets them up, and notes what they showed.
-class TIdePrompts : public TEditorPrompts {
+class TIdePrompts : public test::TTestPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
+    QString query(const QString&, const QString&, const QString&) override { return query_answer; }
+
+    std::string pick;
+    bool confirm_colours = false;
+    QString find, replace_with, query_answer;
+    int insight_entries = 0;
+    std::string insight_preselected, compiled_label, compile_errors;
+    std::string identify_kind, identify_usage, identify_entry, identify_description;
+    std::string identify_description_family;
+    bool identify_description_bold = false;
+    QImage insight_rows;
+    std::vector<std::string> boxes;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
         if (auto* insight = dynamic_cast<TInsightForm*>(&dialog)) {
             insight_entries = insight->List->count();
             // The rows as the list draws them.
@@ -128,34 +136,16 @@ public:
         }
         return dialog.result();
     }
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return query_answer; }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
-
-    std::string pick;
-    bool confirm_colours = false;
-    QString find, replace_with, query_answer;
-    int insight_entries = 0;
-    std::string insight_preselected, compiled_label, compile_errors;
-    std::string identify_kind, identify_usage, identify_entry, identify_description;
-    std::string identify_description_family;
-    bool identify_description_bold = false;
-    QImage insight_rows;
-    std::vector<std::string> messages, boxes;
 };
 
-class SailIde : public ::testing::Test {
+class SailIde : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
         std::filesystem::copy_file(std::string(KELM_BUILT_GAME_DIR) + "Insight.dat",
                                    folder_.Path() / "Insight.dat");
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
+        ASSERT_NO_FATAL_FAILURE(start_editor(prompts_));
     }
-    void TearDown() override { editor_.reset(); }
     TFHEdit& sail() { return *editor_->main_window()->HEdit; }
     static void type(QWidget* target, const std::string& text) {
         for (const char c : text) {
@@ -179,9 +169,7 @@ protected:
         return 0;
     }
 
-    test::TempFolder folder_;
     TIdePrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
 };
 
 TEST_F(SailIde, TheDemoScriptIsWrittenWithInsightFindReplaceAndCompiled) {

@@ -25,6 +25,7 @@
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "programs/kelmed/unit_list_panel.h"
 #include "programs/kelmed/unit_panel.h"
@@ -65,16 +66,14 @@ namespace kelm {
 namespace {
 
 // Chooses the one mod there is and answers every question with `answer`.
-class TUnitPrompts : public TEditorPrompts {
+class TUnitPrompts : public test::TTestPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
+    std::vector<std::string> questions;
+    std::function<void(QDialog&)> on_dialog;
+    int answer = QMessageBox::Yes;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             questions.push_back((box->windowTitle() + ": " + box->text()).toStdString());
             return answer;
@@ -82,43 +81,18 @@ public:
         if (on_dialog) on_dialog(dialog);
         return QDialog::Rejected;
     }
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return {}; }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
-
-    std::vector<std::string> messages, questions;
-    std::function<void(QDialog&)> on_dialog;
-    int answer = QMessageBox::Yes;
 };
 
-class UnitPanel : public ::testing::Test {
+class UnitPanel : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
-        EditorOpt.reset();
         zoom = 1;
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
-        window().resize(1200, 900);
-        QApplication::processEvents();
-        name_ = new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Units", 100, 30);
-        ASSERT_EQ(mission_name, name_);
-        window().UpdateMenus();
-        window().update_menu_state();
+        ASSERT_NO_FATAL_FAILURE(start_with_new_mission(prompts_, {1200, 900}, "Units", 100, 30));
         window().map_tools->tools[5]->click();
         ASSERT_EQ(current_tool, 5);
         errormesg.clear();
     }
-    void TearDown() override {
-        editor_.reset();
-        EditorOpt.reset();
-        edit_mode = false;
-        current_tool = 1;
-        zoom = 1;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
     TUnitPanel& panel() { return *window().unit_panel; }
     TUnitListPanel& list() { return *window().unit_list; }
 
@@ -146,18 +120,6 @@ protected:
         return n;
     }
     static TQVUnit* unit_at(std::pair<int32_t, int32_t> h) { return hexes[h.second][h.first].jedn; }
-    std::string run_headless(const std::string& extra) {
-        const std::string out = folder_ / "headless.txt";
-        const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name_ +
-                                    "' --game '" + folder_.Str() + "' --mod Solo " + extra +
-                                    " > '" + out + "' 2>&1";
-        const int code = std::system(command.c_str());
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_EQ(code, 0) << text.str();
-        return text.str();
-    }
     static std::string line_of(const std::string& lines, const std::string& start) {
         std::istringstream in(lines);
         for (std::string line; std::getline(in, line);)
@@ -165,10 +127,7 @@ protected:
         return {};
     }
 
-    test::TempFolder folder_;
     TUnitPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
-    std::string name_;
 };
 
 TEST_F(UnitPanel, AHumanAndAVehiclePlacedAndSavedStandInTheHeadlessRunnerWithTheirSettings) {
@@ -216,7 +175,7 @@ TEST_F(UnitPanel, AHumanAndAVehiclePlacedAndSavedStandInTheHeadlessRunnerWithThe
     EXPECT_EQ(list().SGUnit->item(1, 6)->text(), "rover");
 
     file_save();
-    const std::string lines = run_headless("--units --ticks 1");
+    const std::string lines = run_headless(name_, "Solo", "--units --ticks 1");
     const std::string human = line_of(lines, "unit 1 human");
     ASSERT_FALSE(human.empty()) << lines;
     for (const std::string& field :
