@@ -25,21 +25,6 @@ namespace {
 const TObjLogEnd logs_end(logs_gone);
 } // namespace
 
-namespace {
-
-// At the program's end the layers other files keep (the ground image, the ground animations)
-// may be freed after these registries, in whatever order the files' statics go. The registries
-// end first and leave null behind them, which a layer freed later sees; a registry's own end
-// would leave its pointer dangling, as nothing reads it again in its own file.
-struct TRegistriesEnd {
-    ~TRegistriesEnd() {
-        llog.reset();
-        llog256.reset();
-    }
-} registries_end;
-
-} // namespace
-
 void TLlog::dump_item(const void*) {
     DebugLog(LOG_PRMEM, Fname + ": unknow");
 }

@@ -13,26 +13,12 @@ namespace kelm {
 tpal blackpal{};
 std::unique_ptr<TRegPicItemStorage> PicItemStorage = std::make_unique<TRegPicItemStorage>();
 namespace {
-bool rplog_gone = false;
+bool rplog_gone = false; // registrations still held at the end outlive the registry and the storage
 } // namespace
 
 std::unique_ptr<TRplog> rplog = std::make_unique<TRplog>();
 namespace {
 const TObjLogEnd rplog_end(rplog_gone);
-} // namespace
-
-namespace {
-
-// At the program's end registrations other files keep may be freed after the storage and the
-// registry, in whatever order the files' statics go: both end first and leave null behind them,
-// which a registration freed later sees.
-struct TRegistrationsEnd {
-    ~TRegistrationsEnd() {
-        PicItemStorage.reset();
-        rplog.reset();
-    }
-} registrations_end;
-
 } // namespace
 
 namespace {
@@ -144,7 +130,7 @@ TPictureReg::~TPictureReg() {
 
 void TPictureReg::clear_list() {
     for (auto& item : pic_list)
-        if (PicItemStorage) PicItemStorage->StoreToFreeItem(std::move(item));
+        if (!rplog_gone && PicItemStorage) PicItemStorage->StoreToFreeItem(std::move(item));
     pic_list.clear();
     flag = true;
     Fchanged = true;

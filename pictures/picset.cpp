@@ -25,17 +25,6 @@ const TObjLogEnd pslog_end(pslog_gone);
 } // namespace
 bool watermode = false;
 
-namespace {
-
-// At the program's end picture sets other files keep (particles, sprite tables) may be freed
-// after this registry, in whatever order the files' statics go: it ends first and leaves null
-// behind, which a set freed later sees.
-struct TPicSetRegistryEnd {
-    ~TPicSetRegistryEnd() { pslog.reset(); }
-} picset_registry_end;
-
-} // namespace
-
 void TPSlog::dump_item(const void* obj) {
     DebugLog(LOG_PRMEM, Fname + ": " + static_cast<const TPicSet*>(obj)->Fname);
 }

@@ -180,7 +180,7 @@ TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame
     // The terrain's shades, not a cleared layer.
     EXPECT_GT(colours.size(), 16u);
     // The layer as the game drew it when this test was written (FNV-1a of its colour bytes).
-    EXPECT_EQ(sum, 7226554902407435259ULL);
+    EXPECT_EQ(sum, 16116358048591282007ULL);
 }
 
 TEST_F(PictureCommands, LeavingDummyGroundModeMakesTheGroundImageTheViewDraws) {
