@@ -7,22 +7,7 @@
 # 2's raiders fire on side 1's scientist, while sides 1 and 3 still never met. Two runs print the
 # same digests and the same log.
 #   mission_checks.sh RUNNER GAME MISSION_BUILD WORK
-set -u
-runner=$1 game=$2 built=$3 work=$4
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work"
-m="$work/game/mods/checks/Missions/t/m"
-mkdir -p "$m"
-for f in Data1.qvp data5.qvp; do ln -s "$(realpath "$game/$f")" "$work/game/$f"; done
-for f in description.txt map.bin2 nodes.bin; do cp "$built/$f" "$m/$f"; done
-cp "$here/mission_checks.src" "$m/main.src"
-cd "$work" || exit 1
-fail() { echo "$1"; exit 1; }
-for run in 1 2; do
-    "$runner" 't\m' --game "$work/game" --mod checks --ticks 100 >"run$run.txt" 2>"log$run.txt" ||
-        fail "run $run failed: $(cat "log$run.txt")"
-done
-cmp -s run1.txt run2.txt && cmp -s log1.txt log2.txt || fail "two runs differ"
+. "$(dirname "$0")/mod_mission.sh" "$1" "$2" "$3" "$4" checks "$(cd "$(dirname "$0")" && pwd)/mission_checks.src" 100
 [ "$(wc -l <run1.txt)" -eq 100 ] || fail "not 100 digest lines"
 expect() { grep -qx "script: $1" log1.txt || fail "the log lacks $1: $(cat log1.txt)"; }
 # Refused: no construct task, the base's cans untouched, no vehicle.

@@ -130,3 +130,22 @@ work="$work"
 . "$here/driven.sh"
 HEAD
 }
+
+# Writes the start of $work/run.sh (run under Xvfb with GAME WORK HERE): the game starts on a
+# see-through desktop in a 640 x 480 window, and the script waits for the pixel (300, 300) to show
+# the renderer's clear colour, "58 58 73" in $seen, or for the game to end.
+clear_colour_run_head() {
+    cat > "$work/run.sh" <<'INNER'
+#!/usr/bin/env bash
+"$1" SKIP WINDOW CUSTOMRES 640 480 &
+pid=$!
+seen=""
+for try in $(seq 1 120); do
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || break
+    xwd -root -silent > "$2/shot.xwd" || continue
+    seen=$(python3 "$3/xwd_pixel.py" "$2/shot.xwd" 300 300)
+    [ "$seen" = "58 58 73" ] && break
+done
+INNER
+}

@@ -13,18 +13,8 @@ mkdir "$work/lua"
 echo "kgui_set(0, PROP_COL1, 0, 0, 0, 0)" > "$work/lua/start.lua"
 unset SDL_VIDEODRIVER
 
-cat > "$work/run.sh" <<'INNER'
-#!/usr/bin/env bash
-"$1" SKIP WINDOW CUSTOMRES 640 480 &
-pid=$!
-seen=""
-for try in $(seq 1 120); do
-    sleep 1
-    kill -0 "$pid" 2>/dev/null || break
-    xwd -root -silent > "$2/shot.xwd" || continue
-    seen=$(python3 "$3/xwd_pixel.py" "$2/shot.xwd" 300 300)
-    [ "$seen" = "58 58 73" ] && break
-done
+clear_colour_run_head
+cat >> "$work/run.sh" <<'INNER'
 echo "middle pixel: $seen"
 kill -0 "$pid" 2>/dev/null || echo "the game ended before its frame showed"
 kill -TERM "$pid"
