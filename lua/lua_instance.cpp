@@ -48,8 +48,8 @@ const char* const kClosingDefinitions[] = {
     "function loadlib(libname,funcname) end;",
     "function require (packagename) end;",
     "os.setlocale(\"en\")",
-    "temp = {clock = os.clock, date = os.date, difftime = os.difftime, time = os.time, locale = "
-    "os.setlocale(nil)};",
+    "temp = {clock = os.clock, date = os.date, difftime = os.difftime, time = os.time};",
+    "temp.locale = os.setlocale(nil);",
     "os = temp;",
     "io = {};",
     "debug = {};",
@@ -66,8 +66,8 @@ const char* const kClosingDefinitions[] = {
     "getenv = {};",
     "_G = {};",
     "_ENV = {};",
-    "function string.split(INPUT,DELIMINATOR) local R = {}; for S in string.gmatch(INPUT, "
-    "\"([^\"..DELIMINATOR..\"]+)\") do R[#R+1] = S; end; return R; end;",
+    ("function string.split(INPUT,DELIMINATOR) local R = {}; for S in string.gmatch(INPUT, "
+     "\"([^\"..DELIMINATOR..\"]+)\") do R[#R+1] = S; end; return R; end;"),
 };
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
