@@ -55,8 +55,7 @@ end_run
 INNER
 } > "$work/run.sh"
 run_driven || exit 1
-log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
-dxlog=$(ls "$work"/debug/LOG_*_DX.txt 2>/dev/null | head -1)
+driven_logs || exit 1
 grep -h "Command panel: page" "$dxlog" | tr -d '\r' | head -3
 order=$(grep -h "Order from the interface: " "$log" | tail -1 | sed 's/.*Order from the interface: [0-9]* //' | tr -d '\r')
 echo "order: $order"

@@ -119,6 +119,13 @@ run_driven() {
     chmod +x "$work/run.sh"
     xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
 }
+# After a driven run: sets $log and $dxlog to the game's engine and DX logs; fails when the game
+# wrote neither.
+driven_logs() {
+    log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
+    dxlog=$(ls "$work"/debug/LOG_*_DX.txt 2>/dev/null | head -1)
+    [ -n "$log" ] && [ -n "$dxlog" ] || { echo "the game wrote no logs"; return 1; }
+}
 # Prints the head of a run script: the game in a 640 x 480 window, its process id in $pid, the
 # test's game folder in $work and the driven games' helpers (driven.sh).
 driven_head() {

@@ -68,9 +68,7 @@ INNER
 } > "$work/run.sh"
 run_driven || exit 1
 
-log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
-dxlog=$(ls "$work"/debug/LOG_*_DX.txt 2>/dev/null | head -1)
-[ -n "$log" ] && [ -n "$dxlog" ] || { echo "the game wrote no logs"; exit 1; }
+driven_logs || exit 1
 seed=$(grep -ah "Single game seed" "$log" | tail -1 | awk '{print $NF}' | tr -d '\r')
 [ -n "$seed" ] || { echo "no seed in the engine log"; exit 1; }
 grep -ah "Order from the interface: " "$log" | sed 's/.*Order from the interface: //' | tr -d '\r' \

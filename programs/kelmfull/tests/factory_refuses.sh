@@ -49,9 +49,7 @@ INNER
 } > "$work/run.sh"
 run_driven || exit 1
 
-log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
-dxlog=$(ls "$work"/debug/LOG_*_DX.txt 2>/dev/null | head -1)
-[ -n "$log" ] && [ -n "$dxlog" ] || { echo "the game wrote no logs"; exit 1; }
+driven_logs || exit 1
 orders=$(grep -ac "Order from the interface: " "$log")
 [ "$orders" -eq 2 ] || { echo "expected two orders, got $orders"; exit 1; }
 before=$(cat "$work/hints_before.txt")
