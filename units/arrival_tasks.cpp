@@ -26,6 +26,7 @@
 #include "units/step_preparation.h"
 #include "units/unit_sim_calls.h"
 #include "units/unit_sim_hooks.h"
+#include "units/work_activities.h"
 
 #include <algorithm>
 
@@ -34,7 +35,6 @@ namespace kelm {
 namespace {
 
 constexpr int32_t kRecycleDrive = 150, kNoFactoryWait = 35;
-constexpr int32_t kTamePhases = 40, kTurnPhases = 5;
 constexpr int32_t kContaminatePhases = 20, kContaminateReach = 2;
 constexpr int32_t kDismantlePhases = 30, kPlaceChargePhases = 60;
 constexpr int32_t kTeleportExitMarker = 10, kCameraUpgrade = 35;
@@ -49,17 +49,6 @@ void refuse(TQVUnit& u, int32_t text) {
     sim::hint(u.strana, text, refusal_hint_ms);
 }
 
-// A quarter turn towards the direction, as taming turns.
-void turn_towards(TQVUnit& u, int32_t toward, int32_t faze) {
-    if ((toward - u.smer + 6) % 6 > 2) {
-        start_activity(&u, act_left, faze, kTurnPhases);
-        u.smerpoh = static_cast<uint8_t>((u.smer + 5) % 6);
-    } else {
-        start_activity(&u, act_right, faze, kTurnPhases);
-        u.smerpoh = static_cast<uint8_t>((u.smer + 1) % 6);
-    }
-}
-
 bool tame(TQVUnit& u, tukol& t) {
     TQVHuman* tamer = as_human(&u);
     TQVUnit* animal = tamer && UnitSimHooks.GetUnitCanTame
@@ -71,13 +60,7 @@ bool tame(TQVUnit& u, tukol& t) {
         remove_first_task(&u, false);
         return true;
     }
-    const int32_t toward = urci_smer(u.xs, u.ys, animal->xs, animal->ys) % 6;
-    if (toward == u.smer) {
-        start_activity(&u, act_tame, 0, kTamePhases);
-        u.cilcinnosti = animal;
-    } else {
-        turn_towards(u, toward, 0);
-    }
+    tame_or_turn_towards(u, *animal, 0);
     return true;
 }
 

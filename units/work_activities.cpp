@@ -319,17 +319,7 @@ bool complete_tame(TQVUnit* u) {
         remove_first_task(u, false);
         return false;
     }
-    const int32_t toward = urci_smer(u->xs, u->ys, animal->xs, animal->ys) % 6;
-    if (toward == u->smer) {
-        start_activity(u, act_tame, 1, 40);
-        u->cilcinnosti = animal;
-    } else if ((toward - u->smer + 6) % 6 > 2) {
-        start_activity(u, act_left, 1, 5);
-        u->smerpoh = (u->smer + 5) % 6;
-    } else {
-        start_activity(u, act_right, 1, 5);
-        u->smerpoh = (u->smer + 1) % 6;
-    }
+    tame_or_turn_towards(*u, *animal, 1);
     return true;
 }
 
@@ -448,6 +438,20 @@ bool complete_building(TQVUnit* u) {
 }
 
 } // namespace
+
+void tame_or_turn_towards(TQVUnit& tamer, TQVUnit& animal, int32_t faze) {
+    const int32_t toward = urci_smer(tamer.xs, tamer.ys, animal.xs, animal.ys) % 6;
+    if (toward == tamer.smer) {
+        start_activity(&tamer, act_tame, faze, 40);
+        tamer.cilcinnosti = &animal;
+    } else if ((toward - tamer.smer + 6) % 6 > 2) {
+        start_activity(&tamer, act_left, faze, 5);
+        tamer.smerpoh = static_cast<uint8_t>((tamer.smer + 5) % 6);
+    } else {
+        start_activity(&tamer, act_right, faze, 5);
+        tamer.smerpoh = static_cast<uint8_t>((tamer.smer + 1) % 6);
+    }
+}
 
 bool work_activity_phase(TQVUnit* u, int32_t a) {
     switch (a) {

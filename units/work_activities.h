@@ -18,5 +18,8 @@ bool work_activity_phase(TQVUnit* unit, int32_t activity);
 // The own completion of a work activity or a step; true when it ended the completion (the unit
 // went on, or was made idle in its own way), false when the common idle part follows.
 bool complete_own_activity(TQVUnit* unit, int32_t activity);
+// A tamer facing the animal starts taming it (40 phases); otherwise it turns a sixth of the way
+// towards it, to the nearer side (5 phases). Either starts at the phase given.
+void tame_or_turn_towards(TQVUnit& tamer, TQVUnit& animal, int32_t faze);
 
 } // namespace kelm
