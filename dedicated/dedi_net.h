@@ -55,6 +55,9 @@ public:
     // Ends any room of this program, then hosts a new one and joins it; false when the port
     // cannot be bound.
     virtual bool Host(int32_t port, const std::string& password, const std::string& name) = 0;
+    // The UDP port the hosted room listens on (the system's choice when it was hosted on port
+    // 0); 0 while no room is hosted.
+    virtual uint16_t ListeningPort() const = 0;
     // Leaves the room and stops the host.
     virtual void Leave() = 0;
     virtual void ChangeParam(TCPParam type, int32_t v1, int32_t v2, int32_t v3,

@@ -147,6 +147,10 @@ public:
         return true;
     }
 
+    uint16_t ListeningPort() const override {
+        return multi_ && ServerThread ? _ServerAddr.Port() : uint16_t(0);
+    }
+
     void Leave() override {
         if (!multi_) return;
         multi_->LeaveServer(Sleep);

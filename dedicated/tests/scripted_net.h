@@ -87,6 +87,7 @@ public:
         r.Room(0);
         return true;
     }
+    uint16_t ListeningPort() const override { return r.Joined ? uint16_t(r.HostedPort) : 0; }
     void Leave() override {
         ++r.Left;
         r.State = TGameState::NotConnected;

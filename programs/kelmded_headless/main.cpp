@@ -204,11 +204,26 @@ int Serve(kelm::TDedicatedServer& server, kelm::TManagerLink& manager,
 
     int64_t last = kelm::platform::QueryPerformanceCounter();
     const double frequency = double(kelm::platform::QueryPerformanceFrequency());
+#ifndef KELM_DEDI_CONSOLE
+    // The room opens a moment after the banner: each room tells the port it listens on once it
+    // does (the system's choice for port 0), so whoever started the server joins when and where
+    // it can.
+    uint16_t listening = 0;
+#endif
     while (!stopRequested && !server.WatchdogExpired()) {
         const int64_t now = kelm::platform::QueryPerformanceCounter();
         manager.Poll();
         server.Tick(double(now - last) / frequency);
         last = now;
+#ifndef KELM_DEDI_CONSOLE
+        if (const uint16_t port = server.Net().ListeningPort(); port != listening) {
+            listening = port;
+            if (port) {
+                std::printf(KELM_DEDI_PROGRAM ": listening on port %d\n", int(port));
+                std::fflush(stdout);
+            }
+        }
+#endif
         const std::string error = server.TakePendingError();
         if (!error.empty()) throw kelm::Exception(error);
         // The room step sleeps a millisecond itself; the other states are not busier.

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes map.txt, the demo skirmish's map in the stream's text form: 64 x 44 hexes of meadow with
-a frame of rock, two starting camps in opposite corners (a depot, engineers, mechanics, a
-scientist and soldiers each), trees, crate piles between the camps and two parking areas. The
-output is a source kept in the tree; run this only to change the map on purpose
+a frame of rock, green and dry grass, two starting camps in opposite corners (a depot, engineers,
+mechanics, a scientist and soldiers each), trees, crate piles between the camps and two parking
+areas. The output is a source kept in the tree; run this only to change the map on purpose
 (python3 make_map.py > map.txt)."""
 
 import os
@@ -10,6 +10,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from map_grass import DRY, GREEN, NodeGrass  # noqa: E402
 from map_text import MapText  # noqa: E402
 
 W, H = 64, 44
@@ -49,6 +50,21 @@ for y in range(H):
         line(" ".join(row[i:i + 16]), 2)
 line("END_OF_HEXES")
 line("")
+
+# Meadows of green grass about each camp and on the open land between them, the largest in the
+# middle of the map, and patches of dry grass off the way between the camps. The two camps' halves
+# mirror each other, so neither side walks through more grass than the other. The grass has a
+# random stream of its own, so the trees below stay where they were.
+meadows = [  # kind, hex column and row of the middle, radius in hexes
+    (GREEN, 19, 6, 4), (GREEN, 7, 20, 4), (GREEN, 22, 14, 3), (DRY, 27, 34, 4), (DRY, 40, 17, 3),
+]
+grass = NodeGrass(m, random.Random(20261221))
+inside = lambda col, y: 0 < col < W - 1 and 0 < y < H - 1  # noqa: E731
+grass.meadow(GREEN, 31, 22, 6, inside)
+for kind, mc, my, r in meadows:
+    grass.meadow(kind, mc, my, r, inside)
+    grass.meadow(kind, W - 1 - mc, H - 1 - my, r, inside)
+grass.write()
 line("ENVIROMENT")
 line('SET 1 Trees', 1)
 taken = set()

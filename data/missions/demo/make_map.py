@@ -9,6 +9,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from map_grass import DRY, GREEN, NodeGrass  # noqa: E402
 from map_text import MapText  # noqa: E402
 
 W, H = 90, 64
@@ -85,34 +86,16 @@ for y in range(H):
 line("END_OF_HEXES")
 line("")
 
-# Grass lives on the nodes: a hex's centre node and its six corners, the corners shared with the
-# neighbours. Meadows of green grass, thickest at their middles, lie about side 1's base (where the
-# view starts), along the road and across the open land; dry grass grows on the hills' lower
-# slopes, and reeds stand round the pond. Meadows keep two hexes away from the pond and the rock.
-# The grass has a random stream of its own, so the trees above stay where they were.
-GREEN, DRY, REED = 1, 2, 3
+# Meadows of green grass, thickest at their middles, lie about side 1's base (where the view
+# starts), along the road and across the open land; dry grass grows on the hills' lower slopes,
+# and reeds stand round the pond. Meadows keep two hexes away from the pond and the rock. The
+# grass has a random stream of its own, so the trees below stay where they were.
 meadows = [  # kind, hex column and row of the middle, radius in hexes
     (GREEN, 23, 9, 4), (GREEN, 9, 18, 4), (GREEN, 26, 21, 5), (GREEN, 13, 27, 3),
     (GREEN, 33, 11, 4), (GREEN, 20, 36, 5), (GREEN, 48, 44, 5), (GREEN, 72, 30, 6),
     (GREEN, 80, 8, 4), (GREEN, 56, 56, 5), (GREEN, 64, 40, 4), (GREEN, 38, 20, 3),
     (DRY, 30, 57, 4), (DRY, 55, 20, 4), (DRY, 69, 12, 3), (DRY, 36, 37, 4), (DRY, 17, 45, 3),
 ]
-grass_rng = random.Random(20261220)
-
-
-def hex_nodes(col, y):
-    """The seven nodes of a hex: its centre and its six corners."""
-    x = x_of(col, y)
-    cx, cy = 2 * x - y + 1, x + y + 1
-    return [(cx + dx, cy + dy) for dx, dy in ((0, 0), (0, -1), (1, 0), (1, 1), (0, 1), (-1, 0),
-                                              (-1, -1))]
-
-
-def neighbours(col, y):
-    x = x_of(col, y)
-    for dx, dy in ((0, -1), (1, 0), (1, 1), (0, 1), (-1, 0), (-1, -1)):
-        ny = y + dy
-        yield x + dx - (ny + 1) // 2, ny
 
 
 def on_map(col, y):
@@ -124,45 +107,13 @@ def near_terrain(col, y, kinds, r):
                for c in range(col - r, col + r + 1) for yy in range(y - r, y + r + 1))
 
 
-grass = {}  # node -> (kind, amount, variant)
+grass = NodeGrass(m, random.Random(20261220))
 for kind, mc, my, r in meadows:
-    for y in range(my - r, my + r + 1):
-        for col in range(mc - r, mc + r + 1):
-            d2 = (col - mc) ** 2 + (y - my) ** 2
-            if d2 > r * r or not on_map(col, y) or terrain(col, y) != 1:
-                continue
-            if near_terrain(col, y, (3, 4), 2):
-                continue
-            # Thick in the middle, thinning to the edge, each node a little different.
-            base = 15 - 9 * d2 // (r * r)
-            for node in hex_nodes(col, y):
-                amount = max(3, min(15, base + grass_rng.randrange(-2, 2)))
-                old = grass.get(node)
-                if not old or old[1] < amount:
-                    grass[node] = (kind, amount, grass_rng.randrange(2))
-for y in range(1, H - 1):
-    for col in range(1, W - 1):
-        if terrain(col, y) == 4 or not any(on_map(c, yy) and terrain(c, yy) == 4
-                                           for c, yy in neighbours(col, y)):
-            continue
-        for node in hex_nodes(col, y):
-            grass[node] = (REED, 11 + grass_rng.randrange(5), 0)
-line("NODES")
-rows = {}
-for (nx, ny), g in grass.items():
-    rows.setdefault(ny, {})[nx] = g
-for ny in sorted(rows):
-    row = rows[ny]
-    x1, x2 = min(row), max(row)
-    line("LINE %d %d %d" % (ny, x1, x2), 1)
-    cells = []
-    for nx in range(x1, x2 + 1):
-        g = row.get(nx)
-        cells.append(packed([("t", g[1] | g[2] << 4), ("o", g[0] << 1)]) if g else '""')
-    for i in range(0, len(cells), 15):
-        line(" ".join(cells[i:i + 15]), 2)
-line("END_OF_NODES")
-line("")
+    grass.meadow(kind, mc, my, r, lambda col, y: on_map(col, y) and terrain(col, y) == 1 and
+                 not near_terrain(col, y, (3, 4), 2))
+grass.shore(((col, y) for y in range(1, H - 1) for col in range(1, W - 1)),
+            lambda col, y: on_map(col, y) and terrain(col, y) == 4)
+grass.write()
 line("ENVIROMENT")
 line('SET 1 Trees', 1)
 line('SET 2 Rocks', 1)

@@ -83,22 +83,6 @@ std::string Replay(const std::vector<std::vector<std::string>>& ticks, int32_t l
     return digest;
 }
 
-// A UDP port that nothing uses at the moment.
-uint16_t FreeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(s);
-        return 0;
-    }
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 // Starts the server on the game folder `dir` with its settings file "test.ini", standard output
 // to `out`; the process id, or 0.
 pid_t SpawnServer(const test::TempFolder& dir, const std::string& out,
@@ -131,6 +115,40 @@ pid_t SpawnServer(const test::TempFolder& dir, const std::string& out,
     return pid;
 }
 
+// The port the server's room listens on, once the server says so on its standard output `out`
+// (the room opens a moment after the banner); 0 when the server ends or stays silent for 30 s.
+uint16_t WaitForRoomPort(pid_t pid, const std::string& out) {
+    const std::regex said(": listening on port (\\d+)\n");
+    uint16_t port = 0;
+    WaitFor(
+        [&] {
+            const std::string printed = test::ReadFile(out);
+            std::smatch m;
+            if (std::regex_search(printed, m, said)) {
+                port = uint16_t(std::stoi(m[1].str()));
+                return true;
+            }
+            // Ended: looked at without reaping it, so its owner still waits for it.
+            siginfo_t info{};
+            return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == pid;
+        },
+        30000);
+    return port;
+}
+
+// How long a guest asks to join before it takes the silence for the answer: a room answers at
+// once, but a loaded machine may keep a server that has just opened its room from answering
+// for a while.
+constexpr uint32_t JoinWindowMs = 60000;
+
+// Joins the room at `server` as a player started with its address does, asking again every
+// JoinResendMs until an answer comes or the window has passed.
+bool JoinRoom(TMulti& guest, const TNetAddr& server) {
+    return guest.JoinServer(server, false, int32_t(JoinWindowMs / JoinResendMs),
+                            [](uint32_t ms) { platform::Sleep(ms); });
+}
+
 // The wait status of the server once it has ended by itself within 20 s; -1 when it kept running
 // (it is killed then).
 int WaitForExit(pid_t pid) {
@@ -147,8 +165,8 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     for (const char* archive : {"Data1.qvp", "data5.qvp"})
         std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
                                         dir / archive);
-    const uint16_t port = FreeUdpPort();
-    dir.Put("test.ini", "[Main]\nServerName=Test <MAP>\nPort=" + std::to_string(port) + "\n");
+    // Port 0: the room listens where the system lets it, as the server then says.
+    dir.Put("test.ini", "[Main]\nServerName=Test <MAP>\nPort=0\n");
 
     const std::string out = dir / "stdout.txt";
     const pid_t pid = SpawnServer(dir, out);
@@ -162,8 +180,9 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
             }
         }
     } reaper{pid};
+    const uint16_t port = WaitForRoomPort(pid, out);
+    ASSERT_NE(port, 0) << test::ReadFile(out) << test::ReadFile(out + ".err");
 
-    const auto idle = [](uint32_t ms) { platform::Sleep(ms); };
     TMulti ann, bob;
     ann.MyName = "Ann";
     bob.MyName = "Bob";
@@ -171,8 +190,7 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     const TNetAddr server = MakeNetAddr(127, 0, 0, 1, port);
     for (TMulti* g : guests) {
         ASSERT_TRUE(g->InitMulti());
-        ASSERT_TRUE(g->JoinServer(server, false, JoinSendsCommandLine, idle))
-            << test::ReadFile(out);
+        ASSERT_TRUE(JoinRoom(*g, server)) << test::ReadFile(out);
     }
     ASSERT_TRUE(WaitFor([&] { return ann.Players().size() == 3; }, 5000));
     EXPECT_EQ(ann.Players()[0].Name, "SERVER");
@@ -289,8 +307,7 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
           "hello dedicated\n", " Starting Game 0\n", " Game Ended - Game 1\n", " Stoped Server\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     if (getenv("KELMDED_SHOW_LOG")) std::printf("%s", log.c_str());
-    EXPECT_NE(test::ReadFile(out).find("port " + std::to_string(port) + ", 1 games"),
-              std::string::npos);
+    EXPECT_NE(test::ReadFile(out).find("port 0, 1 games"), std::string::npos);
 }
 
 // The server's game plays each side as the players' games do: the players leave their colours
@@ -456,8 +473,6 @@ TEST(KelmdedHeadless, TheModSwitchHostsTheRoomOnThatMod) {
         EXPECT_EQ(test::ReadFile(out).find("games"), std::string::npos) << mod << ": no banner";
     }
 
-    const uint16_t port = FreeUdpPort();
-    dir.Put("test.ini", "[Main]\nPort=" + std::to_string(port) + "\n");
     const std::string out = dir / "stdout.txt";
     const pid_t pid = SpawnServer(dir, out, {"mod", "demo"});
     ASSERT_GT(pid, 0);
@@ -468,9 +483,8 @@ TEST(KelmdedHeadless, TheModSwitchHostsTheRoomOnThatMod) {
             waitpid(pid, nullptr, 0);
         }
     } reaper{pid};
-    ASSERT_TRUE(
-        WaitFor([&] { return test::ReadFile(out).find("games") != std::string::npos; }, 20000))
-        << test::ReadFile(out + ".err");
+    const uint16_t port = WaitForRoomPort(pid, out);
+    ASSERT_NE(port, 0) << test::ReadFile(out) << test::ReadFile(out + ".err");
 
     // The demo mod as a player who runs it joins with it: its folder, version and archive sum.
     TJoinSetup demo;
@@ -497,10 +511,10 @@ TEST(KelmdedHeadless, TheModSwitchHostsTheRoomOnThatMod) {
         guest.MyName = "Guest";
         guest.JoinSetup = setup;
         ASSERT_TRUE(guest.InitMulti());
-        const bool joined = guest.JoinServer(server, false, JoinSendsCommandLine,
-                                             [](uint32_t ms) { platform::Sleep(ms); });
+        const bool joined = JoinRoom(guest, server);
         EXPECT_EQ(joined, result == TMultiJoinRes::JoinOk) << "mod \"" << setup.ModDir << "\"";
-        EXPECT_EQ(guest.JoinResult(), result) << "mod \"" << setup.ModDir << "\"";
+        // A room that stays silent now stays silent for the joins after.
+        ASSERT_EQ(guest.JoinResult(), result) << "mod \"" << setup.ModDir << "\"";
         if (joined) {
             ASSERT_TRUE(WaitFor([&] { return guest.Players().size() == 2; }, 5000));
             EXPECT_EQ(guest.Players()[0].Name, "SERVER");
@@ -554,7 +568,7 @@ TEST(KelmdedHeadless, ASecondServerOnAPortInUseRefusesAndTouchesNothing) {
 TEST(KelmdedHeadless, FatalErrorWritesTheServersCrashReport) {
     ASSERT_FALSE(Program.empty()) << "usage: kelmded_game_test PROGRAM GAME_FOLDER";
     test::TempFolder dir;
-    dir.Put("test.ini", "[Main]\nPort=" + std::to_string(FreeUdpPort()) + "\n");
+    dir.Put("test.ini", "[Main]\nPort=0\n");
     const pid_t pid = SpawnServer(dir, dir / "stdout.txt");
     ASSERT_GT(pid, 0);
     int status = 0;

@@ -12,10 +12,7 @@ for archive in Data1.qvp data5.qvp; do
     ln -s "$(realpath "$game/$archive")" "$work/home/$archive"
 done
 
-# A port nothing uses now; another one when the server finds it taken after all.
-free_port() {
-    python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
+. "$(dirname "$0")/start_server.sh"
 server_pid=
 stop_server() {
     [ -n "$server_pid" ] || return 0
@@ -26,24 +23,10 @@ stop_server() {
     return $rc
 }
 trap stop_server EXIT
-for attempt in 1 2 3; do
-    port=$(free_port)
-    printf '[Main]\nServerName=Digests\nPort=%s\n' "$port" >"$work/home/test.ini"
-    KELM_HOME="$work/home" "$server" CUSTOMINI test.ini NOLISTING -digests \
-        >"$work/server.txt" 2>"$work/server.err" &
-    server_pid=$!
-    # The banner tells the room is open.
-    for _ in $(seq 100); do
-        grep -q "^kelmded_headless: port" "$work/server.txt" && break
-        kill -0 "$server_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    grep -q "^kelmded_headless: port" "$work/server.txt" && break
-    wait "$server_pid"
-    server_pid=
-    grep -q "port is in use" "$work/server.err" || { echo "the server did not start: $(cat "$work/server.err")"; exit 1; }
-done
-[ -n "$server_pid" ] || { echo "no free port for the server"; exit 1; }
+printf '[Main]\nServerName=Digests\nPort=0\n' >"$work/home/test.ini"
+start_server "$server" "$work/home" "$work/server.txt" "$work/server.err" -digests ||
+    { echo "the server's room did not open: $(cat "$work/server.err")"; exit 1; }
+port=$server_port
 
 "$runner" demo --game "$game" --ticks "$ticks" --join "127.0.0.1:$port" --orders "$orders1" \
     --log "$work/c1.log" >"$work/c1.txt" 2>"$work/c1.err" &

@@ -15,14 +15,12 @@ dedicated=${3:-}
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 ticks=120
 
-free_port() {
-    python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-port=$(free_port)
+# Port 0: a hosting game's room listens where the system lets it, and the room code it shows
+# carries that port.
 for role in host guest; do
     mkdir -p "$work/$role"
     cp -r "$game"/. "$work/$role"/
-    printf '[Main]\nServerPort=%s\n' "$port" >"$work/$role/kelm.ini"
+    printf '[Main]\nServerPort=0\n' >"$work/$role/kelm.ini"
 done
 
 # The layout of multi.lua and menu.lua for a 640 x 480 window centred on an 800 x 600 screen.
@@ -100,15 +98,12 @@ dedicated_pid=
 if [ -n "$dedicated" ]; then
     mkdir -p "$work/server"
     for archive in Data1.qvp data5.qvp; do ln -s "$(realpath "$game/$archive")" "$work/server/$archive"; done
-    printf '[Main]\nServerName=Room\nPort=%s\n' "$port" >"$work/server/test.ini"
-    KELM_HOME="$work/server" "$dedicated" CUSTOMINI test.ini NOLISTING -digests \
-        >"$work/server.txt" 2>"$work/server.err" &
-    dedicated_pid=$!
-    for _ in $(seq 200); do
-        grep -q "^kelmded_headless: port" "$work/server.txt" && break
-        sleep 0.1
-    done
-    python3 - "$port" >"$work/code" <<'PY'
+    printf '[Main]\nServerName=Room\nPort=0\n' >"$work/server/test.ini"
+    . "$here/../../kelmded_headless/tests/start_server.sh"
+    start_server "$dedicated" "$work/server" "$work/server.txt" "$work/server.err" -digests ||
+        { echo "the server's room did not open: $(cat "$work/server.err")"; exit 1; }
+    dedicated_pid=$server_pid
+    python3 - "$server_port" >"$work/code" <<'PY'
 import sys
 port = int(sys.argv[1])
 # The room code of 127.0.0.1:port (the fields as stored, with two filler bytes).
@@ -116,7 +111,7 @@ print("%04X%02X%08X%02X%04X" % (((port & 0xFF) << 8) | (port >> 8), 0x5A, 0x0100
 PY
 fi
 
-vars="cx=$cx oy=$oy ticks=$ticks dedicated_port=${dedicated:+$port} menu_multi='$menu_multi' host_button='$host_button' code_edit='$code_edit' join_code='$join_code' team_west='$team_west' team_east='$team_east' ready='$ready' start='$start' leave_game='$leave_game'"
+vars="cx=$cx oy=$oy ticks=$ticks dedicated_port=${dedicated:+$server_port} menu_multi='$menu_multi' host_button='$host_button' code_edit='$code_edit' join_code='$join_code' team_west='$team_west' team_east='$team_east' ready='$ready' start='$start' leave_game='$leave_game'"
 xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
     >"$work/host.out" 2>&1 &
 host=$!
