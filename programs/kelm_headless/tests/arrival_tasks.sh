@@ -4,6 +4,8 @@
 # and what it must hold:
 #   enter       a mechanic ordered into a one-hex manual car walks up to it and steps in: the car's
 #               boarding event, the mechanic inside the car and driving it;
+#   mount       a noble ordered onto a riderless mastodont walks up to it, the mastodont kneels
+#               down (activity 11) and only then does the noble mount it: inside and riding;
 #   charge      a nation-2 soldier starts laying the charge (activity 41), lays it 60 phases later,
 #               runs 4 hexes from it, and the delayed charge goes off afterwards;
 #   dismantle   a nation-2 engineer at the solar plant is dismantling it (activity 50, the task
@@ -13,7 +15,7 @@
 # Two runs print the same digests and the same log.
 #   arrival_tasks.sh RUNNER GAME MISSION_BUILD WORK
 . "$(dirname "$0")/mod_mission.sh" "$1" "$2" "$3" "$4" arrival "$(cd "$(dirname "$0")" && pwd)/arrival_tasks.src" 450
-grep -qx 'script: \["placed",1,1,1,1,1,1\]' log1.txt || fail "a unit was not placed: $(cat log1.txt)"
+grep -qx 'script: \["placed",1,1,1,1,1,1,1,1\]' log1.txt || fail "a unit was not placed: $(cat log1.txt)"
 field() { # case: the line's fields after its name, comma-separated
     local line
     line=$(grep "^script: \[\"$1\"," log1.txt) || fail "no $1 line: $(cat log1.txt)"
@@ -23,6 +25,10 @@ field() { # case: the line's fields after its name, comma-separated
 IFS=, read -r at inside driving <<<"$(field enter)"
 [ "$at" -gt 0 ] || fail "the mechanic never boarded the car"
 [ "$inside" -eq 1 ] && [ "$driving" -eq 1 ] || fail "the mechanic is not driving the car: $(field enter)"
+IFS=, read -r kneeling mounted riding rider <<<"$(field mount)"
+[ "$kneeling" -gt 0 ] || fail "the mastodont never knelt for the noble: $(field mount)"
+[ "$mounted" -gt "$kneeling" ] || fail "the noble did not mount the mastodont after it knelt: $(field mount)"
+[ "$riding" -eq 1 ] && [ "$rider" -eq 1 ] || fail "the noble is not riding the mastodont: $(field mount)"
 IFS=, read -r started laid gone away <<<"$(field charge)"
 [ "$started" -gt 0 ] || fail "the soldier never began laying the charge"
 [ "$laid" -eq $((started + 60)) ] || fail "the charge was laid at $laid, not 60 ticks after $started"
@@ -34,4 +40,4 @@ IFS=, read -r dismantling activity standing <<<"$(field dismantle)"
 IFS=, read -r started done <<<"$(field contaminate)"
 [ "$started" -gt 0 ] || fail "the scientist never began contaminating"
 [ "$done" -eq $((started + 300)) ] || fail "the deposit was contaminated at $done, not 300 ticks after $started"
-echo "boarded at $at; charge laid at $laid; dismantling from $dismantling; contaminated at $done"
+echo "boarded at $at; mounted at $mounted; charge laid at $laid; dismantling from $dismantling; contaminated at $done"
