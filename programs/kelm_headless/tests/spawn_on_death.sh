@@ -7,18 +7,10 @@
 # and the same log.
 #   spawn_on_death.sh RUNNER GAME MISSION_BUILD WORK QVPPAK STAGED_DATA1
 set -u
-runner=$1 game=$2 built=$3 work=$4 packer=$5 staged=$6
-rm -rf "$work"
-mkdir -p "$work/game"
-cp -r "$staged" "$work/Data1"
-rules="$work/Data1/data/gameinit/buildings.txt"
+runner=$1 game=$2 built=$3 work=$4 here=$(cd "$(dirname "$0")" && pwd)
 # The plant's block: the line after its name's gets the rule.
-grep -q '^    IDENT solar$' "$rules" || { echo "no solar plant in the rules"; exit 1; }
-sed -i '/^    IDENT solar$/a\    SPAWNONDEATH 4 2' "$rules"
-"$packer" -filename "$work/game/Data1.qvp" -make "$work/Data1" -nowait >"$work/pack.log" ||
-    { echo "packing failed: $(cat "$work/pack.log")"; exit 1; }
-ln -s "$(realpath "$game/data5.qvp")" "$work/game/data5.qvp"
-. "$(dirname "$0")/mod_mission.sh" "$runner" "$work/game" "$built" "$work/run" spawn "$(cd "$(dirname "$0")" && pwd)/spawn_on_death.src" 70
+. "$here/rules_game.sh" "$work/rules" "$6" "$5" "$game" buildings.txt '/^    IDENT solar$/a\    SPAWNONDEATH 4 2'
+. "$here/mod_mission.sh" "$runner" "$rules_game" "$built" "$work/run" spawn "$here/spawn_on_death.src" 70
 grep -qx 'script: \["plant",1,1\]' log1.txt || fail "no plant of nation 1: $(cat log1.txt)"
 grep -qx 'script: \["gone",0,1\]' log1.txt || fail "the plant stands or left nobody: $(cat log1.txt)"
 spawned=$(grep -c '^script: \["spawned",' log1.txt)
