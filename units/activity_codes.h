@@ -70,6 +70,9 @@ constexpr int32_t act_custom = 58;
 constexpr int32_t act_wait_for_material = 60;
 static_assert(act_recycle == 52 && act_unplaced == 59 && act_animate_custom == 62);
 
+// The animation of a mastodont kneeling for its rider to get on or off.
+constexpr int32_t anim_mastodont_kneeling = 12;
+
 // Phases of the animations 1..27 of act_animate (entry 0 unused).
 constexpr std::array<int32_t, 28> anim_nfazi{0,  1,  20, 20, 40, 20, 40, 40, 40, 65,
                                              50, 20, 20, 20, 20, 20, 40, 30, 40, 30,

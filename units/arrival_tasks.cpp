@@ -38,7 +38,6 @@ constexpr int32_t kRecycleDrive = 150, kNoFactoryWait = 35;
 constexpr int32_t kContaminatePhases = 20, kContaminateReach = 2;
 constexpr int32_t kDismantlePhases = 30, kPlaceChargePhases = 60;
 constexpr int32_t kTeleportExitMarker = 10, kCameraUpgrade = 35;
-constexpr int32_t anim_mastodont_kneeling = 12;
 
 void wait_ticks(TQVUnit& u, int32_t ticks) {
     start_activity(&u, act_wait, 0, ticks);

@@ -9,6 +9,7 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/power.h"
+#include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "map/unit_placement.h"
 #include "platform/clock.h"
@@ -638,6 +639,33 @@ bool start_near_work(TQVUnit& u, tukol& t) {
     }
 }
 
+bool kneels_still(const TQVVehicle& v) {
+    return v.FActivity == act_animate && v.typanim == anim_mastodont_kneeling;
+}
+
+void let_crew_out(TQVVehicle& v) {
+    if (UnitSimHooks.Vystup_z_vozidla) UnitSimHooks.Vystup_z_vozidla(v);
+}
+
+// Getting out of a vehicle: a vehicle that may be left lets its crew out, a mastodont kneeling
+// down for it first (its kneeling then lets the rider off); a human has its vehicle emptied the
+// same way, unless the vehicle has work of its own that the human, awake and fit, drives on
+// with. True while the task waits for a mastodont to kneel.
+bool get_out(TQVUnit& unit) {
+    TQVVehicle* v = as_vehicle(&unit);
+    TQVHuman* h = as_human(&unit);
+    if (h) v = as_vehicle(h->jeuvnitr);
+    if (!v || !unit_can_be_leaved(v)) return false;
+    if (Unit_is_mastodont(v) && !kneels_still(*v) && sim::ready(unit)) {
+        Mastodont_go_down(*v);
+        return true;
+    }
+    const bool drives_on = h && v->ukol && h->Slept < 1 && (h->health > 249 || sim::stimulated(*h));
+    if (!drives_on) let_crew_out(*v);
+    if (unit.ukol && unit.ukol->druh == ukolvystup) remove_first_task(&unit, false);
+    return true;
+}
+
 } // namespace
 
 int32_t doba_konstrukce(int32_t building_kind, int32_t parts_time, int32_t upgrade8) {
@@ -669,6 +697,7 @@ bool factory_can_pay(TQVBuilding& factory, int32_t chassis, int32_t engine, int3
 }
 
 bool work_task_at_once(TQVUnit& unit, tukol& task) {
+    if (task.druh == ukolvystup) return get_out(unit);
     TQVBuilding* b = as_building(&unit);
     if (!b) return false;
     switch (task.druh) {

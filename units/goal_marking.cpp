@@ -343,13 +343,15 @@ void priprav_cil_tounit7(tsearch& s, TQVUnit* cilobj, int32_t value) {
         mark(marked[static_cast<size_t>(i)].x, marked[static_cast<size_t>(i)].y, search_no_goal);
 }
 
+// A human boards with one step into the vehicle's hex, so the goals touch the body: the hexes
+// around a one-hex vehicle, the ring two hexes out round a larger one.
 void priprav_cil_enter1(tsearch& s, TQVUnit* cil) {
     const TQVVehicle* v = as_vehicle(cil);
     if (!v) return;
     for (int32_t j = 0; j < 6; ++j) {
         const int32_t k = (v->smer + j) % 6;
         tpoint h = step(v->xs, v->ys, k);
-        h = step(h.x, h.y, k + 5);
+        if (v->velikost != velikost1) h = step(h.x, h.y, k + 5);
         if (v->velikost == velikost10 && (j == 3 || j == 4)) h = step(h.x, h.y, v->smer + 3);
         if (!invalid_hex(h.x, h.y)) goal1_set(s, h.x, h.y, 0);
     }

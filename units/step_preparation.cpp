@@ -51,8 +51,9 @@ void calm_down(TQVUnit* u) {
 
 // The step cost of the prepared step by the size of the unit's body.
 int32_t step_cost(TQVUnit* u, int32_t r, ttaskkind kind) {
+    // A vehicle stands on every hex of its body: a step onto any of them boards it.
     const bool enter_target = kind == ukolnastup && u->ukol && u->ukol->cilobj &&
-                              u->ukol->cilobj->xs == u->dalsix && u->ukol->cilobj->ys == u->dalsiy;
+                              unit_at(u->dalsix, u->dalsiy) == u->ukol->cilobj;
     const int32_t reversing = r > 3;
     auto jet1 = [&] {
         return zkus_jet1_hook ? zkus_jet1_hook(u->dalsix, u->dalsiy, u->smerpoh) : 0;

@@ -519,5 +519,57 @@ TEST(ArrivalTasks, AHumanNextToAFreeVehicleStepsIntoIt) {
     }
 }
 
+// Getting out of a vehicle at once: a vehicle lets its crew out; a human has its vehicle emptied
+// unless the vehicle has work of its own that the human, awake and fit, drives on with (the
+// task is dropped); a standing mastodont kneels down first, keeping the task, and a kneeling
+// one lets its rider off.
+TEST(ArrivalTasks, GettingOutLetsTheCrewOutUnlessTheDriverDrivesOnAndAMastodontKneelsFirst) {
+    struct Case {
+        std::string name;
+        bool human_ordered, vehicle_busy, asleep;
+        int32_t chassis;
+        bool kneeling, lets_out, kneels_down;
+    };
+    for (const Case& c :
+         {Case{"the car ordered", false, false, false, 1, false, true, false},
+          Case{"its driver ordered", true, false, false, 1, false, true, false},
+          Case{"the driver of a busy car", true, true, false, 1, false, false, false},
+          Case{"the sleeping driver of a busy car", true, true, true, 1, false, true, false},
+          Case{"a standing mastodont", false, false, false, chassis_mastodont, false, false, true},
+          Case{"a kneeling mastodont", false, false, false, chassis_mastodont, true, true,
+               false}}) {
+        SCOPED_TRACE(c.name);
+        TArrivedWorld aw;
+        UnitSimHooks.task_at_once = work_task_at_once;
+        int32_t let_out = 0;
+        UnitSimHooks.Vystup_z_vozidla = [&let_out](TQVVehicle&) { ++let_out; };
+        TQVVehicle* v = aw.vehicle(aw.w.cx(), aw.w.cy(), 1, c.chassis);
+        ASSERT_NE(v, nullptr);
+        if (c.chassis == chassis_mastodont) v->controler = controler_desertrider;
+        TQVHuman* h = aw.w.AddHuman(aw.w.cx() + 6, aw.w.cy(), 1, cl_mechanic);
+        remove_unit_correctly(h, false);
+        h->jeuvnitr = v;
+        v->driver = h;
+        h->Slept = c.asleep ? 1 : 0;
+        if (c.kneeling) {
+            start_activity(v, act_animate, 1, 20);
+            v->typanim = anim_mastodont_kneeling;
+        }
+        if (c.vehicle_busy) TSimWorld::Order(v, ukolStuj, 0, 0);
+        TQVUnit* ordered = c.human_ordered ? static_cast<TQVUnit*>(h) : v;
+        TSimWorld::Order(ordered, ukolvystup, 0, 0);
+        EXPECT_TRUE(work_task_at_once(*ordered, *ordered->ukol));
+        EXPECT_EQ(let_out, c.lets_out ? 1 : 0);
+        const bool kept = ordered->ukol && ordered->ukol->druh == ukolvystup;
+        EXPECT_EQ(kept, c.kneels_down) << "the task is kept only while the mastodont kneels down";
+        if (c.kneels_down) {
+            EXPECT_EQ(v->FActivity, act_animate);
+            EXPECT_EQ(v->typanim, 11);
+        }
+        UnitSimHooks.Vystup_z_vozidla = nullptr;
+        UnitSimHooks.task_at_once = nullptr;
+    }
+}
+
 } // namespace
 } // namespace kelm
