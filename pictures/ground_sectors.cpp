@@ -282,15 +282,15 @@ void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx
     const uint16_t* dec = img ? nullptr : decoded_sector(s, base, pal);
     uint16_t colours[GrSecWidth];
     uint16_t depths[GrSecWidth];
-    for (int32_t i = 0; i < dest.Bottom - dest.Top; ++i) {
+    // Into the layer, in up to two pieces at the wrap point of a wrap-around layer; a row that
+    // does not wrap is written in place. The first line and column are found once: a division
+    // per row costs more than the row's copy.
+    const int32_t col0 =
+        layer->float_begin ? pos_mod(int64_t(dest.Left) + layer->x, layer->dx) : dest.Left;
+    int32_t line = layer->float_begin ? pos_mod(int64_t(dest.Top) + layer->y, layer->dy) : dest.Top;
+    for (int32_t i = 0; i < dest.Bottom - dest.Top;
+         ++i, line = line + 1 == layer->dy ? 0 : line + 1) {
         const int32_t row = src.Top + i;
-        // Into the layer, in up to two pieces at the wrap point of a wrap-around layer; a row
-        // that does not wrap is written in place.
-        const int32_t line = layer->float_begin
-                                 ? pos_mod(int64_t(dest.Top) + i + layer->y, layer->dy)
-                                 : dest.Top + i;
-        const int32_t col0 =
-            layer->float_begin ? pos_mod(int64_t(dest.Left) + layer->x, layer->dx) : dest.Left;
         const int32_t first = std::min(width, layer->dx - col0);
         const bool whole = first == width;
         uint16_t* c = layer->row(line);
@@ -302,7 +302,7 @@ void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx
         int32_t from_palette = 0; // the first pixel that takes the palette's colour
         if (from_img) {
             from_palette = std::clamp(img->dx - img_x, 0, width);
-            if (from_palette > 0) std::memcpy(out, from_img + img_x, size_t(from_palette) * 2);
+            if (from_palette > 0) copy_sector_row(out, from_img + img_x, from_palette);
         }
         if (dec) {
             copy_sector_row(out + from_palette, dec + GrSecWidth * row + src.Left + from_palette,
