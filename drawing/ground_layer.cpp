@@ -177,14 +177,13 @@ std::array<tfogmask, 3> more_masks;
 tfogmask& piece_mask(size_t i) {
     return i == 0 ? fogmask : more_masks[i - 1];
 }
-// The nodes painting each mixed piece's mask, and the rows of a band's mask.
+// The nodes painting each mixed piece's mask, with the rows painted from them.
 std::array<TMaskPlan, 4> mask_plans;
-tfogmask band_mask;
 
 // Rows top .. bottom - 1 of one piece of the fog copy: t the fog type without the change mark;
 // when t is mixed, mask is the piece's fog mask, or none when the rows' mask is painted from the
 // piece's nodes.
-void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, const TMaskPlan& nodes,
+void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, TMaskPlan& nodes,
                      int32_t top, int32_t bottom, tlayer* dest) {
     TRect r = piece;
     r.Top = std::max(r.Top, top);
@@ -205,14 +204,11 @@ void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, const 
         break;
     default: {
         // The mask's rows are the piece's width: the rows asked for start that far in. A band's
-        // rows are painted now, while the copy that reads them follows in the nearest caches.
-        const uint8_t* rows = nullptr;
-        if (mask) {
-            rows = mask->data.data() + size_t(r.Top - piece.Top) * size_t(piece.Right - piece.Left);
-        } else {
-            fn_paint_mask_rows(nodes, r.Top, r.Bottom, band_mask);
-            rows = band_mask.data.data();
-        }
+        // rows are painted the first time they are asked for from the piece's nodes, and kept
+        // while those nodes are found again unchanged.
+        const uint8_t* rows =
+            mask ? mask->data.data() + size_t(r.Top - piece.Top) * size_t(piece.Right - piece.Left)
+                 : fn_plan_mask_rows(nodes, r.Top, r.Bottom);
         paste_layer2layer_rect2(v, layer.get(), v, rows, 0, PASTE_MASK | PASTE_DEPTH, dest);
         break;
     }
@@ -237,7 +233,6 @@ void ground_init() {
     fogmask = tfogmask{};
     more_masks = {};
     mask_plans = {};
-    band_mask = tfogmask{};
 }
 
 void ground_resize() {
@@ -594,7 +589,6 @@ void ground_close() {
     fogmask = tfogmask{};
     more_masks = {};
     mask_plans = {};
-    band_mask = tfogmask{};
 }
 
 } // namespace kelm

@@ -62,9 +62,10 @@ void ground_draw_rect(const TRect& r, tlayer* dest);
 // How the fog copy of a rectangle goes: its pieces (map pixels) with their fog types, and for
 // its mixed pieces the nodes that paint their fog masks (or the masks themselves when a test
 // paints the nodes), all found for the whole rectangle so that copying it a band of rows at a
-// time gives the pixels of one copy. A band's mask rows are painted as the band is copied, and
-// cost least for bands of kGroundCopyBandRows rows from the rectangle's top. What the plan
-// refers to lives in the ground layer until the next plan is made.
+// time gives the pixels of one copy. A band's mask rows are painted the first time the band is
+// copied and kept while the same nodes are found again (a fog that did not change is not painted
+// again); the nodes are sorted for bands of kGroundCopyBandRows rows from the rectangle's top.
+// What the plan refers to lives in the ground layer until the next plan is made.
 constexpr int32_t kGroundCopyBandRows = 48;
 struct TGroundCopyPlan {
     std::array<TRect, 4> pieces{};

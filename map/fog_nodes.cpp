@@ -557,6 +557,7 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
         plan.inputs.assign(inputs, end);
         plan.shapes_made = shapes_made;
     }
+    plan.row_painted.clear();
     plan.r = r;
     plan.n = n;
     plan.origin = origin;
@@ -602,17 +603,13 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
                   plan.stripe_nodes.begin() + std::ptrdiff_t(plan.stripe_start[k]));
 }
 
-void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfogmask& mask) {
+namespace {
+
+// Rows top .. bottom - 1 (inside plan.r) of the plan's mask into data, rows of plan.r's width.
+void paint_plan_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, uint8_t* data) {
     const TRect& r = plan.r;
-    top = std::max(top, r.Top);
-    bottom = std::min(bottom, r.Bottom);
-    KELM_ASSERT(top < bottom);
     const size_t w = size_t(r.Right - r.Left);
-    const size_t size = w * size_t(bottom - top);
-    if (mask.data.size() < size) mask.data.resize(size);
-    mask.data_size = int32_t(std::min<size_t>(mask.data.size(), INT32_MAX));
-    mask.rect = Rect(r.Left, top, r.Right, bottom);
-    std::fill_n(mask.data.begin(), size, uint8_t(2));
+    std::fill_n(data, w * size_t(bottom - top), uint8_t(2));
     // Stripe by stripe, each node clipped to the stripe's rows: a pixel lies in one stripe, whose
     // list holds, in painting order, every node reaching it that could change it.
     for (int32_t k = stripe_of(plan, top); k <= stripe_of(plan, bottom - 1); ++k) {
@@ -621,8 +618,49 @@ void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfog
                                 int32_t(std::min<int64_t>(s0 + plan.stripe_rows, bottom)));
         const size_t at = size_t(k - plan.first_stripe);
         for (uint32_t j = plan.stripe_start[at]; j < plan.stripe_start[at + 1]; ++j)
-            paint_node(mask.data.data(), w, top, clip, plan.nodes[plan.stripe_nodes[j]]);
+            paint_node(data, w, top, clip, plan.nodes[plan.stripe_nodes[j]]);
     }
+}
+
+} // namespace
+
+void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfogmask& mask) {
+    const TRect& r = plan.r;
+    top = std::max(top, r.Top);
+    bottom = std::min(bottom, r.Bottom);
+    KELM_ASSERT(top < bottom);
+    const size_t size = size_t(r.Right - r.Left) * size_t(bottom - top);
+    if (mask.data.size() < size) mask.data.resize(size);
+    mask.data_size = int32_t(std::min<size_t>(mask.data.size(), INT32_MAX));
+    mask.rect = Rect(r.Left, top, r.Right, bottom);
+    paint_plan_rows(plan, top, bottom, mask.data.data());
+}
+
+const uint8_t* fn_plan_mask_rows(TMaskPlan& plan, int32_t top, int32_t bottom) {
+    const TRect& r = plan.r;
+    top = std::max(top, r.Top);
+    bottom = std::min(bottom, r.Bottom);
+    KELM_ASSERT(top < bottom);
+    const size_t w = size_t(r.Right - r.Left), h = size_t(r.Bottom - r.Top);
+    if (plan.row_painted.size() != h) {
+        plan.row_painted.assign(h, 0);
+        plan.painted.resize(w * h);
+    }
+    // Each run of rows not painted yet is painted in one go.
+    for (int32_t y = top; y < bottom;) {
+        if (plan.row_painted[size_t(y - r.Top)]) {
+            ++y;
+            continue;
+        }
+        int32_t e = y + 1;
+        while (e < bottom && !plan.row_painted[size_t(e - r.Top)])
+            ++e;
+        paint_plan_rows(plan, y, e, plan.painted.data() + size_t(y - r.Top) * w);
+        std::fill(plan.row_painted.begin() + (y - r.Top), plan.row_painted.begin() + (e - r.Top),
+                  uint8_t(1));
+        y = e;
+    }
+    return plan.painted.data() + size_t(top - r.Top) * w;
 }
 
 } // namespace kelm

@@ -92,6 +92,10 @@ struct TMaskPlan {
     // classes, kinds, shapes and heights read around them.
     uint64_t shapes_made = 0;
     std::vector<uint32_t> inputs;
+    // The rows of the mask painted from these nodes so far (rows of r's width), and for each row
+    // of r whether it is painted; forgotten when the nodes are found anew.
+    std::vector<uint8_t> painted;
+    std::vector<uint8_t> row_painted;
 };
 // Finds, as fn_drawmasknodes takes them (n the node rectangle of r), the nodes whose regions reach
 // into r, and sorts them into the stripes of rows. A plan asked for again with nothing it was
@@ -101,5 +105,9 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
 // Rows top .. bottom - 1 of the mask that fn_drawmasknodes paints over plan.r, the same bytes,
 // into mask (its rect becomes those rows of plan.r; its data only grows).
 void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfogmask& mask);
+// The same rows (top .. bottom - 1 of plan.r, clipped to it) kept with the plan: rows of r's
+// width, each painted once while the plan is kept, so that a view whose fog did not change is not
+// painted again every frame. Valid until the plan is asked for again.
+const uint8_t* fn_plan_mask_rows(TMaskPlan& plan, int32_t top, int32_t bottom);
 
 } // namespace kelm

@@ -262,81 +262,102 @@ inline void copy_sector_row(uint16_t* d, const uint16_t* s, int32_t n) {
         std::memcpy(d, s, size_t(n) * 2);
 }
 
-// One sector into the layer: dest in the layer's logical coordinates, src in the sector's.
-void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx, int32_t sy) {
+// One sector's part of a drawing: dest in the layer's logical coordinates, src in the sector's,
+// and what its rows are made from.
+struct TSectorPaste {
+    const tgrsec* s = nullptr;
+    const uint16_t* dec = nullptr; // the decoded colours, or nil
+    uint8_t base = 0;
+    bool water = false;
+    int32_t sx = 0, sy = 0;
+    int32_t col0 = 0; // the layer column of dest.Left
+    TRect dest, src;
+};
+
+// Whether the sector draws anything into dest, and then what its rows need.
+bool begin_sector(const tlayer* layer, const TRect& dest, const TRect& src, int32_t sx, int32_t sy,
+                  TSectorPaste& p) {
     KELM_ASSERT(dest.Right - dest.Left == src.Right - src.Left &&
                 dest.Bottom - dest.Top == src.Bottom - src.Top);
     KELM_ASSERT(src.Left >= 0 && src.Top >= 0 && src.Right <= GrSecWidth &&
                 src.Bottom <= GrSecHeight);
     const tgrsec* s = shown_sector(sx, sy);
-    if (!s || s->block.empty()) return;
-    const uint8_t base = s->mode & 0x7F;
-    const bool water = (s->mode & 0x80) != 0;
-    if (water && base != 1) return;
+    if (!s || s->block.empty()) return false;
+    p.s = s;
+    p.base = s->mode & 0x7F;
+    p.water = (s->mode & 0x80) != 0;
+    if (p.water && p.base != 1) return false;
     if (layer->float_begin) KELM_ASSERT(is_evenrect(dest));
-    const int32_t width = dest.Right - dest.Left;
-    if (width <= 0 || dest.Bottom <= dest.Top) return;
-    const uint8_t* block = s->block.data();
+    if (dest.Right <= dest.Left || dest.Bottom <= dest.Top) return false;
+    p.dec = gr16layer ? nullptr : decoded_sector(s, p.base, grsec_pal->data());
+    p.sx = sx;
+    p.sy = sy;
+    p.dest = dest;
+    p.src = src;
+    p.col0 = layer->float_begin ? pos_mod(int64_t(dest.Left) + layer->x, layer->dx) : dest.Left;
+    return true;
+}
+
+// Row i of the sector's part into layer line line, in up to two pieces at the wrap point of a
+// wrap-around layer; a row that does not wrap is written in place.
+void paste_sector_row(tlayer* layer, const TSectorPaste& p, int32_t i, int32_t line) {
+    const int32_t width = p.dest.Right - p.dest.Left;
+    const TRect& src = p.src;
+    const uint8_t* block = p.s->block.data();
     const uint16_t* pal = grsec_pal->data();
     const tlayer* img = gr16layer.get();
-    const uint16_t* dec = img ? nullptr : decoded_sector(s, base, pal);
     uint16_t colours[GrSecWidth];
     uint16_t depths[GrSecWidth];
-    for (int32_t i = 0; i < dest.Bottom - dest.Top; ++i) {
-        const int32_t row = src.Top + i;
-        // Into the layer, in up to two pieces at the wrap point of a wrap-around layer; a row
-        // that does not wrap is written in place.
-        const int32_t line = layer->float_begin
-                                 ? pos_mod(int64_t(dest.Top) + i + layer->y, layer->dy)
-                                 : dest.Top + i;
-        const int32_t col0 =
-            layer->float_begin ? pos_mod(int64_t(dest.Left) + layer->x, layer->dx) : dest.Left;
-        const int32_t first = std::min(width, layer->dx - col0);
-        const bool whole = first == width;
-        uint16_t* c = layer->row(line);
-        uint16_t* out = whole ? c + col0 : colours;
-        // Colours: the true-colour image, else the sector's palette indexes.
-        const uint16_t* from_img = nullptr;
-        int32_t img_x = GrSecWidth * sx + src.Left, img_y = GrSecHeight * sy + row;
-        if (img && img_y < img->dy && img_x >= 0) from_img = img->row(img_y);
-        int32_t from_palette = 0; // the first pixel that takes the palette's colour
-        if (from_img) {
-            from_palette = std::clamp(img->dx - img_x, 0, width);
-            if (from_palette > 0) std::memcpy(out, from_img + img_x, size_t(from_palette) * 2);
-        }
-        if (dec) {
-            copy_sector_row(out + from_palette, dec + GrSecWidth * row + src.Left + from_palette,
-                            width - from_palette);
-        } else if (base == 1) {
-            const uint8_t* line_px = block + GrSecWidth * row + src.Left;
-            for (int32_t j = from_palette; j < width; ++j)
-                out[j] = pal[line_px[j]];
-        } else {
-            const uint8_t* line_px = block + 28 * (base == 2 ? row : row / 2);
-            for (int32_t j = from_palette; j < width; ++j)
-                out[j] = pal[line_px[(src.Left + j) / 2]];
-        }
-        if (!whole) {
-            std::memcpy(c + col0, colours, size_t(first) * 2);
-            std::memcpy(c, colours + first, size_t(width - first) * 2);
-        }
-        if (!layer->zpitch) continue;
-        uint16_t* z = layer->zrow(line);
-        if (!water && whole) {
-            copy_sector_row(z + col0, GroundDepthRow.data(), width);
-            continue;
-        }
-        if (water) {
-            const uint8_t* mask = block + SectorPixels + GrSecWidth * row + src.Left;
-            for (int32_t j = 0; j < width; ++j)
-                depths[j] = uint16_t(((mask[j] & 0x3F) | ((mask[j] & 0xC0) << 8)) + 32);
-        } else {
-            std::fill_n(depths, width, uint16_t(32));
-        }
-        std::memcpy(z + col0, depths, size_t(first) * 2);
-        std::memcpy(z, depths + first, size_t(width - first) * 2);
+    const int32_t row = src.Top + i;
+    const int32_t col0 = p.col0;
+    const int32_t first = std::min(width, layer->dx - col0);
+    const bool whole = first == width;
+    uint16_t* c = layer->row(line);
+    uint16_t* out = whole ? c + col0 : colours;
+    // Colours: the true-colour image, else the sector's palette indexes.
+    const uint16_t* from_img = nullptr;
+    int32_t img_x = GrSecWidth * p.sx + src.Left, img_y = GrSecHeight * p.sy + row;
+    if (img && img_y < img->dy && img_x >= 0) from_img = img->row(img_y);
+    int32_t from_palette = 0; // the first pixel that takes the palette's colour
+    if (from_img) {
+        from_palette = std::clamp(img->dx - img_x, 0, width);
+        if (from_palette > 0) copy_sector_row(out, from_img + img_x, from_palette);
     }
+    if (p.dec) {
+        copy_sector_row(out + from_palette, p.dec + GrSecWidth * row + src.Left + from_palette,
+                        width - from_palette);
+    } else if (p.base == 1) {
+        const uint8_t* line_px = block + GrSecWidth * row + src.Left;
+        for (int32_t j = from_palette; j < width; ++j)
+            out[j] = pal[line_px[j]];
+    } else {
+        const uint8_t* line_px = block + 28 * (p.base == 2 ? row : row / 2);
+        for (int32_t j = from_palette; j < width; ++j)
+            out[j] = pal[line_px[(src.Left + j) / 2]];
+    }
+    if (!whole) {
+        std::memcpy(c + col0, colours, size_t(first) * 2);
+        std::memcpy(c, colours + first, size_t(width - first) * 2);
+    }
+    if (!layer->zpitch) return;
+    uint16_t* z = layer->zrow(line);
+    if (!p.water && whole) {
+        copy_sector_row(z + col0, GroundDepthRow.data(), width);
+        return;
+    }
+    if (p.water) {
+        const uint8_t* mask = block + SectorPixels + GrSecWidth * row + src.Left;
+        for (int32_t j = 0; j < width; ++j)
+            depths[j] = uint16_t(((mask[j] & 0x3F) | ((mask[j] & 0xC0) << 8)) + 32);
+    } else {
+        std::fill_n(depths, width, uint16_t(32));
+    }
+    std::memcpy(z + col0, depths, size_t(first) * 2);
+    std::memcpy(z, depths + first, size_t(width - first) * 2);
 }
+
+// The sectors of one sector row being drawn (the array only grows).
+std::vector<TSectorPaste> row_of_sectors;
 
 } // namespace
 
@@ -453,7 +474,10 @@ void grsec_draw_rect2(tlayer* layer, const TRect& rect) {
     TRect sr, q;
     translate_topoint(rect, ox, oy, sr);
     rect2grsecrect(sr, q);
-    for (int32_t sy = std::max(q.Top, 0); sy < std::min(q.Bottom, grsec_dy); ++sy)
+    // A row of sectors is drawn a layer line at a time across all of them, so that the lines
+    // are written from start to end rather than a sector's width at a time down the rows.
+    for (int32_t sy = std::max(q.Top, 0); sy < std::min(q.Bottom, grsec_dy); ++sy) {
+        row_of_sectors.clear();
         for (int32_t sx = std::max(q.Left, 0); sx < std::min(q.Right, grsec_dx); ++sx) {
             TRect d;
             grsec2rect(sx, sy, d);
@@ -463,8 +487,17 @@ void grsec_draw_rect2(tlayer* layer, const TRect& rect) {
             KELM_ASSERT(d.Left >= 0 && d.Top >= 0 && d.Right <= layer->dx && d.Bottom <= layer->dy);
             TRect s;
             translate_topoint(d, ox - GrSecWidth * sx, oy - GrSecHeight * sy, s);
-            paste_sector(layer, d, s, sx, sy);
+            TSectorPaste p;
+            if (begin_sector(layer, d, s, sx, sy, p)) row_of_sectors.push_back(p);
         }
+        if (row_of_sectors.empty()) continue;
+        // The sectors of a row share their rows of the layer.
+        const TRect& d = row_of_sectors.front().dest;
+        int32_t line = layer->float_begin ? pos_mod(int64_t(d.Top) + layer->y, layer->dy) : d.Top;
+        for (int32_t i = 0; i < d.Bottom - d.Top; ++i, line = line + 1 == layer->dy ? 0 : line + 1)
+            for (const TSectorPaste& p : row_of_sectors)
+                paste_sector_row(layer, p, i, line);
+    }
 }
 
 uint8_t grsec_get_water_xy(int32_t x, int32_t y) {

@@ -324,7 +324,9 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
     for (int32_t i = 0; i < height; ++i) {
         uint16_t* dst = destlayer->row(d.Top + i) + d.Left;
         if (!fill && i + 2 < height) {
-            const int32_t ahead = PosMod(int64_t(line) + 2, srclayer->dy);
+            int32_t ahead = line + 2;
+            while (ahead >= srclayer->dy)
+                ahead -= srclayer->dy;
             PrefetchRow(srclayer->row(ahead) + col0, width, srclayer->zpitch, depth);
         }
         if (fill) {

@@ -221,6 +221,23 @@ TEST_F(FogNodes, TheStoresPainterGivesTheMaskOfTheNodesPaintedOneByOne) {
                                    ahead.data.begin() + std::ptrdiff_t(w * size_t(top - r.Top))))
                         << r.Left << "," << r.Top << " rows from " << top << " by " << b.band_rows;
                 }
+                // The rows kept with the plan: asked for from the last band up, each band
+                // reaching into the one painted before it, then the plan found again with nothing
+                // changed and all of them asked for at once.
+                std::vector<std::pair<int32_t, int32_t>> asked;
+                for (int32_t top = r.Top; top < r.Bottom; top += b.band_rows)
+                    asked.insert(asked.begin(), {top, std::min(r.Bottom, top + b.band_rows + 3)});
+                asked.push_back({r.Top, r.Bottom});
+                for (const auto& [top, bottom] : asked) {
+                    if (top == r.Top && bottom == r.Bottom)
+                        fn_plan_masknodes(plan, r, nr, b.origin, b.stripe_rows);
+                    const uint8_t* kept = fn_plan_mask_rows(plan, top, bottom);
+                    ASSERT_TRUE(
+                        std::equal(kept, kept + w * size_t(bottom - top),
+                                   ahead.data.begin() + std::ptrdiff_t(w * size_t(top - r.Top))))
+                        << r.Left << "," << r.Top << " kept rows from " << top << " to " << bottom
+                        << " by " << b.band_rows;
+                }
             }
         }
 }
@@ -268,6 +285,12 @@ TEST_F(FogNodes, APlanFoundAgainAfterTheMapChangedPaintsTheNewMask) {
         const size_t n = size_t(plan.r.Right - plan.r.Left) * size_t(plan.r.Bottom - plan.r.Top);
         return std::vector<uint8_t>(rows.data.begin(), rows.data.begin() + std::ptrdiff_t(n));
     };
+    // The rows kept with a plan, all of them.
+    auto kept_rows = [](TMaskPlan& plan) {
+        const uint8_t* rows = fn_plan_mask_rows(plan, plan.r.Top, plan.r.Bottom);
+        const size_t n = size_t(plan.r.Right - plan.r.Left) * size_t(plan.r.Bottom - plan.r.Top);
+        return std::vector<uint8_t>(rows, rows + n);
+    };
     for (const TCase& c : cases) {
         if (map) {
             fn_close();
@@ -293,6 +316,7 @@ TEST_F(FogNodes, APlanFoundAgainAfterTheMapChangedPaintsTheNewMask) {
         TMaskPlan kept;
         fn_plan_masknodes(kept, r, nr, r.Top, 48);
         const std::vector<uint8_t> before = paint(kept);
+        EXPECT_EQ(kept_rows(kept), before) << c.what;
         c.change();
         fn_plan_masknodes(kept, r, nr, r.Top, 48);
         TMaskPlan fresh;
@@ -301,6 +325,7 @@ TEST_F(FogNodes, APlanFoundAgainAfterTheMapChangedPaintsTheNewMask) {
         vypnout_vysky = false;
         EXPECT_NE(expected, before) << c.what;
         EXPECT_EQ(paint(kept), expected) << c.what;
+        EXPECT_EQ(kept_rows(kept), expected) << c.what << ": the rows kept with the plan";
     }
 }
 

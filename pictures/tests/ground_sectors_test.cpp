@@ -332,5 +332,46 @@ TEST_F(GroundSectors, WrapAroundLayersTakeTheRowInTwoPieces) {
     EXPECT_THROW(grsec_draw_rect2(nullptr, Rect(0, 0, 56, 48)), EAssertionFailed);
 }
 
+TEST_F(GroundSectors, AWrapAroundLayerHoldsTheRowsOfSectorsOfAPlainOne) {
+    // Three sectors to a row of every kind (full, half and quarter resolution, water, a copy),
+    // drawn whole and cut at even places into layers whose origin lies anywhere: each layer pixel
+    // under the rectangle, taken from the origin round, is the plain layer's, and the rest is
+    // left as it was.
+    GroundFile f;
+    f.w = 3;
+    f.h = 2;
+    f.sectors = {{1, Block(56, 48)}, {129, Block(56, 48, true, 0xC5)},
+                 {2, Block(28, 48)}, {3, Block(28, 24)},
+                 {4, {}, 1},         {1, Block(56, 48)}};
+    ASSERT_TRUE(Load(f));
+    for (const TRect& r : {Rect(0, 0, 168, 96), Rect(20, 10, 150, 86), Rect(54, 46, 58, 50)}) {
+        PLayer plain = Draw(r, 168, 96);
+        struct TOrigin {
+            int32_t x, y;
+        };
+        for (const TOrigin o :
+             {TOrigin{0, 0}, TOrigin{50, 40}, TOrigin{2, 94}, TOrigin{166, 1}, TOrigin{113, 47}}) {
+            PLayer l = create_zlayer(168, 96, "wrap");
+            clear_layer(l.get(), 0xAAAA);
+            clear_layer_zbuffer(l.get(), 0x5555);
+            l->float_begin = true;
+            l->x = o.x;
+            l->y = o.y;
+            grsec_draw_rect2(l.get(), r);
+            for (int32_t y = 0; y < 96; ++y)
+                for (int32_t x = 0; x < 168; ++x) {
+                    const int32_t px = (x + o.x) % 168, py = (y + o.y) % 96;
+                    const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                    ASSERT_EQ(l->row(py)[px], inside ? plain->row(y)[x] : 0xAAAA)
+                        << r.Left << "," << r.Top << " origin " << o.x << "," << o.y << " at " << x
+                        << "," << y;
+                    ASSERT_EQ(l->zrow(py)[px], inside ? plain->zrow(y)[x] : 0x5555)
+                        << r.Left << "," << r.Top << " origin " << o.x << "," << o.y << " at " << x
+                        << "," << y;
+                }
+        }
+    }
+}
+
 } // namespace
 } // namespace kelm
