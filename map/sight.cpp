@@ -199,13 +199,6 @@ void prefetch_hex(int32_t x, int32_t y) {
     if (!invalid_hex(x, y)) __builtin_prefetch(&hexes[y][x]);
 }
 
-// The walk reads the obstacle in the record's second line as well.
-void prefetch_whole_hex(int32_t x, int32_t y) {
-    if (invalid_hex(x, y)) return;
-    __builtin_prefetch(&hexes[y][x]);
-    __builtin_prefetch(&hexes[y][x].prek);
-}
-
 // distance_reciprocal of every distance the table of distances holds.
 const std::vector<uint64_t>& distance_reciprocals() {
     static const std::vector<uint64_t> table = [] {
@@ -219,6 +212,47 @@ const std::vector<uint64_t>& distance_reciprocals() {
         return r;
     }();
     return table;
+}
+
+// What a walk reads of a hex, four to a word: a walk reads these for every hex within its rings
+// but touches the hex records only where its sight lands. Kept per row and made anew, from the
+// records, for a row first read after sight_inputs_generation() moved.
+struct tsight_cell {
+    uint8_t vyska2;
+    uint8_t top;      // max(vyska2, hladina)
+    uint8_t blocking; // sight_obstacle and sight_building bits
+    uint8_t unused;
+};
+constexpr uint8_t sight_obstacle = 1; // an obstacle that blocks beyond the nearest rings
+constexpr uint8_t sight_building = 2; // a building that blocks
+
+struct tsight_rows {
+    std::array<uint64_t, maxhexrows> generation{}; // 0: never made
+    std::vector<tsight_cell> cells = std::vector<tsight_cell>(size_t{maxhexrows} * maxhexcols);
+};
+tsight_rows sight_rows;
+
+// Makes hex row y's cells from the records.
+[[gnu::noinline]] void make_sight_row(int32_t y, uint64_t generation) {
+    const auto yi = static_cast<size_t>(y);
+    tsight_cell* row = &sight_rows.cells[yi * maxhexcols];
+    const thex* hex_row = hexes[y];
+    for (int32_t x = map->hminx[yi]; x <= map->hmaxx[yi]; ++x) {
+        const thex& hex = hex_row[x];
+        const TQVBuilding* b = building_on(hex);
+        row[x] = {hex.vyska2, std::max(hex.vyska2, hex.hladina),
+                  static_cast<uint8_t>((blocking_obstacle(hex) ? sight_obstacle : 0) |
+                                       (b && blocking_building(*b) ? sight_building : 0)),
+                  0};
+    }
+    sight_rows.generation[yi] = generation;
+}
+
+// The cells of hex row y, made for this generation if they were not; y lies on the map.
+const tsight_cell* sight_row(int32_t y, uint64_t generation) {
+    const auto yi = static_cast<size_t>(y);
+    if (sight_rows.generation[yi] != generation) make_sight_row(y, generation);
+    return &sight_rows.cells[yi * maxhexcols];
 }
 
 // The number of positions on rings 1..rings: 6 * (1 + 2 + ... + rings).
@@ -242,26 +276,28 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
     for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
         bool productive = false;
         const size_t ring_start = positions_within(vzd - 1);
+        // Read again for every ring, so that a change made through what the fog changes call
+        // is seen from the next ring on, as the records would show it.
+        const uint64_t generation = sight_inputs_generation();
         ring_walk_ahead(
-            xx, yy, vzd, hexes_ahead, prefetch_whole_hex,
+            xx, yy, vzd, hexes_ahead, prefetch_hex,
             [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
                 if (invalid_hex(x, y)) return;
-                const thex& hex = hexes[y][x];
+                const tsight_cell& cell = sight_row(y, generation)[x];
                 const int32_t rv = rvzd[x - xx][y - yy];
                 bool visible = radar;
                 if (!radar) {
-                    const int32_t top = std::max(hex.vyska2, hex.hladina);
                     const uint64_t per_rv = reciprocals[static_cast<size_t>(rv)];
                     const int32_t uhel =
-                        divide_by_distance((top + cvyska_pozorovaneho - eye) * 1000, per_rv);
+                        divide_by_distance((cell.top + cvyska_pozorovaneho - eye) * 1000, per_rv);
                     int32_t block;
                     if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
-                        blocking_obstacle(hex))
+                        (cell.blocking & sight_obstacle))
                         block = 127;
-                    else if (const TQVBuilding* b = building_on(hex); b && blocking_building(*b))
+                    else if (cell.blocking & sight_building)
                         block = 127;
                     else
-                        block = divide_by_distance((hex.vyska2 - eye) * 1000, per_rv);
+                        block = divide_by_distance((cell.vyska2 - eye) * 1000, per_rv);
                     block = std::min(block, 127);
                     int32_t uhel_max = 127;
                     for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
@@ -271,7 +307,7 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
                     }
                     visible = uhel > uhel_max;
                 }
-                const int32_t adv = std::max(0, vp - hex.vyska2);
+                const int32_t adv = std::max(0, vp - int32_t{cell.vyska2});
                 const bool near =
                     rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
                 const bool far =
