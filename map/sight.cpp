@@ -337,11 +337,12 @@ TWalkCode walk_code(bool visible, bool near, bool far) {
 
 // Walks kept for reuse. A walk reads only heights, water, obstacles and buildings, so while
 // sight_inputs_generation() stands still a walk from the same hex with the same radii finds the
-// same hexes. A slot keeps one walk of at most kept_rings rings: its key, the rings it took and
-// one code per ring position in walk order, two to a byte. A key has two slots to go to; the
-// one used longer ago gives way.
+// same hexes. A slot keeps one walk of at most kept_rings rings: its key, the rings it took and,
+// apart, one code per ring position in walk order, two to a byte. A key has four slots to go to,
+// whose keys share two cache lines; the one used longest ago gives way.
 constexpr int32_t kept_rings = 12;
 constexpr size_t kept_code_bytes = (3 * kept_rings * (kept_rings + 1) + 1) / 2;
+constexpr size_t slot_ways = 4;
 struct twalk_slot {
     uint64_t generation = 0; // 0: empty
     uint32_t used = 0;       // when it last served, in walks
@@ -349,12 +350,16 @@ struct twalk_slot {
     int32_t dohl1 = 0, dohl2 = 0;
     bool radar = false;
     uint8_t rings = 0;
-    std::array<uint8_t, kept_code_bytes> codes;
 };
+struct alignas(128) twalk_set {
+    std::array<twalk_slot, slot_ways> ways;
+};
+using twalk_codes = std::array<uint8_t, kept_code_bytes>;
 
 // The slots, as many as four per unit of the table (at least 1024, at most 65536), made anew
-// when the table outgrows them.
-std::vector<twalk_slot> walk_cache;
+// when the table outgrows them; the codes of slot i are walk_codes[i].
+std::vector<twalk_set> walk_sets;
+std::vector<twalk_codes> walk_codes;
 uint32_t walks_done = 0;
 bool walk_cache_busy = false;
 
@@ -370,25 +375,35 @@ bool holds(const twalk_slot& s, int32_t x, int32_t y, int32_t dohl1, int32_t doh
            s.dohl2 == dohl2 && s.radar == radar;
 }
 
-// The slot holding the walk of this key, or the one to write it in.
-twalk_slot& slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
-    if (const size_t n = wanted_slots(); walk_cache.size() < n) {
-        walk_cache.clear();
-        walk_cache.resize(n);
+twalk_slot& slot_at(size_t i) {
+    return walk_sets[i / slot_ways].ways[i % slot_ways];
+}
+
+// The number of the slot holding the walk of this key, or of the one to write it in.
+size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
+    if (const size_t n = wanted_slots(); walk_codes.size() < n) {
+        walk_sets.clear();
+        walk_sets.resize(n / slot_ways);
+        walk_codes.clear();
+        walk_codes.resize(n);
     }
     uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) ^ static_cast<uint32_t>(x);
     k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl1);
     k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl2);
     k = (k * 0x9E3779B97F4A7C15ull ^ (radar ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
-    const size_t first = static_cast<size_t>(k >> 32) & (walk_cache.size() - 2);
-    twalk_slot& a = walk_cache[first];
-    twalk_slot& b = walk_cache[first + 1];
+    const size_t set = static_cast<size_t>(k >> 32) & (walk_sets.size() - 1);
+    twalk_set& ways = walk_sets[set];
     ++walks_done;
-    twalk_slot& s = holds(b, x, y, dohl1, dohl2, radar)                       ? b
-                    : holds(a, x, y, dohl1, dohl2, radar) || a.used <= b.used ? a
-                                                                              : b;
-    s.used = walks_done;
-    return s;
+    size_t pick = 0;
+    for (size_t w = 0; w < slot_ways; ++w) {
+        if (holds(ways.ways[w], x, y, dohl1, dohl2, radar)) {
+            pick = w;
+            break;
+        }
+        if (ways.ways[w].used < ways.ways[pick].used) pick = w;
+    }
+    ways.ways[pick].used = walks_done;
+    return set * slot_ways + pick;
 }
 
 // A hex of a kept walk that the replay changes.
@@ -423,7 +438,8 @@ const tring_offsets& ring_offsets() {
 // positions, so the codes of the walked rings fill whole bytes, and a byte of two positions
 // that took nothing is passed over at once.
 template <class OnHex>
-void replay_walk(const twalk_slot& s, int32_t xx, int32_t yy, OnHex&& on_hex) {
+void replay_walk(const twalk_slot& s, const twalk_codes& codes, int32_t xx, int32_t yy,
+                 OnHex&& on_hex) {
     const tring_offsets& o = ring_offsets();
     std::array<treplay_hex, positions_within(kept_rings)> found;
     size_t n = 0;
@@ -435,7 +451,7 @@ void replay_walk(const twalk_slot& s, int32_t xx, int32_t yy, OnHex&& on_hex) {
     };
     const size_t bytes = positions_within(s.rings) / 2;
     for (size_t b = 0; b < bytes; ++b) {
-        const uint8_t pair = s.codes[b];
+        const uint8_t pair = codes[b];
         if (pair == 0) continue;
         if (const uint8_t first = pair & 0xF; first != 0) take(2 * b, first);
         if (const uint8_t second = pair >> 4; second != 0) take(2 * b + 1, second);
@@ -485,21 +501,23 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
         TBusy& operator=(const TBusy&) = delete;
     } busy;
     const uint64_t generation = sight_inputs_generation();
-    twalk_slot& slot = slot_of(xx, yy, dohl1, dohl2, radar);
+    const size_t slot_number = slot_of(xx, yy, dohl1, dohl2, radar);
+    twalk_slot& slot = slot_at(slot_number);
+    twalk_codes& codes = walk_codes[slot_number];
     if (holds(slot, xx, yy, dohl1, dohl2, radar)) {
-        replay_walk(slot, xx, yy, apply);
+        replay_walk(slot, codes, xx, yy, apply);
     } else {
         // The slot is written as the walk goes and named valid only once the walk is whole and
         // fits.
         slot.generation = 0;
-        slot.codes.fill(0);
+        codes.fill(0);
         const int32_t rings =
             walk_sight(xx, yy, dohl1, dohl2, radar,
                        [&](size_t at, int32_t x, int32_t y, bool visible, bool near, bool far) {
                            const TWalkCode code = walk_code(visible, near, far);
-                           if (at / 2 < slot.codes.size())
-                               slot.codes[at / 2] |= static_cast<uint8_t>(static_cast<uint8_t>(code)
-                                                                          << (at % 2 == 0 ? 0 : 4));
+                           if (at / 2 < codes.size())
+                               codes[at / 2] |= static_cast<uint8_t>(static_cast<uint8_t>(code)
+                                                                     << (at % 2 == 0 ? 0 : 4));
                            if (code != TWalkCode::none) apply(x, y, code);
                        });
         if (rings <= kept_rings) {
