@@ -575,20 +575,22 @@ void apply_kept_removal() {
 // stands there, which the removal and the adding would write again unchanged and nothing reads
 // in between.
 template <class NearTrample>
-bool silent_pair(thex& hex, int32_t g, int32_t h, bool viewers, bool shown,
+bool silent_pair(int32_t x, int32_t y, int32_t g, int32_t h, bool viewers, bool shown,
                  NearTrample&& near_trample) {
     const size_t gi = static_cast<size_t>(g);
-    const int32_t c = hex.jakvidet[gi];
+    const size_t cell = hex_cell(x, y);
+    const int32_t c = map->jakvidet_cells[gi][cell];
     const int32_t less = c - h;
-    if (c >= 0 && !(hex.fog & bitf[gi])) return false;
+    // A count above 0 has the explored bit set (see zmen_fog): only at 0 is the record read.
+    if (c == 0 && !(hexes[y][x].fog & bitf[gi])) return false;
     if (shown && (less <= 0 || c <= h)) return false;
     if (viewers && (c >= 1) != (less >= 1) && near_trample()) return false;
-    const TQVUnit* u = hex.jedn;
-    if (u && less <= 255 && c > 0) {
-        const int32_t threshold = u->viditelnost;
+    const uint8_t occupant = map->occupant_cells[cell];
+    if (occupant && less <= 255 && c > 0) {
+        const int32_t threshold = hexes[y][x].jedn->viditelnost;
         if ((c > threshold) != (less > threshold)) return false;
     }
-    if (c > 0) hex.bylovidet[gi] = u ? hex.jedn_typ : 0;
+    if (c > 0) map->bylovidet_cells[gi][cell] = occupant & static_cast<uint8_t>(~hex_occupied);
     return true;
 }
 
@@ -598,10 +600,9 @@ bool kept_removal_cancels() {
     if (!valid_group(g)) return false;
     const bool viewers = g == viewing_fog_group();
     const bool shown = viewers && druh_fogu == 0;
-    if (!silent_pair(hexes[kept.y][kept.x], g, 256, viewers, shown, [] { return true; }))
-        return false;
+    if (!silent_pair(kept.x, kept.y, g, 256, viewers, shown, [] { return true; })) return false;
     for (const tkept_hex& k : kept.hexes)
-        if (k.visible && !silent_pair(hexes[k.y][k.x], g, k.near ? 256 : 1, viewers, shown,
+        if (k.visible && !silent_pair(k.x, k.y, g, k.near ? 256 : 1, viewers, shown,
                                       [&] { return vzdalenost(kept.x, kept.y, k.x, k.y) <= 2; }))
             return false;
     return true;
@@ -794,10 +795,11 @@ void reset_fog() {
     if (map)
         for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
             for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
-                thex& h = hexes[y][x];
-                h.fog = 0;
-                h.jakvidet.fill(0);
-                h.bylovidet.fill(255);
+                hexes[y][x].fog = 0;
+                for (size_t g = 0; g < map->jakvidet_cells.size(); ++g) {
+                    jakvidet(x, y, g) = 0;
+                    bylovidet(x, y, g) = 255;
+                }
             }
     forget_sight_in_fog();
     replace_all_units(false, nullptr);
@@ -811,8 +813,10 @@ void reset_LOS(const TQVUnit* not_placed) {
     if (map)
         for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
             for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-                for (int32_t& c : hexes[y][x].jakvidet)
+                for (size_t g = 0; g < map->jakvidet_cells.size(); ++g) {
+                    int32_t& c = jakvidet(x, y, g);
                     c = c < -8192 ? -16384 : 0;
+                }
     forget_sight_in_fog();
     for (int32_t i = 1; i <= njednotek; ++i)
         if (TQVUnit* u = jednotky[i]; u && u->placed && u != not_placed) u->kdokolikvidi.fill(0);
