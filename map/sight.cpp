@@ -190,15 +190,6 @@ bool sight_arguments(int32_t xx, int32_t yy, int32_t& dohl1, int32_t& dohl2, int
     return true;
 }
 
-// The hexes of a ring lie far apart in memory: the walks ask for the hex a few positions ahead,
-// so that its reads overlap the work on the hexes before it. A request reads nothing the walk
-// sees.
-constexpr int32_t hexes_ahead = 16;
-
-void prefetch_hex(int32_t x, int32_t y) {
-    if (!invalid_hex(x, y)) __builtin_prefetch(&hexes[y][x]);
-}
-
 // distance_reciprocal of every distance the table of distances holds.
 const std::vector<uint64_t>& distance_reciprocals() {
     static const std::vector<uint64_t> table = [] {
@@ -279,43 +270,38 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
         // Read again for every ring, so that a change made through what the fog changes call
         // is seen from the next ring on, as the records would show it.
         const uint64_t generation = sight_inputs_generation();
-        ring_walk_ahead(
-            xx, yy, vzd, hexes_ahead, prefetch_hex,
-            [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
-                if (invalid_hex(x, y)) return;
-                const tsight_cell& cell = sight_row(y, generation)[x];
-                const int32_t rv = rvzd[x - xx][y - yy];
-                bool visible = radar;
-                if (!radar) {
-                    const uint64_t per_rv = reciprocals[static_cast<size_t>(rv)];
-                    const int32_t uhel =
-                        divide_by_distance((cell.top + cvyska_pozorovaneho - eye) * 1000, per_rv);
-                    int32_t block;
-                    if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
-                        (cell.blocking & sight_obstacle))
-                        block = 127;
-                    else if (cell.blocking & sight_building)
-                        block = 127;
-                    else
-                        block = divide_by_distance((cell.vyska2 - eye) * 1000, per_rv);
-                    block = std::min(block, 127);
-                    int32_t uhel_max = 127;
-                    for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
-                        int8_t& part = uhly[static_cast<size_t>((p + celkdilku) % celkdilku)];
-                        uhel_max = std::min<int32_t>(uhel_max, part);
-                        if (part < block) part = static_cast<int8_t>(block);
-                    }
-                    visible = uhel > uhel_max;
+        ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
+            if (invalid_hex(x, y)) return;
+            const tsight_cell& cell = sight_row(y, generation)[x];
+            const int32_t rv = rvzd[x - xx][y - yy];
+            bool visible = radar;
+            if (!radar) {
+                const uint64_t per_rv = reciprocals[static_cast<size_t>(rv)];
+                const int32_t uhel =
+                    divide_by_distance((cell.top + cvyska_pozorovaneho - eye) * 1000, per_rv);
+                int32_t block;
+                if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
+                    (cell.blocking & sight_obstacle))
+                    block = 127;
+                else if (cell.blocking & sight_building)
+                    block = 127;
+                else
+                    block = divide_by_distance((cell.vyska2 - eye) * 1000, per_rv);
+                block = std::min(block, 127);
+                int32_t uhel_max = 127;
+                for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
+                    int8_t& part = uhly[static_cast<size_t>((p + celkdilku) % celkdilku)];
+                    uhel_max = std::min<int32_t>(uhel_max, part);
+                    if (part < block) part = static_cast<int8_t>(block);
                 }
-                const int32_t adv = std::max(0, vp - int32_t{cell.vyska2});
-                const bool near =
-                    rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
-                const bool far =
-                    !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
-                if (visible && (near || far)) productive = true;
-                on_hex(ring_start + static_cast<size_t>(sm * vzd + i - 1), x, y, visible, near,
-                       far);
-            });
+                visible = uhel > uhel_max;
+            }
+            const int32_t adv = std::max(0, vp - int32_t{cell.vyska2});
+            const bool near = rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
+            const bool far = !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
+            if (visible && (near || far)) productive = true;
+            on_hex(ring_start + static_cast<size_t>(sm * vzd + i - 1), x, y, visible, near, far);
+        });
         if (!productive) return vzd;
     }
     return maxvzd;
@@ -406,12 +392,6 @@ size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
     return set * slot_ways + pick;
 }
 
-// A hex of a kept walk that the replay changes.
-struct treplay_hex {
-    int16_t x, y;
-    TWalkCode code;
-};
-
 // The positions of rings 1..kept_rings in walk order, as offsets from the centre.
 struct tring_offsets {
     std::array<int8_t, positions_within(kept_rings)> dx, dy;
@@ -432,22 +412,15 @@ const tring_offsets& ring_offsets() {
     return offsets;
 }
 
-// Calls on_hex(x, y, code) for every position of the kept walk, in walk order. The hexes are
-// gathered first and each is asked for as it is found, so that the reads of all of them
-// overlap; reading the codes touches nothing the changes write. A ring holds an even number of
-// positions, so the codes of the walked rings fill whole bytes, and a byte of two positions
-// that took nothing is passed over at once.
+// Calls on_hex(x, y, code) for every position of the kept walk, in walk order. A ring holds an
+// even number of positions, so the codes of the walked rings fill whole bytes, and a byte of two
+// positions that took nothing is passed over at once.
 template <class OnHex>
 void replay_walk(const twalk_slot& s, const twalk_codes& codes, int32_t xx, int32_t yy,
                  OnHex&& on_hex) {
     const tring_offsets& o = ring_offsets();
-    std::array<treplay_hex, positions_within(kept_rings)> found;
-    size_t n = 0;
     const auto take = [&](size_t at, uint8_t code) {
-        const int32_t x = xx + o.dx[at], y = yy + o.dy[at];
-        prefetch_hex(x, y);
-        found[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y),
-                      static_cast<TWalkCode>(code)};
+        on_hex(xx + o.dx[at], yy + o.dy[at], static_cast<TWalkCode>(code));
     };
     const size_t bytes = positions_within(s.rings) / 2;
     for (size_t b = 0; b < bytes; ++b) {
@@ -456,8 +429,6 @@ void replay_walk(const twalk_slot& s, const twalk_codes& codes, int32_t xx, int3
         if (const uint8_t first = pair & 0xF; first != 0) take(2 * b, first);
         if (const uint8_t second = pair >> 4; second != 0) take(2 * b + 1, second);
     }
-    for (size_t i = 0; i < n; ++i)
-        on_hex(found[i].x, found[i].y, found[i].code);
 }
 
 // spocti_dohled, keeping the hexes that took sight or could make a discovery in `keep` when
@@ -469,6 +440,8 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
     // A kept walk only gathers its hexes: rozhledni_se applies them once it knows whether the
     // adding that follows undoes them. The walk reads nothing the fog changes write.
     if (!keep) zmen_fog(xx, yy, g, h2);
+    // The walk's hexes are map hexes and the group is valid (sight_arguments).
+    const TFogCells cells = fog_cells(static_cast<size_t>(g));
     const auto apply = [&](int32_t x, int32_t y, TWalkCode code) {
         const bool near = code == TWalkCode::near_hidden || code == TWalkCode::near_seen;
         const bool visible = code == TWalkCode::near_seen || code == TWalkCode::far_seen;
@@ -479,7 +452,7 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
                     {static_cast<int16_t>(x), static_cast<int16_t>(y), near, visible});
             return;
         }
-        if (visible && h != 0) zmen_fog(x, y, g, h);
+        if (visible && h != 0) zmen_fog_in(cells, x, y, g, h);
         if (detekce > 0 && obj && h > 0) discover(*obj, hexes[y][x], x, y, g, detekce, visible);
     };
     // A walk started from inside another (through what the fog changes call) walks plainly, so
