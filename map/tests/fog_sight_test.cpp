@@ -382,6 +382,26 @@ TEST_F(FogSight, AUnitIsSeenOnAHexWhileTheCountIsAboveItsThreshold) {
     }
 }
 
+// What a group last saw on a hex it keeps seeing is the kind of the unit standing there when the
+// count last changed, and nothing once the hex is empty: placing and taking off a unit keeps it,
+// also where the count stays far above every mark and only counts.
+TEST_F(FogSight, WhatAGroupLastSawFollowsTheUnitsPlacedAndTakenOff) {
+    const int y0 = 20, x0 = cx(y0);
+    for (int i = 0; i < 3; ++i)
+        zmen_fog(x0, y0, 3, 256);
+    for (const uint8_t kind : {jednclovek, jednvozidlo}) {
+        TQVUnit* u = kind == jednclovek ? static_cast<TQVUnit*>(add<TQVHuman>(x0, y0, 1, -1, kind))
+                                        : add<TQVVehicle>(x0, y0, 1, -1, kind);
+        place_unit(u, false);
+        zmen_fog(x0, y0, 3, 1);
+        EXPECT_EQ(bylovidet(x0, y0, 3), kind);
+        remove_unit(u, false);
+        zmen_fog(x0, y0, 3, -1);
+        EXPECT_EQ(bylovidet(x0, y0, 3), 0) << "kind " << int{kind};
+    }
+    EXPECT_EQ(jakvidet(x0, y0, 3), 768);
+}
+
 TEST_F(FogSight, VisibilityThresholdAndGroupsWithoutExploredBit) {
     const int y0 = 20, x0 = cx(y0);
     TQVHuman* a = add<TQVHuman>(x0, y0, 1, -1, jednclovek);
