@@ -662,14 +662,15 @@ void rozhledni_se_correctly(TQVUnit* obj, bool vid) {
 }
 
 void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t g, int32_t h) {
-    if (!map) return;
-    if (!invalid_hex(x0, y0)) zmen_fog(x0, y0, g, h);
+    if (!map || !valid_group(g)) return;
+    const TFogCells cells = fog_cells(static_cast<size_t>(g));
+    if (!invalid_hex(x0, y0)) zmen_fog_in(cells, x0, y0, g, h);
     if (x0 < -widest_ring || x0 > 2 * widest_ring || y0 < -widest_ring || y0 > 2 * widest_ring)
         return;
     r = std::min(r, widest_ring);
     for (int32_t vzd = 1; vzd <= r; ++vzd)
         ring_walk(x0, y0, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
-            if (!invalid_hex(x, y)) zmen_fog(x, y, g, h);
+            if (!invalid_hex(x, y)) zmen_fog_in(cells, x, y, g, h);
         });
 }
 
