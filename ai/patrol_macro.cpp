@@ -151,9 +151,8 @@ void pridel_Patrol_ukoly(int32_t mci, TMcPatrol& p) {
             for (int32_t x = 0; x < s.dx; ++x) {
                 uint8_t& b = s.data[mask_index(s, x, y)];
                 if (b == 0 || !on_map(s.x0 + x, s.y0 + y)) continue;
-                const bool seen =
-                    group >= 0 && group < 10 &&
-                    hexes[s.y0 + y][s.x0 + x].jakvidet[static_cast<size_t>(group)] > 0;
+                const bool seen = group >= 0 && group < 10 &&
+                                  jakvidet(s.x0 + x, s.y0 + y, static_cast<size_t>(group)) > 0;
                 if (seen)
                     b = 1;
                 else if (b < 255)

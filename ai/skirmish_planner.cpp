@@ -190,7 +190,7 @@ void TSkirmishRun::ActualizeCrates() {
         for (int32_t i = set.n; i >= 1; --i) {
             const int32_t code = set.items[static_cast<size_t>(i)];
             const int32_t x = code % 1024, y = code / 1024;
-            if (invalid_hex(x, y) || hexes[y][x].jakvidet[static_cast<size_t>(fog)] <= 0) continue;
+            if (invalid_hex(x, y) || jakvidet(x, y, static_cast<size_t>(fog)) <= 0) continue;
             const TQVUnit* c = crate_on(x, y);
             if (!c) {
                 excl_sezn_index(i, set);

@@ -65,6 +65,12 @@ void copy_kept(tmap* old_map, tmap* new_map, const TResizeMargins& m, int32_t sx
             make_current(old_map);
             if (!inside) continue;
             new_map->hexes[ny][nx] = old_map->hexes[row][x];
+            const size_t from = hex_cell(x, row), to = hex_cell(nx, ny);
+            for (size_t g = 0; g < new_map->jakvidet_cells.size(); ++g) {
+                new_map->jakvidet_cells[g][to] = old_map->jakvidet_cells[g][from];
+                new_map->bylovidet_cells[g][to] = old_map->bylovidet_cells[g][from];
+            }
+            new_map->occupant_cells[to] = old_map->occupant_cells[from];
             int32_t c = 0, r = 0, c2 = 0, r2 = 0;
             hex_to_node(x, row, c, r);
             hex_to_node(nx, ny, c2, r2);
@@ -108,6 +114,7 @@ void set_node_types() {
 void clear_object_references() {
     for_map_hexes([](int32_t x, int32_t y) {
         hexes[y][x].jedn = nullptr;
+        set_hex_occupant(x, y);
         hexes[y][x].prek = nullptr;
     });
     sight_inputs_changed();

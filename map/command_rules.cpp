@@ -134,7 +134,7 @@ bool hex_rule(const TQVUnit* obj, int32_t x, int32_t y, int32_t c) {
     case com_AttackGround: {
         if (!playable(x, y) || obstacle_at(x, y) || obj->strana > 9) return false;
         const int32_t g = side_fog[obj->strana];
-        return g >= 0 && g <= 9 && hexes[y][x].jakvidet[static_cast<size_t>(g)] >= 0;
+        return g >= 0 && g <= 9 && jakvidet(x, y, static_cast<size_t>(g)) >= 0;
     }
     case com_UseArtefact:
         return artefact_state(*obj) == art_place;

@@ -166,7 +166,7 @@ void nastav_infocisla(int32_t jak, int32_t smer) {
                 break;
             case 13: {
                 const int32_t g = viewing_fog_group();
-                v = g >= 0 && g < 10 ? h.jakvidet[g] : 0;
+                v = g >= 0 && g < 10 ? jakvidet(x, y, static_cast<size_t>(g)) : 0;
                 break;
             }
             case 16:

@@ -55,7 +55,7 @@ void fog_trava_node(int32_t nx, int32_t ny, int32_t seen) {
         node_to_hex(nx, ny, hx, hy);
         const int32_t g = viewing_fog_group();
         seen = invalid_hex(hx, hy) || druh_fogu != 0 || ktery_hrac == SpectatorSide ||
-               (valid_group(g) && hexes[hy][hx].jakvidet[static_cast<size_t>(g)] >= 1);
+               (valid_group(g) && jakvidet(hx, hy, static_cast<size_t>(g)) >= 1);
     }
     if (!seen) return;
     n.ftrava1 = n.trava1;
@@ -76,7 +76,7 @@ void set_zobrfog(int32_t hx, int32_t hy, uint8_t code) {
 void zmen_fog_marks(int32_t x, int32_t y, int32_t g, int32_t h, int32_t before) {
     thex& hex = hexes[y][x];
     TQVUnit* u = hex.jedn;
-    const int32_t& count = hex.jakvidet[static_cast<size_t>(g)];
+    const int32_t& count = jakvidet(x, y, static_cast<size_t>(g));
     bool fog_obj = false;
     if (count == 0 && viewer_shown(g)) {
         set_zobrfog(x, y, code_explored);
@@ -98,7 +98,7 @@ void zmen_fog_marks(int32_t x, int32_t y, int32_t g, int32_t h, int32_t before) 
         zo = (after > threshold ? 1 : 0) - (before > threshold ? 1 : 0);
     }
     if (zo != 0) zmen_pocet_viditelnych_poli_objektu(g, x, y, zo, fog_obj);
-    if (count > 0) hex.bylovidet[static_cast<size_t>(g)] = u ? hex.jedn_typ : 0;
+    if (count > 0) bylovidet(x, y, static_cast<size_t>(g)) = u ? hex.jedn_typ : 0;
 }
 
 void zmen_pocet_viditelnych_poli_objektu(int32_t g, int32_t xh, int32_t yh, int32_t zmena,
@@ -182,7 +182,7 @@ void zmena_zobr_fogu() {
         for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
             const thex& hex = hexes[y][x];
             uint8_t code = code_unknown;
-            if (valid_group(g) && hex.jakvidet[static_cast<size_t>(g)] > 0)
+            if (valid_group(g) && jakvidet(x, y, static_cast<size_t>(g)) > 0)
                 code = code_seen;
             else if (valid_group(g) && (hex.fog & bitf[static_cast<size_t>(g)]))
                 code = code_explored;
@@ -199,7 +199,7 @@ void fog_trava_hex(int32_t hx, int32_t hy) {
     const thex& hex = hexes[hy][hx];
     const int32_t g = viewing_fog_group();
     const bool seen =
-        (valid_group(g) && hex.jakvidet[static_cast<size_t>(g)] > 0) || druh_fogu != 0 ||
+        (valid_group(g) && jakvidet(hx, hy, static_cast<size_t>(g)) > 0) || druh_fogu != 0 ||
         ktery_hrac == SpectatorSide ||
         (hex.jedn && valid_group(g) && hex.jedn->kdokolikvidi[static_cast<size_t>(g)] > 0);
     for (int32_t k = 0; k <= 6; ++k) {

@@ -8,6 +8,7 @@
 #include "rules/random_streams.h"
 #include "rules/sight_inputs.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kelm {
@@ -15,6 +16,12 @@ namespace kelm {
 tmap* map = nullptr;
 thex** hexes = nullptr;
 tnode** nodes = nullptr;
+
+void set_hex_occupant(int32_t x, int32_t y) {
+    const thex& h = hexes[y][x];
+    map->occupant_cells[hex_cell(x, y)] =
+        h.jedn ? static_cast<uint8_t>(hex_occupied | h.jedn_typ) : 0;
+}
 
 bool map_size_fits(int32_t dx, int32_t dy) {
     return dx >= 1 && dy >= 1 && dy <= maxhexrows && dx - 1 + dy / 2 <= maxhexcols - 1 &&
@@ -86,9 +93,16 @@ tmap* map_create(uint16_t dx, uint16_t dy) {
     fresh.typ = hexnormalni;
     fresh.teren = 1;
     fresh.draw_fog = 130; // changed + explored
-    fresh.bylovidet.fill(255);
     fresh.sec_x = -1;
     fresh.sec_y = -1;
+    // Cells for the rows the map has, the whole table width each, as the hex rows.
+    const size_t cells = (size_t{m.hmaxy} + 1) * maxhexcols;
+    for (size_t g = 0; g < m.jakvidet_cells.size(); ++g) {
+        m.jakvidet_cells[g] = std::make_unique<int32_t[]>(cells);
+        m.bylovidet_cells[g] = std::make_unique<uint8_t[]>(cells);
+        std::fill_n(m.bylovidet_cells[g].get(), cells, uint8_t{255});
+    }
+    m.occupant_cells = std::make_unique<uint8_t[]>(cells);
     for (int32_t y = m.hminy; y <= m.hmaxy; ++y) {
         m.hex_rows[y] = std::make_unique<thex[]>(maxhexcols);
         m.hex_table[y] = m.hex_rows[y].get();

@@ -40,13 +40,12 @@ constexpr uint8_t hexustupovy7 = 3;
 constexpr uint8_t hexhranicni = 4;
 constexpr uint8_t hexustupovy = 5;
 
-// The fields are ordered for the sight walk and the fog counts, which visit every hex in an
-// observer's range at each of its steps: what they read and write fills the record's first cache
-// line, the rest its second. Files hold the fields one by one, never this layout.
+// The fog counts and what each group last saw there live apart, per fog group (see jakvidet()):
+// sight changes them for every hex in an observer's range at each of its steps. What the fog
+// changes read besides fills the record's first cache line, the rest its second. Files hold the
+// fields one by one, never this layout.
 struct alignas(64) thex {
     TQVUnit* jedn = nullptr;
-    std::array<int32_t, 10> jakvidet{};
-    std::array<uint8_t, 10> bylovidet{};
     uint16_t fog = 0;
     uint8_t vyska2 = 0;
     uint8_t hladina = 0;
@@ -119,6 +118,12 @@ struct tmap {
     TRect maprect;
     TRect scrollable_rect;
 
+    // Per fog group, every hex's observer count and what the group last saw there; per hex, the
+    // unit on it as hex_occupant() gives it. Cell y * maxhexcols + x is hex (x, y).
+    std::array<std::unique_ptr<int32_t[]>, 10> jakvidet_cells;
+    std::array<std::unique_ptr<uint8_t[]>, 10> bylovidet_cells;
+    std::unique_ptr<uint8_t[]> occupant_cells;
+
     // Storage behind the two row tables.
     std::array<thex*, maxhexrows> hex_table{};
     std::array<tnode*, maxnoderows> node_table{};
@@ -130,6 +135,26 @@ struct tmap {
 extern tmap* map;
 extern thex** hexes;
 extern tnode** nodes;
+
+constexpr size_t hex_cell(int32_t x, int32_t y) {
+    return static_cast<size_t>(y) * maxhexcols + static_cast<size_t>(x);
+}
+// The observer count of fog group g (0..9) on map hex (x, y), and what the group last saw there
+// (the kind of unit, 0 none, 255 never seen). They lie apart from the hex records, a group's
+// side by side, so that a sight walk's changes fill a few cache lines per row.
+inline int32_t& jakvidet(int32_t x, int32_t y, size_t g) {
+    return map->jakvidet_cells[g][hex_cell(x, y)];
+}
+inline uint8_t& bylovidet(int32_t x, int32_t y, size_t g) {
+    return map->bylovidet_cells[g][hex_cell(x, y)];
+}
+// What the fog counts read of the unit on map hex (x, y): 0 for none, else hex_occupied with its
+// kind (`jedn_typ`). set_hex_occupant() keeps it, after every change of the hex's `jedn`.
+constexpr uint8_t hex_occupied = 0x80;
+inline uint8_t hex_occupant(int32_t x, int32_t y) {
+    return map->occupant_cells[hex_cell(x, y)];
+}
+void set_hex_occupant(int32_t x, int32_t y);
 
 // Whether a map of dx columns and dy rows fits the fixed tables.
 bool map_size_fits(int32_t dx, int32_t dy);

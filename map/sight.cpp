@@ -190,22 +190,6 @@ bool sight_arguments(int32_t xx, int32_t yy, int32_t& dohl1, int32_t& dohl2, int
     return true;
 }
 
-// The hexes of a ring lie far apart in memory: the walks ask for the hex a few positions ahead,
-// so that its reads overlap the work on the hexes before it. A request reads nothing the walk
-// sees.
-constexpr int32_t hexes_ahead = 16;
-
-void prefetch_hex(int32_t x, int32_t y) {
-    if (!invalid_hex(x, y)) __builtin_prefetch(&hexes[y][x]);
-}
-
-// The walk reads the obstacle in the record's second line as well.
-void prefetch_whole_hex(int32_t x, int32_t y) {
-    if (invalid_hex(x, y)) return;
-    __builtin_prefetch(&hexes[y][x]);
-    __builtin_prefetch(&hexes[y][x].prek);
-}
-
 // distance_reciprocal of every distance the table of distances holds.
 const std::vector<uint64_t>& distance_reciprocals() {
     static const std::vector<uint64_t> table = [] {
@@ -219,6 +203,47 @@ const std::vector<uint64_t>& distance_reciprocals() {
         return r;
     }();
     return table;
+}
+
+// What a walk reads of a hex, four to a word: a walk reads these for every hex within its rings
+// but touches the hex records only where its sight lands. Kept per row and made anew, from the
+// records, for a row first read after sight_inputs_generation() moved.
+struct tsight_cell {
+    uint8_t vyska2;
+    uint8_t top;      // max(vyska2, hladina)
+    uint8_t blocking; // sight_obstacle and sight_building bits
+    uint8_t unused;
+};
+constexpr uint8_t sight_obstacle = 1; // an obstacle that blocks beyond the nearest rings
+constexpr uint8_t sight_building = 2; // a building that blocks
+
+struct tsight_rows {
+    std::array<uint64_t, maxhexrows> generation{}; // 0: never made
+    std::vector<tsight_cell> cells = std::vector<tsight_cell>(size_t{maxhexrows} * maxhexcols);
+};
+tsight_rows sight_rows;
+
+// Makes hex row y's cells from the records.
+[[gnu::noinline]] void make_sight_row(int32_t y, uint64_t generation) {
+    const auto yi = static_cast<size_t>(y);
+    tsight_cell* row = &sight_rows.cells[yi * maxhexcols];
+    const thex* hex_row = hexes[y];
+    for (int32_t x = map->hminx[yi]; x <= map->hmaxx[yi]; ++x) {
+        const thex& hex = hex_row[x];
+        const TQVBuilding* b = building_on(hex);
+        row[x] = {hex.vyska2, std::max(hex.vyska2, hex.hladina),
+                  static_cast<uint8_t>((blocking_obstacle(hex) ? sight_obstacle : 0) |
+                                       (b && blocking_building(*b) ? sight_building : 0)),
+                  0};
+    }
+    sight_rows.generation[yi] = generation;
+}
+
+// The cells of hex row y, made for this generation if they were not; y lies on the map.
+const tsight_cell* sight_row(int32_t y, uint64_t generation) {
+    const auto yi = static_cast<size_t>(y);
+    if (sight_rows.generation[yi] != generation) make_sight_row(y, generation);
+    return &sight_rows.cells[yi * maxhexcols];
 }
 
 // The number of positions on rings 1..rings: 6 * (1 + 2 + ... + rings).
@@ -242,44 +267,41 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
     for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
         bool productive = false;
         const size_t ring_start = positions_within(vzd - 1);
-        ring_walk_ahead(
-            xx, yy, vzd, hexes_ahead, prefetch_whole_hex,
-            [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
-                if (invalid_hex(x, y)) return;
-                const thex& hex = hexes[y][x];
-                const int32_t rv = rvzd[x - xx][y - yy];
-                bool visible = radar;
-                if (!radar) {
-                    const int32_t top = std::max(hex.vyska2, hex.hladina);
-                    const uint64_t per_rv = reciprocals[static_cast<size_t>(rv)];
-                    const int32_t uhel =
-                        divide_by_distance((top + cvyska_pozorovaneho - eye) * 1000, per_rv);
-                    int32_t block;
-                    if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
-                        blocking_obstacle(hex))
-                        block = 127;
-                    else if (const TQVBuilding* b = building_on(hex); b && blocking_building(*b))
-                        block = 127;
-                    else
-                        block = divide_by_distance((hex.vyska2 - eye) * 1000, per_rv);
-                    block = std::min(block, 127);
-                    int32_t uhel_max = 127;
-                    for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
-                        int8_t& part = uhly[static_cast<size_t>((p + celkdilku) % celkdilku)];
-                        uhel_max = std::min<int32_t>(uhel_max, part);
-                        if (part < block) part = static_cast<int8_t>(block);
-                    }
-                    visible = uhel > uhel_max;
+        // Read again for every ring, so that a change made through what the fog changes call
+        // is seen from the next ring on, as the records would show it.
+        const uint64_t generation = sight_inputs_generation();
+        ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
+            if (invalid_hex(x, y)) return;
+            const tsight_cell& cell = sight_row(y, generation)[x];
+            const int32_t rv = rvzd[x - xx][y - yy];
+            bool visible = radar;
+            if (!radar) {
+                const uint64_t per_rv = reciprocals[static_cast<size_t>(rv)];
+                const int32_t uhel =
+                    divide_by_distance((cell.top + cvyska_pozorovaneho - eye) * 1000, per_rv);
+                int32_t block;
+                if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
+                    (cell.blocking & sight_obstacle))
+                    block = 127;
+                else if (cell.blocking & sight_building)
+                    block = 127;
+                else
+                    block = divide_by_distance((cell.vyska2 - eye) * 1000, per_rv);
+                block = std::min(block, 127);
+                int32_t uhel_max = 127;
+                for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
+                    int8_t& part = uhly[static_cast<size_t>((p + celkdilku) % celkdilku)];
+                    uhel_max = std::min<int32_t>(uhel_max, part);
+                    if (part < block) part = static_cast<int8_t>(block);
                 }
-                const int32_t adv = std::max(0, vp - hex.vyska2);
-                const bool near =
-                    rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
-                const bool far =
-                    !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
-                if (visible && (near || far)) productive = true;
-                on_hex(ring_start + static_cast<size_t>(sm * vzd + i - 1), x, y, visible, near,
-                       far);
-            });
+                visible = uhel > uhel_max;
+            }
+            const int32_t adv = std::max(0, vp - int32_t{cell.vyska2});
+            const bool near = rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
+            const bool far = !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
+            if (visible && (near || far)) productive = true;
+            on_hex(ring_start + static_cast<size_t>(sm * vzd + i - 1), x, y, visible, near, far);
+        });
         if (!productive) return vzd;
     }
     return maxvzd;
@@ -301,11 +323,12 @@ TWalkCode walk_code(bool visible, bool near, bool far) {
 
 // Walks kept for reuse. A walk reads only heights, water, obstacles and buildings, so while
 // sight_inputs_generation() stands still a walk from the same hex with the same radii finds the
-// same hexes. A slot keeps one walk of at most kept_rings rings: its key, the rings it took and
-// one code per ring position in walk order, two to a byte. A key has two slots to go to; the
-// one used longer ago gives way.
+// same hexes. A slot keeps one walk of at most kept_rings rings: its key, the rings it took and,
+// apart, one code per ring position in walk order, two to a byte. A key has four slots to go to,
+// whose keys share two cache lines; the one used longest ago gives way.
 constexpr int32_t kept_rings = 12;
 constexpr size_t kept_code_bytes = (3 * kept_rings * (kept_rings + 1) + 1) / 2;
+constexpr size_t slot_ways = 4;
 struct twalk_slot {
     uint64_t generation = 0; // 0: empty
     uint32_t used = 0;       // when it last served, in walks
@@ -313,12 +336,16 @@ struct twalk_slot {
     int32_t dohl1 = 0, dohl2 = 0;
     bool radar = false;
     uint8_t rings = 0;
-    std::array<uint8_t, kept_code_bytes> codes;
 };
+struct alignas(128) twalk_set {
+    std::array<twalk_slot, slot_ways> ways;
+};
+using twalk_codes = std::array<uint8_t, kept_code_bytes>;
 
 // The slots, as many as four per unit of the table (at least 1024, at most 65536), made anew
-// when the table outgrows them.
-std::vector<twalk_slot> walk_cache;
+// when the table outgrows them; the codes of slot i are walk_codes[i].
+std::vector<twalk_set> walk_sets;
+std::vector<twalk_codes> walk_codes;
 uint32_t walks_done = 0;
 bool walk_cache_busy = false;
 
@@ -334,32 +361,36 @@ bool holds(const twalk_slot& s, int32_t x, int32_t y, int32_t dohl1, int32_t doh
            s.dohl2 == dohl2 && s.radar == radar;
 }
 
-// The slot holding the walk of this key, or the one to write it in.
-twalk_slot& slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
-    if (const size_t n = wanted_slots(); walk_cache.size() < n) {
-        walk_cache.clear();
-        walk_cache.resize(n);
+twalk_slot& slot_at(size_t i) {
+    return walk_sets[i / slot_ways].ways[i % slot_ways];
+}
+
+// The number of the slot holding the walk of this key, or of the one to write it in.
+size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
+    if (const size_t n = wanted_slots(); walk_codes.size() < n) {
+        walk_sets.clear();
+        walk_sets.resize(n / slot_ways);
+        walk_codes.clear();
+        walk_codes.resize(n);
     }
     uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) ^ static_cast<uint32_t>(x);
     k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl1);
     k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl2);
     k = (k * 0x9E3779B97F4A7C15ull ^ (radar ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
-    const size_t first = static_cast<size_t>(k >> 32) & (walk_cache.size() - 2);
-    twalk_slot& a = walk_cache[first];
-    twalk_slot& b = walk_cache[first + 1];
+    const size_t set = static_cast<size_t>(k >> 32) & (walk_sets.size() - 1);
+    twalk_set& ways = walk_sets[set];
     ++walks_done;
-    twalk_slot& s = holds(b, x, y, dohl1, dohl2, radar)                       ? b
-                    : holds(a, x, y, dohl1, dohl2, radar) || a.used <= b.used ? a
-                                                                              : b;
-    s.used = walks_done;
-    return s;
+    size_t pick = 0;
+    for (size_t w = 0; w < slot_ways; ++w) {
+        if (holds(ways.ways[w], x, y, dohl1, dohl2, radar)) {
+            pick = w;
+            break;
+        }
+        if (ways.ways[w].used < ways.ways[pick].used) pick = w;
+    }
+    ways.ways[pick].used = walks_done;
+    return set * slot_ways + pick;
 }
-
-// A hex of a kept walk that the replay changes.
-struct treplay_hex {
-    int16_t x, y;
-    TWalkCode code;
-};
 
 // The positions of rings 1..kept_rings in walk order, as offsets from the centre.
 struct tring_offsets {
@@ -381,31 +412,23 @@ const tring_offsets& ring_offsets() {
     return offsets;
 }
 
-// Calls on_hex(x, y, code) for every position of the kept walk, in walk order. The hexes are
-// gathered first and each is asked for as it is found, so that the reads of all of them
-// overlap; reading the codes touches nothing the changes write. A ring holds an even number of
-// positions, so the codes of the walked rings fill whole bytes, and a byte of two positions
-// that took nothing is passed over at once.
+// Calls on_hex(x, y, code) for every position of the kept walk, in walk order. A ring holds an
+// even number of positions, so the codes of the walked rings fill whole bytes, and a byte of two
+// positions that took nothing is passed over at once.
 template <class OnHex>
-void replay_walk(const twalk_slot& s, int32_t xx, int32_t yy, OnHex&& on_hex) {
+void replay_walk(const twalk_slot& s, const twalk_codes& codes, int32_t xx, int32_t yy,
+                 OnHex&& on_hex) {
     const tring_offsets& o = ring_offsets();
-    std::array<treplay_hex, positions_within(kept_rings)> found;
-    size_t n = 0;
     const auto take = [&](size_t at, uint8_t code) {
-        const int32_t x = xx + o.dx[at], y = yy + o.dy[at];
-        prefetch_hex(x, y);
-        found[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y),
-                      static_cast<TWalkCode>(code)};
+        on_hex(xx + o.dx[at], yy + o.dy[at], static_cast<TWalkCode>(code));
     };
     const size_t bytes = positions_within(s.rings) / 2;
     for (size_t b = 0; b < bytes; ++b) {
-        const uint8_t pair = s.codes[b];
+        const uint8_t pair = codes[b];
         if (pair == 0) continue;
         if (const uint8_t first = pair & 0xF; first != 0) take(2 * b, first);
         if (const uint8_t second = pair >> 4; second != 0) take(2 * b + 1, second);
     }
-    for (size_t i = 0; i < n; ++i)
-        on_hex(found[i].x, found[i].y, found[i].code);
 }
 
 // spocti_dohled, keeping the hexes that took sight or could make a discovery in `keep` when
@@ -417,6 +440,8 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
     // A kept walk only gathers its hexes: rozhledni_se applies them once it knows whether the
     // adding that follows undoes them. The walk reads nothing the fog changes write.
     if (!keep) zmen_fog(xx, yy, g, h2);
+    // The walk's hexes are map hexes and the group is valid (sight_arguments).
+    const TFogCells cells = fog_cells(static_cast<size_t>(g));
     const auto apply = [&](int32_t x, int32_t y, TWalkCode code) {
         const bool near = code == TWalkCode::near_hidden || code == TWalkCode::near_seen;
         const bool visible = code == TWalkCode::near_seen || code == TWalkCode::far_seen;
@@ -427,7 +452,7 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
                     {static_cast<int16_t>(x), static_cast<int16_t>(y), near, visible});
             return;
         }
-        if (visible && h != 0) zmen_fog(x, y, g, h);
+        if (visible && h != 0) zmen_fog_in(cells, x, y, g, h);
         if (detekce > 0 && obj && h > 0) discover(*obj, hexes[y][x], x, y, g, detekce, visible);
     };
     // A walk started from inside another (through what the fog changes call) walks plainly, so
@@ -449,21 +474,23 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
         TBusy& operator=(const TBusy&) = delete;
     } busy;
     const uint64_t generation = sight_inputs_generation();
-    twalk_slot& slot = slot_of(xx, yy, dohl1, dohl2, radar);
+    const size_t slot_number = slot_of(xx, yy, dohl1, dohl2, radar);
+    twalk_slot& slot = slot_at(slot_number);
+    twalk_codes& codes = walk_codes[slot_number];
     if (holds(slot, xx, yy, dohl1, dohl2, radar)) {
-        replay_walk(slot, xx, yy, apply);
+        replay_walk(slot, codes, xx, yy, apply);
     } else {
         // The slot is written as the walk goes and named valid only once the walk is whole and
         // fits.
         slot.generation = 0;
-        slot.codes.fill(0);
+        codes.fill(0);
         const int32_t rings =
             walk_sight(xx, yy, dohl1, dohl2, radar,
                        [&](size_t at, int32_t x, int32_t y, bool visible, bool near, bool far) {
                            const TWalkCode code = walk_code(visible, near, far);
-                           if (at / 2 < slot.codes.size())
-                               slot.codes[at / 2] |= static_cast<uint8_t>(static_cast<uint8_t>(code)
-                                                                          << (at % 2 == 0 ? 0 : 4));
+                           if (at / 2 < codes.size())
+                               codes[at / 2] |= static_cast<uint8_t>(static_cast<uint8_t>(code)
+                                                                     << (at % 2 == 0 ? 0 : 4));
                            if (code != TWalkCode::none) apply(x, y, code);
                        });
         if (rings <= kept_rings) {
@@ -521,20 +548,22 @@ void apply_kept_removal() {
 // stands there, which the removal and the adding would write again unchanged and nothing reads
 // in between.
 template <class NearTrample>
-bool silent_pair(thex& hex, int32_t g, int32_t h, bool viewers, bool shown,
+bool silent_pair(int32_t x, int32_t y, int32_t g, int32_t h, bool viewers, bool shown,
                  NearTrample&& near_trample) {
     const size_t gi = static_cast<size_t>(g);
-    const int32_t c = hex.jakvidet[gi];
+    const size_t cell = hex_cell(x, y);
+    const int32_t c = map->jakvidet_cells[gi][cell];
     const int32_t less = c - h;
-    if (c >= 0 && !(hex.fog & bitf[gi])) return false;
+    // A count above 0 has the explored bit set (see zmen_fog): only at 0 is the record read.
+    if (c == 0 && !(hexes[y][x].fog & bitf[gi])) return false;
     if (shown && (less <= 0 || c <= h)) return false;
     if (viewers && (c >= 1) != (less >= 1) && near_trample()) return false;
-    const TQVUnit* u = hex.jedn;
-    if (u && less <= 255 && c > 0) {
-        const int32_t threshold = u->viditelnost;
+    const uint8_t occupant = map->occupant_cells[cell];
+    if (occupant && less <= 255 && c > 0) {
+        const int32_t threshold = hexes[y][x].jedn->viditelnost;
         if ((c > threshold) != (less > threshold)) return false;
     }
-    if (c > 0) hex.bylovidet[gi] = u ? hex.jedn_typ : 0;
+    if (c > 0) map->bylovidet_cells[gi][cell] = occupant & static_cast<uint8_t>(~hex_occupied);
     return true;
 }
 
@@ -544,10 +573,9 @@ bool kept_removal_cancels() {
     if (!valid_group(g)) return false;
     const bool viewers = g == viewing_fog_group();
     const bool shown = viewers && druh_fogu == 0;
-    if (!silent_pair(hexes[kept.y][kept.x], g, 256, viewers, shown, [] { return true; }))
-        return false;
+    if (!silent_pair(kept.x, kept.y, g, 256, viewers, shown, [] { return true; })) return false;
     for (const tkept_hex& k : kept.hexes)
-        if (k.visible && !silent_pair(hexes[k.y][k.x], g, k.near ? 256 : 1, viewers, shown,
+        if (k.visible && !silent_pair(k.x, k.y, g, k.near ? 256 : 1, viewers, shown,
                                       [&] { return vzdalenost(kept.x, kept.y, k.x, k.y) <= 2; }))
             return false;
     return true;
@@ -634,14 +662,15 @@ void rozhledni_se_correctly(TQVUnit* obj, bool vid) {
 }
 
 void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t g, int32_t h) {
-    if (!map) return;
-    if (!invalid_hex(x0, y0)) zmen_fog(x0, y0, g, h);
+    if (!map || !valid_group(g)) return;
+    const TFogCells cells = fog_cells(static_cast<size_t>(g));
+    if (!invalid_hex(x0, y0)) zmen_fog_in(cells, x0, y0, g, h);
     if (x0 < -widest_ring || x0 > 2 * widest_ring || y0 < -widest_ring || y0 > 2 * widest_ring)
         return;
     r = std::min(r, widest_ring);
     for (int32_t vzd = 1; vzd <= r; ++vzd)
         ring_walk(x0, y0, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
-            if (!invalid_hex(x, y)) zmen_fog(x, y, g, h);
+            if (!invalid_hex(x, y)) zmen_fog_in(cells, x, y, g, h);
         });
 }
 
@@ -740,10 +769,11 @@ void reset_fog() {
     if (map)
         for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
             for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
-                thex& h = hexes[y][x];
-                h.fog = 0;
-                h.jakvidet.fill(0);
-                h.bylovidet.fill(255);
+                hexes[y][x].fog = 0;
+                for (size_t g = 0; g < map->jakvidet_cells.size(); ++g) {
+                    jakvidet(x, y, g) = 0;
+                    bylovidet(x, y, g) = 255;
+                }
             }
     forget_sight_in_fog();
     replace_all_units(false, nullptr);
@@ -757,8 +787,10 @@ void reset_LOS(const TQVUnit* not_placed) {
     if (map)
         for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
             for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-                for (int32_t& c : hexes[y][x].jakvidet)
+                for (size_t g = 0; g < map->jakvidet_cells.size(); ++g) {
+                    int32_t& c = jakvidet(x, y, g);
                     c = c < -8192 ? -16384 : 0;
+                }
     forget_sight_in_fog();
     for (int32_t i = 1; i <= njednotek; ++i)
         if (TQVUnit* u = jednotky[i]; u && u->placed && u != not_placed) u->kdokolikvidi.fill(0);

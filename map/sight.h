@@ -122,28 +122,4 @@ template <class Fn> void ring_walk(int32_t x0, int32_t y0, int32_t vzd, Fn&& fn)
         }
 }
 
-// ring_walk that also calls ahead(x, y) for the position `lead` steps further along the same
-// ring before each fn (and for the first `lead` positions before the first), so that the caller
-// can ask for the memory it will read there while it works on the position at hand.
-template <class Ahead, class Fn>
-void ring_walk_ahead(int32_t x0, int32_t y0, int32_t vzd, int32_t lead, Ahead&& ahead, Fn&& fn) {
-    int32_t lx = x0 - vzd, ly = y0, li = 1;
-    size_t lsm = 0;
-    const auto advance = [&] {
-        ahead(lx, ly);
-        lx += dxh[lsm];
-        ly += dyh[lsm];
-        if (++li > vzd) {
-            li = 1;
-            ++lsm;
-        }
-    };
-    for (int32_t k = 0; k < lead && lsm < 6; ++k)
-        advance();
-    ring_walk(x0, y0, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
-        if (lsm < 6) advance();
-        fn(x, y, sm, i);
-    });
-}
-
 } // namespace kelm

@@ -127,8 +127,8 @@ bool writable(int32_t x, int32_t y, bool tested) {
     return x >= 0 && x < maxhexcols && y >= 0 && y < maxhexrows && hexes && hexes[y];
 }
 
-bool sees(const thex& h, int32_t g, const TQVUnit& u) {
-    return h.jakvidet[g] > u.viditelnost;
+bool sees(int32_t x, int32_t y, int32_t g, const TQVUnit& u) {
+    return jakvidet(x, y, static_cast<size_t>(g)) > u.viditelnost;
 }
 
 bool in_shape(const thexshape& s, int32_t n, int32_t dx, int32_t dy) {
@@ -168,24 +168,25 @@ template <class Fn> void first_of_rows(const thexshape* s, int32_t x0, int32_t y
 }
 
 // Puts u (or none) on a hex; a building coming or going changes what sight reads.
-void set_hex_unit(thex& h, TQVUnit* u) {
+void set_hex_unit(int32_t x, int32_t y, TQVUnit* u) {
+    thex& h = hexes[y][x];
     if ((u && u->FTyp == jednbudova) || (h.jedn && h.jedn->FTyp == jednbudova))
         sight_inputs_changed();
     h.jedn = u;
     h.jedn_typ = u ? u->FTyp : 0;
+    set_hex_occupant(x, y);
 }
 
 void write_unit(TQVUnit* u) {
     thex& own = hexes[u->ys][u->xs];
-    set_hex_unit(own, u);
+    set_hex_unit(u->xs, u->ys, u);
     own.kreslit |= kreslit_jedn | kreslit_jedn_main;
     for (int32_t g = 1; g <= 9; ++g)
-        u->kdokolikvidi[g] = sees(own, g, *u) ? 1 : 0;
+        u->kdokolikvidi[g] = sees(u->xs, u->ys, g, *u) ? 1 : 0;
     auto cover = [&](int32_t x, int32_t y) {
-        thex& h = hexes[y][x];
-        set_hex_unit(h, u);
+        set_hex_unit(x, y, u);
         for (int32_t g = 1; g <= 9; ++g)
-            if (sees(h, g, *u)) ++u->kdokolikvidi[g];
+            if (sees(x, y, g, *u)) ++u->kdokolikvidi[g];
     };
     if (u->velikost == velikostcustom) {
         const thexshape* s = u->tvar.get();
@@ -223,7 +224,7 @@ void write_unit(TQVUnit* u) {
 
 void erase_unit(TQVUnit* u) {
     thex& own = hexes[u->ys][u->xs];
-    set_hex_unit(own, nullptr);
+    set_hex_unit(u->xs, u->ys, nullptr);
     own.kreslit &= static_cast<uint8_t>(~(kreslit_jedn | kreslit_jedn_main));
     if (u->velikost == velikostcustom) {
         const thexshape* s = u->tvar.get();
@@ -231,7 +232,7 @@ void erase_unit(TQVUnit* u) {
         for (int32_t i = 1; i < n; ++i) {
             const int32_t x = u->xs + s->points[i].x, y = u->ys + s->points[i].y;
             if (invalid_hex(x, y)) continue;
-            set_hex_unit(hexes[y][x], nullptr);
+            set_hex_unit(x, y, nullptr);
             hexes[y][x].kreslit &= static_cast<uint8_t>(~kreslit_jedn);
         }
         custom_ring(*u, [](int32_t x, int32_t y, int32_t bit) {
@@ -243,8 +244,7 @@ void erase_unit(TQVUnit* u) {
     for (const tfoot& p : f.hexes) {
         int32_t x = p.x, y = p.y;
         turn_offset(u->smer, x, y);
-        if (writable(u->xs + x, u->ys + y, p.tested))
-            set_hex_unit(hexes[u->ys + y][u->xs + x], nullptr);
+        if (writable(u->xs + x, u->ys + y, p.tested)) set_hex_unit(u->xs + x, u->ys + y, nullptr);
     }
     for (const tring& r : f.ring) {
         int32_t x = r.x, y = r.y;

@@ -34,7 +34,7 @@ int32_t fog_group(const TQVUnit& obj) {
 }
 
 bool group_sees(const TQVUnit& obj, int32_t x, int32_t y) {
-    return !invalid_hex(x, y) && hexes[y][x].jakvidet[static_cast<size_t>(fog_group(obj))] > 0;
+    return !invalid_hex(x, y) && jakvidet(x, y, static_cast<size_t>(fog_group(obj))) > 0;
 }
 
 int32_t sign(int32_t v) {

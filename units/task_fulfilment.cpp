@@ -520,7 +520,8 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
         bool valid = true;
         if (!map || invalid_hex(t.cilxs, t.cilys)) return false;
         const TQVUnit* there = hexes[t.cilys][t.cilxs].jedn;
-        const bool seen = hexes[t.cilys][t.cilxs].jakvidet[side_fog[u->strana % 10] % 10] > 0;
+        const bool seen =
+            jakvidet(t.cilxs, t.cilys, static_cast<size_t>(side_fog[u->strana % 10] % 10)) > 0;
         if (seen && !(there && there->FTyp == jednbedny)) {
             t.param1 = 0;
             const TQVHuman* h = as_human(u);
@@ -590,7 +591,7 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
     case ukolCaptureFogBuilding:
         // Valid while the remembered hex lies under fog, or something stands there.
         if (!map || invalid_hex(t.cilxs, t.cilys)) return false;
-        return hexes[t.cilys][t.cilxs].jakvidet[fog_group(u)] == 0 ||
+        return jakvidet(t.cilxs, t.cilys, fog_group(u)) == 0 ||
                hexes[t.cilys][t.cilxs].jedn != nullptr;
     default:
         return !as_building(u);

@@ -125,9 +125,9 @@ TEST_F(MacroKindsTest, PatrolMaskCountsUnseenRegistrationsAndWalksItsUnits) {
     for (int i = 0; i < 300; ++i)
         tick();
     EXPECT_EQ(s.data[centre], 255);
-    hexes[30][30].jakvidet[static_cast<size_t>(side_fog[1])] = 1;
+    jakvidet(30, 30, static_cast<size_t>(side_fog[1])) = 1;
     tick();
-    hexes[30][30].jakvidet[static_cast<size_t>(side_fog[1])] = 0;
+    jakvidet(30, 30, static_cast<size_t>(side_fog[1])) = 0;
     EXPECT_EQ(s.data[centre], 1);
     // With the aggressive option a unit without a task gets an attack move.
     tvalue options;

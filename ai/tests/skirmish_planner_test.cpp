@@ -353,7 +353,7 @@ TEST_F(SkirmishPlannerTest, CratesSeenMoveToTheirAmountAndAnUnreachableOneStaysO
     const int32_t fog = side_fog[1];
     auto seen = [&](TQVUnit* c, int32_t count) {
         c->kdokolikvidi[static_cast<size_t>(fog)] = static_cast<uint8_t>(count);
-        hexes[c->ys][c->xs].jakvidet[static_cast<size_t>(fog)] = count;
+        jakvidet(c->xs, c->ys, static_cast<size_t>(fog)) = count;
     };
     seen(near, 1);
     seen(far, 1);

@@ -290,7 +290,7 @@ TEST_F(CommandRules, HexTargets) {
         EXPECT_EQ(UnitCanProcessCommand(r.obj, nullptr, r.x, r.y, r.command, true, false),
                   r.expected)
             << r.what;
-    hexes[cy][cx()].jakvidet[1] = -1;
+    jakvidet(cx(), cy, 1) = -1;
     EXPECT_FALSE(UnitCanProcessCommand(soldier, nullptr, cx(), cy, com_AttackGround, true, false))
         << "a negative count";
 }

@@ -29,8 +29,10 @@ struct FogObjects : ::testing::Test {
     void TearDown() override {
         fogobj_reset_all();
         for (int y = map->hminy; y <= map->hmaxy; ++y)
-            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
                 hexes[y][x].jedn = nullptr;
+                set_hex_occupant(x, y);
+            }
         jednotky.clear();
         njednotek = 0;
         map_kill(map);
@@ -54,6 +56,7 @@ struct FogObjects : ::testing::Test {
         for (int i = 0; i < n; ++i) {
             b->tvar->points.push_back({static_cast<int16_t>(i), 0});
             hexes[y][x + i].jedn = b.get();
+            set_hex_occupant(x + i, y);
         }
         b->tvar->count = n;
         return b;

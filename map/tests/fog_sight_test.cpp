@@ -48,8 +48,10 @@ struct FogSight : ::testing::Test {
     }
     void TearDown() override {
         for (int y = map->hminy; y <= map->hmaxy; ++y)
-            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
                 hexes[y][x].jedn = nullptr;
+                set_hex_occupant(x, y);
+            }
         jednotky.clear();
         njednotek = 0;
         init_seeing();
@@ -80,6 +82,7 @@ struct FogSight : ::testing::Test {
     static void stand(TQVUnit* u) {
         hexes[u->ys][u->xs].jedn = u;
         hexes[u->ys][u->xs].jedn_typ = u->FTyp;
+        set_hex_occupant(u->xs, u->ys);
     }
     TQVHuman* human(int x, int y, int side, int sight) {
         TQVHuman* h = add<TQVHuman>(x, y, side, sight, jednclovek);
@@ -96,7 +99,7 @@ struct FogSight : ::testing::Test {
         // A write straight into the map tells sight, as the game's writers do.
         sight_inputs_changed();
     }
-    static int32_t seen(int x, int y, int g) { return hexes[y][x].jakvidet[g]; }
+    static int32_t seen(int x, int y, int g) { return jakvidet(x, y, g); }
 };
 
 // The expected count of one flat-ground observer of sight `s` at an offset, from the radii.
@@ -196,7 +199,7 @@ TEST_F(FogSight, ALookAgainFromTheSameHexChangesWhatTheFirstChanged) {
         std::vector<int32_t> all;
         for (int y = map->hminy; y <= map->hmaxy; ++y)
             for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-                all.push_back(hexes[y][x].jakvidet[3]);
+                all.push_back(jakvidet(x, y, 3));
         return all;
     };
     const std::vector<int32_t> none = counts();
@@ -300,6 +303,7 @@ TEST_F(FogSight, ObstacleBuildingsBlockAtAnyDistanceButAreSeen) {
     EXPECT_EQ(b->kdokolikvidi[3], 1);
     remove_unit(units[1].get(), true);
     hexes[y0][x0 + 1].jedn = nullptr;
+    set_hex_occupant(x0 + 1, y0);
     defbuildings.buildings[2].obstacle = saved;
     sight_inputs_changed();
 }
@@ -337,11 +341,11 @@ TEST_F(FogSight, FogStatesPerSideAsUnitsMove) {
         place_unit(scout, true);
     }
     EXPECT_EQ(hexes[y0][x0 - 10].draw_fog, cfs_gray);
-    EXPECT_EQ(hexes[y0][x0 - 10].jakvidet[3], 0);
+    EXPECT_EQ(jakvidet(x0 - 10, y0, 3), 0);
     EXPECT_EQ(hexes[y0][x0 - 2].draw_fog, cfs_free);
     EXPECT_EQ(hexes[y0][x0 + 10].draw_fog, cfs_black);
     // Group 4 is not the viewer's: its counts change, the display does not follow them.
-    EXPECT_GT(hexes[y0][x0 - 7].jakvidet[4], 0);
+    EXPECT_GT(jakvidet(x0 - 7, y0, 4), 0);
     EXPECT_TRUE(hexes[y0][x0 - 7].fog & bitf[4]);
     // Viewing side 4 instead shows group 4's knowledge.
     ktery_hrac = 4;
@@ -361,20 +365,41 @@ TEST_F(FogSight, AUnitIsSeenOnAHexWhileTheCountIsAboveItsThreshold) {
         TQVHuman* u = add<TQVHuman>(x0, y0, 1, -1, jednclovek);
         u->viditelnost = threshold;
         stand(u);
-        hexes[y0][x0].jakvidet[3] = 0;
+        jakvidet(x0, y0, 3) = 0;
         int32_t count = 0;
         for (const int32_t h : steps) {
             zmen_fog(x0, y0, 3, h);
             count += h;
-            ASSERT_EQ(hexes[y0][x0].jakvidet[3], count);
+            ASSERT_EQ(jakvidet(x0, y0, 3), count);
             EXPECT_EQ(u->kdokolikvidi[3], count > threshold ? 1 : 0)
                 << "threshold " << int{threshold} << ", count " << count;
             if (count > 0) {
-                EXPECT_EQ(hexes[y0][x0].bylovidet[3], jednclovek);
+                EXPECT_EQ(bylovidet(x0, y0, 3), jednclovek);
             }
         }
         hexes[y0][x0].jedn = nullptr;
+        set_hex_occupant(x0, y0);
     }
+}
+
+// What a group last saw on a hex it keeps seeing is the kind of the unit standing there when the
+// count last changed, and nothing once the hex is empty: placing and taking off a unit keeps it,
+// also where the count stays far above every mark and only counts.
+TEST_F(FogSight, WhatAGroupLastSawFollowsTheUnitsPlacedAndTakenOff) {
+    const int y0 = 20, x0 = cx(y0);
+    for (int i = 0; i < 3; ++i)
+        zmen_fog(x0, y0, 3, 256);
+    for (const uint8_t kind : {jednclovek, jednvozidlo}) {
+        TQVUnit* u = kind == jednclovek ? static_cast<TQVUnit*>(add<TQVHuman>(x0, y0, 1, -1, kind))
+                                        : add<TQVVehicle>(x0, y0, 1, -1, kind);
+        place_unit(u, false);
+        zmen_fog(x0, y0, 3, 1);
+        EXPECT_EQ(bylovidet(x0, y0, 3), kind);
+        remove_unit(u, false);
+        zmen_fog(x0, y0, 3, -1);
+        EXPECT_EQ(bylovidet(x0, y0, 3), 0) << "kind " << int{kind};
+    }
+    EXPECT_EQ(jakvidet(x0, y0, 3), 768);
 }
 
 TEST_F(FogSight, VisibilityThresholdAndGroupsWithoutExploredBit) {
@@ -390,12 +415,14 @@ TEST_F(FogSight, VisibilityThresholdAndGroupsWithoutExploredBit) {
     EXPECT_EQ(hexes[y0][x0].draw_fog, cfs_free); // a far observer shows the hex like a near one
     EXPECT_EQ(a->kdokolikvidi[3], 1);
     EXPECT_EQ(b->kdokolikvidi[3], 0);
-    EXPECT_EQ(hexes[y0][x0].bylovidet[3], jednclovek);
+    EXPECT_EQ(bylovidet(x0, y0, 3), jednclovek);
     zmen_fog(x0 + 1, y0, 3, 255);
     EXPECT_EQ(b->kdokolikvidi[3], 1);
     zmen_fog(x0 + 1, y0, 3, -256);
     EXPECT_EQ(b->kdokolikvidi[3], 0);
     hexes[y0][x0].jedn = hexes[y0][x0 + 1].jedn = nullptr;
+    set_hex_occupant(x0, y0);
+    set_hex_occupant(x0 + 1, y0);
 
     for (int g : {0, 9}) {
         side_fog[3] = g;
@@ -458,11 +485,17 @@ TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
     const int y0 = 20, x0 = cx(y0);
     human(x0, y0, 3, 4);
     reg_see_area(3, x0 + 12, y0, 2, -1, true);
-    hexes[y0][x0 + 1].jakvidet[3] -= 16384; // hidden by a script
+    jakvidet(x0 + 1, y0, 3) -= 16384; // hidden by a script
     hexes[y0][x0 - 15].fog |= bitf[3];
-    const auto before = hexes[y0][x0 + 2].jakvidet;
+    const auto counts_at = [](int x, int y) {
+        std::array<int32_t, 10> c{};
+        for (size_t g = 0; g < c.size(); ++g)
+            c[g] = jakvidet(x, y, g);
+        return c;
+    };
+    const auto before = counts_at(x0 + 2, y0);
     reset_LOS();
-    EXPECT_EQ(hexes[y0][x0 + 2].jakvidet, before);
+    EXPECT_EQ(counts_at(x0 + 2, y0), before);
     EXPECT_EQ(seen(x0 + 1, y0, 3), -16384 + 256);
     EXPECT_EQ(seen(x0 + 13, y0, 3), 256);
     EXPECT_TRUE(hexes[y0][x0 - 15].fog & bitf[3]);
@@ -751,9 +784,9 @@ struct SightRepeat : FogSight {
         for (int dy = -12; dy <= 12; ++dy)
             for (int dx = -12; dx <= 12; ++dx) {
                 const thex& h = hexes[y0 + dy][x0 + dx];
-                t.counts.push_back(h.jakvidet[3]);
+                t.counts.push_back(jakvidet(x0 + dx, y0 + dy, 3));
                 t.marks.push_back(h.fog * 256 + h.draw_fog);
-                t.last_seen.push_back(h.bylovidet[3]);
+                t.last_seen.push_back(bylovidet(x0 + dx, y0 + dy, 3));
             }
         for (const auto& u : units)
             t.seen_by.push_back(u->kdokolikvidi[3]);
@@ -865,7 +898,7 @@ TEST_F(SightRepeat, OnlyTheMatchingAddingRepeatsTheWalk) {
             tree(s->xs + 3, s->ys);
             place_unit(s, true);
         }
-        const bool blocked = hexes[s->ys][s->xs + 4].jakvidet[side_fog[3]] == 0;
+        const bool blocked = jakvidet(s->xs + 4, s->ys, side_fog[3]) == 0;
         EXPECT_EQ(blocked, !c.repeats) << c.what;
         side_fog[3] = 3;
     }

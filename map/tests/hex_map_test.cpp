@@ -35,7 +35,7 @@ TEST_F(MapFixture, TenBySixGeometry) {
             const thex& h = hexes[y][x];
             EXPECT_EQ(h.typ, hexnormalni);
             EXPECT_EQ(h.draw_fog, 130);
-            EXPECT_EQ(h.bylovidet[9], 255);
+            EXPECT_EQ(bylovidet(x, y, 9), 255);
             EXPECT_EQ(h.sec_x, -1);
             int32_t nx, ny;
             hex_to_node(x, y, nx, ny);

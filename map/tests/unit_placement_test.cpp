@@ -103,9 +103,9 @@ TEST_F(Placement, TwoHexUnitFacingOneAndWhatGroupsSee) {
     h.xs = 10;
     h.ys = 10;
     h.strana = 3;
-    hexes[10][10].jakvidet[1] = 1;
-    hexes[10][9].jakvidet[1] = 1;
-    hexes[10][11].jakvidet[4] = 1;
+    jakvidet(10, 10, 1) = 1;
+    jakvidet(9, 10, 1) = 1;
+    jakvidet(11, 10, 4) = 1;
     place_unit(&h, false);
     EXPECT_EQ(hexes[10][9].jedn, &h);
     EXPECT_EQ(count_jedn(&h), 2);

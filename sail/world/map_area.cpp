@@ -74,7 +74,7 @@ void impl_SeeGreyArea(tvalue& r, tmythread&, TSailArg* a) {
         } else {
             const size_t g = group_of(a[0].i);
             for (const auto& [x, y] : area_walk(a[1].i))
-                if (!(hexes[y][x].jakvidet[g] <= 0 && sectors_get_zobrfog_old(x, y) == 2)) ++clear;
+                if (!(jakvidet(x, y, g) <= 0 && sectors_get_zobrfog_old(x, y) == 2)) ++clear;
         }
     }
     set_int(r, clear);

@@ -58,7 +58,7 @@ void impl_SeeXY(tvalue& r, tmythread&, TSailArg* a) {
     const int32_t x = a[1].i, y = a[2].i;
     if (invalid_hex(x, y)) return set_int(r, 0);
     const int32_t g = group_of(a[0].i, "SeeXY");
-    set_bool(r, g >= 0 && g <= 9 && hexes[y][x].jakvidet[static_cast<size_t>(g)] > 0);
+    set_bool(r, g >= 0 && g <= 9 && jakvidet(x, y, static_cast<size_t>(g)) > 0);
 }
 
 void impl_SeeArea(tvalue& r, tmythread&, TSailArg* a) {
@@ -67,7 +67,7 @@ void impl_SeeArea(tvalue& r, tmythread&, TSailArg* a) {
         const int32_t g = group_of(a[0].i, "SeeArea");
         if (g >= 0 && g <= 9)
             for (const auto& [x, y] : area_walk(a[1].i))
-                if (hexes[y][x].jakvidet[static_cast<size_t>(g)] >= 1) ++seen;
+                if (jakvidet(x, y, static_cast<size_t>(g)) >= 1) ++seen;
     }
     set_int(r, seen);
 }
@@ -97,7 +97,7 @@ void impl_ShowArea(tvalue&, tmythread&, TSailArg* a) {
     if (!area_args_ok(a[0].i, a[1].i, "ShowArea")) return;
     const auto g = static_cast<size_t>(side_fog[static_cast<size_t>(a[0].i)]);
     for (const auto& [x, y] : area_walk(a[1].i)) {
-        int32_t& count = hexes[y][x].jakvidet[g];
+        int32_t& count = jakvidet(x, y, g);
         count = static_cast<int32_t>(int64_t{count} + kShownCount);
     }
     reset_LOS();
@@ -110,7 +110,8 @@ void impl_HideArea(tvalue&, tmythread&, TSailArg* a) {
     const auto g = static_cast<size_t>(side_fog[static_cast<size_t>(side)]);
     for (const auto& [x, y] : area_walk(a[1].i)) {
         thex& h = hexes[y][x];
-        h.jakvidet[g] = static_cast<int32_t>(int64_t{h.jakvidet[g]} - kShownCount);
+        int32_t& count = jakvidet(x, y, g);
+        count = static_cast<int32_t>(int64_t{count} - kShownCount);
         h.fog = static_cast<uint16_t>(h.fog & (255 - bitf[g]));
     }
     reset_LOS();

@@ -184,15 +184,15 @@ TEST_F(TFieldEffects, SightPassesWhereABurntTreeNoLongerBlocks) {
         place_unit(h, true);
     };
     look_again();
-    EXPECT_EQ(hexes[y][x - 4].jakvidet[g], 0) << "behind the tree";
-    EXPECT_EQ(hexes[y - 1][x - 4].jakvidet[g], 256) << "beside its shadow";
+    EXPECT_EQ(jakvidet(x - 4, y, g), 0) << "behind the tree";
+    EXPECT_EQ(jakvidet(x - 4, y - 1, g), 256) << "beside its shadow";
     // The tree burns while the observer's sight is out (sight leaves with the terrain it came
     // with).
     remove_unit(h, true);
     BurnEnvironment(x - 3, y);
     ASSERT_EQ(tree.sada, 5);
     place_unit(h, true);
-    EXPECT_EQ(hexes[y][x - 4].jakvidet[g], 256) << "the burnt tree hides nothing";
+    EXPECT_EQ(jakvidet(x - 4, y, g), 256) << "the burnt tree hides nothing";
     remove_env_from_map(&tree);
     types[4] = saved4;
     types[5] = saved5;

@@ -723,7 +723,9 @@ TEST_F(TargetSearchFixture, CratesForAPlayersOrderByDistanceAndStraightRoutes) {
     TQVHuman* engineer = member(12, 12, 1, 2, 0);
     engineer->odhrace = true;
     const int32_t g = side_fog[1];
-    for_each([&](thex& h) { h.jakvidet[static_cast<size_t>(g)] = 1; });
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            jakvidet(x, y, static_cast<size_t>(g)) = 1;
     std::vector<std::unique_ptr<TQVUnit>> crates;
     std::vector<std::unique_ptr<tjednabedna>> list;
     const auto crate = [&](int32_t x, int32_t y) {

@@ -31,7 +31,8 @@ std::vector<int32_t> counts() {
     std::vector<int32_t> c;
     for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
         for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-            c.insert(c.end(), hexes[y][x].jakvidet.begin(), hexes[y][x].jakvidet.end());
+            for (size_t g = 0; g < 10; ++g)
+                c.push_back(jakvidet(x, y, g));
     return c;
 }
 

@@ -100,11 +100,11 @@ TEST(FogTasks, AFogTaskLastsWhileItsHexIsUnseenOrOccupied) {
             TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1);
             const int32_t x = w.cx() + 4, y = w.cy();
             if (c.occupied) w.AddHuman(x, y, 2);
-            hexes[y][x].jakvidet[GroupOf(h)] = c.hex_seen ? 1 : 0;
+            jakvidet(x, y, GroupOf(h)) = c.hex_seen ? 1 : 0;
             TSimWorld::Order(h, kind, x, y);
             h->ukol->param1 = -1; // no unit type matches: the task stays as it is
             EXPECT_EQ(zkontroluj_aktualnost_ukolu(h), c.valid) << kind << c.hex_seen << c.occupied;
-            hexes[y][x].jakvidet[GroupOf(h)] = 0;
+            jakvidet(x, y, GroupOf(h)) = 0;
         }
     }
 }

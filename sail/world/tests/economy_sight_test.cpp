@@ -161,20 +161,20 @@ TEST_F(EconomySightTest, HideAndShowAreaMoveTheCountersBy16384) {
     SquareArea();
     const int32_t x = world->cx() - 1, y = world->cy() - 1;
     const size_t g = static_cast<size_t>(side_fog[2]);
-    const int32_t before = hexes[y][x].jakvidet[g];
-    const int32_t middle = hexes[world->cy()][world->cx()].jakvidet[g];
+    const int32_t before = jakvidet(x, y, g);
+    const int32_t middle = jakvidet(world->cx(), world->cy(), g);
     hexes[y][x].fog = 0xFFFF;
     // Hidden: 16384 below, kept through the sight rebuild; the group's explored bit and bits
     // 8..15 cleared; the hex outside the mask untouched. Side 9 hides nothing.
     Eval({"SeeArea(2, 1)"}, "  HideArea(2, 1);\n  HideArea(9, 1);\n");
-    EXPECT_EQ(hexes[y][x].jakvidet[g] - before, -16384);
-    EXPECT_EQ(hexes[world->cy()][world->cx()].jakvidet[g], middle);
+    EXPECT_EQ(jakvidet(x, y, g) - before, -16384);
+    EXPECT_EQ(jakvidet(world->cx(), world->cy(), g), middle);
     EXPECT_EQ(hexes[y][x].fog, 0xFFFF & (255 - bitf[g]));
     EXPECT_EQ(log, (Log{"0"}));
     Eval({"SeeArea(2, 1)"}, "  ShowArea(2, 1);\n");
-    EXPECT_EQ(hexes[y][x].jakvidet[g], before);
+    EXPECT_EQ(jakvidet(x, y, g), before);
     Eval({"0"}, "  ShowArea(2, 0);\n  HideArea(-1, 1);\n");
-    EXPECT_EQ(hexes[y][x].jakvidet[g], before);
+    EXPECT_EQ(jakvidet(x, y, g), before);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("ShowArea: side or area out of range!"), std::string::npos);
 }
