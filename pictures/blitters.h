@@ -72,7 +72,7 @@ struct TZColourRuns {
     };
     std::vector<TBlock> blocks;    // row after row, left to right
     std::vector<uint16_t> colours; // eight per block, 0 where no pixel
-    std::vector<uint16_t> depths;  // eight per block, 0 where no pixel
+    std::vector<uint16_t> depths;  // eight per block, 0x8000 where no pixel
     std::vector<uint32_t> rows; // dy + 1 entries: row r's blocks are blocks[rows[r] .. rows[r + 1])
     size_t bytes() const {
         return blocks.size() * sizeof(TBlock) +
