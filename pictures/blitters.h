@@ -141,6 +141,12 @@ void draw_z_float_blocks(const TZBlocks& made, const uint8_t* image, uint8_t* su
                          int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
                          uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef, int32_t float_x,
                          int32_t float_y, int32_t float_dx, int32_t float_dy);
+// draw_z_float_blocks from the picture made ready through ctable (make_z_colours).
+void draw_z_float_coloured(const TZColourRuns& made, const uint8_t* image, uint8_t* surface,
+                           int32_t pitch, int32_t zpitch, const uint16_t* ctable, int32_t x,
+                           int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                           uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef,
+                           int32_t float_x, int32_t float_y, int32_t float_dx, int32_t float_dy);
 void draw_z_float(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                   const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                   int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,

@@ -64,11 +64,18 @@ size_t KeptBytes(const TZColours& e) {
     return e.made.bytes();
 }
 
-// A 'Z' picture into a wrap-around layer, from its blocks when it has them.
+// A 'Z' picture into a wrap-around layer, from its colours made ready through p when they are
+// kept, else from its blocks when it has them. The grass of a view comes in a few palettes per
+// picture but may come in many: a palette kept is not replaced for it.
 void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_t* p, int32_t x,
                 int32_t y, uint16_t z) {
-    if (const TZBlocks* made = c.wdx > 0 ? pic.z_blocks() : nullptr)
-        draw_z_float_blocks(*made, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
+    const TZBlocks* blocks = c.wdx > 0 ? pic.z_blocks() : nullptr;
+    if (const TZColourRuns* made = blocks ? pic.z_colours(p, false) : nullptr)
+        draw_z_float_coloured(*made, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
+                              y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
+                              dest->x, dest->y, dest->dx, dest->dy);
+    else if (blocks)
+        draw_z_float_blocks(*blocks, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
                             y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
                             dest->x, dest->y, dest->dx, dest->dy);
     else
@@ -102,7 +109,7 @@ const TZBlocks* TPic::z_blocks() const {
     return zblocks.get();
 }
 
-const TZColourRuns* TPic::z_colours(const uint16_t* p) const {
+const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
     if (typ != 'Z' || !data) return nullptr;
     const size_t bytes = sizeof(TZColours::palette);
     // Palettes change in place (a side's colours, a colour profile): the colours are only kept
@@ -118,6 +125,7 @@ const TZColourRuns* TPic::z_colours(const uint16_t* p) const {
     for (TZColours& e : zcolours)
         if (!e.source) slot = &e;
     if (!slot && zcolours.size() < kZColourPalettes) slot = &zcolours.emplace_back();
+    if (!slot && !replace) return nullptr;
     if (!slot) {
         slot = &zcolours[znext];
         znext = uint8_t((znext + 1) % kZColourPalettes);

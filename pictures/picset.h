@@ -87,8 +87,8 @@ public:
 
     // A 'Z' picture's colours through palette p, made when first asked for and kept for the
     // last few palettes, within a budget shared by all pictures; nil when not kept (the blitter
-    // then looks each pixel's colour up).
-    const TZColourRuns* z_colours(const uint16_t* p) const;
+    // then looks each pixel's colour up). Without replace, no palette kept gives way to p.
+    const TZColourRuns* z_colours(const uint16_t* p, bool replace = true) const;
     mutable std::vector<TZColours> zcolours;
     mutable uint8_t znext = 0; // the entry replaced next once all are taken
     // A 'Z' picture's pixels in blocks, for the wrap-around layers (their palettes vary from

@@ -1,6 +1,7 @@
-// The wrap-around 'Z' blitter drawing from a picture in blocks of eight columns against the one
-// decoding the picture's codes pair by pair: the same colours and depths in every element of the
-// layer, wherever memory wraps, the window cuts or the depths tie.
+// The wrap-around 'Z' blitters drawing from a picture in blocks of eight columns (its indices, or
+// its colours made ready through the palette) against the one decoding the picture's codes pair by
+// pair: the same colours and depths in every element of the layer, wherever memory wraps, the
+// window cuts or the depths tie.
 #include "core/text/errors.h"
 #include "pictures/blitters.h"
 #include "pictures/tests/pictures_test_util.h"
@@ -141,6 +142,9 @@ TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
             TZBlocks made;
             ASSERT_TRUE(make_z_blocks(b.image.data(), uint16_t(c.pw), uint16_t(c.ph),
                                       b.image.size(), made));
+            TZColourRuns runs;
+            ASSERT_TRUE(make_z_colours(b.image.data(), uint16_t(c.pw), uint16_t(c.ph),
+                                       b.image.size(), pal.data(), runs));
             const auto wx1 = uint16_t(c.window.Left), wy1 = uint16_t(c.window.Top);
             const auto wdx = uint16_t(c.window.Right - c.window.Left);
             const auto wdy = uint16_t(c.window.Bottom - c.window.Top);
@@ -158,16 +162,26 @@ TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
                                         pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph), kOx,
                                         kOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
                 });
+                const TOutcome coloured = Drawn([&](tlayer& l) {
+                    draw_z_float_coloured(runs, b.image.data(), l.surface, l.pitch, l.zpitch,
+                                          pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph), kOx,
+                                          kOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
+                });
                 const auto where = [&](size_t i) {
                     return std::string(solid ? "solid" : "blades") + ", memory origin " +
                            std::to_string(fx) + ", at " + std::to_string(i % kLw) + "," +
                            std::to_string(i / kLw);
                 };
                 ASSERT_EQ(blocks.error, plain.error) << where(0);
+                ASSERT_EQ(coloured.error, plain.error) << where(0);
                 drew = drew || plain.colours != untouched.colours;
                 for (size_t i = 0; i < plain.colours.size(); ++i) {
                     ASSERT_EQ(blocks.colours[i], plain.colours[i]) << "colour, " << where(i);
                     ASSERT_EQ(blocks.depths[i], plain.depths[i]) << "depth, " << where(i);
+                    ASSERT_EQ(coloured.colours[i], plain.colours[i])
+                        << "colour made ready, " << where(i);
+                    ASSERT_EQ(coloured.depths[i], plain.depths[i])
+                        << "depth made ready, " << where(i);
                 }
             }
             EXPECT_EQ(drew, c.draws) << (solid ? "solid" : "blades");
