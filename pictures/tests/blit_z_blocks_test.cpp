@@ -4,6 +4,7 @@
 // window cuts or the depths tie.
 #include "core/text/errors.h"
 #include "pictures/blitters.h"
+#include "pictures/picset.h"
 #include "pictures/tests/pictures_test_util.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,40 @@ TEST(ZBlocks, BlocksHoldEachPixelsIndexAndDepthInItsColumn) {
     Put32(odd.data() + 4, Get32(odd.data() + 4) + 1);
     EXPECT_FALSE(make_z_blocks(odd.data(), 20, 3, odd.size(), made));
     EXPECT_TRUE(made.x.empty() && made.codes.empty() && made.rows.empty());
+}
+
+TEST(ZBlocks, APaletteKeptGivesWayOnlyWhenAskedTo) {
+    // A picture keeps its colours for four palettes; a fifth asked for without replacing gets
+    // nothing and the four stay, asked for with replacing it takes one's place.
+    const TBlades b = Blades(13, 5, 3, true);
+    auto file = WriteSpriteFile('Z', false, {test::Picture('Z', b.px, 13, 5, kOx, kOy)});
+    TPicSet set("test", 1);
+    set.load_picfile_image("test", file.data(), file.size());
+    const TPic* pic = set.GetPic(1);
+    ASSERT_NE(pic, nullptr);
+    std::array<std::array<uint16_t, 256>, 5> pals{};
+    for (size_t i = 0; i < pals.size(); ++i)
+        pals[i].fill(uint16_t(0x1000 * (i + 1)));
+    // With all four taken, only a palette kept is given without replacing.
+    const uint16_t first = uint16_t(b.px[0] >> 8);
+    for (size_t i = 0; i < 4; ++i) {
+        const TZColourRuns* made = pic->z_colours(pals[i].data(), false);
+        ASSERT_NE(made, nullptr) << i;
+        EXPECT_EQ(made->colours[0], pals[i][first]) << i;
+    }
+    EXPECT_EQ(pic->z_colours(pals[4].data(), false), nullptr);
+    for (size_t i = 0; i < 4; ++i) {
+        const TZColourRuns* made = pic->z_colours(pals[i].data(), false);
+        ASSERT_NE(made, nullptr) << i;
+        EXPECT_EQ(made->colours[0], pals[i][first]) << i;
+    }
+    const TZColourRuns* fifth = pic->z_colours(pals[4].data(), true);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(fifth->colours[0], pals[4][first]);
+    int32_t still = 0;
+    for (size_t i = 0; i < 4; ++i)
+        still += pic->z_colours(pals[i].data(), false) != nullptr;
+    EXPECT_EQ(still, 3);
 }
 
 } // namespace
