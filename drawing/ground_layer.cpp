@@ -46,6 +46,8 @@ using namespace U_ground;
 namespace {
 
 constexpr uint16_t kGroundDepth = 32;
+// The rows of ground drawn before their grass (even: the ground copies whole pairs of rows).
+constexpr int32_t kGrassBandRows = 48;
 // The generated image's pixel (0, 0) lies at this map pixel.
 constexpr int32_t kImageOriginX = -56, kImageOriginY = -96;
 
@@ -115,14 +117,43 @@ void ground_rect_prepare(TRect r) {
     layer_kill_old_cliper(layer.get());
 }
 
+// A node's grass found for a rectangle: its picture, palette and drawing point (view pixels),
+// and the rectangle its picture covers.
+struct TFoundGrass {
+    const TPic* pic;
+    const uint16_t* pal;
+    int32_t x, y;
+    TRect rect;
+};
+// The grass found, in drawing order, and for each band of the rectangle the grass reaching it.
+std::vector<TFoundGrass> grass_found;
+std::vector<std::vector<uint32_t>> grass_bands;
+// The grass of the nodes whose pictures reach into r (map pixels), found in drawing order.
+void find_grass(const TRect& r);
+// The grass found sorted into the bands of v (view pixels) it reaches.
+void sort_grass_into_bands(const TRect& v);
+void draw_found_grass(const TFoundGrass& g, const TRect& clip);
+
 void ground_rect_prepare2(TRect r) {
     KELM_ASSERT(!crazyrect(r) && is_evenrect(r) && rect_in_mvr(r));
     TRect v;
     translate_tomvr(r, v);
-    grsec_draw_rect2(layer.get(), v);
-    set_new_cliper_r(layer.get(), v);
-    draw_miniobj(r);
-    layer_kill_old_cliper(layer.get());
+    // Band by band, the grass drawn over the ground while the band's rows are still in the
+    // processor's caches (a whole view of 1920 x 1080 falls out of them). Every pixel comes out
+    // the same: the grass is found once for the rectangle and clipped pixel-exactly to each band
+    // in the same order.
+    find_grass(r);
+    sort_grass_into_bands(v);
+    for (int32_t i = 0; v.Top + i * kGrassBandRows < v.Bottom; ++i) {
+        TRect band = v;
+        band.Top = v.Top + i * kGrassBandRows;
+        band.Bottom = std::min(v.Bottom, band.Top + kGrassBandRows);
+        grsec_draw_rect2(layer.get(), band);
+        set_new_cliper_r(layer.get(), band);
+        for (const uint32_t k : grass_bands[size_t(i)])
+            draw_found_grass(grass_found[k], band);
+        layer_kill_old_cliper(layer.get());
+    }
 }
 
 void ground_animprepare(int32_t j) {
@@ -421,10 +452,14 @@ void ground_prepare() {
 
 int32_t grass_display_type = 0;
 
-void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
-                int8_t svetlost, const TRect& clip) {
+namespace {
+
+// The picture and palette of a node's grass (nil when it has none; the palette may be nil).
+const TPic* grass_of(uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin, int8_t svetlost,
+                     const tpal*& pal) {
+    pal = nullptr;
     const int32_t amount = ftrava1 & 15;
-    if (amount == 0) return;
+    if (amount == 0) return nullptr;
     const int32_t v = (ftrava1 >> 4) + 1;
     const int32_t hue = odstin + 4;
     const int32_t brightness = std::max(svetlost + 4 - (u < 2 ? 1 : 0), 1);
@@ -435,21 +470,17 @@ void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjek
     const TGrassFrame f = tabseslaputravy[size_t(3 - std::min<int32_t>(u, 3))][size_t(amount)];
     if (f.kind != 1 && f.kind != 2) throw ERangeError("Range check error");
     const int32_t count = defgrass.types[size_t(type)].count[f.kind];
-    if (count <= 0) return;
+    if (count <= 0) return nullptr;
     const int32_t variant = (v - 1) % std::min(count, maxgrasssymbols);
     const TPicSet* set = pg_grass[size_t(type)][f.kind][size_t(variant)].get();
-    if (!set) return;
+    if (!set) return nullptr;
     const TPic* pic = set->GetPic(f.frame);
-    if (!pic) return;
-    if (!rect_over_rect(pic->get_rect(x, y), clip)) return;
+    if (!pic) return nullptr;
     const TGrassPalettes& grid = pp_grass[size_t(type)][f.kind][size_t(variant)];
-    const tpal* pal = grid.cells[size_t(hue)][size_t(brightness)].get();
+    pal = grid.cells[size_t(hue)][size_t(brightness)].get();
     if (!pal) pal = grid.centre;
-    if (!pal) return;
-    pic->draw_picz_fastgrass(layer.get(), x, y, pal->data(), kGroundDepth);
+    return pic;
 }
-
-namespace {
 
 // A node whose grass a rectangle draws: its drawing point and the bytes its grass is drawn from.
 struct TGrassNode {
@@ -457,20 +488,17 @@ struct TGrassNode {
     uint8_t ftrava1, ftrava2, fobjektek;
     int8_t odstin, svetlost;
 };
-// The work arrays of draw_miniobj (they only grow): the grass nodes, and for each node of the
+// The work arrays of the walk (they only grow): the grass nodes, and for each node of the
 // rectangle's node columns the index of its grass node (-1: none).
 std::vector<TGrassNode> grass_nodes;
 std::vector<int32_t> grass_window;
 
-} // namespace
-
-void draw_miniobj(const TRect& r) {
+// The grass nodes whose pictures may reach into r (map pixels), given to visit in drawing order.
+template <class Visit> void walk_grass(const TRect& r, Visit visit) {
     if (!map || !layer) return;
     TRect g = Rect(r.Left - 10, r.Top - 50, r.Right + 10, r.Bottom);
     TRect n;
     rect2noderect(g, n);
-    TRect clip;
-    translate_tomvr(r, clip);
     if (n.Right <= n.Left || n.Bottom <= n.Top) return;
     // Column tx draws rows n.Top + kor .. n.Bottom + kor - 1, kor = (tx - n.Left) / 2; the nodes
     // are read row by row first (a column takes a cache line per node), then drawn column by
@@ -502,12 +530,63 @@ void draw_miniobj(const TRect& r) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
             const int32_t i = grass_window[size_t((ty - top) * cols + (tx - n.Left))];
-            if (i < 0) continue;
-            const TGrassNode& gn = grass_nodes[size_t(i)];
-            draw_trava(gn.x - mvr.x, gn.y - mvr.y, gn.ftrava1, uint8_t(gn.ftrava2 >> 6),
-                       gn.fobjektek, gn.odstin, gn.svetlost, clip);
+            if (i >= 0) visit(grass_nodes[size_t(i)]);
         }
     }
+}
+
+void find_grass(const TRect& r) {
+    grass_found.clear();
+    TRect clip;
+    translate_tomvr(r, clip);
+    walk_grass(r, [&](const TGrassNode& gn) {
+        const tpal* pal = nullptr;
+        const TPic* pic = grass_of(gn.ftrava1, uint8_t(gn.ftrava2 >> 6), gn.fobjektek, gn.odstin,
+                                   gn.svetlost, pal);
+        if (!pic || !pal) return;
+        const int32_t x = gn.x - mvr.x, y = gn.y - mvr.y;
+        const TRect rect = pic->get_rect(x, y);
+        if (rect_over_rect(rect, clip)) grass_found.push_back({pic, pal->data(), x, y, rect});
+    });
+}
+
+void sort_grass_into_bands(const TRect& v) {
+    const int32_t bands = (v.Bottom - v.Top + kGrassBandRows - 1) / kGrassBandRows;
+    if (int32_t(grass_bands.size()) < bands) grass_bands.resize(size_t(bands));
+    for (int32_t i = 0; i < bands; ++i)
+        grass_bands[size_t(i)].clear();
+    for (uint32_t k = 0; k < grass_found.size(); ++k) {
+        // Every picture found reaches into v.
+        const TRect& rect = grass_found[k].rect;
+        const int32_t first = std::max(0, (rect.Top - v.Top) / kGrassBandRows);
+        const int32_t last = std::min(bands - 1, (rect.Bottom - 1 - v.Top) / kGrassBandRows);
+        for (int32_t i = first; i <= last; ++i)
+            grass_bands[size_t(i)].push_back(k);
+    }
+}
+
+void draw_found_grass(const TFoundGrass& g, const TRect& clip) {
+    if (rect_over_rect(g.rect, clip))
+        g.pic->draw_picz_fastgrass(layer.get(), g.x, g.y, g.pal, kGroundDepth);
+}
+
+} // namespace
+
+void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
+                int8_t svetlost, const TRect& clip) {
+    const tpal* pal = nullptr;
+    const TPic* pic = grass_of(ftrava1, u, fobjektek, odstin, svetlost, pal);
+    if (!pic || !rect_over_rect(pic->get_rect(x, y), clip) || !pal) return;
+    pic->draw_picz_fastgrass(layer.get(), x, y, pal->data(), kGroundDepth);
+}
+
+void draw_miniobj(const TRect& r) {
+    TRect clip;
+    translate_tomvr(r, clip);
+    walk_grass(r, [&](const TGrassNode& gn) {
+        draw_trava(gn.x - mvr.x, gn.y - mvr.y, gn.ftrava1, uint8_t(gn.ftrava2 >> 6), gn.fobjektek,
+                   gn.odstin, gn.svetlost, clip);
+    });
 }
 
 void ground_grass_change(int32_t nx, int32_t ny) {

@@ -177,11 +177,9 @@ void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zp
 // are drawn, the other columns written back as they were.
 template <bool write_depth>
 inline void DrawBlockMade(uint16_t* dst, const uint16_t* colours, const uint16_t* depths,
-                          uint8_t lanes, int32_t zpitch, const TEightPixels& zdefs) {
+                          int32_t zpitch, const TEightPixels& zdefs) {
     const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
-    const TEightPixels bits = {1, 2, 4, 8, 16, 32, 64, 128};
-    const auto pixel =
-        reinterpret_cast<TEightPixels>((TEightPixels{} + uint16_t(lanes)) & bits) != TEightPixels{};
+    const TEightPixels sign = TEightPixels{} + uint16_t(0x8000);
     uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
     TEightPixels colour, depth, c, e;
     std::memcpy(&colour, colours, 16);
@@ -189,10 +187,11 @@ inline void DrawBlockMade(uint16_t* dst, const uint16_t* colours, const uint16_t
     std::memcpy(&c, cp, 16);
     std::memcpy(&e, cp + zpitch, 16);
     const TEightPixels v = depth + zdefs;
-    // The low bytes compare alike as signed words.
-    const auto front = reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
-                                                      reinterpret_cast<TEightSigned>(e & low8)) &
-                       reinterpret_cast<TEightPixels>(pixel);
+    // The low bytes compare alike as signed words; a column without a pixel keeps the sign its
+    // depth is made with, and loses to every element.
+    const auto front = reinterpret_cast<TEightPixels>(
+        reinterpret_cast<TEightSigned>((v & low8) | (depth & sign)) >=
+        reinterpret_cast<TEightSigned>(e & low8));
     c = (colour & front) | (c & ~front);
     std::memcpy(cp, &c, 16);
     if constexpr (write_depth) {
@@ -217,10 +216,9 @@ void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_
                        if (whole) {
                            uint16_t* const row = PixelAt(surface, pitch, v.L, v.T + r);
                            for (uint32_t j = made.rows[size_t(r)]; j < end; ++j)
-                               DrawBlockMade<write_depth>(row + made.blocks[j].x,
-                                                          made.colours.data() + 8 * size_t(j),
-                                                          made.depths.data() + 8 * size_t(j),
-                                                          made.blocks[j].lanes, zpitch, zdef8);
+                               DrawBlockMade<write_depth>(
+                                   row + made.blocks[j].x, made.colours.data() + 8 * size_t(j),
+                                   made.depths.data() + 8 * size_t(j), zpitch, zdef8);
                            return;
                        }
                        for (uint32_t j = made.rows[size_t(r)]; j < end; ++j) {
@@ -232,7 +230,7 @@ void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_
                            const int32_t at = v.L + b.x;
                            if (at >= wx1 && at + 8 <= right) {
                                DrawBlockMade<write_depth>(PixelAt(surface, pitch, at, v.T + r),
-                                                          colours, depths, b.lanes, zpitch, zdef8);
+                                                          colours, depths, zpitch, zdef8);
                                continue;
                            }
                            // A block reaching out of the window: its visible pixels one by one.
@@ -334,6 +332,10 @@ void draw_z_coloured(bool write_depth, const uint8_t*, const TZColourRuns& made,
                          zdef);
 }
 
+// The depth a made block holds in a column without a pixel: the sign bit, above any relative
+// depth of a pair.
+constexpr uint16_t kNoPixelDepth = 0x8000;
+
 bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
                     const uint16_t* ctable, TZColourRuns& made) {
     made = TZColourRuns{};
@@ -359,7 +361,7 @@ bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
             if (made.blocks.size() == made.rows.back() || made.blocks.back().x != bx) {
                 made.blocks.push_back({bx, 0});
                 made.colours.resize(made.colours.size() + 8, 0);
-                made.depths.resize(made.depths.size() + 8, 0);
+                made.depths.resize(made.depths.size() + 8, kNoPixelDepth);
             }
             const uint32_t lane = col - bx;
             made.blocks.back().lanes = uint8_t(made.blocks.back().lanes | 1u << lane);

@@ -72,7 +72,7 @@ struct TZColourRuns {
     };
     std::vector<TBlock> blocks;    // row after row, left to right
     std::vector<uint16_t> colours; // eight per block, 0 where no pixel
-    std::vector<uint16_t> depths;  // eight per block, 0 where no pixel
+    std::vector<uint16_t> depths;  // eight per block, 0x8000 where no pixel
     std::vector<uint32_t> rows; // dy + 1 entries: row r's blocks are blocks[rows[r] .. rows[r + 1])
     size_t bytes() const {
         return blocks.size() * sizeof(TBlock) +
@@ -119,6 +119,34 @@ void draw_zs_555(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t 
                  uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
 
 // Wrap-around and see-through.
+// A 'Z' picture's pixels in blocks of eight columns (those from a multiple of eight holding a
+// picture pixel), through no palette: each block's palette indices and relative depths.
+struct TZBlocks {
+    std::vector<uint16_t> x;    // each block's first column, a multiple of eight
+    std::vector<uint8_t> codes; // sixteen per block: eight indices (0 where no pixel), then eight
+                                // relative depths
+    std::vector<uint32_t> rows; // dy + 1 entries: row r's blocks are rows[r] .. rows[r + 1] - 1
+    size_t bytes() const {
+        return x.size() * sizeof(uint16_t) + codes.size() + rows.size() * sizeof(uint32_t);
+    }
+};
+// A 'Z' picture (image of size bytes, dx x dy) in blocks; false, with nothing made, when a row's
+// pairs start at an odd offset.
+bool make_z_blocks(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size, TZBlocks& made);
+// What draw_z_float draws, from the picture in blocks: a block whose eight columns lie inside the
+// window and side by side in the layer's memory is tested and drawn at once (the columns that
+// are not the picture's are written back as they were), the others pixel by pixel.
+void draw_z_float_blocks(const TZBlocks& made, const uint8_t* image, uint8_t* surface,
+                         int32_t pitch, int32_t zpitch, const uint16_t* ctable, int32_t x,
+                         int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
+                         uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef, int32_t float_x,
+                         int32_t float_y, int32_t float_dx, int32_t float_dy);
+// draw_z_float_blocks from the picture made ready through ctable (make_z_colours).
+void draw_z_float_coloured(const TZColourRuns& made, const uint8_t* image, uint8_t* surface,
+                           int32_t pitch, int32_t zpitch, const uint16_t* ctable, int32_t x,
+                           int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                           uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef,
+                           int32_t float_x, int32_t float_y, int32_t float_dx, int32_t float_dy);
 void draw_z_float(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                   const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                   int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,

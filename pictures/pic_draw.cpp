@@ -64,14 +64,52 @@ size_t KeptBytes(const TZColours& e) {
     return e.made.bytes();
 }
 
+// A 'Z' picture into a wrap-around layer, from its colours made ready through p when they are
+// kept, else from its blocks when it has them. The grass of a view comes in a few palettes per
+// picture but may come in many: a palette kept is not replaced for it.
+void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_t* p, int32_t x,
+                int32_t y, uint16_t z) {
+    const TZBlocks* blocks = c.wdx > 0 ? pic.z_blocks() : nullptr;
+    if (const TZColourRuns* made = blocks ? pic.z_colours(p, false) : nullptr)
+        draw_z_float_coloured(*made, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
+                              y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
+                              dest->x, dest->y, dest->dx, dest->dy);
+    else if (blocks)
+        draw_z_float_blocks(*blocks, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
+                            y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
+                            dest->x, dest->y, dest->dx, dest->dy);
+    else
+        draw_z_float(pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x, y, pic.dx,
+                     pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z, dest->x, dest->y,
+                     dest->dx, dest->dy);
+}
+
 } // namespace
 
 TPic::~TPic() {
     for (const TZColours& e : zcolours)
         ZColourBytes -= KeptBytes(e);
+    if (zblocks) ZColourBytes -= zblocks->bytes();
 }
 
-const TZColourRuns* TPic::z_colours(const uint16_t* p) const {
+const TZBlocks* TPic::z_blocks() const {
+    if (zblocks) return zblocks.get();
+    if (typ != 'Z' || !data || zblocks_refused) return nullptr;
+    // The indices and depths take at least a byte each per pixel, a pair's two bytes.
+    const size_t need = size_t(std::max(size, 0));
+    if (ZColourBytes + need > kZColourBudget) return nullptr;
+    auto made = std::make_unique<TZBlocks>();
+    if (!make_z_blocks(data.get(), dx, dy, need, *made) ||
+        ZColourBytes + made->bytes() > kZColourBudget) {
+        zblocks_refused = true;
+        return nullptr;
+    }
+    ZColourBytes += made->bytes();
+    zblocks = std::move(made);
+    return zblocks.get();
+}
+
+const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
     if (typ != 'Z' || !data) return nullptr;
     const size_t bytes = sizeof(TZColours::palette);
     // Palettes change in place (a side's colours, a colour profile): the colours are only kept
@@ -87,6 +125,7 @@ const TZColourRuns* TPic::z_colours(const uint16_t* p) const {
     for (TZColours& e : zcolours)
         if (!e.source) slot = &e;
     if (!slot && zcolours.size() < kZColourPalettes) slot = &zcolours.emplace_back();
+    if (!slot && !replace) return nullptr;
     if (!slot) {
         slot = &zcolours[znext];
         znext = uint8_t((znext + 1) % kZColourPalettes);
@@ -173,8 +212,7 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
             draw_zs_float(img, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
                           dest->x, dest->y, dest->dx, dest->dy);
         else
-            draw_z_float(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
-                         dest->x, dest->y, dest->dx, dest->dy);
+            DrawZFloat(*this, dest, c, p, x, y, z);
         return;
     }
     switch (typ) {
@@ -216,9 +254,7 @@ void TPic::draw_picz_fastgrass(tlayer* dest, int32_t x, int32_t y, const uint16_
     // Only 'Z' data decodes as 'Z', and the depth must have a buffer to go to.
     if (!dest || !p || typ != 'Z' || dest->zpitch == 0 || !Drawable(*this) || !dest->surface)
         return;
-    TClipArgs c = ClipOf(dest);
-    draw_z_float(data.get(), dest->surface, dest->pitch, dest->zpitch, p, x, y, dx, dy, ox, oy,
-                 c.wx1, c.wy1, c.wdx, c.wdy, uint16_t(zoff), dest->x, dest->y, dest->dx, dest->dy);
+    DrawZFloat(*this, dest, ClipOf(dest), p, x, y, uint16_t(zoff));
 }
 
 void TPic::draw_picz_up(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff,

@@ -87,10 +87,15 @@ public:
 
     // A 'Z' picture's colours through palette p, made when first asked for and kept for the
     // last few palettes, within a budget shared by all pictures; nil when not kept (the blitter
-    // then looks each pixel's colour up).
-    const TZColourRuns* z_colours(const uint16_t* p) const;
+    // then looks each pixel's colour up). Without replace, no palette kept gives way to p.
+    const TZColourRuns* z_colours(const uint16_t* p, bool replace = true) const;
     mutable std::vector<TZColours> zcolours;
     mutable uint8_t znext = 0; // the entry replaced next once all are taken
+    // A 'Z' picture's pixels in blocks, for the wrap-around layers (their palettes vary from
+    // node to node: grass), made when first asked for within the same budget; nil when not kept.
+    const TZBlocks* z_blocks() const;
+    mutable std::unique_ptr<TZBlocks> zblocks;
+    mutable bool zblocks_refused = false; // made once and not kept: not made again
 };
 
 // The 'T' decoder: draws pic at (x, y) within clip, each pixel code v taking pixel v of
