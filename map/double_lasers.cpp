@@ -283,9 +283,11 @@ bool Unit_can_process_tick(TQVUnit* obj, bool NewTick) {
         // Read only once a field was ever written: until then every hex holds 0.
         const int32_t shifting = h && time_fields_written ? h->TimeShifting : 0;
         const int32_t shifted_count = h && time_fields_written ? h->TimeShiftingCount : 0;
-        if (h && !side_has_tech(side, tech_Lapser) && shifting >= TimeLapser_MinLimit)
+        // The hex's own values first: they rule most units out without asking for the sides'
+        // research.
+        if (h && shifting >= TimeLapser_MinLimit && !side_has_tech(side, tech_Lapser))
             slow = TimeLapser_Intensity;
-        if (h && !side_has_tech(side, tech_TauRad) && shifted_count > 0 && UnitStateHooks.attacks)
+        if (h && shifted_count > 0 && !side_has_tech(side, tech_TauRad) && UnitStateHooks.attacks)
             for (const TQueuedAttack& a : UnitStateHooks.attacks()) {
                 if (a.typ != typutoku_TimeSlowDown) continue;
                 const int32_t d = vzdalenost(px, py, a.xh, a.yh);

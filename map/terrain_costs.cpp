@@ -10,7 +10,10 @@
 #include "rules/world_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kelm {
 
@@ -303,13 +306,48 @@ void nastav_narocnosti() {
             spocti_teren_pro_auta_vsech_smeru(x, y);
 }
 
-void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
+namespace {
+
+// The offsets within distance r of a hex, row by row and column by column, for the small radii
+// every step of a unit asks for; a larger radius is walked square by square.
+constexpr int32_t kDiscRadii = 8;
+
+struct tdisc {
+    std::vector<std::pair<int8_t, int8_t>> offsets;
+};
+
+tdisc make_disc(int32_t r) {
+    tdisc d;
+    for (int32_t dy = -r; dy <= r; ++dy)
+        for (int32_t dx = -r; dx <= r; ++dx)
+            if (vzdalenost(0, 0, dx, dy) <= r)
+                d.offsets.emplace_back(static_cast<int8_t>(dx), static_cast<int8_t>(dy));
+    return d;
+}
+
+template <class Fn> void for_disc(int32_t x, int32_t y, int32_t r, Fn fn) {
+    if (r >= 0 && r <= kDiscRadii) {
+        static const std::array<tdisc, kDiscRadii + 1> discs = [] {
+            std::array<tdisc, kDiscRadii + 1> all;
+            for (int32_t i = 0; i <= kDiscRadii; ++i)
+                all[static_cast<size_t>(i)] = make_disc(i);
+            return all;
+        }();
+        for (const auto& [dx, dy] : discs[static_cast<size_t>(r)].offsets)
+            fn(x + dx, y + dy);
+        return;
+    }
     for (int32_t yy = y - r; yy <= y + r; ++yy)
         for (int32_t xx = x - r; xx <= x + r; ++xx)
-            if (vzdalenost(x, y, xx, yy) <= r) spocti_teren_pro_lidi(xx, yy);
-    for (int32_t yy = y - r - 1; yy <= y + r + 1; ++yy)
-        for (int32_t xx = x - r - 1; xx <= x + r + 1; ++xx)
-            if (vzdalenost(x, y, xx, yy) <= r + 1) spocti_teren_pro_auta_vsech_smeru(xx, yy);
+            if (vzdalenost(x, y, xx, yy) <= r) fn(xx, yy);
+}
+
+} // namespace
+
+void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
+    for_disc(x, y, r, [](int32_t xx, int32_t yy) { spocti_teren_pro_lidi(xx, yy); });
+    for_disc(x, y, r + 1,
+             [](int32_t xx, int32_t yy) { spocti_teren_pro_auta_vsech_smeru(xx, yy); });
 }
 
 void nastav_vsechno() {

@@ -53,6 +53,11 @@ struct tfootprint {
     std::vector<tfoot> hexes; // without the own hex
     std::vector<tring> ring;
 };
+// A footprint with its offsets turned for each of the six facings, in the same order: a unit's
+// step writes and erases it without turning every offset again.
+struct tturned_footprint {
+    std::array<tfootprint, 6> by_facing;
+};
 
 tfootprint make_footprint(int32_t size) {
     tfootprint f;
@@ -113,11 +118,32 @@ tfootprint make_footprint(int32_t size) {
     return f;
 }
 
-const tfootprint& footprint(int32_t size) {
-    static const std::array<tfootprint, 6> all{make_footprint(0), make_footprint(1),
-                                               make_footprint(2), make_footprint(3),
-                                               make_footprint(4), make_footprint(5)};
-    return all[size >= 0 && size <= 5 ? size : 0];
+tturned_footprint make_turned_footprint(int32_t size) {
+    const tfootprint f = make_footprint(size);
+    tturned_footprint t;
+    for (int32_t s = 0; s < 6; ++s) {
+        tfootprint& turned = t.by_facing[static_cast<size_t>(s)];
+        turned = f;
+        auto turn = [s](int8_t& x, int8_t& y) {
+            int32_t tx = x, ty = y;
+            turn_offset(s, tx, ty);
+            x = static_cast<int8_t>(tx);
+            y = static_cast<int8_t>(ty);
+        };
+        for (tfoot& p : turned.hexes)
+            turn(p.x, p.y);
+        for (tring& r : turned.ring)
+            turn(r.x, r.y);
+    }
+    return t;
+}
+
+// The footprint of a size turned to a facing (taken modulo 6, as turning does).
+const tfootprint& footprint(int32_t size, uint8_t facing) {
+    static const std::array<tturned_footprint, 6> all{
+        make_turned_footprint(0), make_turned_footprint(1), make_turned_footprint(2),
+        make_turned_footprint(3), make_turned_footprint(4), make_turned_footprint(5)};
+    return all[size >= 0 && size <= 5 ? size : 0].by_facing[facing % 6];
 }
 
 // A hex written without a test must be a map hex (the creation checks see to it); one that is
@@ -202,15 +228,13 @@ void write_unit(TQVUnit* u) {
             if (!invalid_hex(x, y)) hexes[y][x].okolni |= static_cast<uint8_t>(1 << bit);
         });
     } else {
-        const tfootprint& f = footprint(u->velikost);
+        const tfootprint& f = footprint(u->velikost, u->smer);
         for (const tfoot& p : f.hexes) {
-            int32_t x = p.x, y = p.y;
-            turn_offset(u->smer, x, y);
+            const int32_t x = p.x, y = p.y;
             if (writable(u->xs + x, u->ys + y, p.tested)) cover(u->xs + x, u->ys + y);
         }
         for (const tring& r : f.ring) {
-            int32_t x = r.x, y = r.y;
-            turn_offset(u->smer, x, y);
+            const int32_t x = r.x, y = r.y;
             if (writable(u->xs + x, u->ys + y, r.tested))
                 hexes[u->ys + y][u->xs + x].okolni |=
                     static_cast<uint8_t>(1 << ((r.bit + u->smer) % 6));
@@ -240,15 +264,13 @@ void erase_unit(TQVUnit* u) {
         });
         return;
     }
-    const tfootprint& f = footprint(u->velikost);
+    const tfootprint& f = footprint(u->velikost, u->smer);
     for (const tfoot& p : f.hexes) {
-        int32_t x = p.x, y = p.y;
-        turn_offset(u->smer, x, y);
+        const int32_t x = p.x, y = p.y;
         if (writable(u->xs + x, u->ys + y, p.tested)) set_hex_unit(u->xs + x, u->ys + y, nullptr);
     }
     for (const tring& r : f.ring) {
-        int32_t x = r.x, y = r.y;
-        turn_offset(u->smer, x, y);
+        const int32_t x = r.x, y = r.y;
         if (writable(u->xs + x, u->ys + y, r.tested))
             hexes[u->ys + y][u->xs + x].okolni &= maskops[(r.bit + u->smer + 3) % 6];
     }

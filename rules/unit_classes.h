@@ -96,17 +96,25 @@ struct TQVUnitFields {
     bool FHoldFire = false;
     // Beside the kind: the fog counts read both of a unit on every hex that sight reaches.
     uint8_t viditelnost = 0;
-    int32_t FBattleMarked = 0;
-    int32_t FActivity = 0;
-    int32_t FIdleTime = 0;
-    int16_t cislo = 0;
-    std::string ident; // at most 12 characters
+    // The tick's passes over the whole unit table read only these of most units: together on
+    // the record's first line (the record starts on a line), each pass costs one line a unit.
+    bool placed = false;
     uint8_t strana = 0;
     uint8_t narod = 0;
-    bool placed = false;
     uint8_t smer = 0;
-    int32_t xs = 0, ys = 0;
+    bool novacinnost = false;
+    bool Sleep = false;
+    uint8_t selected = 0;
+    int16_t cislo = 0;
+    int32_t FBattleMarked = 0;
+    int32_t FActivity = 0;
     int32_t health = 0;
+    int32_t xs = 0, ys = 0;
+    int32_t umira = 0, stav2 = 0;
+    TQVUnit* AttackTarget = nullptr;
+    int32_t nfazi = 0, faze = 0;
+    int32_t FIdleTime = 0;
+    std::string ident; // at most 12 characters
     int32_t dluh = 0;
     uint8_t velikost = 0;
     std::shared_ptr<thexshape> tvar;
@@ -116,7 +124,6 @@ struct TQVUnitFields {
     uint8_t typ_utoku = 0;
     uint8_t min_dosah_utoku = 0, max_dosah_utoku = 0;
     std::shared_ptr<tukol> ukol;
-    TQVUnit* AttackTarget = nullptr;
     int32_t AttackTargetID = 0;
     int32_t MistoUtokuX = 0, MistoUtokuY = 0;
     uint8_t UseAttack = 0;
@@ -133,11 +140,9 @@ struct TQVUnitFields {
     char freeukol = 0;
     int32_t macro = 0;
     int32_t cincilx = 0, cincily = 0, cinparam = 0;
-    bool novacinnost = false;
-    int32_t nfazi = 0, faze = 0;
     tzadost* zadosti = nullptr;
     tzadost* plnena_zadost = nullptr;
-    int32_t typanim = 0, umira = 0, stav1 = 0, stav2 = 0, stav3 = 0;
+    int32_t typanim = 0, stav1 = 0, stav3 = 0;
     int8_t ma_vlajecku = 0;
     int32_t dalsix = 0, dalsiy = 0;
     uint8_t smerpoh = 0;
@@ -165,14 +170,13 @@ struct TQVUnitFields {
     std::array<tlaserpath, 5> LaserPath{}; // 1..4
     tpoint LapserPlaced;
     float Time = 0;
-    bool Sleep = false;
     uint8_t UnitDetected = 0;
     uint8_t CrateType = 0;
     int8_t CrateDX = 0, CrateDY = 0;
     int32_t IdleTime = 0, Testovaci = 0;
     std::array<uint32_t, 5> FlashState{}; // 1..4
     int32_t Flash = 0, activatetime = 0;
-    uint8_t selected = 0, SelectedCount = 0;
+    uint8_t SelectedCount = 0;
     int16_t formdx = 0, formdy = 0;
     bool changed = false;
     int32_t draw_x = 0, draw_y = 0;
@@ -202,7 +206,7 @@ struct TQVUnitFields {
     std::array<int32_t, 10> customdata{};
 };
 
-class TQVUnit : public TQVUnitFields {
+class alignas(64) TQVUnit : public TQVUnitFields {
 public:
     TQVUnit();
     virtual ~TQVUnit() = default;

@@ -33,6 +33,15 @@ private:
 extern TUnitTable jednotky;
 extern int32_t njednotek;
 
+// The passes over the whole table that read only the fields on a record's first line ask for
+// that line this many slots ahead, so that the reads of thousands of records overlap. Asking
+// reads nothing the simulation sees.
+constexpr int32_t kUnitLinesAhead = 16;
+inline void prefetch_unit_line(int32_t i) {
+    if (i <= njednotek)
+        if (const TQVUnit* u = jednotky[i]) __builtin_prefetch(u);
+}
+
 // Whether a unit number read from outside (saved games, scripts, maps) may index the table.
 bool valid_unit_number(int64_t n);
 // The unit of a number from outside: none for a number outside 1..20000 or an empty slot.

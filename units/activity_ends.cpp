@@ -174,6 +174,7 @@ void fix_activity_ends(TQVUnit& unit) {
 
 void fix_new_activity_ends() {
     for (int32_t n = 1; n <= njednotek; ++n) {
+        prefetch_unit_line(n + kUnitLinesAhead);
         TQVUnit* u = jednotky[static_cast<size_t>(n)];
         if (u && u->placed && u->novacinnost && (as_human(u) || as_vehicle(u)))
             fix_activity_ends(*u);

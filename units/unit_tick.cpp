@@ -182,6 +182,7 @@ void materialise_crates() {
 
 void materialise_humans() {
     for (int32_t i = 1; i <= njednotek; ++i) {
+        prefetch_unit_line(i + kUnitLinesAhead);
         TQVUnit* u = jednotky[i];
         if (!as_human(u) || u->placed) continue;
         const int32_t when = u->stav2;
@@ -361,6 +362,7 @@ void zpracuj_nove_prikazy() {
 
 void settle_new_activities() {
     for (int32_t n = 1; n <= njednotek; ++n) {
+        prefetch_unit_line(n + kUnitLinesAhead);
         TQVUnit* u = jednotky[static_cast<size_t>(n)];
         if (!u || !u->placed || !u->novacinnost) continue;
         if (TQVHuman* h = as_human(u)) {
@@ -407,13 +409,19 @@ void zpracuj_cinnosti() {
     if (!stop_action && njednotek > 0) {
         new_first_unit = 0;
         const int32_t n = njednotek;
-        const auto slot_of = [&](int32_t i) { return ((i + first_unit - 2) % n + n) % n + 1; };
-        for (int32_t i = 1; i <= n; ++i) {
+        // The pass starts at first_unit and wraps past the table's end; the slots are counted on
+        // rather than divided out for each unit. A slot ahead lies less than n past the one at
+        // hand, so one wrap brings it back into 1..n.
+        const auto ahead_of = [n](int32_t slot, int32_t k) {
+            return slot + k > n ? slot + k - n : slot + k;
+        };
+        int32_t slot = ((first_unit - 1) % n + n) % n + 1;
+        for (int32_t i = 1; i <= n; ++i, slot = slot == n ? 1 : slot + 1) {
             if (i + kRecordsAhead <= n)
-                if (const TQVUnit* ahead = jednotky[slot_of(i + kRecordsAhead)])
+                if (const TQVUnit* ahead = jednotky[ahead_of(slot, kRecordsAhead)])
                     prefetch_record(ahead);
-            if (i + kHexesAhead <= n) prefetch_hex_of(jednotky[slot_of(i + kHexesAhead)]);
-            if (TQVUnit* u = jednotky[slot_of(i)]; u && u->placed) zpracuj_cinnost_jednotky(u);
+            if (i + kHexesAhead <= n) prefetch_hex_of(jednotky[ahead_of(slot, kHexesAhead)]);
+            if (TQVUnit* u = jednotky[slot]; u && u->placed) zpracuj_cinnost_jednotky(u);
         }
         if (new_first_unit > 0) first_unit = new_first_unit;
     }

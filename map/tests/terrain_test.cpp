@@ -188,6 +188,40 @@ TEST_F(TerrainFixture, GrassRaisesTheFootCost) {
     EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 0), 48);
 }
 
+// A recompute in a circle of radius r renews the people index of every map hex within distance r
+// and the seven vehicle indices of every map hex within r + 1 (they read their neighbours'
+// people indices), and nothing farther; small and large radii alike.
+TEST_F(TerrainFixture, RecomputeInACircleReachesItsRadiusAndNoFarther) {
+    map_kill(map);
+    map_create(48, 48);
+    for_each([](thex& h) { h.teren = 1; });
+    uprav_mapu_bez_zmeny_vysek();
+    const int32_t x0 = 24, y0 = 24;
+    static constexpr uint8_t kOldPeople = 41;
+    static constexpr uint16_t kOldVehicle = 0xABCD;
+    for (const int32_t r : {0, 1, 2, 3, 4, 6, 8, 9, 11}) {
+        for_each([](thex& h) {
+            h.terenprolidi = kOldPeople;
+            h.terenproauta.fill(kOldVehicle);
+        });
+        spocti_narocnosti_v_kruhu(x0, y0, r);
+        int32_t renewed = 0;
+        for (int32_t y = y0 - r - 3; y <= y0 + r + 3; ++y)
+            for (int32_t x = x0 - r - 3; x <= x0 + r + 3; ++x) {
+                if (invalid_hex(x, y)) continue;
+                const int32_t d = vzdalenost(x0, y0, x, y);
+                const thex& h = at(x, y);
+                EXPECT_EQ(h.terenprolidi != kOldPeople, d <= r)
+                    << "people at " << x << "," << y << " radius " << r;
+                for (size_t s = 0; s <= 6; ++s)
+                    EXPECT_EQ(h.terenproauta[s] != kOldVehicle, d <= r + 1)
+                        << "vehicles at " << x << "," << y << " direction " << s << " radius " << r;
+                renewed += d <= r;
+            }
+        EXPECT_EQ(renewed, 3 * r * (r + 1) + 1) << "the whole disc lies on the map, radius " << r;
+    }
+}
+
 // The slope class of each entry direction: a slope of steepness s falling towards d, on the hex
 // or a neighbour, climbs 2s - 1 heading along d, 2s heading at 60 degrees to it, descends 2s at
 // 120 degrees and 2s - 1 heading against it; the larger of climb and descent wins (a tie

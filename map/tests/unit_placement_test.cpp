@@ -5,8 +5,10 @@
 #include "rules/game_data.h"
 #include "rules/unit_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <vector>
 
 namespace kelm {
@@ -94,6 +96,61 @@ TEST_F(Placement, EverySizeAndFacingIsUndoneExactly) {
             EXPECT_EQ(v.Testovaci, 0);
             EXPECT_TRUE(snap() == before) << int(c.size) << " facing " << int(s);
         }
+}
+
+// A unit of a fixed size facing d covers its facing-0 footprint turned d times by
+// (x, y) -> (x - y, x), and marks each ring hex turned the same way with its direction bit
+// turned from k to k + d.
+TEST_F(Placement, EveryFacingTurnsTheFootprintAndItsRing) {
+    constexpr int32_t x0 = 16, y0 = 14, reach = 4;
+    struct Mark {
+        int32_t dx, dy;
+        bool covered;
+        uint8_t ring;
+        bool operator<(const Mark& o) const {
+            return std::tie(dx, dy, covered, ring) < std::tie(o.dx, o.dy, o.covered, o.ring);
+        }
+        bool operator==(const Mark&) const = default;
+    };
+    const auto marks_of = [&](const TQVUnit* u) {
+        std::vector<Mark> m;
+        for (int32_t dy = -reach; dy <= reach; ++dy)
+            for (int32_t dx = -reach; dx <= reach; ++dx) {
+                const thex& h = hexes[y0 + dy][x0 + dx];
+                const bool covered = h.jedn == u;
+                const auto ring = static_cast<uint8_t>(h.okolni & 63);
+                if (covered || ring) m.push_back({dx, dy, covered, ring});
+            }
+        std::sort(m.begin(), m.end());
+        return m;
+    };
+    for (const uint8_t size : {velikost1, velikost2, velikost7, velikost10, velikost19}) {
+        std::vector<Mark> facing0;
+        for (uint8_t d = 0; d < 6; ++d) {
+            TQVVehicle v;
+            v.velikost = size;
+            v.smer = d;
+            v.xs = x0;
+            v.ys = y0;
+            place_unit(&v, false);
+            const std::vector<Mark> got = marks_of(&v);
+            remove_unit(&v, false);
+            if (d == 0) {
+                facing0 = got;
+                ASSERT_FALSE(facing0.empty());
+                continue;
+            }
+            std::vector<Mark> want;
+            for (Mark m : facing0) {
+                for (uint8_t t = 0; t < d; ++t)
+                    m = {m.dx - m.dy, m.dx, m.covered, m.ring};
+                m.ring = static_cast<uint8_t>(((m.ring << d) | (m.ring >> (6 - d))) & 63);
+                want.push_back(m);
+            }
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(got, want) << "size " << int{size} << " facing " << int{d};
+        }
+    }
 }
 
 TEST_F(Placement, TwoHexUnitFacingOneAndWhatGroupsSee) {

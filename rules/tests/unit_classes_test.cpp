@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 namespace kelm {
@@ -127,6 +128,51 @@ TEST_F(UnitClasses, CopiesDropReferencesToOtherUnitsButShareOwnedRecords) {
     EXPECT_EQ(c.vchody, b.vchody);
     d.reset();
     EXPECT_EQ(b.vchody.use_count(), 1); // the shared shape outlives the copy
+}
+
+// The tick's passes over the whole unit table read a handful of fields of every unit: a record
+// of each kind, made on the heap as units are, starts on a cache line and holds all of them on
+// that line, so each pass costs one line a unit.
+TEST_F(UnitClasses, TheFieldsOfTheWholeTablePassesShareTheRecordsFirstLine) {
+    const TQVHuman human;
+    const TQVVehicle vehicle;
+    const TQVBuilding building;
+    const TQVUnit crate;
+    for (const TQVUnit* kind :
+         {static_cast<const TQVUnit*>(&human), static_cast<const TQVUnit*>(&vehicle),
+          static_cast<const TQVUnit*>(&building), &crate}) {
+        const std::unique_ptr<TQVUnit> made = kind->Duplicate();
+        const TQVUnit& u = *made;
+        const auto start = reinterpret_cast<uintptr_t>(&u);
+        EXPECT_EQ(start % 64, 0u) << "kind " << int{u.FTyp};
+        struct Field {
+            const char* name;
+            const void* at;
+            size_t size;
+        };
+        const Field fields[] = {
+            {"FTyp", &u.FTyp, sizeof u.FTyp},
+            {"placed", &u.placed, sizeof u.placed},
+            {"strana", &u.strana, sizeof u.strana},
+            {"narod", &u.narod, sizeof u.narod},
+            {"novacinnost", &u.novacinnost, sizeof u.novacinnost},
+            {"Sleep", &u.Sleep, sizeof u.Sleep},
+            {"selected", &u.selected, sizeof u.selected},
+            {"FBattleMarked", &u.FBattleMarked, sizeof u.FBattleMarked},
+            {"FActivity", &u.FActivity, sizeof u.FActivity},
+            {"health", &u.health, sizeof u.health},
+            {"xs", &u.xs, sizeof u.xs},
+            {"ys", &u.ys, sizeof u.ys},
+            {"umira", &u.umira, sizeof u.umira},
+            {"stav2", &u.stav2, sizeof u.stav2},
+            {"AttackTarget", &u.AttackTarget, sizeof u.AttackTarget},
+            {"faze", &u.faze, sizeof u.faze},
+            {"nfazi", &u.nfazi, sizeof u.nfazi},
+        };
+        for (const Field& f : fields)
+            EXPECT_LE(reinterpret_cast<uintptr_t>(f.at) - start + f.size, 64u)
+                << f.name << " of kind " << int{u.FTyp};
+    }
 }
 
 TEST_F(UnitClasses, ActivityIdleTimeAndBattleMark) {

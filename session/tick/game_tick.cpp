@@ -430,6 +430,7 @@ void remove_building(TQVBuilding* b) {
 void OdstranMrtvoly() {
     auto& h = GameTickHooks;
     for (int32_t i = 1; i <= njednotek; ++i) {
+        prefetch_unit_line(i + kUnitLinesAhead);
         TQVUnit* u = jednotky[i];
         if (!u || !u->placed || u->health != 0) continue;
         if (const TQVHuman* p = as_human(u)) {
