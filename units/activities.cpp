@@ -327,10 +327,10 @@ void dokonci_cinnost(TQVUnit* u) {
         break;
     }
     if (complete_own_activity(u, a)) return;
-    // Completions that change sides, build or dismantle belong to the parts that own them; a
-    // factory's and recycling's own part ran above.
-    const bool others_completion = a == act_build || a == act_factory_construct ||
-                                   a == act_capture || a == act_dismantle || a == act_recycle;
+    // Completions that change sides or build belong to the parts that own them; a factory's and
+    // recycling's own part ran above.
+    const bool others_completion =
+        a == act_build || a == act_factory_construct || a == act_capture || a == act_recycle;
     if (others_completion && UnitSimHooks.complete_work_activity &&
         UnitSimHooks.complete_work_activity(*u, a))
         return;

@@ -3,8 +3,8 @@
 // (dokonci_cinnost) and then advances the current one by one phase (krok_cinnosti). The work
 // activities whose course lies in the unit simulation live in work_activities.h, the work of
 // factories, labs and plants that waits on bases and power in building_work.h; the completions
-// that change sides, build or dismantle are carried by the parts that own that work, through the
-// hooks work_phase_step and complete_work_activity.
+// that change sides or build are carried by the parts that own that work, through the hooks
+// work_phase_step and complete_work_activity.
 #pragma once
 
 #include "rules/unit_classes.h"

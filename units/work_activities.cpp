@@ -214,6 +214,17 @@ bool complete_contamination(TQVUnit* u) {
     return false;
 }
 
+// A round of dismantling ends: the building counts one dismantler fewer (the next round, started
+// again by the kept task, counts it back); a dismantler whose task is over takes up its weapon.
+bool complete_dismantle(TQVUnit* u) {
+    if (TQVBuilding* b = as_building(u->cilcinnosti); b && b->Dismantlement > 0) --b->Dismantlement;
+    if (!first_task_is(u, ukolDismantle) && as_human(u)) {
+        ChangeActiveAttack(*u, 1);
+        info_zmeneno = true;
+    }
+    return false;
+}
+
 // Hacking's patience: a hacker beside its target and facing it gains 10 of effort a round; the
 // capture itself, at the threshold, belongs to the part that moves a vehicle between sides.
 bool complete_hack(TQVUnit* u) {
@@ -519,6 +530,8 @@ bool complete_own_activity(TQVUnit* u, int32_t a) {
         return complete_contamination(u);
     case act_hack:
         return complete_hack(u);
+    case act_dismantle:
+        return complete_dismantle(u);
     case act_tame:
         return complete_tame(u);
     case act_build:

@@ -3,8 +3,8 @@
 // work results), the building under construction driving its builder, capture's patience, a
 // vehicle waiting for a new weapon, pushing a vehicle without fuel, waiting for material or for
 // a construction site, mines and power plants at work or out of material, kelmite rocket ignition,
-// hacking's patience, contamination and taming; and the completion of a step (the pusher released,
-// a tiger's or prakun's own behaviour).
+// hacking's patience, contamination, a round of dismantling and taming; and the completion of a
+// step (the pusher released, a tiger's or prakun's own behaviour).
 #pragma once
 
 #include "rules/unit_classes.h"

@@ -25,6 +25,7 @@
 #include "units/task_fulfilment.h"
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
+#include "units/weapons.h"
 #include "units/wild_animals.h"
 
 #include <algorithm>
@@ -291,6 +292,66 @@ TEST(ArrivalTasks, ADismantlerInCloseReachDismantlesTheBuilding) {
             EXPECT_EQ(h->nfazi, 30);
             EXPECT_EQ(h->cilcinnosti, b);
         }
+    }
+}
+
+// Dismantling goes on round after round while the task is kept: every dismantler beside the
+// building counts once on it (a round's end takes its count back, the next round's start counts it
+// again), its second attack takes the building's health down without moving the health the
+// building keeps from other damage, and the building is taken apart to nothing. A dismantler whose
+// order is withdrawn ends its round with its count taken back and its first attack in hand.
+TEST(ArrivalTasks, DismantlingTakesTheBuildingDownRoundAfterRound) {
+    struct Case {
+        std::string name;
+        int32_t dismantlers;
+        bool withdrawn;
+    };
+    for (const Case& c : {Case{"one dismantler", 1, false}, Case{"two dismantlers", 2, false},
+                          Case{"the order withdrawn", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        TArrivedWorld aw;
+        UnitSimHooks.weapons_pass = weapons_tick;
+        ASSERT_GE(defhumans.classes[cl_engineer].attacks, 2);
+        ASSERT_EQ(defhumans.classes[cl_engineer].attack[2].anim_type, typutoku_Dismantle);
+        TQVBuilding* b = aw.w.AddBuilding(1, aw.w.cx(), aw.w.cy(), 2);
+        ASSERT_NE(b, nullptr);
+        std::vector<TQVHuman*> crew;
+        for (int32_t s = 0; s < 6 && static_cast<int32_t>(crew.size()) < c.dismantlers; ++s) {
+            TQVHuman* h = aw.w.AddHuman(aw.w.cx() - 9 + 2 * s, aw.w.cy() + 9, 1, cl_engineer);
+            ASSERT_NE(h, nullptr);
+            if (!TArrivedWorld::put_next_to(h, b, 0)) continue;
+            TArrivedWorld::put(h, h->xs, h->ys, urci_smer(h->xs, h->ys, b->xs, b->ys));
+            TSimWorld::Order(h, ukolDismantle, b->xs, b->ys, b);
+            crew.push_back(h);
+        }
+        ASSERT_EQ(static_cast<int32_t>(crew.size()), c.dismantlers);
+        aw.w.Run(1);
+        for (const TQVHuman* h : crew) {
+            EXPECT_EQ(h->FActivity, act_dismantle);
+            EXPECT_EQ(h->AktivniUtok, 2);
+        }
+        EXPECT_EQ(b->Dismantlement, c.dismantlers);
+        if (c.withdrawn) {
+            destroy_unit_tasks(crew[0]);
+            aw.w.Run(30);
+            EXPECT_EQ(b->Dismantlement, 0);
+            EXPECT_NE(crew[0]->FActivity, act_dismantle);
+            EXPECT_EQ(crew[0]->AktivniUtok, 1);
+            continue;
+        }
+        int32_t last = b->health;
+        for (int32_t round = 0; round < 5; ++round) {
+            aw.w.Run(30);
+            SCOPED_TRACE(round);
+            EXPECT_EQ(b->Dismantlement, c.dismantlers);
+            EXPECT_LT(b->health, last);
+            EXPECT_EQ(b->DismantleLife, 1000);
+            last = b->health;
+        }
+        for (int32_t t = 0; t < 20000 && b->health > 0; ++t)
+            aw.w.Run(1);
+        EXPECT_EQ(b->health, 0);
+        EXPECT_GT(b->Dismantlement, 0) << "taken apart, not destroyed";
     }
 }
 

@@ -8,8 +8,9 @@
 #               down (activity 11) and only then does the noble mount it: inside and riding;
 #   charge      a nation-2 soldier starts laying the charge (activity 41), lays it 60 phases later,
 #               runs 4 hexes from it, and the delayed charge goes off afterwards;
-#   dismantle   a nation-2 engineer at the solar plant is dismantling it (activity 50, the task
-#               kept) and the plant still stands;
+#   dismantle   a nation-2 engineer at the solar plant dismantles it (activity 50, the task kept):
+#               its health falls round after round until it is taken down, and the engineer's
+#               task ends with it;
 #   contaminate a nation-2 scientist contaminates the deposit (activity 47), and the script hears
 #               of it 300 ticks later, fifteen rounds of 20 phases.
 # Two runs print the same digests and the same log.
@@ -34,10 +35,19 @@ IFS=, read -r started laid gone away <<<"$(field charge)"
 [ "$laid" -eq $((started + 60)) ] || fail "the charge was laid at $laid, not 60 ticks after $started"
 [ "$away" -ge 4 ] || fail "the soldier stayed $away hexes from the charge"
 [ "$gone" -gt "$laid" ] || fail "the delayed charge did not go off after it was laid: $(field charge)"
-IFS=, read -r dismantling activity standing <<<"$(field dismantle)"
-[ "$dismantling" -gt 0 ] && [ "$activity" -eq 50 ] || fail "the engineer is not dismantling: $(field dismantle)"
-[ "$standing" -eq 1 ] || fail "the plant fell: $(field dismantle)"
+IFS=, read -r dismantling gone standing idle <<<"$(field dismantle)"
+[ "$dismantling" -gt 0 ] || fail "the engineer never began dismantling: $(field dismantle)"
+IFS=, read -r -a health <<<"$(field 'plant health')"
+[ "${#health[@]}" -eq 4 ] || fail "the plant's health was not sampled four times: $(field 'plant health')"
+for i in 1 2 3; do
+    [ "${health[i]}" -lt "${health[i - 1]}" ] || [ "${health[i - 1]}" -eq 0 ] ||
+        fail "the plant's health did not fall while it was dismantled: $(field 'plant health')"
+done
+[ "${health[1]}" -lt 1000 ] || fail "dismantling did not damage the plant: $(field 'plant health')"
+[ "$gone" -gt "$dismantling" ] && [ "$standing" -eq 0 ] ||
+    fail "the plant was not taken down by dismantling: $(field dismantle)"
+[ "$idle" -eq 1 ] || fail "the engineer's task outlived the plant: $(field dismantle)"
 IFS=, read -r started contaminated <<<"$(field contaminate)"
 [ "$started" -gt 0 ] || fail "the scientist never began contaminating"
 [ "$contaminated" -eq $((started + 300)) ] || fail "the deposit was contaminated at $contaminated, not 300 ticks after $started"
-echo "boarded at $at; mounted at $mounted; charge laid at $laid; dismantling from $dismantling; contaminated at $contaminated"
+echo "boarded at $at; mounted at $mounted; charge laid at $laid; dismantling from $dismantling, the plant down at $gone; contaminated at $contaminated"
