@@ -406,4 +406,34 @@ inline bool ZFront(uint16_t v, uint16_t element) {
     return (v & 0xFF) >= (element & 0xFF);
 }
 
+// Walks a 'Z' picture's pixels for the makers of its blocks, row by row: row(r) before each
+// row, then pixel(col, index, depth) for each pixel of it, left to right. False, with nothing
+// walked, when the row table does not fit the data or a row starts at an odd offset (the
+// codes come in pairs). The codes were checked at loading: a row's pairs cover its width and
+// lie inside the data.
+template <class Row, class Pixel>
+bool WalkZPairs(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size, Row&& row,
+                Pixel&& pixel) {
+    const size_t table = 4 * size_t(dy);
+    if (size < table) return false;
+    for (uint16_t r = 0; r < dy; ++r)
+        if (Get32(image + 4 * size_t(r)) % 2) return false;
+    const uint8_t* codes = image + table;
+    const size_t pairs = (size - table) / 2;
+    for (uint16_t r = 0; r < dy; ++r) {
+        row(r);
+        size_t k = Get32(image + 4 * size_t(r)) / 2;
+        for (uint32_t col = 0; col < dx && k < pairs; ++k) {
+            const uint8_t b0 = codes[2 * k], b1 = codes[2 * k + 1];
+            if (b0 == 0) {
+                col += b1;
+                continue;
+            }
+            pixel(col, b0, b1);
+            ++col;
+        }
+    }
+    return true;
+}
+
 } // namespace kelm::blit

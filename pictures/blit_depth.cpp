@@ -339,24 +339,10 @@ constexpr uint16_t kNoPixelDepth = 0x8000;
 bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
                     const uint16_t* ctable, TZColourRuns& made) {
     made = TZColourRuns{};
-    const size_t table = 4 * size_t(dy);
-    if (size < table) return false;
-    for (uint16_t r = 0; r < dy; ++r)
-        if (Get32(image + 4 * size_t(r)) % 2) return false;
-    const uint8_t* codes = image + table;
-    const size_t pairs = (size - table) / 2;
-    // The rows' pixels, read as the decoders read the rows (the codes were checked at loading: a
-    // row's pairs cover its width and lie inside the data).
     made.rows.reserve(size_t(dy) + 1);
-    for (uint16_t r = 0; r < dy; ++r) {
-        made.rows.push_back(uint32_t(made.blocks.size()));
-        size_t k = Get32(image + 4 * size_t(r)) / 2;
-        for (uint32_t col = 0; col < dx && k < pairs; ++k) {
-            const uint8_t b0 = codes[2 * k], b1 = codes[2 * k + 1];
-            if (b0 == 0) {
-                col += b1;
-                continue;
-            }
+    const bool walked = WalkZPairs(
+        image, dx, dy, size, [&](uint16_t) { made.rows.push_back(uint32_t(made.blocks.size())); },
+        [&](uint32_t col, uint8_t b0, uint8_t b1) {
             const auto bx = uint16_t(col & ~7u);
             if (made.blocks.size() == made.rows.back() || made.blocks.back().x != bx) {
                 made.blocks.push_back({bx, 0});
@@ -368,8 +354,10 @@ bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
             const size_t at = made.colours.size() - 8 + lane;
             made.colours[at] = ctable[b0];
             made.depths[at] = b1;
-            ++col;
-        }
+        });
+    if (!walked) {
+        made = TZColourRuns{};
+        return false;
     }
     made.rows.push_back(uint32_t(made.blocks.size()));
     return true;

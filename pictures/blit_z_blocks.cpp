@@ -189,24 +189,10 @@ void DrawFloatBlocks(const Source& src, const uint8_t* image, uint8_t* surface, 
 
 bool make_z_blocks(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size, TZBlocks& made) {
     made = TZBlocks{};
-    const size_t table = 4 * size_t(dy);
-    if (size < table) return false;
-    for (uint16_t r = 0; r < dy; ++r)
-        if (Get32(image + 4 * size_t(r)) % 2) return false;
-    const uint8_t* codes = image + table;
-    const size_t pairs = (size - table) / 2;
-    // The rows' pixels, read as the decoders read the rows (the codes were checked at loading: a
-    // row's pairs cover its width and lie inside the data).
     made.rows.reserve(size_t(dy) + 1);
-    for (uint16_t r = 0; r < dy; ++r) {
-        made.rows.push_back(uint32_t(made.x.size()));
-        size_t k = Get32(image + 4 * size_t(r)) / 2;
-        for (uint32_t col = 0; col < dx && k < pairs; ++k) {
-            const uint8_t b0 = codes[2 * k], b1 = codes[2 * k + 1];
-            if (b0 == 0) {
-                col += b1;
-                continue;
-            }
+    const bool walked = blit::WalkZPairs(
+        image, dx, dy, size, [&](uint16_t) { made.rows.push_back(uint32_t(made.x.size())); },
+        [&](uint32_t col, uint8_t b0, uint8_t b1) {
             const auto bx = uint16_t(col & ~7u);
             if (made.x.size() == made.rows.back() || made.x.back() != bx) {
                 made.x.push_back(bx);
@@ -215,8 +201,10 @@ bool make_z_blocks(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size, 
             uint8_t* block = made.codes.data() + made.codes.size() - 16;
             block[col - bx] = b0;
             block[8 + col - bx] = b1;
-            ++col;
-        }
+        });
+    if (!walked) {
+        made = TZBlocks{};
+        return false;
     }
     made.rows.push_back(uint32_t(made.x.size()));
     return true;
