@@ -225,7 +225,7 @@ TEST(BuildingAnimCfg, RefusedTexts) {
 TEST(BuildingAnimCfg, EffectsList) {
     const std::vector<TBaEffectEntry> list = ParseBuildingEffects(
         BytesOfText("{ a comment }\nGAMEINIT\nBUILDINGS_EFECTS\n  P smoke\n  K spark\n  N glow\n"
-              "END_OF_BUILDINGS_EFECTS\nEND_OF_GAMEINIT\n"),
+                    "END_OF_BUILDINGS_EFECTS\nEND_OF_GAMEINIT\n"),
         "efects");
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].Name, "smoke");
