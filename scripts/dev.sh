@@ -36,11 +36,13 @@
 #                         and the extra runs: clang-tidy over the changed sources, the tests
 #                         the sanitized build skips in a g++ Release build, and the threaded
 #                         areas' tests under ThreadSanitizer
+# KELM_JOBS sets how many compiles and tests run at a time (default: one for each core), for a
+# machine that others share.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 job=${1:-run}
-jobs=$(nproc)
+jobs=${KELM_JOBS:-$(nproc)}
 # One compiler cache for every build folder and checkout: paths inside the tree are hashed
 # relative to the build folder, so a fresh clone reuses what an earlier checkout compiled.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
@@ -101,7 +103,7 @@ check_checkout_location() {
     # The platform area's test programs: every test in its build folder.
     local tests=(platform_tests platform_qt_tests platform_display_tests platform_media_tests)
     if CC=clang CXX=clang++ cmake -S "$copy" -B "$copy/build" -G Ninja -DKELM_BENCH=OFF \
-            -DKELM_SANITIZE=ON >"$tmp/log" 2>&1 \
+            -DKELM_SANITIZE=ON -DKELM_UNITY_BUILD=ON >"$tmp/log" 2>&1 \
         && cmake --build "$copy/build" -j "$jobs" --target "${tests[@]}" >>"$tmp/log" 2>&1 \
         && ctest --test-dir "$copy/build/platform" -j "$jobs" --timeout 300 \
             --output-on-failure >>"$tmp/log" 2>&1; then
@@ -129,7 +131,8 @@ stage() {
 # the last thing printed.
 fuzz_and_test() {
     local build=$1 fuzz=0 tests=0
-    KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} stage fuzz "$root/scripts/fuzz.sh" "$build" || fuzz=1
+    KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} KELM_FUZZ_JOBS=${KELM_FUZZ_JOBS:-$jobs} \
+        stage fuzz "$root/scripts/fuzz.sh" "$build" || fuzz=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above); the tests run all the same" >&2
     stage tests ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 || tests=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above the tests)" >&2
@@ -143,10 +146,12 @@ fuzz_and_test() {
 # source only goes through the front end (scripts/front_end_check.py), which makes no object code
 # and costs a third less. The few warnings g++ gives only while making code (an unused static
 # function, a missing return) are clang's front end's too, and the sanitized build reports them.
+# The sources go one by one, so -Wshadow, which the clang builds' batches leave out, is checked
+# here, and the benchmarks (which no other stage builds) go through the front end too.
 release_tests() {
     local dir="$root/build-gcc"
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" \
-        -DKELM_BENCH=OFF "${werror[@]}" >/dev/null
+        -DKELM_BENCH=ON "${werror[@]}" >/dev/null
     local programs=(core_archive_tests tools_archive_tests)
     ninja -C "$dir" -j "$jobs" "${programs[@]}"
     python3 "$root/scripts/front_end_check.py" "$dir" "$jobs" "${programs[@]}"
@@ -164,7 +169,7 @@ thread_tests() {
     local dir="$root/build-tsan"
     # The network's tests read the game folder the sanitized build made.
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
-        "-DKELM_PREBUILT_GAME_DIR=$root/build-ci/game" "${werror[@]}" >/dev/null
+        -DKELM_UNITY_BUILD=ON "-DKELM_PREBUILT_GAME_DIR=$root/build-ci/game" "${werror[@]}" >/dev/null
     local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests
                     tools/pakbrowse/tools_pakbrowse_tests net/net_tests editor/editor_blur_tests)
     cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
@@ -180,11 +185,17 @@ thread_tests() {
 # that differ from where it left main (KELM_TIDY_BASE names another branch). On main itself, as
 # in CI's clone: those the newest commits changed, newest first (a merge with all it brought),
 # up to KELM_TIDY_FILES sources (default 48, about four minutes on two cores), so that what just
-# landed is checked within CI's time. KELM_TIDY_ALL=1 checks every source. Only sources of the
-# compile commands of build-ci are checked (not the benchmarks nor the fuzz targets).
+# landed is checked within CI's time. KELM_TIDY_ALL=1 checks every source. Only sources that
+# build-ci compiles are checked (not the benchmarks nor the fuzz targets), each on its own, with
+# the commands of a configuration of build-ci's that compiles its sources one by one and without
+# precompiled headers (configured only, in build-ci/tidy): so a changed source that misses an
+# include fails here, whatever the batch it is compiled in.
 tidy_changed() {
-    local base head files=() most=${KELM_TIDY_FILES:-48} compiled
-    compiled=$(grep -o '"file": *"[^"]*"' "$root/build-ci/compile_commands.json" \
+    local base head files=() most=${KELM_TIDY_FILES:-48} compiled database="$root/build-ci/tidy"
+    CC=clang CXX=clang++ cmake -S "$root" -B "$database" -G Ninja -DKELM_SANITIZE=ON -DKELM_FUZZ=ON \
+        -DKELM_BENCH=OFF -DKELM_UNITY_BUILD=OFF -DKELM_PRECOMPILED_TEST_HEADERS=OFF "${werror[@]}" \
+        >/dev/null
+    compiled=$(grep -o '"file": *"[^"]*"' "$database/compile_commands.json" \
                | sed 's/^"file": *"//; s/"$//; s|^'"$root"'/||')
     # The candidates, one a line, that exist, are compiled and are neither benchmark nor fuzz code.
     checkable() {
@@ -216,7 +227,7 @@ tidy_changed() {
     fi
     echo "clang-tidy: ${#files[@]} sources"
     (cd "$root" && printf '%s\0' "${files[@]}" \
-        | xargs -0 -n 8 -P "$jobs" clang-tidy -p "$root/build-ci" --quiet 2>/dev/null)
+        | xargs -0 -n 8 -P "$jobs" clang-tidy -p "$database" --quiet 2>/dev/null)
 }
 
 install_missing
@@ -306,9 +317,10 @@ case "$job" in
         stage checkout-location check_checkout_location
         # One build serves the tests and the fuzzers: clang with the address and undefined-
         # behaviour sanitizers and the fuzzers' coverage, so every test also runs sanitized and
-        # the tree is compiled once.
+        # the tree is compiled once, in batches of sources (KELM_UNITY_BUILD). No stage runs the
+        # benchmarks; the g++ pass checks that they compile.
         CC=clang CXX=clang++ stage sanitized-build build "$root/build-ci" -DKELM_SANITIZE=ON \
-            -DKELM_FUZZ=ON "${werror[@]}"
+            -DKELM_FUZZ=ON -DKELM_BENCH=OFF -DKELM_UNITY_BUILD=ON "${werror[@]}"
         # A clang-tidy finding, like a fuzz finding, hides no test result: the job fails at the
         # end.
         tidy=0

@@ -26,18 +26,18 @@ inline std::vector<uint8_t> MakeWav(int32_t frames, int32_t rate = 22050, int ch
     std::vector<uint8_t> v(44 + dataBytes);
     auto tag = [&](size_t at, const char* t) { std::copy(t, t + 4, v.begin() + long(at)); };
     tag(0, "RIFF");
-    Put32(&v[4], 36 + dataBytes);
+    kelm::Put32(&v[4], 36 + dataBytes);
     tag(8, "WAVE");
     tag(12, "fmt ");
-    Put32(&v[16], 16);
-    Put16(&v[20], 1);
-    Put16(&v[22], uint16_t(channels));
-    Put32(&v[24], uint32_t(rate));
-    Put32(&v[28], uint32_t(rate) * frameBytes);
-    Put16(&v[32], uint16_t(frameBytes));
-    Put16(&v[34], uint16_t(bits));
+    kelm::Put32(&v[16], 16);
+    kelm::Put16(&v[20], 1);
+    kelm::Put16(&v[22], uint16_t(channels));
+    kelm::Put32(&v[24], uint32_t(rate));
+    kelm::Put32(&v[28], uint32_t(rate) * frameBytes);
+    kelm::Put16(&v[32], uint16_t(frameBytes));
+    kelm::Put16(&v[34], uint16_t(bits));
     tag(36, "data");
-    Put32(&v[40], dataBytes);
+    kelm::Put32(&v[40], dataBytes);
     for (uint32_t i = 0; i < dataBytes; ++i)
         v[44 + i] = ((i / 64) % 2) ? 0x30 : 0xD0;
     return v;

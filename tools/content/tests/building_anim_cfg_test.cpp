@@ -10,7 +10,7 @@
 namespace kelm::content {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) {
+std::vector<uint8_t> BytesOfText(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
@@ -66,7 +66,7 @@ TEST(BuildingAnimCfg, TextRoundTripKeepsEveryField) {
     // Slots the text does not fill are emptied; offsets it does not give stay.
     back.Building(1).phases[1].points[2] = {Point(9), Point(9), Point(9), Point(9), Point(9)};
     back.Building(1).phases[1].xoff[0] = 5;
-    back.LoadCfgBytes(Bytes(text), "cfg");
+    back.LoadCfgBytes(BytesOfText(text), "cfg");
     for (int32_t p = 0; p < 2; ++p) {
         TBaPhase expected = t.Building(1).phases[size_t(p)];
         if (p == 1) expected.xoff[0] = 5;
@@ -209,12 +209,12 @@ TEST(BuildingAnimCfg, RefusedTexts) {
         TBuildingAnimTable t;
         t.SetBuildings({"A"});
         if (c.good) {
-            EXPECT_NO_THROW(t.LoadCfgBytes(Bytes(c.text), "cfg")) << c.what;
+            EXPECT_NO_THROW(t.LoadCfgBytes(BytesOfText(c.text), "cfg")) << c.what;
             EXPECT_TRUE(t.Building(1).phases[0].main);
             continue;
         }
         try {
-            t.LoadCfgBytes(Bytes(c.text), "cfg");
+            t.LoadCfgBytes(BytesOfText(c.text), "cfg");
             ADD_FAILURE() << c.what;
         } catch (const EAssertionFailed& e) {
             EXPECT_NE(std::string(e.what()).find("USaveLoad"), std::string::npos) << c.what;
@@ -224,8 +224,8 @@ TEST(BuildingAnimCfg, RefusedTexts) {
 
 TEST(BuildingAnimCfg, EffectsList) {
     const std::vector<TBaEffectEntry> list = ParseBuildingEffects(
-        Bytes("{ a comment }\nGAMEINIT\nBUILDINGS_EFECTS\n  P smoke\n  K spark\n  N glow\n"
-              "END_OF_BUILDINGS_EFECTS\nEND_OF_GAMEINIT\n"),
+        BytesOfText("{ a comment }\nGAMEINIT\nBUILDINGS_EFECTS\n  P smoke\n  K spark\n  N glow\n"
+                    "END_OF_BUILDINGS_EFECTS\nEND_OF_GAMEINIT\n"),
         "efects");
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].Name, "smoke");
@@ -245,7 +245,7 @@ TEST(BuildingAnimCfg, EffectsList) {
     };
     for (const Case& c : cases) {
         try {
-            ParseBuildingEffects(Bytes(c.text), "efects");
+            ParseBuildingEffects(BytesOfText(c.text), "efects");
             ADD_FAILURE() << c.text;
         } catch (const EAssertionFailed& e) {
             const std::string m = e.what();

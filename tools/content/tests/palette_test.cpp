@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace kelm;
-using namespace kelm::content;
-using namespace kelm::test;
+namespace kelm::content {
+
+using test::ContentDir;
+using test::GetBytes;
+using test::PutBytes;
 
 TEST(Colour565, ExpandsWithoutBitReplicationAndPacksByTruncation) {
     EXPECT_EQ(hicolor_to_color(0xFFFF), MakeTriple(248, 252, 248));
@@ -143,3 +145,5 @@ TEST(Checker, TilesHaveTheirSquaresAndTileFromTheTopLeft) {
     EXPECT_EQ(bg.Pixels[(4 * 13 + 12) * 3], 200); // x 12, y 4: squares (6, 2) -> light
     EXPECT_EQ(bg.Pixels[(0 * 13 + 2) * 3], 250);
 }
+
+} // namespace kelm::content
