@@ -91,6 +91,14 @@ inline uint16_t* PixelAt(uint8_t* surface, int32_t pitch, int32_t col, int32_t r
 // Eight pixels of one colour, kept in a vector register (an array would be stored and read back
 // for every run).
 using TEightPixels = uint16_t __attribute__((vector_size(16)));
+using TEightSigned = int16_t __attribute__((vector_size(16)));
+using TEightBytes = uint8_t __attribute__((vector_size(8)));
+
+// v modulo m, in 0..m-1 for a negative v too: the position in a wrap-around layer's memory.
+inline int32_t Wrap(int64_t v, int32_t m) {
+    const int64_t r = v % m;
+    return int32_t(r < 0 ? r + m : r);
+}
 
 // n pixels (n >= 0) of colour c: a repeat run, covered by wide stores from both ends that may
 // overlap in the middle (harmless, every store writes the same colour); no store leaves the run.

@@ -68,7 +68,6 @@ template <ZMode mode> OpZ<mode> MakeOpZ(const uint16_t* ctable, int32_t zpitch, 
 // of the picture before the first transparent run among them are tested and drawn together (the
 // other lanes are written back as they were). Only pairs before the next row's first pair are
 // read so: the last row, whose end the picture does not give, goes pair by pair.
-using TEightSigned = int16_t __attribute__((vector_size(16)));
 
 // The first n lanes of eight (n = 0..8).
 inline TEightPixels FirstLanes(int32_t n) {

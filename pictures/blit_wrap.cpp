@@ -13,11 +13,6 @@ using namespace blit;
 
 namespace {
 
-int32_t Wrap(int64_t v, int32_t m) {
-    int64_t r = v % m;
-    return int32_t(r < 0 ? r + m : r);
-}
-
 struct OpZFloat {
     const uint16_t* ctable;
     int32_t zpitch;

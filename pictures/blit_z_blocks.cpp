@@ -12,14 +12,6 @@ using namespace blit;
 
 namespace {
 
-using TEightSigned = int16_t __attribute__((vector_size(16)));
-using TEightBytes = uint8_t __attribute__((vector_size(8)));
-
-int32_t Wrap(int64_t v, int32_t m) {
-    const int64_t r = v % m;
-    return int32_t(r < 0 ? r + m : r);
-}
-
 // The eight pixels of a block at dst, all of whose columns are the layer's to read and write.
 inline void DrawBlock(uint16_t* dst, const uint8_t* code, int32_t zpitch, const uint16_t* ctable,
                       const TEightPixels& zdef8) {
