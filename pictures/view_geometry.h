@@ -32,8 +32,8 @@ struct TMapGeometry {
     std::array<int32_t, MapHexRows> hminx{}, hmaxx{};
     int32_t nminy = 0, nmaxy = -1, inminx = 0, inmaxx = -1;
     std::array<int32_t, MapNodeRows> nminx{}, nmaxx{};
-    // Plain function pointers: a view's placement asks for a height per object every frame, and
-    // neither reader needs to carry state.
+    // Plain function pointers: the sector set-up asks for millions of heights when a map loads
+    // and the view's placement one per object each frame, and neither reader carries state.
     uint8_t (*vyska)(int32_t nx, int32_t ny) = nullptr;    // height byte
     uint8_t (*nodetype)(int32_t nx, int32_t ny) = nullptr; // 1, 2, 4, 8 or 16
 };
