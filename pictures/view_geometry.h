@@ -32,8 +32,10 @@ struct TMapGeometry {
     std::array<int32_t, MapHexRows> hminx{}, hmaxx{};
     int32_t nminy = 0, nmaxy = -1, inminx = 0, inmaxx = -1;
     std::array<int32_t, MapNodeRows> nminx{}, nmaxx{};
-    std::function<uint8_t(int32_t nx, int32_t ny)> vyska;    // height byte
-    std::function<uint8_t(int32_t nx, int32_t ny)> nodetype; // 1, 2, 4, 8 or 16
+    // Plain function pointers: the sector set-up asks for millions of heights when a map loads
+    // and the view's placement one per object each frame, and neither reader carries state.
+    uint8_t (*vyska)(int32_t nx, int32_t ny) = nullptr;    // height byte
+    uint8_t (*nodetype)(int32_t nx, int32_t ny) = nullptr; // 1, 2, 4, 8 or 16
 };
 
 // The view rectangle record: origin in global pixels, size, size times zoom.
