@@ -64,7 +64,7 @@ PLayer Filled() {
     return l;
 }
 
-std::array<uint16_t, 256> Palette() {
+std::array<uint16_t, 256> BlockPalette() {
     std::array<uint16_t, 256> pal{};
     for (int32_t i = 0; i < 256; ++i)
         pal[size_t(i)] = uint16_t(i * 40503u + 7);
@@ -82,7 +82,7 @@ struct TCase {
     bool draws; // some pixel lies inside the window
 };
 
-constexpr int16_t kOx = -3, kOy = -5;
+constexpr int16_t kBlockOx = -3, kBlockOy = -5;
 
 const TCase kCases[] = {
     {"inside, origin 0", 29, 9, 10, 10, Rect(0, 0, kLw, kLh), 0, 0, kLw, kLh, 20, true},
@@ -133,7 +133,7 @@ template <class Draw> TOutcome Drawn(Draw draw) {
 }
 
 TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
-    const auto pal = Palette();
+    const auto pal = BlockPalette();
     const TOutcome untouched = Drawn([](tlayer&) {});
     uint32_t seed = 7;
     for (const TCase& c : kCases) {
@@ -155,18 +155,18 @@ TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
                 const int32_t fx = c.fx + shift;
                 const TOutcome plain = Drawn([&](tlayer& l) {
                     draw_z_float(b.image.data(), l.surface, l.pitch, l.zpitch, pal.data(), c.x, c.y,
-                                 uint16_t(c.pw), uint16_t(c.ph), kOx, kOy, wx1, wy1, wdx, wdy,
+                                 uint16_t(c.pw), uint16_t(c.ph), kBlockOx, kBlockOy, wx1, wy1, wdx, wdy,
                                  c.zdef, fx, c.fy, c.fdx, c.fdy);
                 });
                 const TOutcome blocks = Drawn([&](tlayer& l) {
                     draw_z_float_blocks(made, b.image.data(), l.surface, l.pitch, l.zpitch,
-                                        pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph), kOx,
-                                        kOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
+                                        pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph), kBlockOx,
+                                        kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
                 });
                 const TOutcome coloured = Drawn([&](tlayer& l) {
                     draw_z_float_coloured(runs, b.image.data(), l.surface, l.pitch, l.zpitch,
-                                          pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph), kOx,
-                                          kOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
+                                          pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph), kBlockOx,
+                                          kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
                 });
                 const auto where = [&](size_t i) {
                     return std::string(solid ? "solid" : "blades") + ", memory origin " +
@@ -220,7 +220,7 @@ TEST(ZBlocks, APaletteKeptGivesWayOnlyWhenAskedTo) {
     // A picture keeps its colours for four palettes; a fifth asked for without replacing gets
     // nothing and the four stay, asked for with replacing it takes one's place.
     const TBlades b = Blades(13, 5, 3, true);
-    auto file = WriteSpriteFile('Z', false, {test::Picture('Z', b.px, 13, 5, kOx, kOy)});
+    auto file = WriteSpriteFile('Z', false, {test::Picture('Z', b.px, 13, 5, kBlockOx, kBlockOy)});
     TPicSet set("test", 1);
     set.load_picfile_image("test", file.data(), file.size());
     const TPic* pic = set.GetPic(1);
