@@ -155,18 +155,20 @@ TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
                 const int32_t fx = c.fx + shift;
                 const TOutcome plain = Drawn([&](tlayer& l) {
                     draw_z_float(b.image.data(), l.surface, l.pitch, l.zpitch, pal.data(), c.x, c.y,
-                                 uint16_t(c.pw), uint16_t(c.ph), kBlockOx, kBlockOy, wx1, wy1, wdx, wdy,
-                                 c.zdef, fx, c.fy, c.fdx, c.fdy);
+                                 uint16_t(c.pw), uint16_t(c.ph), kBlockOx, kBlockOy, wx1, wy1, wdx,
+                                 wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
                 });
                 const TOutcome blocks = Drawn([&](tlayer& l) {
                     draw_z_float_blocks(made, b.image.data(), l.surface, l.pitch, l.zpitch,
-                                        pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph), kBlockOx,
-                                        kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
+                                        pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph),
+                                        kBlockOx, kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy,
+                                        c.fdx, c.fdy);
                 });
                 const TOutcome coloured = Drawn([&](tlayer& l) {
                     draw_z_float_coloured(runs, b.image.data(), l.surface, l.pitch, l.zpitch,
-                                          pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph), kBlockOx,
-                                          kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy, c.fdx, c.fdy);
+                                          pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph),
+                                          kBlockOx, kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy,
+                                          c.fdx, c.fdy);
                 });
                 const auto where = [&](size_t i) {
                     return std::string(solid ? "solid" : "blades") + ", memory origin " +
