@@ -109,7 +109,7 @@ TEST_F(MacroKindsTest, PatrolMaskCountsUnseenRegistrationsAndWalksItsUnits) {
     ASSERT_TRUE(pat.pat->sel);
     const tpatrolmask& s = *pat.pat->sel;
     EXPECT_EQ(std::vector<int32_t>({s.x0, s.y0, s.dx, s.dy}), (std::vector<int32_t>{28, 28, 5, 5}));
-    const size_t centre = static_cast<size_t>(2 * s.dx + 2);
+    const size_t centre = 2 * static_cast<size_t>(s.dx) + 2;
     EXPECT_EQ(s.data[centre], 1);
     EXPECT_EQ(s.data[0], 1);                             // (28, 28) lies 2 hexes from the centre
     EXPECT_EQ(s.data[static_cast<size_t>(s.dx - 1)], 0); // (32, 28) lies 4 hexes from it

@@ -123,6 +123,7 @@ TEST_F(FogObjects, OneImagePerHexNewerReplacesOlder) {
 
 TEST_F(FogObjects, RemovalMovesTheLastEntryAndResetClearsAll) {
     std::vector<std::unique_ptr<TQVUnit>> crates;
+    crates.reserve(10);
     for (int i = 0; i < 10; ++i)
         crates.push_back(crate(15 + i, 20, 0, i, 1));
     for (auto& k : crates)

@@ -165,6 +165,8 @@ TEST_F(UnitClasses, TheFieldsOfTheWholeTablePassesShareTheRecordsFirstLine) {
             {"ys", &u.ys, sizeof u.ys},
             {"umira", &u.umira, sizeof u.umira},
             {"stav2", &u.stav2, sizeof u.stav2},
+            // The field is a pointer: the bytes it takes are a pointer's.
+            // NOLINTNEXTLINE(bugprone-sizeof-expression)
             {"AttackTarget", &u.AttackTarget, sizeof u.AttackTarget},
             {"faze", &u.faze, sizeof u.faze},
             {"nfazi", &u.nfazi, sizeof u.nfazi},

@@ -111,8 +111,8 @@ TEST_F(EconomySightTest, CratesNotYetThereAreNotCounted) {
     later->stav2 = 50; // appears at tick 50
     const Log out =
         Eval({"GetResourceArea(1, 1)", "GetListOfCratesInArea(1)", "GetResourceTypeXY(" + b + ")",
-              "[GetResourceArea(2, 1), "
-              "EraseResourceArea(1, 2)]",
+              ("[GetResourceArea(2, 1), "
+               "EraseResourceArea(1, 2)]"),
               "EraseResourceArea(1, 1)", "GetResourceAmountXY(" + a + ")"});
     EXPECT_EQ(
         out, (Log{"3", "[" + a.substr(0, a.find(',')) + "," + std::to_string(world->cy() - 1) + "]",
@@ -128,8 +128,8 @@ TEST_F(EconomySightTest, TechnologyStatesProgressAndRestrictions) {
               "[GetTech(0, 3), GetTech(201, 3), GetTech(10, 10), SetTech(10, -1, 2)]",
               "SetTechProgress(10, 3, 50)", "GetTechProgress(10, 3)", "SetTechProgress(10, 3, 170)",
               "GetTechProgress(10, 3)",
-              "[SetRestrict(40, 9, true), GetRestrict(40, 9), SetRestrict(41, 1, true), "
-              "GetRestrict(-1, 1)]"});
+              ("[SetRestrict(40, 9, true), GetRestrict(40, 9), SetRestrict(41, 1, true), "
+               "GetRestrict(-1, 1)]")});
     const int32_t progress = techs[10][3].progress;
     deftechs[10].time = time;
     EXPECT_EQ(out, (Log{"1", "[2,1,0]", "0", "2", "1", "0", "[0,0,0,0]", "1", "50", "1", "100",
