@@ -66,24 +66,8 @@ struct TColourSource {
     uint32_t end(int32_t r) const { return made.rows[size_t(r) + 1]; }
     int32_t x(uint32_t j) const { return made.blocks[j].x; }
     void Draw(uint16_t* dst, uint32_t j, int32_t zpitch, const TEightPixels& zdef8) const {
-        const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
-        const TEightPixels sign = TEightPixels{} + uint16_t(0x8000);
-        uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
-        TEightPixels colour, depth, c, e;
-        std::memcpy(&colour, made.colours.data() + 8 * size_t(j), 16);
-        std::memcpy(&depth, made.depths.data() + 8 * size_t(j), 16);
-        std::memcpy(&c, cp, 16);
-        std::memcpy(&e, cp + zpitch, 16);
-        const TEightPixels v = depth + zdef8;
-        // A column without a pixel is made with the sign bit in its depth: it loses to every
-        // element.
-        const auto front = reinterpret_cast<TEightPixels>(
-            reinterpret_cast<TEightSigned>((v & low8) | (depth & sign)) >=
-            reinterpret_cast<TEightSigned>(e & low8));
-        c = (colour & front) | (c & ~front);
-        e = (v & front) | (e & ~front);
-        std::memcpy(cp, &c, 16);
-        std::memcpy(cp + zpitch, &e, 16);
+        DrawBlockMade<true>(dst, made.colours.data() + 8 * size_t(j),
+                            made.depths.data() + 8 * size_t(j), zpitch, zdef8);
     }
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
         if (!(made.blocks[j].lanes >> k & 1)) return false;
