@@ -586,7 +586,8 @@ void TSMulti::RunningServer_Idle() {
                      ",GAMETYPELOC=" + Safe(Get_MultiDesc(wri)) + "});");
     }
     if (!IsHost()) OptionRefresh();
-    if (RefreshTeamList()) Multi->ConfirmTeams();
+    // Confirms the list the teams were resolved from, not one that arrived meanwhile.
+    if (RefreshTeamList()) Multi->ConfirmTeams(ResolvedNM);
     SendTeamList();
     SendRestrictions();
     Multi->RoomVersions(LastNM, LastMap, LastTeamOK);
@@ -716,7 +717,7 @@ void TSMulti::ShowTeamError(const std::u16string& Text, bool IsError) {
 bool TSMulti::RefreshTeamList() {
     if (!Multi) return false;
     TTeamInput in;
-    in.Players = Multi->Players();
+    in.Players = Multi->Players(ResolvedNM);
     in.MyPos = Multi->MyPosition();
     in.TeamPositions = MultiDef.TeamPositions;
     in.RndSeed = MultiDef.RndSeed;

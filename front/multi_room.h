@@ -95,7 +95,8 @@ public:
     void UpdateMapGameTypes(const std::string& Folder);
     // The room reader on the room's map, then team resolution.
     void CheckMap();
-    // Team resolution on the client's data; true when the room is ready.
+    // Team resolution on the client's data; true when the room is ready. ResolvedNM is the version
+    // of the player list it resolved.
     bool RefreshTeamList();
     void SendTeamList();
     void SendRestrictions();
@@ -129,7 +130,7 @@ private:
     std::string LastLoadedMap;
     uint32_t TimerPollServer = 0, TimerServerRefresh = 0, TimerListServersMS = 0,
              TimerListServers = 0;
-    int32_t LastNM = 0, LastMap = 0, LastTeamOK = 0;
+    int32_t LastNM = 0, LastMap = 0, LastTeamOK = 0, ResolvedNM = 0;
     int32_t LastChatCount = 0, LastGameChatCount = 0;
     bool IgnoreIdle = false, ConLostVis = false, MultiWaitForStart = false;
 };

@@ -1287,6 +1287,11 @@ void TMulti::ConfirmTeams() {
     LastOkTeam = NMVersion;
 }
 
+void TMulti::ConfirmTeams(int32_t NM) {
+    Guard g(PlayersMutex);
+    LastOkTeam = NM;
+}
+
 void TMulti::RoomVersions(int32_t& NM, int32_t& MapV, int32_t& OkTeam) const {
     Guard g(PlayersMutex);
     NM = NMVersion;
@@ -1353,6 +1358,12 @@ bool TMulti::PausedByHost() const {
 
 std::vector<TMultiPlayer> TMulti::Players() const {
     Guard g(PlayersMutex);
+    return {PlayerTab.begin(), PlayerTab.begin() + PlayerCount_};
+}
+
+std::vector<TMultiPlayer> TMulti::Players(int32_t& NM) const {
+    Guard g(PlayersMutex);
+    NM = NMVersion;
     return {PlayerTab.begin(), PlayerTab.begin() + PlayerCount_};
 }
 

@@ -190,6 +190,9 @@ public:
     void SetLoaded(bool On);
     // The player confirmed the team set-up of the player list held now.
     void ConfirmTeams();
+    // The player confirmed the team set-up resolved from the player list of version NM (see
+    // Players(NM)); a list that has changed since stays unconfirmed until it is resolved too.
+    void ConfirmTeams(int32_t NM);
     // The versions of the room data held now: the player list's, the map's, and the player list
     // the player last confirmed.
     void RoomVersions(int32_t& NM, int32_t& MapV, int32_t& OkTeam) const;
@@ -227,6 +230,8 @@ public:
     bool HostLost() const;
     bool PausedByHost() const;
     std::vector<TMultiPlayer> Players() const;
+    // The player list with its version, read together.
+    std::vector<TMultiPlayer> Players(int32_t& NM) const;
     int32_t MyPosition() const;
     // The hosting player's own client, joined to its host.
     bool IAMServer() const;

@@ -262,6 +262,42 @@ TEST(HostRoom, ListsParametersChatAndTheStart) {
     ASSERT_TRUE(net.RunUntil([&] { return net.host->State() == TGameState::Game; }, 3000));
 }
 
+// A client confirms the player list it resolved its teams from: a list that changed after it was
+// read stays unconfirmed, and the host does not start on it.
+TEST(HostRoom, AConfirmationOfAnOlderPlayerListDoesNotStartTheGame) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    net.Run(1500);
+    std::vector<int32_t> read(2);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(net.clients[i]->Players(read[i]).size(), 2u) << i;
+    // Anna's change arrives before the clients' confirmations of what they read.
+    net.clients[1]->ChangeParam(TCPParam::CpMyNation, 2, 0, 0, 0, "");
+    net.Run(1500);
+    for (size_t i = 0; i < 2; ++i) {
+        int32_t nm = 0, map = 0, ok = 0;
+        net.clients[i]->RoomVersions(nm, map, ok);
+        ASSERT_NE(nm, read[i]) << i << ": the change must reach the client";
+        net.clients[i]->ConfirmTeams(read[i]);
+    }
+    net.Run(1500);
+    net.clients[0]->StartGame(false);
+    net.Run(1500);
+    EXPECT_EQ(net.host->State(), TGameState::ChatRoom);
+    // Resolved again on the new list and confirmed, the room starts.
+    for (size_t i = 0; i < 2; ++i) {
+        int32_t nm = 0;
+        EXPECT_EQ(net.clients[i]->Players(nm)[1].Nation, 2) << i;
+        net.clients[i]->ConfirmTeams(nm);
+    }
+    net.Run(1500);
+    net.clients[0]->StartGame(false);
+    EXPECT_TRUE(net.RunUntil([&] { return net.host->State() == TGameState::Load; }, 2000));
+}
+
 TEST(HostRoom, OnlyTheLeaderMovesOthersAndRewritesTheSetUp) {
     struct Case {
         const char* what;
