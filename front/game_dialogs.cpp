@@ -16,6 +16,7 @@
 #include "map/view_rect.h"
 #include "pictures/view_geometry.h"
 #include "platform/display/window.h"
+#include "platform/utf.h"
 #include "render/ogl_texture.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
@@ -228,6 +229,8 @@ void DialogLog(const TQVUnit* unit, const std::u16string& text, int32_t type, in
                int32_t Param1, int32_t Param2) {
     // Other sides' notices stay private; what is said is heard by all.
     if (unit && unit->strana != ktery_hrac && type != int32_t(TLogType::lt_Dialog)) return;
+    // A logging run notes each line of the player's message log, as it does the hints.
+    DebugLog(LOG_DX, "Message log: " + platform::Utf16ToUtf8(text));
     TDialogLog entry;
     entry.Text = text;
     entry.LogType = static_cast<uint8_t>(type);

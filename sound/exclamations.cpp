@@ -1,6 +1,7 @@
 // Voice exclamations; see exclamations.h.
 #include "sound/exclamations.h"
 
+#include "core/diag/debug_log.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/global_routines.h"
 #include "core/text/wide_string.h"
@@ -367,6 +368,8 @@ void Say(TQVUnit& obj, std::string WaveName, const std::u16string& LangString, b
                                                   : PathNatureExclamations;
     std::string found = path + WaveName;
     WaveName = GetSndExists2(found) ? found : ExclamationWaveName(WaveName);
+    // A logging run notes who speaks which line, heard or not, as it does the hints.
+    DebugLog(LOG_DX, "Speech: " + human->jmeno + ": " + WaveName);
     if (!Sound) {
         human->zvuk = -1;
     } else if (WaveName == "?" || !SoundFileExists(WaveName)) {

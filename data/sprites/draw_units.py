@@ -11,7 +11,9 @@ What the pictures hold follows the game's picture choices:
   animation sequences name: standing, the two walking steps, aiming to either side, lying and
   crawling, working, climbing. Each body picture carries three points: the head, the weapon and
   the back-blast. "-fal" sets hold twelve pictures a direction of the fall, the last the corpse.
-- the tiger: ANIM_COUNT pictures a direction of the sequences a big cat runs through.
+- the tiger: ANIM_COUNT pictures a direction of the sequences a big cat runs through; its fur
+  and head are side-coloured, the ramp the game fills with the tiger's skin, or with its tamer's
+  side colour once it is tamed.
 - vehicles: a chassis holds 36 drawing directions (10 degrees apart) flat, then the six main
   directions tilted up by 1..3 and down by 1..3; each body picture carries the driver's head,
   the weapon, six wheel positions and the special point. Wheels turn in three phases, tracks and
@@ -75,6 +77,7 @@ HEADS = range(1, 10)
 
 SHADOW = (0, 0, 0, 255)
 SIDE = (255, 255, 255, 255)
+CLEAR = (0, 0, 0, 0)
 GREY = (150, 150, 150, 255)
 DARK = (40, 40, 44, 255)
 
@@ -286,7 +289,8 @@ def people_sets(out, listing):
 
 
 def tiger_sets(out, listing):
-    listing.append(("people/tiger.gmz", "people/tiger.png", 40, 40, ["unit"]))
+    listing.append(("people/tiger.gmz", "people/tiger.png", 40, 40,
+                    ["side=people/tiger-side.png", "unit"]))
     listing.append(("people/tiger.gms", "people/tiger-shadow.png", 40, 40, []))
     listing.append(("people/tiger-fal.gmz", "people/tiger-fal.png", 40, 40, ["unit"]))
     listing.append(("people/tiger-fal.gms", "people/tiger-fal-shadow.png", 40, 40, []))
@@ -306,12 +310,12 @@ def tiger_sets(out, listing):
     fall.save(os.path.join(out, "people/tiger-fal.png"))
     fall_shadow.save(os.path.join(out, "people/tiger-fal-shadow.png"))
     n = 6 * TIGER_COUNT
-    body, shadow = Sheet(n, 40, 40), Sheet(n, 40, 40)
+    body, side, shadow = Sheet(n, 40, 40), Sheet(n, 40, 40), Sheet(n, 40, 40)
     fur, stripe = (230, 140, 40, 255), (40, 30, 20, 255)
     for d in range(6):
         for p in range(1, TIGER_COUNT + 1):
             i = d * TIGER_COUNT + p - 1
-            b, sh = body.cell(i), shadow.cell(i)
+            b, s, sh = body.cell(i), side.cell(i), shadow.cell(i)
             a = 60 * d
             step = math.sin(2 * math.pi * p / 6.0)
             sh.polygon([view(a, x, y) for x, y in ((-6, -12), (6, -12), (6, 12), (-6, 12))],
@@ -321,15 +325,20 @@ def tiger_sets(out, listing):
                     lift = 2 * step * (1 if lx * ly > 0 else -1)
                     cx, cy = view(a, lx, ly)
                     b.ellipse(cx, 6 + cy - max(0, lift), 2, 2, DARK)
-            b.polygon([(x, 2 + y) for x, y in (view(a, -5, -11), view(a, 5, -11), view(a, 5, 11),
-                                                view(a, -5, 11))], fur)
+            trunk = [(x, 2 + y) for x, y in (view(a, -5, -11), view(a, 5, -11), view(a, 5, 11),
+                                              view(a, -5, 11))]
+            b.polygon(trunk, fur)
+            s.polygon(trunk, SIDE)
             for sy in (-6, 0, 6):
-                b.polygon([(x, 2 + y) for x, y in (view(a, -5, sy - 1), view(a, 5, sy - 1),
-                                                    view(a, 5, sy + 1), view(a, -5, sy + 1))],
-                          stripe)
+                band = [(x, 2 + y) for x, y in (view(a, -5, sy - 1), view(a, 5, sy - 1),
+                                                view(a, 5, sy + 1), view(a, -5, sy + 1))]
+                b.polygon(band, stripe)
+                s.polygon(band, CLEAR)
             hx, hy = view(a, 0, -13)
             b.ellipse(hx, hy - (p % 5 == 0), 5, 4, fur)
+            s.ellipse(hx, hy - (p % 5 == 0), 5, 4, SIDE)
     body.save(os.path.join(out, "people/tiger.png"))
+    side.save(os.path.join(out, "people/tiger-side.png"))
     shadow.save(os.path.join(out, "people/tiger-shadow.png"))
 
 

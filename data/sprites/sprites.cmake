@@ -174,4 +174,13 @@ add_custom_target(kelm_sprites DEPENDS ${KELM_SPRITES_BUILT})
 if(KELM_TESTS)
   # Every shipped sprite set reads back whole, with its palette where it needs one.
   add_test(NAME data_sprites_lint COMMAND kelm_mksprites --check ${KELM_SPRITES_BUILT})
+  # The bodies the game recolours through their side ramp (people by side, the tiger by its skin
+  # or its tamer's side) keep their own colours out of it, as the soldier's set does.
+  set(ramp_sets)
+  foreach(body u-m-eng u-m-mec u-m-sci a-m-noble apeman tiger)
+    list(APPEND ramp_sets ${KELM_SPRITES_OUT}/people/${body}.p16)
+  endforeach()
+  add_test(NAME data_sprites_side_ramps
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/side_ramp_test.py
+                   ${KELM_SPRITES_OUT}/people/u-m-sol.p16 ${ramp_sets})
 endif()

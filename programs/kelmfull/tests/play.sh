@@ -4,11 +4,11 @@
 # away from its scrolling edges, and a bounded wait for the game screen's first tick. A test
 # sources it after common.sh and calls play_and_watch with the script that watches the game; that
 # script runs in the X server with $work, $here, $ox, $oy and the game's $pid, and the game is
-# stopped after it.
+# stopped after it. A test that sets $mod plays that mod's demo mission.
 ox=80; oy=60
 give_up() { echo "$1"; kill -TERM "$pid"; wait "$pid"; exit 1; }
 start_and_play() {
-    "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
+    "$program" SKIP LOG WINDOW CUSTOMRES 640 480 ${mod:+MOD "$mod"} &
     pid=$!
     # The menu's Play button (menu.lua), its face in the button's colour once drawn.
     for try in $(seq 1 240); do
@@ -30,7 +30,7 @@ play_and_watch() {
     unset SDL_VIDEODRIVER
     cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
-program="$program" work="$work" here="$here"
+program="$program" work="$work" here="$here" mod="${mod:-}"
 . "$here/play.sh"
 start_and_play
 . "$1"

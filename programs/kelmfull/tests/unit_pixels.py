@@ -12,6 +12,12 @@
 #   unit_pixels.py SHOT OX OY gathered LATER X Y
 #                                            more people stand round view pixel (X, Y) in LATER
 #                                            than in SHOT: the units ordered there arrived
+#   unit_pixels.py SHOT OX OY lit X Y        the vehicle on hex (X, Y) wears its side's colour
+#   unit_pixels.py SHOT OX OY unlit X Y      it wears the side's colour dimmed, as a vehicle
+#                                            with nobody inside does
+#   unit_pixels.py SHOT OX OY wild           the unit the view is centred on, a tiger, shows its
+#                                            fur in the tiger's skin colour
+#   unit_pixels.py SHOT OX OY tamed          it shows side 1's colour and none of that fur
 # A unit's picture is found by its side colour (side 1 wears blue; the ground is green and
 # brown). Hex (x, y) lies at map pixel (28 x - 14 y, 18 y) less its height; where the view starts
 # is found from the picture itself: side 1's workshop (21, 17) has the one side-coloured roof of
@@ -197,6 +203,44 @@ def sparks(rows, later):
     return min(len(first), len(second)) >= 8 and kept * 2 < min(len(first), len(second))
 
 
+def dim_blue(p):
+    # The side colour at three tenths (a vehicle with nobody inside): blue still leads, darkly.
+    r, g, b = p
+    return 20 <= b <= 90 and b > r + 15 and b > g + 10
+
+
+def vehicle_colour(rows, x, y, lit):
+    """Whether the vehicle on hex (x, y) wears its side's colour (lit) or the colour dimmed."""
+    shift = view_shift(patches(rows))
+    if shift is None:
+        return False
+    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
+    box = [rows[yy][xx] for yy in range(max(0, py - 20), min(PANELS_TOP, py + 10))
+           for xx in range(max(0, px - 24), min(W, px + 25))]
+    full, dim = sum(map(blue, box)), sum(map(dim_blue, box))
+    print("on the vehicle's hex: side-coloured pixels", full, "dimmed ones", dim)
+    return full >= 100 if lit else full <= 10 and dim >= 100
+
+
+def fur(p):
+    # The tiger's skin ramp (0x3D8BC8, orange) in its brighter half; the dry grass is yellower.
+    r, g, b = p
+    return r >= 150 and r - g >= 45 and g - b >= 40
+
+
+# Where the unit the view is centred on stands (a box round the view's middle, above the
+# panels).
+CENTRE_BOX = (280, 190, 360, 270)
+
+
+def centred_tiger(rows, tamed):
+    left, top, right, bottom = CENTRE_BOX
+    box = [rows[y][x] for y in range(top, bottom) for x in range(left, right)]
+    furs, blues = sum(map(fur, box)), sum(map(blue, box))
+    print("round the view's middle: fur-coloured pixels", furs, "side-coloured", blues)
+    return furs <= 5 and blues >= 60 if tamed else furs >= 60
+
+
 def colours(rows):
     return len({p for r in rows for p in r})
 
@@ -214,6 +258,10 @@ def main():
             print("the view shows", n, "colours: no map is drawn")
             return 1
         return 0 if standing(rows) else 1
+    if what in ("wild", "tamed"):
+        return 0 if centred_tiger(rows, what == "tamed") else 1
+    if what in ("lit", "unlit"):
+        return 0 if vehicle_colour(rows, int(sys.argv[5]), int(sys.argv[6]), what == "lit") else 1
     later = read(sys.argv[5], ox, oy, W, H)
     if what == "smoke":
         return 0 if smoke(rows, later) else 1
