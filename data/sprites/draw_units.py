@@ -73,6 +73,9 @@ BUILDINGS = [
     ("lab_basic", 2, (160, 170, 180)), ("wall", 0, (140, 140, 140)),
 ]
 WALL_PICTURES = 16
+# Building pictures are 96 x 80 about the building's hex; the factory's is wider, for its bay two
+# hexes along its axis.
+BUILDING_CELLS = {"factory": (144, 80)}
 HEADS = range(1, 10)
 
 SHADOW = (0, 0, 0, 255)
@@ -578,13 +581,28 @@ def weapon_sets(out, listing):
 # ---------------------------------------------------------------- buildings
 
 
+def factory_bay(c, shadow, colour, height):
+    """The factory's vehicle bay: a lower wing out of the hall along the factory's axis, over the
+    hex two steps along it (hex (2, 0) lies 56 pixels right of the picture's centre), with the
+    gate through which vehicles drive in to be recycled; drawn before the hall, which hides its
+    inner end."""
+    rise = height * 2 / 3
+    shadow.polygon([(34, 10), (70, 10), (78, 20), (42, 20)], SHADOW)
+    c.polygon([(30, 12), (68, 12), (68, 12 - rise), (30, 12 - rise)], colour)
+    c.polygon([(30, 12 - rise), (68, 12 - rise), (62, 4 - rise), (30, 4 - rise)],
+              tuple(min(255, ch_ + 30) for ch_ in colour[:3]) + (255,))
+    if height >= 20:
+        c.polygon([(50, 12), (64, 12), (64, 12 - rise * 0.7), (50, 12 - rise * 0.7)], DARK)
+
+
 def building_sets(out, listing):
     for ident, steps, colour in BUILDINGS:
         base = f"buildings/Us/b-{ident}/b-{ident}"
         sheet_name = f"buildings/Us/b-{ident}"
-        listing.append((base + ".gmz", sheet_name + ".png", 96, 80,
+        cw, ch = BUILDING_CELLS.get(ident, (96, 80))
+        listing.append((base + ".gmz", sheet_name + ".png", cw, ch,
                         [f"side={sheet_name}-side.png"]))
-        listing.append((base + ".gms", sheet_name + "-shadow.png", 96, 80, []))
+        listing.append((base + ".gms", sheet_name + "-shadow.png", cw, ch, []))
         if out is None:
             continue
         # Construction steps 1..steps, then per damage level 1..3 the plain and working look.
@@ -595,8 +613,8 @@ def building_sets(out, listing):
             for level in (1, 2, 3):
                 looks += [("main", level), ("working", level)]
         n = len(looks)
-        body, side, shadow = Sheet(n, 96, 80, cols=8), Sheet(n, 96, 80, cols=8), Sheet(
-            n, 96, 80, cols=8)
+        body, side, shadow = Sheet(n, cw, ch, cols=8), Sheet(n, cw, ch, cols=8), Sheet(
+            n, cw, ch, cols=8)
         for i, (look, v) in enumerate(looks):
             b, s, sh = body.cell(i), side.cell(i), shadow.cell(i)
             if look == "wall":
@@ -610,6 +628,8 @@ def building_sets(out, listing):
             sh.polygon([(-30, 10), (34, 10), (44, 24), (-20, 24)], SHADOW)
             shade = 1.0 - 0.2 * ((v - 1) if look != "build" else 0)
             c = tuple(int(ch_ * shade) for ch_ in colour) + (255,)
+            if ident == "factory":
+                factory_bay(b, sh, c, height)
             b.polygon([(-34, 18), (34, 18), (34, 18 - height), (-34, 18 - height)], c)
             b.polygon([(-34, 18 - height), (34, 18 - height), (26, 8 - height),
                        (-26, 8 - height)], (min(255, c[0] + 30), min(255, c[1] + 30),

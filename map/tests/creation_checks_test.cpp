@@ -359,7 +359,7 @@ TEST_F(CreationChecks, BuildingsOverUnitsThatMayStepAsideAndOverTreesWhileLoadin
     EXPECT_FALSE(can_create_building(r, true, code, false));
     EXPECT_TRUE(r.LzeUhnout);
     ASSERT_NE(r.nbudetvar, nullptr);
-    EXPECT_EQ(r.nbudetvar->count, 3);
+    EXPECT_EQ(r.nbudetvar->count, 4) << "the factory's body";
     EXPECT_EQ(errormesg, "before") << "the caller may clear the hexes and try again";
 
     // An enemy, or a unit that is not ready, will not step aside.

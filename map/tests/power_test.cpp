@@ -57,9 +57,10 @@ struct Power : CreationTest {
     static constexpr int kDepot = 1, kFactory = 4, kSolar = 6, kBunker = 7, kKelmite = 5, kOil = 9,
                          kConsumer = 3;
     int next_x_ = 0;
-    // Buildings in a row east of the depot, in unit-number order.
+    // Buildings in a row east of the depot, in unit-number order, three hexes apart: the factory
+    // reaches two hexes along its axis, east at facing 0.
     TQVBuilding* build(int type, int16_t base = -1) {
-        tbuildingcreate r = building_at(map->hminx[15] + 3 + 2 * next_x_++, 15, type);
+        tbuildingcreate r = building_at(map->hminx[15] + 3 + 3 * next_x_++, 15, type);
         r.nbase = base;
         TQVBuilding* b = create_building(r);
         EXPECT_NE(b, nullptr);

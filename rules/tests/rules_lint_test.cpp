@@ -254,6 +254,50 @@ TEST_F(RulesLint, TheHexTemplatesMatchTheUnitSizesInUse) {
     EXPECT_EQ(PointsOf(defshapes[shape_okoli10_2]), okoli24);
 }
 
+// A vehicle sent to be recycled drives up to four hexes out along the factory's axis, the offset
+// (1, 0) turned to its facing (a ten-hex one also five out, facing as the factory), and drives in
+// only when the factory is in the ring two hexes round it (two or three for a ten-hex one). So in
+// every mode each factory's body, at facing 0, lies in that ring and clear of the vehicle's body.
+TEST_F(RulesLint, EveryFactoryCanBeDrivenIntoFromItsAxis) {
+    struct Stand {
+        int32_t size, x, facing, nearest, farthest;
+    };
+    const Stand stands[] = {{velikost7, 4, 3, 2, 2},
+                            {velikost7, 4, 0, 2, 2},
+                            {velikost10, 4, 3, 2, 3},
+                            {velikost10, 5, 0, 2, 3}};
+    for (const auto& [multi, skirm] : {std::pair{false, false}, std::pair{false, true},
+                                       std::pair{true, false}, std::pair{true, true}}) {
+        LoadIn(multi, skirm);
+        int32_t factories = 0;
+        for (int32_t b = 1; b <= nbuildings; ++b) {
+            const tdefbuilding& d = defbuildings.buildings[static_cast<size_t>(b)];
+            if (d.NAME.empty() || d.kind != bud_factory) continue;
+            ++factories;
+            const THexList shape = PointsOf(d.shape);
+            for (const Stand& st : stands) {
+                SCOPED_TRACE(testing::Message() << "multiplayer " << multi << ", skirmish " << skirm
+                                                << ", " << d.NAME << ", size " << st.size << " at ("
+                                                << st.x << ", 0) facing " << st.facing);
+                // The body at facing 0, turned half round when the vehicle faces 3.
+                THexList body;
+                for (auto [bx, by] : Body(st.size))
+                    body.emplace_back(st.x + (st.facing == 3 ? -bx : bx),
+                                      st.facing == 3 ? -by : by);
+                bool touches = false;
+                for (const auto& [x, y] : shape) {
+                    EXPECT_EQ(std::count(body.begin(), body.end(), std::pair{x, y}), 0)
+                        << "the vehicle stands on the factory's hex " << x << ' ' << y;
+                    const int32_t r = vzdalenost(st.x, 0, x, y);
+                    touches = touches || (r >= st.nearest && r <= st.farthest);
+                }
+                EXPECT_TRUE(touches) << "no hex of the factory is next to the vehicle";
+            }
+        }
+        EXPECT_GE(factories, 1) << "multiplayer " << multi << ", skirmish " << skirm;
+    }
+}
+
 TEST_F(RulesLint, EverySpriteSetTheRulesNameIsShipped) {
     std::vector<std::string> particles;
     AddParticleImageHook = [&](const std::string& name) { particles.push_back(name); };

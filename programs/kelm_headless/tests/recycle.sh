@@ -1,25 +1,31 @@
 #!/bin/bash
-# Recycling through the runner: the game's first archive is packed again with the factory's body
-# reaching two hexes along its axis (the shipped factory's ends one hex out, short of where a
-# vehicle drives in from), and a mission of a loose-folder mod on the demo's map (recycle.src)
-# orders a seven-hex car of side 1, its mechanic driving, into the base's idle factory. The car
-# drives in (activity 51 of 150 phases); at its last two phases it hands itself and its mechanic
-# over: the mechanic is inside the factory, the car off the map (activity 59), the factory
-# recycling (activity 52). Once done, the script hears of the recycled car with its parts, side
-# and nation; the base gets back the cans at the rules' recycling ratio of the car's price,
-# rounded, and at least the oil of the price in full; the mechanic stays in the factory. Two runs
-# print the same digests and the same log.
-#   recycle.sh RUNNER GAME MISSION_BUILD WORK QVPPAK STAGED_DATA1
+# Recycling through the runner, in the game as shipped: a mission of a loose-folder mod on the
+# demo's map (recycle.src) orders a seven-hex car of side 1, its mechanic driving, into the base's
+# idle factory. The car comes to stand four hexes out along the factory's axis and drives in
+# (activity 51 of 150 phases) while the factory holds still (activity 9); at its last two phases
+# it hands itself and its mechanic over: the mechanic is inside the factory, the car off the map
+# (activity 59), the factory recycling (activity 52). Once done, the script hears of the recycled
+# car with its parts, side and nation; the base gets back the cans at the rules' recycling ratio
+# of the car's price, rounded, and at least the oil of the price in full; the mechanic stays in
+# the factory. Two runs print the same digests and the same log.
+#   recycle.sh RUNNER GAME MISSION_BUILD WORK RULES_FOLDER
 set -u
 runner=$1 game=$2 built=$3 work=$4 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/rules_game.sh" "$work/rules" "$6" "$5" "$game" buildings.txt \
-    's/^    SHAPE 3 0 0 1 0 0 1$/    SHAPE 4 0 0 1 0 2 0 0 1/'
-ratio=$(sed -n 's/^ *RecycleRatio \([0-9.]*\).*/\1/p' "$work/rules/Data1/data/gameinit/game.txt")
+ratio=$(sed -n 's/^ *RecycleRatio \([0-9.]*\).*/\1/p' "$5/game.txt")
 [ -n "$ratio" ] || { echo "no recycling ratio in the rules"; exit 1; }
-. "$here/mod_mission.sh" "$runner" "$rules_game" "$built" "$work/run" recycle "$here/recycle.src" 900
+. "$here/mod_mission.sh" "$runner" "$game" "$built" "$work/run" recycle "$here/recycle.src" 900
 line=$(grep '^script: \["start",' log1.txt) || fail "no start line: $(cat log1.txt)"
 IFS=, read -r _ driven cost_cans cost_oil _ _ _ _ <<<"${line//[\[\]]/}"
 [ "$driven" -eq 1 ] || fail "the mechanic is not driving the car: $line"
+line=$(grep '^script: \["driving",' log1.txt) || fail "the car never drove in: $(cat log1.txt)"
+IFS=, read -r _ _ factory_activity facing dx dy <<<"${line%]}"
+[ "$factory_activity" -eq 9 ] || fail "the factory does not hold still as the car drives in: $line"
+# The factory's axis: the offset (1, 0) turned to its facing.
+axis_x=(1 1 0 -1 -1 0) axis_y=(0 1 1 0 -1 -1)
+[ "$dx $dy" = "$((4 * axis_x[facing])) $((4 * axis_y[facing]))" ] ||
+    fail "the car drives in from $dx $dy, not four hexes along the axis of a factory facing $facing"
+grep -qx 'script: \["midway",9,51\]' log1.txt ||
+    fail "the factory or the car left off midway: $(grep midway log1.txt)"
 line=$(grep '^script: \["handed",' log1.txt) || fail "the car was never handed over: $(cat log1.txt)"
 IFS=, read -r _ driving handed factory_activity car_activity <<<"${line%]}"
 [ "$driving" -gt 0 ] || fail "the car never drove in: $line"
