@@ -380,12 +380,11 @@ void paint_node(tfogmask& mask, const TRect& r, const TMaskNode& m) {
     paint_node(mask.data.data(), size_t(r.Right - r.Left), r.Top, r, m);
 }
 
-// The node itself as fn_drawmasknode reads it, and the classes its kind takes from cls(dx, dy),
-// the class of the centre node at that step from it.
-template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls) {
+// The node (nx, ny), one on the map, as fn_drawmasknode reads it, and the classes its kind takes
+// from cls(dx, dy), the class of the centre node at that step from it.
+template <class Classes>
+TMaskNode mask_node_on_map(const tnode& node, int32_t nx, int32_t ny, Classes cls) {
     TMaskNode m;
-    if (invalid_node(nx, ny)) return m;
-    const tnode& node = nodes[ny][nx];
     if (node.nodeset < 0 || node.nodeset >= nregnodes) return m;
     m.id = node.nodeset;
     m.bx = node_to_draw_x(nx, ny);
@@ -404,6 +403,11 @@ template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls
         break;
     }
     return m;
+}
+
+template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls) {
+    if (invalid_node(nx, ny)) return TMaskNode{};
+    return mask_node_on_map(nodes[ny][nx], nx, ny, cls);
 }
 
 // The work arrays of each_mask_node; they only grow.
@@ -526,10 +530,19 @@ template <class Visit> void each_mask_node(const TRect& n, bool classes_read, Vi
         return window_classes[size_t(int64_t(ny - w.top + 1) * w.cw + (nx - n.Left + 1))];
     };
     window_nodes.resize(size_t(w.nw * w.nh));
-    for (int32_t ty = w.top; ty < w.bottom; ++ty)
-        for (int32_t tx = int32_t(w.first_col(n, ty)); tx <= w.last_col(n, ty); ++tx)
-            window_nodes[size_t(int64_t(ty - w.top) * w.nw + (tx - n.Left))] =
-                mask_node(tx, ty, [&](int32_t dx, int32_t dy) { return cls_at(tx + dx, ty + dy); });
+    for (int32_t ty = w.top; ty < w.bottom; ++ty) {
+        const int64_t x0 = w.first_col(n, ty), x1 = w.last_col(n, ty);
+        if (x0 > x1) continue;
+        TMaskNode* row = window_nodes.data() + (int64_t(ty - w.top) * w.nw + (x0 - n.Left));
+        const auto [lo, hi] = nodes_on_map(x0, x1, ty);
+        for (int64_t tx = x0; tx <= x1; ++tx)
+            row[tx - x0] =
+                tx < lo || tx > hi
+                    ? TMaskNode{}
+                    : mask_node_on_map(nodes[ty][tx], int32_t(tx), ty, [&](int32_t dx, int32_t dy) {
+                          return cls_at(int32_t(tx) + dx, ty + dy);
+                      });
+    }
     for (int32_t tx = n.Left; tx < n.Right; ++tx) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {

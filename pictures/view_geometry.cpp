@@ -136,10 +136,6 @@ void hex_coordinates_without_height(int32_t x, int32_t y, int32_t& px, int32_t& 
     py = 18 * y;
 }
 
-int32_t node_to_draw_x(int32_t nx, int32_t) {
-    return 14 * nx - 14;
-}
-
 int32_t node_to_draw_y(int32_t nx, int32_t ny) {
     return node_to_draw_y_at(nx, ny, Height(nx, ny));
 }
