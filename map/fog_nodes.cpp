@@ -612,27 +612,28 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
     // Each node listed, in painting order, in every stripe its rows reach, unless there it would
     // paint never seen over never seen: a node of never-seen hexes only (class 2 throughout)
     // that lies right of every pixel painted otherwise before it in the stripe. Where nothing
-    // was seen, no node is painted.
-    each_mask_node(n, read, [&](const TMaskNode& m) {
-        // The rows and columns of the placed region inside r; a region outside paints nothing.
-        const TRect& shape = regnodes[size_t(m.id)].rect;
-        const int32_t left = shape.Left + m.bx, right = shape.Right + m.bx;
-        const int32_t y0 = std::max(shape.Top + m.by, r.Top);
-        const int32_t y1 = std::min(shape.Bottom + m.by, r.Bottom);
-        if (std::max(left, r.Left) >= std::min(right, r.Right) || y0 >= y1) return;
-        const bool never = m.f0 == 2 && m.f1 == 2 && m.f2 == 2;
-        const auto index = uint32_t(plan.nodes.size());
-        bool listed = false;
-        for (int32_t k = stripe_of(plan, y0) - plan.first_stripe;
-             k <= stripe_of(plan, y1 - 1) - plan.first_stripe; ++k) {
-            int32_t& painted = plan.painted_right[size_t(k)];
-            if (never && left >= painted) continue;
-            if (!never) painted = std::max(painted, right);
-            plan.lists[size_t(k)].push_back(index);
-            listed = true;
-        }
-        if (listed) plan.nodes.push_back(m);
-    });
+    // was seen, no node is painted. Inlined in the walk, which calls it for every node found.
+    each_mask_node(
+        n, read, [&](const TMaskNode& m) __attribute__((always_inline)) {
+            // The rows and columns of the placed region inside r; a region outside paints nothing.
+            const TRect& shape = regnodes[size_t(m.id)].rect;
+            const int32_t left = shape.Left + m.bx, right = shape.Right + m.bx;
+            const int32_t y0 = std::max(shape.Top + m.by, r.Top);
+            const int32_t y1 = std::min(shape.Bottom + m.by, r.Bottom);
+            if (std::max(left, r.Left) >= std::min(right, r.Right) || y0 >= y1) return;
+            const bool never = m.f0 == 2 && m.f1 == 2 && m.f2 == 2;
+            const auto index = uint32_t(plan.nodes.size());
+            bool listed = false;
+            for (int32_t k = stripe_of(plan, y0) - plan.first_stripe;
+                 k <= stripe_of(plan, y1 - 1) - plan.first_stripe; ++k) {
+                int32_t& painted = plan.painted_right[size_t(k)];
+                if (never && left >= painted) continue;
+                if (!never) painted = std::max(painted, right);
+                plan.lists[size_t(k)].push_back(index);
+                listed = true;
+            }
+            if (listed) plan.nodes.push_back(m);
+        });
     plan.stripe_start.assign(stripes + 1, 0);
     for (size_t k = 0; k < stripes; ++k)
         plan.stripe_start[k + 1] = plan.stripe_start[k] + uint32_t(plan.lists[k].size());
