@@ -262,6 +262,12 @@ public:
                 ++objects;
             }
         added_ = nprekazek - own;
+        for (int32_t y = map->hminy; y <= map->hmaxy && !fog_hx_; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)] && !fog_hx_; ++x) {
+                int32_t px = 0, py = 0;
+                hex_coordinates(x, y, px, py);
+                if (px >= mvr.x + W / 2 && py >= mvr.y + H / 2) fog_hx_ = x, fog_hy_ = y;
+            }
     }
     ~TDemoFrame() {
         for (int32_t i = 0; i < added_; ++i)
@@ -281,11 +287,19 @@ public:
         draw_repaint();
         draw_prepare();
     }
+    // A hex in the middle of the view seen, or explored again, as a unit walking by makes it:
+    // the fog over the nodes is found and painted anew in the next frame.
+    void ToggleFog() {
+        seen_ = !seen_;
+        set_zobrfog(fog_hx_, fog_hy_, uint8_t(cfs_change | (seen_ ? cfs_free : cfs_gray)));
+    }
 
 private:
     THeadlessGame game_;
     std::vector<tprekazka> pines_;
     int32_t added_ = 0;
+    int32_t fog_hx_ = 0, fog_hy_ = 0;
+    bool seen_ = false;
 };
 
 // The fastest a frame's pixels can be made: the colours and depths of one 1920 x 1080 layer copied
@@ -326,5 +340,29 @@ void BM_MapViewFrame(benchmark::State& state) {
     state.counters["ratio_to_copy"] = frame_ms / reference_ms;
 }
 BENCHMARK(BM_MapViewFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame when one hex of the view changed its fog since the last, as a frame finds it
+// whenever a unit's sight changed: the mask of fog over the nodes is made again.
+void BM_MapViewFrameFogChanged(benchmark::State& state) {
+    TDemoFrame world;
+    if (!grsec_ready() || !pg_prostredi[1]) {
+        state.SkipWithError("the demo map's ground or pines are not in the built archives");
+        return;
+    }
+    const double reference_ms = CopyReferenceMs();
+    world.Frame();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        world.ToggleFog();
+        world.Frame();
+        benchmark::ClobberMemory();
+    }
+    const double frame_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+        double(state.iterations());
+    state.counters["copy_ms"] = reference_ms;
+    state.counters["ratio_to_copy"] = frame_ms / reference_ms;
+}
+BENCHMARK(BM_MapViewFrameFogChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace

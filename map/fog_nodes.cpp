@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -196,8 +197,10 @@ std::unique_ptr<tnoderender> render_onetype(const tnodetri& s, uint8_t f0, uint8
     return r;
 }
 
-uint8_t class_of_centre(int32_t nx, int32_t ny) {
-    if (invalid_node(nx, ny) || nodes[ny][nx].nodetype != cnodetype_X) return 2;
+// The class of centre node (nx, ny), a node on the map: 0 seen, 1 explored, 2 never seen (also
+// for any other kind of node or a centre off the hexes).
+uint8_t class_of_valid_centre(const tnode& node, int32_t nx, int32_t ny) {
+    if (node.nodetype != cnodetype_X) return 2;
     // The hex of a middle node (middle_node_to_hex, whose check was just made).
     const int32_t hx = (nx + ny - 2) / 3, hy = (2 * ny - nx - 1) / 3;
     if (invalid_hex(hx, hy)) return 2;
@@ -213,6 +216,10 @@ uint8_t class_of_centre(int32_t nx, int32_t ny) {
     default:
         return 2;
     }
+}
+
+uint8_t class_of_centre(int32_t nx, int32_t ny) {
+    return invalid_node(nx, ny) ? 2 : class_of_valid_centre(nodes[ny][nx], nx, ny);
 }
 
 // n bytes of one value: a node's row is at most a few words long, too short for a call to memset
@@ -373,12 +380,11 @@ void paint_node(tfogmask& mask, const TRect& r, const TMaskNode& m) {
     paint_node(mask.data.data(), size_t(r.Right - r.Left), r.Top, r, m);
 }
 
-// The node itself as fn_drawmasknode reads it, and the classes its kind takes from cls(dx, dy),
-// the class of the centre node at that step from it.
-template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls) {
+// The node (nx, ny), one on the map, as fn_drawmasknode reads it, and the classes its kind takes
+// from cls(dx, dy), the class of the centre node at that step from it.
+template <class Classes>
+TMaskNode mask_node_on_map(const tnode& node, int32_t nx, int32_t ny, Classes cls) {
     TMaskNode m;
-    if (invalid_node(nx, ny)) return m;
-    const tnode& node = nodes[ny][nx];
     if (node.nodeset < 0 || node.nodeset >= nregnodes) return m;
     m.id = node.nodeset;
     m.bx = node_to_draw_x(nx, ny);
@@ -397,6 +403,11 @@ template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls
         break;
     }
     return m;
+}
+
+template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls) {
+    if (invalid_node(nx, ny)) return TMaskNode{};
+    return mask_node_on_map(nodes[ny][nx], nx, ny, cls);
 }
 
 // The work arrays of each_mask_node; they only grow.
@@ -442,6 +453,15 @@ size_t most_inputs(const TNodeWindow& w) {
     return size_t(w.cw * w.ch + 2 * w.nw * w.nh);
 }
 
+// The columns x0 .. x1 of node row ny that are on the map, as [first, last] (empty when
+// first > last): a row of the window is read with its bounds checked once, not node by node.
+std::pair<int64_t, int64_t> nodes_on_map(int64_t x0, int64_t x1, int64_t ny) {
+    if (!map || ny < map->nminy || ny > map->nmaxy) return {x0, x0 - 1};
+    const int64_t lo = std::max<int64_t>({x0, map->inminx, map->nminx[size_t(ny)]});
+    const int64_t hi = std::min<int64_t>({x1, map->inmaxx, map->nmaxx[size_t(ny)]});
+    return {lo, hi};
+}
+
 // The classes of the centres around the window's nodes into window_classes, read row by row
 // (the columns would take one cache line per node). With inputs (room for most_inputs), also
 // what every node of the window is painted from but those classes (its shape, kind and height),
@@ -453,18 +473,27 @@ size_t read_window(const TRect& n, const TNodeWindow& w, uint32_t* inputs) {
         const int64_t ty = w.top - 1 + y;
         const int64_t x0 = std::max<int64_t>(w.first_col(n, ty - 1) - 1, n.Left - 1);
         const int64_t x1 = std::min<int64_t>(w.last_col(n, ty + 1) + 1, n.Right);
-        uint8_t* row = window_classes.data() + y * w.cw;
-        for (int64_t tx = x0; tx <= x1; ++tx) {
-            const uint8_t c = class_of_centre(int32_t(tx), int32_t(ty));
-            row[tx - n.Left + 1] = c;
-            if (inputs) inputs[at++] = c;
+        if (x0 > x1) continue;
+        uint8_t* row = window_classes.data() + y * w.cw + (x0 - n.Left + 1);
+        std::fill_n(row, x1 - x0 + 1, uint8_t(2));
+        const auto [lo, hi] = nodes_on_map(x0, x1, ty);
+        if (lo <= hi) {
+            const tnode* line = nodes[ty];
+            for (int64_t tx = lo; tx <= hi; ++tx)
+                row[tx - x0] = class_of_valid_centre(line[tx], int32_t(tx), int32_t(ty));
         }
+        if (inputs)
+            for (int64_t i = 0; i <= x1 - x0; ++i)
+                inputs[at++] = row[i];
     }
     if (!inputs) return 0;
     const bool heights = !vypnout_vysky;
-    for (int32_t ty = w.top; ty < w.bottom; ++ty)
-        for (int64_t tx = w.first_col(n, ty); tx <= w.last_col(n, ty); ++tx) {
-            if (invalid_node(int32_t(tx), ty)) {
+    for (int32_t ty = w.top; ty < w.bottom; ++ty) {
+        const int64_t x0 = w.first_col(n, ty), x1 = w.last_col(n, ty);
+        if (x0 > x1) continue;
+        const auto [lo, hi] = nodes_on_map(x0, x1, ty);
+        for (int64_t tx = x0; tx <= x1; ++tx) {
+            if (tx < lo || tx > hi) {
                 inputs[at++] = UINT32_MAX;
                 inputs[at++] = UINT32_MAX;
                 continue;
@@ -473,6 +502,7 @@ size_t read_window(const TRect& n, const TNodeWindow& w, uint32_t* inputs) {
             inputs[at++] = uint32_t(node.nodeset);
             inputs[at++] = uint32_t(node.nodetype) | uint32_t(heights ? node.vyska : 0) << 8;
         }
+    }
     return at;
 }
 
@@ -500,10 +530,19 @@ template <class Visit> void each_mask_node(const TRect& n, bool classes_read, Vi
         return window_classes[size_t(int64_t(ny - w.top + 1) * w.cw + (nx - n.Left + 1))];
     };
     window_nodes.resize(size_t(w.nw * w.nh));
-    for (int32_t ty = w.top; ty < w.bottom; ++ty)
-        for (int32_t tx = int32_t(w.first_col(n, ty)); tx <= w.last_col(n, ty); ++tx)
-            window_nodes[size_t(int64_t(ty - w.top) * w.nw + (tx - n.Left))] =
-                mask_node(tx, ty, [&](int32_t dx, int32_t dy) { return cls_at(tx + dx, ty + dy); });
+    for (int32_t ty = w.top; ty < w.bottom; ++ty) {
+        const int64_t x0 = w.first_col(n, ty), x1 = w.last_col(n, ty);
+        if (x0 > x1) continue;
+        TMaskNode* row = window_nodes.data() + (int64_t(ty - w.top) * w.nw + (x0 - n.Left));
+        const auto [lo, hi] = nodes_on_map(x0, x1, ty);
+        for (int64_t tx = x0; tx <= x1; ++tx)
+            row[tx - x0] =
+                tx < lo || tx > hi
+                    ? TMaskNode{}
+                    : mask_node_on_map(nodes[ty][tx], int32_t(tx), ty, [&](int32_t dx, int32_t dy) {
+                          return cls_at(int32_t(tx) + dx, ty + dy);
+                      });
+    }
     for (int32_t tx = n.Left; tx < n.Right; ++tx) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
@@ -573,27 +612,28 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
     // Each node listed, in painting order, in every stripe its rows reach, unless there it would
     // paint never seen over never seen: a node of never-seen hexes only (class 2 throughout)
     // that lies right of every pixel painted otherwise before it in the stripe. Where nothing
-    // was seen, no node is painted.
-    each_mask_node(n, read, [&](const TMaskNode& m) {
-        // The rows and columns of the placed region inside r; a region outside paints nothing.
-        const TRect& shape = regnodes[size_t(m.id)].rect;
-        const int32_t left = shape.Left + m.bx, right = shape.Right + m.bx;
-        const int32_t y0 = std::max(shape.Top + m.by, r.Top);
-        const int32_t y1 = std::min(shape.Bottom + m.by, r.Bottom);
-        if (std::max(left, r.Left) >= std::min(right, r.Right) || y0 >= y1) return;
-        const bool never = m.f0 == 2 && m.f1 == 2 && m.f2 == 2;
-        const auto index = uint32_t(plan.nodes.size());
-        bool listed = false;
-        for (int32_t k = stripe_of(plan, y0) - plan.first_stripe;
-             k <= stripe_of(plan, y1 - 1) - plan.first_stripe; ++k) {
-            int32_t& painted = plan.painted_right[size_t(k)];
-            if (never && left >= painted) continue;
-            if (!never) painted = std::max(painted, right);
-            plan.lists[size_t(k)].push_back(index);
-            listed = true;
-        }
-        if (listed) plan.nodes.push_back(m);
-    });
+    // was seen, no node is painted. Inlined in the walk, which calls it for every node found.
+    each_mask_node(
+        n, read, [&](const TMaskNode& m) __attribute__((always_inline)) {
+            // The rows and columns of the placed region inside r; a region outside paints nothing.
+            const TRect& shape = regnodes[size_t(m.id)].rect;
+            const int32_t left = shape.Left + m.bx, right = shape.Right + m.bx;
+            const int32_t y0 = std::max(shape.Top + m.by, r.Top);
+            const int32_t y1 = std::min(shape.Bottom + m.by, r.Bottom);
+            if (std::max(left, r.Left) >= std::min(right, r.Right) || y0 >= y1) return;
+            const bool never = m.f0 == 2 && m.f1 == 2 && m.f2 == 2;
+            const auto index = uint32_t(plan.nodes.size());
+            bool listed = false;
+            for (int32_t k = stripe_of(plan, y0) - plan.first_stripe;
+                 k <= stripe_of(plan, y1 - 1) - plan.first_stripe; ++k) {
+                int32_t& painted = plan.painted_right[size_t(k)];
+                if (never && left >= painted) continue;
+                if (!never) painted = std::max(painted, right);
+                plan.lists[size_t(k)].push_back(index);
+                listed = true;
+            }
+            if (listed) plan.nodes.push_back(m);
+        });
     plan.stripe_start.assign(stripes + 1, 0);
     for (size_t k = 0; k < stripes; ++k)
         plan.stripe_start[k + 1] = plan.stripe_start[k] + uint32_t(plan.lists[k].size());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace kelm {
 
@@ -30,7 +31,25 @@ uint8_t neighbour_bit(int32_t dx, int32_t dy) {
     return bits[dy + 1][dx + 1];
 }
 
-void calculate_sector_hex(int32_t sx, int32_t sy) {
+// The hexes' rectangles, each worked out once while the grid is built: the search window of a
+// sector holds some five hundred hexes, so every hex is asked for by dozens of sectors.
+class THexRects {
+public:
+    const TRect& of(int32_t hx, int32_t hy) {
+        const size_t i = hex_cell(hx, hy);
+        if (!known_[i]) {
+            hex2rect2(hx, hy, rects_[i]);
+            known_[i] = 1;
+        }
+        return rects_[i];
+    }
+
+private:
+    std::vector<TRect> rects_ = std::vector<TRect>(size_t(maxhexrows) * maxhexcols);
+    std::vector<uint8_t> known_ = std::vector<uint8_t>(size_t(maxhexrows) * maxhexcols);
+};
+
+void calculate_sector_hex(int32_t sx, int32_t sy, THexRects& rects) {
     tsector& s = sectors[sy][sx];
     const TRect& R = s.rect;
     const int32_t hx0 = R.Left / 28 - 10, nx = (R.Right - R.Left) / 28 + 10;
@@ -40,9 +59,7 @@ void calculate_sector_hex(int32_t sx, int32_t sy) {
         for (int32_t cx = hx0; cx <= hx0 + nx; ++cx) {
             const int32_t hx = cx + (cy + 1) / 2, hy = cy;
             if (invalid_hex(hx, hy)) continue;
-            TRect hr;
-            hex2rect2(hx, hy, hr);
-            if (!rect_over_rect(hr, R)) continue;
+            if (!rect_over_rect(rects.of(hx, hy), R)) continue;
             thex& h = hexes[hy][hx];
             if (h.typ == hexhranicni) s.border = true;
             if (static_cast<int32_t>(list.size()) <= cmaxhexlist)
@@ -112,6 +129,7 @@ void sectors_init() {
     sec_x = m.Left;
     sec_y = m.Top;
     sectors.assign(sec_dy, std::vector<tsector>(sec_dx));
+    THexRects rects;
     for (int32_t row = 0; row < sec_dy; ++row)
         for (int32_t col = 0; col < sec_dx; ++col) {
             tsector& s = sectors[row][col];
@@ -122,7 +140,7 @@ void sectors_init() {
             s.rect.Top = row * csector_dy + sec_y;
             s.rect.Right = s.rect.Left + csector_dx;
             s.rect.Bottom = s.rect.Top + csector_dy;
-            calculate_sector_hex(col, row);
+            calculate_sector_hex(col, row, rects);
             sector_update_fogstatus(col, row);
         }
     changecount_visible = 0;

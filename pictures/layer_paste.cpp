@@ -65,20 +65,21 @@ int32_t SameByteRun(const uint8_t* p, int32_t n) {
 }
 
 #ifdef __SSE2__
-// The fog colours of eight 5-6-5 pixels: each channel as 8 bits, m = (4 r + 5 g + b) / 30 (the
-// two truncating divisions by 10 and 3 of the table's making give the same), each channel
-// m + channel / 4, packed again. The sum is at most 2500, where the high half of the product by
-// 2185 is the quotient by 30.
+// The fog colours of eight 5-6-5 pixels: each channel as 8 bits (r = 8 R, g = 4 G, b = 8 B of
+// the fields R, G, B), m = (4 r + 5 g + b) / 30 (the two truncating divisions by 10 and 3 of the
+// table's making give the same), each channel m + channel / 4, packed again. Worked on the fields
+// themselves: the sum is 32 R + 20 G + 8 B, at most 2500, where the high half of the product by
+// 2185 is the quotient by 30, and the channels are m + 2 R, m + G and m + 2 B.
 [[gnu::always_inline]] inline __m128i FogColours565(__m128i c) {
-    const __m128i r = _mm_slli_epi16(_mm_srli_epi16(c, 11), 3);
-    const __m128i g = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(c, 5), _mm_set1_epi16(63)), 2);
-    const __m128i b = _mm_slli_epi16(_mm_and_si128(c, _mm_set1_epi16(31)), 3);
-    const __m128i sum = _mm_add_epi16(
-        _mm_add_epi16(_mm_slli_epi16(r, 2), _mm_add_epi16(_mm_slli_epi16(g, 2), g)), b);
+    const __m128i r = _mm_srli_epi16(c, 11);
+    const __m128i g = _mm_and_si128(_mm_srli_epi16(c, 5), _mm_set1_epi16(63));
+    const __m128i b = _mm_and_si128(c, _mm_set1_epi16(31));
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(r, 5), _mm_slli_epi16(b, 3)),
+                                      _mm_mullo_epi16(g, _mm_set1_epi16(20)));
     const __m128i m = _mm_mulhi_epu16(sum, _mm_set1_epi16(2185));
-    const __m128i fr = _mm_add_epi16(m, _mm_srli_epi16(r, 2));
-    const __m128i fg = _mm_add_epi16(m, _mm_srli_epi16(g, 2));
-    const __m128i fb = _mm_add_epi16(m, _mm_srli_epi16(b, 2));
+    const __m128i fr = _mm_add_epi16(m, _mm_add_epi16(r, r));
+    const __m128i fg = _mm_add_epi16(m, g);
+    const __m128i fb = _mm_add_epi16(m, _mm_add_epi16(b, b));
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(fr, 3), 11),
                                      _mm_slli_epi16(_mm_srli_epi16(fg, 2), 5)),
                         _mm_srli_epi16(fb, 3));

@@ -24,13 +24,22 @@ TMvr Mvr() {
     return m ? *m : TMvr();
 }
 
-// Height of a node; nodes outside the node table are range errors.
-int32_t Height(int32_t nx, int32_t ny) {
+// Height of a node of map m; nodes outside the node table are range errors. The map is passed
+// in by a caller that reads it more than once: each reading goes through the world's hook.
+int32_t HeightIn(const TMapGeometry& m, int32_t nx, int32_t ny) {
     if (nx < 0 || ny < 0 || nx >= MapNodeColumns || ny >= MapNodeRows)
         throw ERangeError("Range check error");
     if (vypnout_vysky) return 0;
-    const TMapGeometry& m = Map();
     return m.vyska ? m.vyska(nx, ny) : 0;
+}
+
+int32_t Height(int32_t nx, int32_t ny) {
+    return HeightIn(Map(), nx, ny);
+}
+
+bool ValidHexIn(const TMapGeometry& m, int32_t x, int32_t y) {
+    if (y < m.hminy || y > m.hmaxy || y < 0 || y >= MapHexRows) return false;
+    return m.hminx[y] <= x && x <= m.hmaxx[y];
 }
 
 } // namespace
@@ -97,9 +106,7 @@ void split_rect4(const TRect& r, int32_t w, TRect& q) {
 }
 
 bool valid_hex(int32_t x, int32_t y) {
-    const TMapGeometry& m = Map();
-    if (y < m.hminy || y > m.hmaxy || y < 0 || y >= MapHexRows) return false;
-    return m.hminx[y] <= x && x <= m.hmaxx[y];
+    return ValidHexIn(Map(), x, y);
 }
 
 bool valid_node(int32_t nx, int32_t ny) {
@@ -115,20 +122,18 @@ void hex_to_node(int32_t x, int32_t y, int32_t& nx, int32_t& ny) {
 }
 
 void hex_coordinates(int32_t x, int32_t y, int32_t& px, int32_t& py) {
-    KELM_ASSERT(valid_hex(x, y));
+    // Asked for every object placed in a frame: the map is looked up once for both readings.
+    const TMapGeometry& m = Map();
+    KELM_ASSERT(ValidHexIn(m, x, y));
     int32_t nx, ny;
     hex_to_node(x, y, nx, ny);
     px = 28 * x - 14 * y;
-    py = 18 * y - Height(nx, ny);
+    py = 18 * y - HeightIn(m, nx, ny);
 }
 
 void hex_coordinates_without_height(int32_t x, int32_t y, int32_t& px, int32_t& py) {
     px = 28 * x - 14 * y;
     py = 18 * y;
-}
-
-int32_t node_to_draw_x(int32_t nx, int32_t) {
-    return 14 * nx - 14;
 }
 
 int32_t node_to_draw_y(int32_t nx, int32_t ny) {
@@ -155,7 +160,8 @@ void node2rect_fast(int32_t nx, int32_t ny, TRect& r) {
 void hex2rect2(int32_t x, int32_t y, TRect& r) {
     int32_t cx = 28 * x - 14 * y;
     int32_t n0 = 2 * x - y, n1 = x + y;
-    auto h = [&](int32_t nx, int32_t ny) { return vypnout_vysky ? 0 : Height(nx, ny); };
+    const TMapGeometry& m = Map();
+    auto h = [&](int32_t nx, int32_t ny) { return vypnout_vysky ? 0 : HeightIn(m, nx, ny); };
     r.Left = cx - 14;
     r.Right = cx + 14;
     r.Top = std::min(

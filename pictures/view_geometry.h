@@ -91,7 +91,10 @@ void hex_coordinates(int32_t x, int32_t y, int32_t& px, int32_t& py);
 void hex_coordinates_without_height(int32_t x, int32_t y, int32_t& px, int32_t& py);
 void node_coordinates(int32_t nx, int32_t ny, int32_t& px, int32_t& py);
 void node2draw_xy(int32_t nx, int32_t ny, int32_t& px, int32_t& py);
-int32_t node_to_draw_x(int32_t nx, int32_t ny);
+// The drawing column of a node (inline beside the row below, for the same painter).
+inline int32_t node_to_draw_x(int32_t nx, int32_t) {
+    return 14 * nx - 14;
+}
 int32_t node_to_draw_y(int32_t nx, int32_t ny);
 // The drawing row of a node whose height (0 with the heights switched off) the caller read
 // itself: the fog mask painter visits every node of a view each frame.

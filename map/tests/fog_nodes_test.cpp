@@ -257,6 +257,12 @@ TEST_F(FogNodes, APlanFoundAgainAfterTheMapChangedPaintsTheNewMask) {
              h.draw_fog = h.draw_fog == cfs_free ? cfs_black : cfs_free;
          }},
         {"a hex never seen", [] { hexes[8][12].draw_fog = cfs_black; }},
+        {"the hexes next to the border at both ends of every row seen or seen no more",
+         [] {
+             for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+                 for (const int32_t x : {map->hminx[size_t(y)] + 1, map->hmaxx[size_t(y)] - 1})
+                     hexes[y][x].draw_fog = hexes[y][x].draw_fog == cfs_free ? cfs_black : cfs_free;
+         }},
         {"a hex explored",
          [] {
              for (int32_t x = 10; x <= 14; ++x)

@@ -116,6 +116,48 @@ TEST_F(Sectors, EveryHexHasAnOwnerAndEveryShowingSectorIsKnown) {
     EXPECT_EQ(sectors_get_rect_type(TRect{0, 0, 200, 100}), 2);
 }
 
+// A sector lists, in rows from the top, the hexes whose pictures' rectangles (lifted by the
+// heights of their nodes) overlap it; when the grid is built again over new heights, those of the
+// new rectangles.
+TEST_F(Sectors, ASectorListsTheHexesWhoseRectanglesOverlapItAtTheHeightsOfTheBuild) {
+    make(16, 12);
+    auto overlapping = [](const tsector& s) {
+        std::vector<std::pair<int32_t, int32_t>> want;
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x) {
+                TRect hr;
+                hex2rect2(x, y, hr);
+                if (rect_over_rect(hr, s.rect)) want.emplace_back(y, x);
+            }
+        return want;
+    };
+    auto listed = [](const tsector& s) {
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const thexitem& h : s.hexlist)
+            got.emplace_back(h.y, h.x);
+        std::sort(got.begin(), got.end());
+        return got;
+    };
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> flat;
+    for (int32_t sy = 0; sy < sec_dy; ++sy)
+        for (int32_t sx = 0; sx < sec_dx; ++sx) {
+            ASSERT_EQ(listed(sectors[sy][sx]), overlapping(sectors[sy][sx])) << sx << "," << sy;
+            flat.push_back(listed(sectors[sy][sx]));
+        }
+    // A ridge of nodes raised by 40 pixels, most of a sector's height.
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
+            if (nx % 9 < 4) nodes[ny][nx].vyska = 40;
+    sectors_update();
+    size_t changed = 0, k = 0;
+    for (int32_t sy = 0; sy < sec_dy; ++sy)
+        for (int32_t sx = 0; sx < sec_dx; ++sx) {
+            ASSERT_EQ(listed(sectors[sy][sx]), overlapping(sectors[sy][sx])) << sx << "," << sy;
+            changed += listed(sectors[sy][sx]) != flat[k++];
+        }
+    EXPECT_GT(changed, 0u);
+}
+
 TEST_F(Sectors, QueueingAndPopping) {
     make(10, 6);
     sectors_set_zobrfog(3, 2, 1 | cfs_change);
