@@ -457,9 +457,10 @@ TEST_F(DemoMapView, TheGroundLeftForItsCopyComesOutTheSameHoweverItIsCopied) {
         return n;
     };
     EXPECT_GT(shown(fire->frame) * 4, fire->base_dx * fire->base_dy);
-    for (int32_t f = 0; f < fire->frames; ++f) {
-        if (f != fire->frame) EXPECT_GT(shown(fire->frame), shown(f)) << f;
-    }
+    for (int32_t f = 0; f < fire->frames; ++f)
+        if (f != fire->frame) {
+            EXPECT_GT(shown(fire->frame), shown(f)) << f;
+        }
     const uint64_t colours = test::LayerChecksum(ground),
                    depths = test::LayerChecksum(ground, true);
     const TRect view = Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy);
