@@ -204,7 +204,9 @@ void draw_piece_ground(const TWaitingPiece& p, const TRect& clip) {
         grsec_draw_rect2(layer.get(), clip);
         return;
     }
+    // A patch removed since it was queued (a map closed without its frame drawn) draws nothing.
     const tanimground* a = animground[size_t(p.anim)].get();
+    if (!a || a->frame < 0 || a->frame >= a->frames) return;
     const tanimgrounditem& item = a->items[size_t(a->frame)];
     const int32_t x = a->base_x - mvr.x, y = a->base_y - mvr.y;
     set_new_cliper_r(layer.get(), clip);
