@@ -46,8 +46,10 @@ using namespace U_ground;
 namespace {
 
 constexpr uint16_t kGroundDepth = 32;
-// The rows of ground drawn before their grass (even: the ground copies whole pairs of rows).
-constexpr int32_t kGrassBandRows = 48;
+// The view rows of a band of the ground drawn at once, grass and all, just before the object
+// layer copies it (even: the ground copies whole pairs of rows).
+constexpr int32_t kBandRows = kGroundCopyBandRows;
+static_assert(kBandRows % 2 == 0);
 // The generated image's pixel (0, 0) lies at this map pixel.
 constexpr int32_t kImageOriginX = -56, kImageOriginY = -96;
 
@@ -117,43 +119,137 @@ void ground_rect_prepare(TRect r) {
     layer_kill_old_cliper(layer.get());
 }
 
-// A node's grass found for a rectangle: its picture, palette and drawing point (view pixels),
-// and the rectangle its picture covers.
+// A node's grass found for a piece of ground waiting to be drawn: its picture, palette and
+// drawing point (view pixels), the rectangle its picture covers, and the piece.
 struct TFoundGrass {
     const TPic* pic;
     const uint16_t* pal;
     int32_t x, y;
     TRect rect;
+    uint32_t piece;
 };
-// The grass found, in drawing order, and for each band of the rectangle the grass reaching it.
-std::vector<TFoundGrass> grass_found;
-std::vector<std::vector<uint32_t>> grass_bands;
-// The grass of the nodes whose pictures reach into r (map pixels), found in drawing order.
-void find_grass(const TRect& r);
-// The grass found sorted into the bands of v (view pixels) it reaches.
-void sort_grass_into_bands(const TRect& v);
-void draw_found_grass(const TFoundGrass& g, const TRect& clip);
 
-void ground_rect_prepare2(TRect r) {
-    KELM_ASSERT(!crazyrect(r) && is_evenrect(r) && rect_in_mvr(r));
+// The ground a frame redraws waits, in the order it was asked for, until the object layer copies
+// its rows: each band of kBandRows view rows is drawn whole, every waiting piece's rows in it in
+// order with its grass clipped to the band, just before its rows are first copied. The band is
+// then still in the processor's caches when it is read, where a whole view of 1920 x 1080 drawn
+// first falls out of them. Every pixel comes out as if the pieces were drawn one after another:
+// a pixel lies in one band, the grass is found once for its piece and clipped pixel-exactly.
+struct TWaitingPiece {
+    TRect v;      // view pixels, even edges
+    int32_t anim; // the animated patch drawn, -1 for the ground sectors
+};
+std::vector<TWaitingPiece> waiting;
+std::vector<TFoundGrass> waiting_grass;
+// For each band of the layer, the waiting grass reaching it in piece order, and whether it is
+// still to be drawn.
+std::vector<std::vector<uint32_t>> band_grass;
+std::vector<bool> band_waits;
+int32_t bands_waiting = 0;
+
+int32_t band_count() {
+    return (layer->dy + kBandRows - 1) / kBandRows;
+}
+
+// The rows of band g (view pixels) across the layer.
+TRect band_rect(int32_t g) {
+    return Rect(0, g * kBandRows, layer->dx, std::min(layer->dy, (g + 1) * kBandRows));
+}
+
+// Nothing waits; the band tables fit the layer.
+void forget_waiting() {
+    waiting.clear();
+    waiting_grass.clear();
+    const int32_t bands = layer ? band_count() : 0;
+    if (int32_t(band_grass.size()) < bands) band_grass.resize(size_t(bands));
+    for (std::vector<uint32_t>& list : band_grass)
+        list.clear();
+    band_waits.assign(size_t(bands), false);
+    bands_waiting = 0;
+}
+
+// The grass of the nodes whose pictures reach into r (map pixels), found in drawing order for
+// the waiting piece of that number.
+void find_grass(const TRect& r, uint32_t piece);
+
+// Queues a piece of ground (r in map pixels, inside the view) and its grass.
+void wait_for_piece(const TRect& r, int32_t anim) {
+    const uint32_t piece = uint32_t(waiting.size());
     TRect v;
     translate_tomvr(r, v);
-    // Band by band, the grass drawn over the ground while the band's rows are still in the
-    // processor's caches (a whole view of 1920 x 1080 falls out of them). Every pixel comes out
-    // the same: the grass is found once for the rectangle and clipped pixel-exactly to each band
-    // in the same order.
-    find_grass(r);
-    sort_grass_into_bands(v);
-    for (int32_t i = 0; v.Top + i * kGrassBandRows < v.Bottom; ++i) {
-        TRect band = v;
-        band.Top = v.Top + i * kGrassBandRows;
-        band.Bottom = std::min(v.Bottom, band.Top + kGrassBandRows);
-        grsec_draw_rect2(layer.get(), band);
-        set_new_cliper_r(layer.get(), band);
-        for (const uint32_t k : grass_bands[size_t(i)])
-            draw_found_grass(grass_found[k], band);
+    waiting.push_back({v, anim});
+    const size_t first_grass = waiting_grass.size();
+    find_grass(r, piece);
+    const int32_t top = v.Top / kBandRows, bottom = (v.Bottom - 1) / kBandRows;
+    for (int32_t g = top; g <= bottom; ++g)
+        if (!band_waits[size_t(g)]) {
+            band_waits[size_t(g)] = true;
+            ++bands_waiting;
+        }
+    for (size_t k = first_grass; k < waiting_grass.size(); ++k) {
+        // Every picture found reaches into v: it is drawn in the bands of the rows they share.
+        const TRect& rect = waiting_grass[k].rect;
+        const int32_t first = std::max(rect.Top, v.Top) / kBandRows;
+        const int32_t last = (std::min(rect.Bottom, v.Bottom) - 1) / kBandRows;
+        for (int32_t g = first; g <= last; ++g)
+            band_grass[size_t(g)].push_back(uint32_t(k));
+    }
+}
+
+void draw_found_grass(const TFoundGrass& g, const TRect& clip);
+
+// One waiting piece's ground within clip (view pixels): the sectors, or the patch's frame.
+void draw_piece_ground(const TWaitingPiece& p, const TRect& clip) {
+    if (p.anim < 0) {
+        grsec_draw_rect2(layer.get(), clip);
+        return;
+    }
+    // A patch removed since it was queued (a map closed without its frame drawn) draws nothing.
+    const tanimground* a = animground[size_t(p.anim)].get();
+    if (!a || a->frame < 0 || a->frame >= a->frames) return;
+    const tanimgrounditem& item = a->items[size_t(a->frame)];
+    const int32_t x = a->base_x - mvr.x, y = a->base_y - mvr.y;
+    set_new_cliper_r(layer.get(), clip);
+    if (item.src_image)
+        paste_layer2layer_clipxy(x, y, item.src_image.get(), layer.get());
+    else if (item.src_image256 && grsec_get_pal())
+        paste_layer2562layer_clipxy(x, y, item.src_image256.get(), grsec_get_pal()->data(),
+                                    layer.get());
+    layer_kill_old_cliper(layer.get());
+}
+
+void draw_waiting_band(int32_t g) {
+    band_waits[size_t(g)] = false;
+    --bands_waiting;
+    const TRect band = band_rect(g);
+    const std::vector<uint32_t>& grass = band_grass[size_t(g)];
+    size_t k = 0;
+    for (uint32_t i = 0; i < waiting.size(); ++i) {
+        TRect c = waiting[size_t(i)].v;
+        croptorect(c, band);
+        // A piece has grass in the band only where it has rows there.
+        if (c.Bottom <= c.Top) continue;
+        draw_piece_ground(waiting[size_t(i)], c);
+        set_new_cliper_r(layer.get(), c);
+        for (; k < grass.size() && waiting_grass[grass[k]].piece == i; ++k)
+            draw_found_grass(waiting_grass[grass[k]], c);
         layer_kill_old_cliper(layer.get());
     }
+}
+
+// The waiting bands holding view rows top .. bottom - 1.
+void draw_waiting_rows(int32_t top, int32_t bottom) {
+    if (bands_waiting == 0 || bottom <= top) return;
+    const int32_t first = std::max(top, 0) / kBandRows;
+    const int32_t last = std::min(band_count() - 1, (bottom - 1) / kBandRows);
+    for (int32_t g = first; g <= last; ++g)
+        if (band_waits[size_t(g)]) draw_waiting_band(g);
+}
+
+void wait_for_sectors(const TRect& r) {
+    KELM_ASSERT(!crazyrect(r) && is_evenrect(r) && rect_in_mvr(r));
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    wait_for_piece(r, -1);
 }
 
 void ground_animprepare(int32_t j) {
@@ -163,22 +259,13 @@ void ground_animprepare(int32_t j) {
     TRect p = Rect(a->base_x, a->base_y, a->base_x + a->base_dx, a->base_y + a->base_dy);
     if (!rect_over_rect(p, view_rect()) || !grsec_ready()) return;
     croptomvr(p);
-    TRect v;
-    translate_tomvr(p, v);
-    set_new_cliper_r(layer.get(), v);
-    const tanimgrounditem& item = a->items[size_t(a->frame)];
-    const int32_t x = a->base_x - mvr.x, y = a->base_y - mvr.y;
-    if (item.src_image)
-        paste_layer2layer_clipxy(x, y, item.src_image.get(), layer.get());
-    else if (item.src_image256 && grsec_get_pal())
-        paste_layer2562layer_clipxy(x, y, item.src_image256.get(), grsec_get_pal()->data(),
-                                    layer.get());
-    draw_miniobj(p);
+    if (p.Right <= p.Left || p.Bottom <= p.Top) return;
+    wait_for_piece(p, j);
     rectman_addobj(p);
-    layer_kill_old_cliper(layer.get());
 }
 
 void ground_prepare2() {
+    forget_waiting();
     int32_t sx = 0, sy = 0;
     if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
     if (rectman_getscroll(sx, sy)) {
@@ -193,7 +280,7 @@ void ground_prepare2() {
         wrap2even(r);
         if (!rect_over_rect(r, view)) continue;
         croptomvr(r);
-        ground_rect_prepare2(r);
+        wait_for_sectors(r);
         rectman_addobj(r);
     }
     if (EngineOptions.GroundAnimations)
@@ -269,9 +356,11 @@ void ground_init() {
 void ground_resize() {
     layer.reset();
     create_ground_layer();
+    forget_waiting();
 }
 
 void ground_initbefore() {
+    ground_finish();
     animground_kill_all();
     grsec_try_to_load = false;
 }
@@ -291,6 +380,7 @@ void ground_initmap() {
     }
     check_grass_steps();
     fn_countit();
+    forget_waiting();
     if (layer) {
         clear_layer(layer.get(), 0);
         clear_layer_zbuffer(layer.get(), kGroundDepth);
@@ -433,6 +523,7 @@ void ground_repaint() {
 
 void ground_prepare() {
     if (!layer) return;
+    ground_finish();
     if (grsec_ready()) {
         ground_prepare2();
         return;
@@ -535,8 +626,7 @@ template <class Visit> void walk_grass(const TRect& r, Visit visit) {
     }
 }
 
-void find_grass(const TRect& r) {
-    grass_found.clear();
+void find_grass(const TRect& r, uint32_t piece) {
     TRect clip;
     translate_tomvr(r, clip);
     walk_grass(r, [&](const TGrassNode& gn) {
@@ -546,23 +636,9 @@ void find_grass(const TRect& r) {
         if (!pic || !pal) return;
         const int32_t x = gn.x - mvr.x, y = gn.y - mvr.y;
         const TRect rect = pic->get_rect(x, y);
-        if (rect_over_rect(rect, clip)) grass_found.push_back({pic, pal->data(), x, y, rect});
+        if (rect_over_rect(rect, clip))
+            waiting_grass.push_back({pic, pal->data(), x, y, rect, piece});
     });
-}
-
-void sort_grass_into_bands(const TRect& v) {
-    const int32_t bands = (v.Bottom - v.Top + kGrassBandRows - 1) / kGrassBandRows;
-    if (int32_t(grass_bands.size()) < bands) grass_bands.resize(size_t(bands));
-    for (int32_t i = 0; i < bands; ++i)
-        grass_bands[size_t(i)].clear();
-    for (uint32_t k = 0; k < grass_found.size(); ++k) {
-        // Every picture found reaches into v.
-        const TRect& rect = grass_found[k].rect;
-        const int32_t first = std::max(0, (rect.Top - v.Top) / kGrassBandRows);
-        const int32_t last = std::min(bands - 1, (rect.Bottom - 1 - v.Top) / kGrassBandRows);
-        for (int32_t i = first; i <= last; ++i)
-            grass_bands[size_t(i)].push_back(k);
-    }
 }
 
 void draw_found_grass(const TFoundGrass& g, const TRect& clip) {
@@ -639,10 +715,16 @@ TGroundCopyPlan ground_plan_rect(const TRect& rect) {
 
 void ground_draw_planned(const TGroundCopyPlan& plan, int32_t top, int32_t bottom, tlayer* dest) {
     if (!layer || !dest) return;
+    draw_waiting_rows(top - mvr.y, bottom - mvr.y);
     for (int32_t i = 0; i < plan.count; ++i)
         copy_piece_rows(plan.pieces[size_t(i)], plan.types[size_t(i)],
                         plan.by_rows[size_t(i)] ? nullptr : &piece_mask(size_t(i)),
                         mask_plans[size_t(i)], top, bottom, dest);
+}
+
+void ground_finish() {
+    if (layer) draw_waiting_rows(0, layer->dy);
+    forget_waiting();
 }
 
 void ground_draw_rect(const TRect& rect, tlayer* dest) {
@@ -655,6 +737,7 @@ uint8_t ground_get_water_xy(int32_t x, int32_t y) {
 }
 
 void ground_closemap() {
+    ground_finish();
     image256.reset();
     ground_layer_dummy_bitmap = false;
     fn_close();
@@ -664,6 +747,7 @@ void ground_closemap() {
 void ground_close() {
     image256.reset();
     layer.reset();
+    forget_waiting();
     grsec_close();
     fogmask = tfogmask{};
     more_masks = {};

@@ -55,7 +55,13 @@ void ground_create_image256();
 void ground_image256_draw_hex(tlayer256* image, int32_t hx, int32_t hy);
 void ground_set_image_mode(bool mode);
 void ground_repaint();
+// The frame's ground redraws: the ground layer is scrolled and the rectangles asked for are queued
+// as changed object rectangles. The sector ground of those rectangles is drawn band by band as the
+// object layer copies it (ground_draw_rect, ground_draw_planned); what no copy asked for is drawn
+// by ground_finish, which the object layer calls when its frame is drawn.
 void ground_prepare();
+// Draws what the last ground_prepare left waiting; the layer then holds the whole frame's ground.
+void ground_finish();
 void ground_grass_change(int32_t nx, int32_t ny);
 // The ground under r (map pixels) copied into the same view rectangle of dest, through the fog.
 void ground_draw_rect(const TRect& r, tlayer* dest);

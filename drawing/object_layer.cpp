@@ -271,7 +271,10 @@ void obj_draw2_reg_rp(TRegPic* rp, int32_t typ) {
 }
 
 void objdraw_prepare() {
-    if (!layer || !map) return;
+    if (!layer || !map) {
+        ground_finish();
+        return;
+    }
     if (debug_objlayer_rect_mode) clear_layer(layer.get(), 0);
     nregobj2 = 0;
     reg_obj_sort = true;
@@ -415,6 +418,8 @@ void obj_draw2_ro() {
         }
         ++redrawn_rects;
     }
+    // The ground no copy asked for (its rectangles are copied whole, unless the layer is saved).
+    ground_finish();
 }
 
 void obj_draw2(const TRect& r) {

@@ -272,6 +272,9 @@ struct TSectorPaste {
     int32_t sx = 0, sy = 0;
     int32_t col0 = 0; // the layer column of dest.Left
     TRect dest, src;
+    // The rows are the decoded colours over dry ground, into lines that do not wrap: a row is
+    // then two copies.
+    bool plain = false;
 };
 
 // Whether the sector draws anything into dest, and then what its rows need.
@@ -295,7 +298,16 @@ bool begin_sector(const tlayer* layer, const TRect& dest, const TRect& src, int3
     p.dest = dest;
     p.src = src;
     p.col0 = layer->float_begin ? pos_mod(int64_t(dest.Left) + layer->x, layer->dx) : dest.Left;
+    p.plain = p.dec && !p.water && !gr16layer && !layer->float_begin;
     return true;
+}
+
+// Row i of a plain sector part into layer line line.
+inline void paste_plain_sector_row(tlayer* layer, const TSectorPaste& p, int32_t i, int32_t line) {
+    const int32_t width = p.dest.Right - p.dest.Left;
+    copy_sector_row(layer->row(line) + p.col0, p.dec + GrSecWidth * (p.src.Top + i) + p.src.Left,
+                    width);
+    if (layer->zpitch) copy_sector_row(layer->zrow(line) + p.col0, GroundDepthRow.data(), width);
 }
 
 // Row i of the sector's part into layer line line, in up to two pieces at the wrap point of a
@@ -495,8 +507,12 @@ void grsec_draw_rect2(tlayer* layer, const TRect& rect) {
         const TRect& d = row_of_sectors.front().dest;
         int32_t line = layer->float_begin ? pos_mod(int64_t(d.Top) + layer->y, layer->dy) : d.Top;
         for (int32_t i = 0; i < d.Bottom - d.Top; ++i, line = line + 1 == layer->dy ? 0 : line + 1)
-            for (const TSectorPaste& p : row_of_sectors)
-                paste_sector_row(layer, p, i, line);
+            for (const TSectorPaste& p : row_of_sectors) {
+                if (p.plain)
+                    paste_plain_sector_row(layer, p, i, line);
+                else
+                    paste_sector_row(layer, p, i, line);
+            }
     }
 }
 

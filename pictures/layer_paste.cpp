@@ -39,24 +39,27 @@ void CopyRunWrapped(const T* src, int32_t sw, int32_t u, T* dst, int32_t dw, int
 int32_t SameByteRun(const uint8_t* p, int32_t n) {
     const uint8_t b = p[0];
     int32_t k = 1;
+#ifdef __SSE2__
+    // Thirty-two at a time while the run lasts that long, then sixteen: one compare of each
+    // sixteen to a bit per byte.
+    const __m128i all = _mm_set1_epi8(char(b));
+    auto same16 = [&](int32_t at) {
+        return uint32_t(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), all)));
+    };
+    for (; k + 32 <= n; k += 32) {
+        const uint32_t same = same16(k) | (same16(k + 16) << 16);
+        if (same != 0xFFFFFFFFu) return k + std::countr_one(same);
+    }
+    for (; k + 16 <= n; k += 16)
+        if (const uint32_t same = same16(k); same != 0xFFFFu) return k + std::countr_one(same);
+#endif
     if constexpr (std::endian::native == std::endian::little) {
-        // Sixteen at a time while the run lasts that long, then eight.
-        using TSixteen = uint8_t __attribute__((vector_size(16)));
-        const TSixteen all16 = TSixteen{} + b;
-        for (; k + 16 <= n; k += 16) {
-            TSixteen w;
-            std::memcpy(&w, p + k, 16);
-            const auto same = reinterpret_cast<TSixteen>(w == all16);
-            uint64_t halves[2];
-            std::memcpy(halves, &same, 16);
-            if (~halves[0]) return k + std::countr_one(halves[0]) / 8;
-            if (~halves[1]) return k + 8 + std::countr_one(halves[1]) / 8;
-        }
-        const uint64_t all = 0x0101010101010101ull * b;
+        const uint64_t all8 = 0x0101010101010101ull * b;
         for (; k + 8 <= n; k += 8) {
             uint64_t w;
             std::memcpy(&w, p + k, 8);
-            if (const uint64_t diff = w ^ all) return k + std::countr_zero(diff) / 8;
+            if (const uint64_t diff = w ^ all8) return k + std::countr_zero(diff) / 8;
         }
     }
     while (k < n && p[k] == b)

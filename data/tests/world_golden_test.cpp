@@ -37,6 +37,7 @@
 #include "pictures/ground_sectors.h"
 #include "pictures/palette_registry.h"
 #include "pictures/rect.h"
+#include "pictures/rect_manager.h"
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/view_geometry.h"
 #include "render/image_decoders.h"
@@ -430,6 +431,98 @@ TEST_F(DemoMapView, TheFogCopyDrawnInBandsOfRowsEqualsOneCopy) {
                 << r.Left << "," << r.Top << " / " << rows;
         }
     }
+}
+
+TEST_F(DemoMapView, TheGroundLeftForItsCopyComesOutTheSameHoweverItIsCopied) {
+    // The view over the camp fire, whose patch goes over the sectors and under the grass: the
+    // ground asked for is drawn whether it is copied a strip at a time in any order or not at all,
+    // each pixel as in the whole frame's ground.
+    draw_repaint();
+    Frame(100, 0);
+    const tanimground* fire = animground[0].get();
+    ASSERT_TRUE(fire && fire->frames > 0);
+    ASSERT_TRUE(rect_over_rect(Rect(fire->base_x, fire->base_y, fire->base_x + fire->base_dx,
+                                    fire->base_y + fire->base_dy),
+                               Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy)));
+    tlayer& ground = *U_ground::layer;
+    // The frame's ground holds the fire's picture of the tick over the sectors, where the grass
+    // drawn over it leaves it to be seen: more of it than of any other of the fire's pictures.
+    auto shown = [&](int32_t frame) {
+        const tlayer& flame = *fire->items[size_t(frame)].src_image;
+        int32_t n = 0;
+        for (int32_t y = 0; y < flame.dy; ++y)
+            for (int32_t x = 0; x < flame.dx; ++x)
+                n += ground.row(fire->base_y - mvr.y + y)[fire->base_x - mvr.x + x] ==
+                     flame.row(y)[x];
+        return n;
+    };
+    EXPECT_GT(shown(fire->frame) * 4, fire->base_dx * fire->base_dy);
+    for (int32_t f = 0; f < fire->frames; ++f)
+        if (f != fire->frame) {
+            EXPECT_GT(shown(fire->frame), shown(f)) << f;
+        }
+    const uint64_t colours = test::LayerChecksum(ground),
+                   depths = test::LayerChecksum(ground, true);
+    const TRect view = Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy);
+    PLayer copied = create_zlayer(mvr.idx, mvr.idy, "copied");
+    ground_draw_rect(view, copied.get());
+    const uint64_t copy_colours = test::LayerChecksum(*copied);
+    const uint64_t copy_depths = test::LayerChecksum(*copied, true);
+    auto strip = [&](int32_t top, int32_t bottom) {
+        return Rect(view.Left, view.Top + top, view.Right, view.Top + bottom);
+    };
+    struct Case {
+        const char* name;
+        std::vector<TRect> copies;
+    };
+    std::vector<TRect> upwards;
+    for (int32_t bottom = mvr.idy; bottom > 0; bottom -= 30)
+        upwards.push_back(strip(std::max(0, bottom - 30), bottom));
+    const Case cases[] = {
+        {"no copy", {}},
+        {"strips from the bottom up", upwards},
+        {"the fire's rows first, then the rest",
+         {Rect(fire->base_x, fire->base_y, fire->base_x + 7, fire->base_y + 5), view}},
+    };
+    for (const Case& c : cases) {
+        clear_layer(&ground, 0x1234);
+        clear_layer_zbuffer(&ground, 7);
+        rectman_newframe();
+        ground_repaint();
+        ground_prepare();
+        PLayer into = create_zlayer(mvr.idx, mvr.idy, "into");
+        for (const TRect& r : c.copies)
+            ground_draw_rect(r, into.get());
+        ground_finish();
+        EXPECT_EQ(test::LayerChecksum(ground), colours) << c.name;
+        EXPECT_EQ(test::LayerChecksum(ground, true), depths) << c.name;
+        if (c.copies.empty()) continue;
+        ground_draw_rect(c.copies.back(), into.get());
+        EXPECT_EQ(test::LayerChecksum(*into), copy_colours) << c.name;
+        EXPECT_EQ(test::LayerChecksum(*into, true), copy_depths) << c.name;
+    }
+}
+
+TEST_F(DemoMapView, GroundLeftWaitingIsNotDrawnIntoALayerMadeAgain) {
+    // A redraw asked for at one view size and not copied, then the view made smaller: the new
+    // layer starts black with the ground's depth, as a new layer does.
+    draw_repaint();
+    Frame(100, 0);
+    rectman_newframe();
+    ground_repaint();
+    ground_prepare();
+    mvr.dx = mvr.idx = 320;
+    mvr.dy = mvr.idy = 240;
+    mvr_publish();
+    ground_resize();
+    ground_finish();
+    const tlayer& ground = *U_ground::layer;
+    ASSERT_EQ(ground.dx, 320);
+    int64_t drawn = 0;
+    for (int32_t y = 0; y < ground.dy; ++y)
+        for (int32_t x = 0; x < ground.dx; ++x)
+            drawn += ground.row(y)[x] != 0 || ground.zrow(y)[x] != 32;
+    EXPECT_EQ(drawn, 0);
 }
 
 // The frame layer's pixels, row by row.

@@ -223,30 +223,31 @@ TEST(Layer, RectanglePastesAndModes) {
 }
 
 TEST(Layer, MaskedPasteTakesEachPixelsClassAcrossLongRuns) {
-    // Runs of every length around the eight- and sixteen-byte steps, a class with neither bit
-    // (plain), and a source whose origin makes the rows wrap: each pixel must follow its own mask
-    // byte.
-    PLayer src = create_zlayer(97, 3, "s"), dst = create_zlayer(97, 3, "d");
+    // Runs of every length around the eight-, sixteen- and thirty-two-byte steps, a class with
+    // neither bit (plain), and a source whose origin makes the rows wrap: each pixel must follow
+    // its own mask byte.
+    constexpr int32_t W = 211;
+    PLayer src = create_zlayer(W, 3, "s"), dst = create_zlayer(W, 3, "d");
     Number(*src);
     src->x = 17;
     for (int32_t i = 0; i < 65536; ++i)
         fog_trans_table[i] = uint16_t(i ^ 0x8000);
     std::vector<uint8_t> mask;
     const uint8_t classes[] = {0, 2, 1, 4, 2, 0, 1};
-    const int32_t lengths[] = {1, 7, 8, 9, 15, 16, 17, 3, 31, 32, 33, 40};
-    for (int32_t k = 0; mask.size() < 3 * 97; ++k)
-        mask.insert(mask.end(), size_t(lengths[k % 12]), classes[k % 7]);
-    mask.resize(3 * 97);
-    const TRect r = Rect(0, 0, 97, 3);
+    const int32_t lengths[] = {1, 7, 8, 9, 15, 16, 17, 3, 31, 32, 33, 40, 48, 49, 64, 65, 66, 80};
+    for (size_t k = 0; mask.size() < 3 * W; ++k)
+        mask.insert(mask.end(), size_t(lengths[k % std::size(lengths)]), classes[k % 7]);
+    mask.resize(3 * W);
+    const TRect r = Rect(0, 0, W, 3);
     paste_layer2layer_rect2(r, src.get(), r, mask.data(), 0x7777, PASTE_MASK | PASTE_DEPTH,
                             dst.get());
     for (int32_t y = 0; y < 3; ++y)
-        for (int32_t x = 0; x < 97; ++x) {
-            const uint8_t m = mask[size_t(y) * 97 + size_t(x)];
-            const uint16_t plain = src->row(y)[(x + 17) % 97];
+        for (int32_t x = 0; x < W; ++x) {
+            const uint8_t m = mask[size_t(y) * W + size_t(x)];
+            const uint16_t plain = src->row(y)[(x + 17) % W];
             const uint16_t want = (m & 2) ? 0x7777 : (m & 1) ? uint16_t(plain ^ 0x8000) : plain;
             EXPECT_EQ(dst->row(y)[x], want) << x << "," << y << " class " << int(m);
-            EXPECT_EQ(dst->zrow(y)[x], src->zrow(y)[(x + 17) % 97]) << x << "," << y;
+            EXPECT_EQ(dst->zrow(y)[x], src->zrow(y)[(x + 17) % W]) << x << "," << y;
         }
     for (int32_t i = 0; i < 65536; ++i)
         fog_trans_table[i] = 0;
