@@ -339,7 +339,9 @@ bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
         [&](uint32_t col, uint8_t b0, uint8_t b1) {
             const auto bx = uint16_t(col & ~7u);
             if (made.blocks.size() == made.rows.back() || made.blocks.back().x != bx) {
-                made.blocks.push_back({bx, 0});
+                if (made.blocks.size() > made.rows.back())
+                    made.blocks.back().joined = made.blocks.back().x + 8 == bx;
+                made.blocks.push_back({bx, 0, false});
                 made.colours.resize(made.colours.size() + 8, 0);
                 made.depths.resize(made.depths.size() + 8, kNoPixelDepth);
             }

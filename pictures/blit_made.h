@@ -110,22 +110,23 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
     [[gnu::always_inline]] void DrawRow(uint16_t* row, uint32_t j, uint32_t end,
                                         int32_t zpitch) const {
         if constexpr (wide) {
-            // A block and the next one side by side lie next to each other in the colours and
-            // depths made too.
-            while (j + 1 < end) {
-                const int32_t at = blocks[j].x;
-                if (blocks[j + 1].x == at + 8) {
-                    DrawBlockMade<write_depth>(row + at, colours + 8 * size_t(j),
+            // A block and the one joined to it lie next to each other in the colours and depths
+            // made too.
+            while (j < end) {
+                const TZColourRuns::TBlock b = blocks[j];
+                if (b.joined) {
+                    DrawBlockMade<write_depth>(row + b.x, colours + 8 * size_t(j),
                                                depths + 8 * size_t(j), zpitch, z2);
                     j += 2;
                 } else {
-                    Draw(row + at, j, zpitch);
+                    Draw(row + b.x, j, zpitch);
                     ++j;
                 }
             }
+        } else {
+            for (; j < end; ++j)
+                Draw(row + blocks[j].x, j, zpitch);
         }
-        for (; j < end; ++j)
-            Draw(row + blocks[j].x, j, zpitch);
     }
     template <class LayerRow>
     void DrawRows(int32_t r0, int32_t h, LayerRow layer, int32_t zpitch) const;

@@ -69,6 +69,7 @@ struct TZColourRuns {
     struct TBlock {
         uint16_t x;    // first column, a multiple of eight
         uint8_t lanes; // bit i: column x + i is a pixel of the picture
+        bool joined;   // the row's next block starts at x + 8
     };
     std::vector<TBlock> blocks;    // row after row, left to right
     std::vector<uint16_t> colours; // eight per block, 0 where no pixel
