@@ -112,15 +112,22 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
         if constexpr (wide) {
             // A block and the one joined to it lie next to each other in the colours and depths
             // made too.
-            while (j < end) {
-                const TZColourRuns::TBlock b = blocks[j];
-                if (b.joined) {
-                    DrawBlockMade<write_depth>(row + b.x, colours + 8 * size_t(j),
-                                               depths + 8 * size_t(j), zpitch, z2);
-                    j += 2;
+            const TZColourRuns::TBlock* b = blocks + j;
+            const TZColourRuns::TBlock* const last = blocks + end;
+            const uint16_t* c = colours + 8 * size_t(j);
+            const uint16_t* d = depths + 8 * size_t(j);
+            while (b < last) {
+                uint16_t* const dst = row + b->x;
+                if (b->joined) {
+                    DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
+                    b += 2;
+                    c += 16;
+                    d += 16;
                 } else {
-                    Draw(row + b.x, j, zpitch);
-                    ++j;
+                    DrawBlockMade<write_depth>(dst, c, d, zpitch, z);
+                    ++b;
+                    c += 8;
+                    d += 8;
                 }
             }
         } else {
