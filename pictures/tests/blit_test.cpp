@@ -757,8 +757,9 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
 
 TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
     // A 'Z' picture keeps its colours through the last few palettes it was drawn with: a palette
-    // changed in place, six palettes drawn in turn (more than are kept) and the same colours at
-    // another address must all draw what the palette holds at the time of drawing.
+    // changed in place (also when another picture drawn through it saw the change first), six
+    // palettes drawn in turn (more than are kept) and the same colours at another address must
+    // all draw what the palette holds at the time of drawing.
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 29, kPh = 3;
     Pixels px(kPw * kPh);
@@ -769,11 +770,13 @@ TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
     for (size_t k = 0; k < pals.size(); ++k)
         for (uint16_t& c : pals[k])
             c = uint16_t(c ^ (0x0841 * (k + 1)));
-    auto expect_drawn = [&](const uint16_t* pal, int32_t zoff, const std::string& what) {
+    auto other = SetOf('Z', px, kPw, kPh, 0, 0);
+    auto expect_drawn_of = [&](const TPicSet& pics, const uint16_t* pal, int32_t zoff,
+                               const std::string& what) {
         PLayer l = create_zlayer(40, 8, "view");
         clear_layer(l.get(), 0x7777);
         clear_layer_zbuffer(l.get(), 10);
-        set->GetPic(1)->draw_picz(l.get(), 2, 3, pal, zoff);
+        pics.GetPic(1)->draw_picz(l.get(), 2, 3, pal, zoff);
         for (int32_t r = 0; r < kPh; ++r)
             for (int32_t c = 0; c < kPw; ++c) {
                 const int32_t v = px[size_t(r) * size_t(kPw) + size_t(c)];
@@ -783,10 +786,17 @@ TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
                     << what << " at " << c << "," << r;
             }
     };
+    auto expect_drawn = [&](const uint16_t* pal, int32_t zoff, const std::string& what) {
+        expect_drawn_of(*set, pal, zoff, what);
+    };
     expect_drawn(pals[0].data(), 5, "first");
     pals[0][1] = 0x1234;
     pals[0][77] = 0x4321;
     expect_drawn(pals[0].data(), 5, "changed in place");
+    expect_drawn_of(*other, pals[0].data(), 5, "another picture");
+    pals[0][2] = 0x2345;
+    expect_drawn(pals[0].data(), 5, "changed again");
+    expect_drawn_of(*other, pals[0].data(), 5, "another picture after the change seen first");
     for (int32_t round = 0; round < 2; ++round)
         for (size_t k = 0; k < pals.size(); ++k)
             expect_drawn(pals[k].data(), round ? -20 : 20, "palette " + std::to_string(k));
