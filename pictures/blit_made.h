@@ -84,10 +84,10 @@ struct TNoOffset {
 };
 
 // The blocks of a picture made ready as the row walkers read them: each row's blocks (begin,
-// end), a block's first column (x), a row's blocks drawn whose columns are all the layer's
-// (DrawRow, two side by side at once when wide), rows none of whose blocks are cut (DrawRows, two
-// blocks at once where wide_made_blocks says so), and a block's column k (Pixel: whether it has a
-// pixel, its colour and relative depth). The vectors' data are read once: the layer's stores
+// end), a block's first column (x), a block drawn whose columns are all the layer's (Draw), rows
+// none of whose blocks are cut (DrawRows, two blocks side by side at once where wide_made_blocks
+// says so), and a block's column k (Pixel: whether it has a pixel, its colour and relative
+// depth). The vectors' data are read once: the layer's stores
 // could alias their pointers.
 template <bool write_depth, bool wide = false> struct TMadeBlocks {
     const TZColourRuns& made;
@@ -107,32 +107,40 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
     void Draw(uint16_t* dst, uint32_t j, int32_t zpitch) const {
         DrawBlockMade<write_depth>(dst, colours + 8 * size_t(j), depths + 8 * size_t(j), zpitch, z);
     }
-    [[gnu::always_inline]] void DrawRow(uint16_t* row, uint32_t j, uint32_t end,
-                                        int32_t zpitch) const {
-        if constexpr (wide) {
-            // A block and the one joined to it lie next to each other in the colours and depths
-            // made too.
-            const TZColourRuns::TBlock* b = blocks + j;
-            const TZColourRuns::TBlock* const last = blocks + end;
-            const uint16_t* c = colours + 8 * size_t(j);
-            const uint16_t* d = depths + 8 * size_t(j);
+    // Picture rows r0 .. r0 + h - 1 as DrawBlockRows draws them, two blocks side by side at once
+    // when wide; the blocks, colours and depths of a row follow those of the row before.
+    template <class LayerRow>
+    [[gnu::always_inline]] void DrawWholeRows(int32_t r0, int32_t h, LayerRow layer,
+                                              int32_t zpitch) const {
+        const uint32_t* row_end = rows + r0 + 1;
+        const TZColourRuns::TBlock* b = blocks + rows[r0];
+        const uint16_t* c = colours + 8 * size_t(rows[r0]);
+        const uint16_t* d = depths + 8 * size_t(rows[r0]);
+        for (int32_t i = 0; i < h; ++i, ++row_end) {
+            // The blocks of the row two ahead are row_end[1] .. row_end[2] - 1.
+            if (i + 2 < h && row_end[1] < row_end[2])
+                FetchColumnsAhead(layer(i + 2), blocks[row_end[1]].x, blocks[row_end[2] - 1].x + 8,
+                                  zpitch);
+            uint16_t* const row = layer(i);
+            const TZColourRuns::TBlock* const last = blocks + row_end[0];
             while (b < last) {
                 uint16_t* const dst = row + b->x;
-                if (b->joined) {
-                    DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
-                    b += 2;
-                    c += 16;
-                    d += 16;
-                } else {
-                    DrawBlockMade<write_depth>(dst, c, d, zpitch, z);
-                    ++b;
-                    c += 8;
-                    d += 8;
+                if constexpr (wide) {
+                    // A block and the one joined to it lie next to each other in the colours
+                    // and depths made too.
+                    if (b->joined) {
+                        DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
+                        b += 2;
+                        c += 16;
+                        d += 16;
+                        continue;
+                    }
                 }
+                DrawBlockMade<write_depth>(dst, c, d, zpitch, z);
+                ++b;
+                c += 8;
+                d += 8;
             }
-        } else {
-            for (; j < end; ++j)
-                Draw(row + blocks[j].x, j, zpitch);
         }
     }
     template <class LayerRow>
@@ -166,7 +174,7 @@ template <bool write_depth, class LayerRow>
 __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
                                                       int32_t r0, int32_t h, LayerRow layer,
                                                       int32_t zpitch) {
-    DrawBlockRows(TMadeBlocks<write_depth, true>(made, zdef), r0, h, layer, zpitch);
+    TMadeBlocks<write_depth, true>(made, zdef).DrawWholeRows(r0, h, layer, zpitch);
 }
 
 template <bool write_depth, bool wide>
@@ -178,7 +186,7 @@ void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, LayerRow la
             DrawMadeRowsWide<write_depth>(made, zdef, r0, h, layer, zpitch);
             return;
         }
-    DrawBlockRows(*this, r0, h, layer, zpitch);
+    DrawWholeRows(r0, h, layer, zpitch);
 }
 
 } // namespace kelm::blit
