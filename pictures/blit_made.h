@@ -73,12 +73,14 @@ template <bool write_depth, class V>
     }
 }
 
-// DrawBlockRows with two blocks side by side drawn at once, for a processor with 32-byte vectors.
+// TMadeBlocks::DrawWholeRows with two blocks side by side drawn at once, for a processor with
+// 32-byte vectors.
 template <bool write_depth, class LayerRow>
 __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
                                                       int32_t r0, int32_t h, LayerRow layer,
                                                       int32_t zpitch);
 
+// The wide offset of blocks drawn one at a time: none.
 struct TNoOffset {
     explicit TNoOffset(uint16_t) {}
 };
@@ -87,8 +89,7 @@ struct TNoOffset {
 // end), a block's first column (x), a block drawn whose columns are all the layer's (Draw), rows
 // none of whose blocks are cut (DrawRows, two blocks side by side at once where wide_made_blocks
 // says so), and a block's column k (Pixel: whether it has a pixel, its colour and relative
-// depth). The vectors' data are read once: the layer's stores
-// could alias their pointers.
+// depth). The vectors' data are read once: the layer's stores could alias their pointers.
 template <bool write_depth, bool wide = false> struct TMadeBlocks {
     const TZColourRuns& made;
     uint16_t zdef;

@@ -39,8 +39,9 @@ inline void DrawBlock(uint16_t* dst, const uint8_t* code, int32_t zpitch, const 
     std::memcpy(cp + zpitch, &e, 16);
 }
 
-// The blocks through no palette, in the shape of TMadeBlocks (blit_made.h): the colours looked up
-// through the palette of the moment.
+// The blocks through no palette, read as TMadeBlocks (blit_made.h) reads those made ready, a
+// row's blocks drawn one by one (DrawRow, for DrawBlockRows): the colours looked up through the
+// palette of the moment.
 struct TIndexSource {
     const uint16_t* x_of;
     const uint8_t* codes;
