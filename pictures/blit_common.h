@@ -414,33 +414,6 @@ inline bool ZFront(uint16_t v, uint16_t element) {
     return (v & 0xFF) >= (element & 0xFF);
 }
 
-// One block of a picture made ready, all of whose columns lie in the window: its pixels in front
-// are drawn, the other columns written back as they were.
-template <bool write_depth>
-inline void DrawBlockMade(uint16_t* dst, const uint16_t* colours, const uint16_t* depths,
-                          int32_t zpitch, const TEightPixels& zdefs) {
-    const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
-    const TEightPixels sign = TEightPixels{} + uint16_t(0x8000);
-    uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
-    TEightPixels colour, depth, c, e;
-    std::memcpy(&colour, colours, 16);
-    std::memcpy(&depth, depths, 16);
-    std::memcpy(&c, cp, 16);
-    std::memcpy(&e, cp + zpitch, 16);
-    const TEightPixels v = depth + zdefs;
-    // The low bytes compare alike as signed words; a column without a pixel keeps the sign its
-    // depth is made with, and loses to every element.
-    const auto front = reinterpret_cast<TEightPixels>(
-        reinterpret_cast<TEightSigned>((v & low8) | (depth & sign)) >=
-        reinterpret_cast<TEightSigned>(e & low8));
-    c = (colour & front) | (c & ~front);
-    std::memcpy(cp, &c, 16);
-    if constexpr (write_depth) {
-        e = (v & front) | (e & ~front);
-        std::memcpy(cp + zpitch, &e, 16);
-    }
-}
-
 // Walks a 'Z' picture's pixels for the makers of its blocks, row by row: row(r) before each
 // row, then pixel(col, index, depth) for each pixel of it, left to right. False, with nothing
 // walked, when the row table does not fit the data or a row starts at an odd offset (the

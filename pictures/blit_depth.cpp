@@ -2,6 +2,7 @@
 // per row derived from the depth offset. One pointer walks both planes: the depth element lies
 // zpitch bytes after its colour.
 #include "pictures/blit_common.h"
+#include "pictures/blit_made.h"
 #include "pictures/blitters.h"
 #include "pictures/colour_formats.h"
 #include "pictures/water_colour.h"
@@ -176,45 +177,46 @@ template <bool write_depth>
 void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
                int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
                uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    const TEightPixels zdef8 = TEightPixels{} + zdef;
+    const TMadeBlocks<write_depth> blocks(made, zdef);
     const int32_t right = int32_t(wx1) + wdx;
     // Every block of every row inside the window: none is cut.
     const int64_t left_edge = int64_t(x) + ox;
-    const bool whole = left_edge >= wx1 && left_edge + ((int64_t(dx) + 7) & ~int64_t(7)) <= right;
+    if (left_edge >= wx1 && left_edge + ((int64_t(dx) + 7) & ~int64_t(7)) <= right) {
+        TVisible v;
+        if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
+        uint8_t* const first = reinterpret_cast<uint8_t*>(PixelAt(surface, pitch, v.L, v.T + v.rt));
+        blocks.DrawRows(
+            v.rt, v.h,
+            [=](int32_t i) {
+                return reinterpret_cast<uint16_t*>(first + std::ptrdiff_t(i) * pitch);
+            },
+            zpitch);
+        return;
+    }
     EachVisibleRow(surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
                    [&](const TVisible& v, int32_t r) {
                        const int32_t c0 = v.cl, c1 = v.cl + v.w;
-                       const uint32_t end = made.rows[size_t(r) + 1];
-                       if (whole) {
-                           uint16_t* const row = PixelAt(surface, pitch, v.L, v.T + r);
-                           for (uint32_t j = made.rows[size_t(r)]; j < end; ++j)
-                               DrawBlockMade<write_depth>(
-                                   row + made.blocks[j].x, made.colours.data() + 8 * size_t(j),
-                                   made.depths.data() + 8 * size_t(j), zpitch, zdef8);
-                           return;
-                       }
-                       for (uint32_t j = made.rows[size_t(r)]; j < end; ++j) {
-                           const TZColourRuns::TBlock& b = made.blocks[j];
-                           if (b.x >= c1) break;
-                           if (b.x + 8 <= c0) continue;
-                           const uint16_t* colours = made.colours.data() + 8 * size_t(j);
-                           const uint16_t* depths = made.depths.data() + 8 * size_t(j);
-                           const int32_t at = v.L + b.x;
+                       for (uint32_t j = blocks.begin(r), end = blocks.end(r); j < end; ++j) {
+                           const int32_t bx = blocks.x(j);
+                           if (bx >= c1) break;
+                           if (bx + 8 <= c0) continue;
+                           const int32_t at = v.L + bx;
                            if (at >= wx1 && at + 8 <= right) {
-                               DrawBlockMade<write_depth>(PixelAt(surface, pitch, at, v.T + r),
-                                                          colours, depths, zpitch, zdef8);
+                               blocks.Draw(PixelAt(surface, pitch, at, v.T + r), j, zpitch);
                                continue;
                            }
                            // A block reaching out of the window: its visible pixels one by one.
                            for (int32_t i = 0; i < 8; ++i) {
-                               const int32_t col = b.x + i;
-                               if (!(b.lanes >> i & 1) || col < c0 || col >= c1) continue;
+                               const int32_t col = bx + i;
+                               uint16_t colour = 0, depth = 0;
+                               if (col < c0 || col >= c1 || !blocks.Pixel(j, i, colour, depth))
+                                   continue;
                                uint16_t* d = PixelAt(surface, pitch, v.L + col, v.T + r);
-                               const uint16_t dv = uint16_t(depths[i] + zdef);
+                               const uint16_t dv = uint16_t(depth + zdef);
                                uint16_t& e = Depth(d, zpitch);
                                if (ZFront(dv, e)) {
                                    if constexpr (write_depth) e = dv;
-                                   *d = colours[i];
+                                   *d = colour;
                                }
                            }
                        }
@@ -292,6 +294,26 @@ void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int
                      wdy, zdef);
 }
 
+namespace {
+
+bool WideSupported() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool WideMadeBlocksSupported = WideSupported();
+bool WideMadeBlocks = WideMadeBlocksSupported;
+
+} // namespace
+
+bool wide_made_blocks() {
+    return WideMadeBlocks;
+}
+
+void set_wide_made_blocks(bool on) {
+    WideMadeBlocks = on && WideMadeBlocksSupported;
+}
+
 void draw_z_coloured(bool write_depth, const uint8_t*, const TZColourRuns& made, uint8_t* surface,
                      int32_t pitch, int32_t zpitch, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                      int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
@@ -317,7 +339,9 @@ bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
         [&](uint32_t col, uint8_t b0, uint8_t b1) {
             const auto bx = uint16_t(col & ~7u);
             if (made.blocks.size() == made.rows.back() || made.blocks.back().x != bx) {
-                made.blocks.push_back({bx, 0});
+                if (made.blocks.size() > made.rows.back())
+                    made.blocks.back().joined = made.blocks.back().x + 8 == bx;
+                made.blocks.push_back({bx, 0, false});
                 made.colours.resize(made.colours.size() + 8, 0);
                 made.depths.resize(made.depths.size() + 8, kNoPixelDepth);
             }

@@ -4,6 +4,7 @@
 // all, with the colours looked up through the palette of the moment.
 #include "core/text/little_endian.h"
 #include "pictures/blit_common.h"
+#include "pictures/blit_made.h"
 #include "pictures/blitters.h"
 
 namespace kelm {
@@ -38,41 +39,37 @@ inline void DrawBlock(uint16_t* dst, const uint8_t* code, int32_t zpitch, const 
     std::memcpy(cp + zpitch, &e, 16);
 }
 
-// Where the blocks' pixels come from. A source gives each row's blocks (begin, end), a block's
-// first column (x), draws a block whose columns are all the layer's (Draw) and tells a block's
-// column k (Pixel: whether it has a pixel, its colour and relative depth).
+// The blocks through no palette, read as TMadeBlocks (blit_made.h) reads those made ready, a
+// row's blocks drawn one by one (DrawRow, for DrawBlockRows): the colours looked up through the
+// palette of the moment.
 struct TIndexSource {
-    const TZBlocks& made;
+    const uint16_t* x_of;
+    const uint8_t* codes;
+    const uint32_t* rows;
     const uint16_t* ctable;
-    uint32_t begin(int32_t r) const { return made.rows[size_t(r)]; }
-    uint32_t end(int32_t r) const { return made.rows[size_t(r) + 1]; }
-    int32_t x(uint32_t j) const { return made.x[j]; }
-    void Draw(uint16_t* dst, uint32_t j, int32_t zpitch, const TEightPixels& zdef8) const {
-        DrawBlock(dst, made.codes.data() + 16 * size_t(j), zpitch, ctable, zdef8);
+    TEightPixels zdef8;
+    TIndexSource(const TZBlocks& made, const uint16_t* palette, uint16_t zdef)
+        : x_of(made.x.data()), codes(made.codes.data()), rows(made.rows.data()), ctable(palette),
+          zdef8(TEightPixels{} + zdef) {}
+    uint32_t begin(int32_t r) const { return rows[r]; }
+    uint32_t end(int32_t r) const { return rows[r + 1]; }
+    int32_t x(uint32_t j) const { return x_of[j]; }
+    void Draw(uint16_t* dst, uint32_t j, int32_t zpitch) const {
+        DrawBlock(dst, codes + 16 * size_t(j), zpitch, ctable, zdef8);
+    }
+    void DrawRow(uint16_t* row, uint32_t j, uint32_t end, int32_t zpitch) const {
+        for (; j < end; ++j)
+            Draw(row + x_of[j], j, zpitch);
+    }
+    template <class LayerRow>
+    void DrawRows(int32_t r0, int32_t h, LayerRow layer, int32_t zpitch) const {
+        DrawBlockRows(*this, r0, h, layer, zpitch);
     }
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
-        const uint8_t* code = made.codes.data() + 16 * size_t(j);
+        const uint8_t* code = codes + 16 * size_t(j);
         if (code[k] == 0) return false;
         colour = ctable[code[k]];
         depth = code[8 + k];
-        return true;
-    }
-};
-
-// The colours made ready through the palette (TZColourRuns): no palette to look up.
-struct TColourSource {
-    const TZColourRuns& made;
-    uint32_t begin(int32_t r) const { return made.rows[size_t(r)]; }
-    uint32_t end(int32_t r) const { return made.rows[size_t(r) + 1]; }
-    int32_t x(uint32_t j) const { return made.blocks[j].x; }
-    void Draw(uint16_t* dst, uint32_t j, int32_t zpitch, const TEightPixels& zdef8) const {
-        DrawBlockMade<true>(dst, made.colours.data() + 8 * size_t(j),
-                            made.depths.data() + 8 * size_t(j), zpitch, zdef8);
-    }
-    bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
-        if (!(made.blocks[j].lanes >> k & 1)) return false;
-        colour = made.colours[8 * size_t(j) + size_t(k)];
-        depth = made.depths[8 * size_t(j) + size_t(k)];
         return true;
     }
 };
@@ -104,11 +101,21 @@ void DrawFloatBlocks(const Source& src, const uint8_t* image, uint8_t* surface, 
         const int64_t m = c0 + (col - cl);
         return int32_t(m >= float_dx ? m - float_dx : m);
     };
-    const TEightPixels zdef8 = TEightPixels{} + zdef;
-    // Every block of every row drawn at once: none is cut by the window or by the memory's end.
-    const int32_t blocks_right = (int32_t(dx) + 7) & ~7;
-    const bool whole = cl == 0 && blocks_right <= window_right && blocks_right <= cw;
     int32_t memRow = Wrap(int64_t(v.T) + v.rt + float_y, float_dy);
+    // Every block of every row drawn at once: none is cut by the window or by the memory's end,
+    // and no memory row is met twice.
+    const int32_t blocks_right = (int32_t(dx) + 7) & ~7;
+    if (cl == 0 && blocks_right <= window_right && blocks_right <= cw && v.h <= float_dy) {
+        const int32_t first = memRow;
+        src.DrawRows(
+            v.rt, v.h,
+            [=](int32_t i) {
+                const int32_t m = first + i;
+                return PixelAt(surface, pitch, c0, m >= float_dy ? m - float_dy : m);
+            },
+            zpitch);
+        return;
+    }
     int32_t aheadRow = memRow;
     for (int32_t i = 0; i < 2 && i < v.h; ++i)
         if (++aheadRow == float_dy) aheadRow = 0;
@@ -131,18 +138,13 @@ void DrawFloatBlocks(const Source& src, const uint8_t* image, uint8_t* surface, 
         uint16_t* const row = PixelAt(surface, pitch, 0, memRow);
         if (++memRow == float_dy) memRow = 0;
         const uint32_t end = src.end(r);
-        if (whole) {
-            for (uint32_t j = src.begin(r); j < end; ++j)
-                src.Draw(row + c0 + src.x(j), j, zpitch, zdef8);
-            continue;
-        }
         for (uint32_t j = src.begin(r); j < end; ++j) {
             const int32_t bx = src.x(j);
             if (bx >= cr) break;
             if (bx + 8 <= cl) continue;
             if (bx >= cl && bx + 8 <= window_right &&
                 (bx + 8 <= cw || (bx >= cw && bx + 8 <= cw + float_dx))) {
-                src.Draw(row + memory_col(bx), j, zpitch, zdef8);
+                src.Draw(row + memory_col(bx), j, zpitch);
                 continue;
             }
             for (int32_t k = 0; k < 8; ++k) {
@@ -191,8 +193,8 @@ void draw_z_float_blocks(const TZBlocks& made, const uint8_t* image, uint8_t* su
                          int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
                          uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef, int32_t float_x,
                          int32_t float_y, int32_t float_dx, int32_t float_dy) {
-    DrawFloatBlocks(TIndexSource{made, ctable}, image, surface, pitch, zpitch, ctable, x, y, dx, dy,
-                    ox, oy, wx1, wy1, wdx, wdy, zdef, float_x, float_y, float_dx, float_dy);
+    DrawFloatBlocks(TIndexSource(made, ctable, zdef), image, surface, pitch, zpitch, ctable, x, y,
+                    dx, dy, ox, oy, wx1, wy1, wdx, wdy, zdef, float_x, float_y, float_dx, float_dy);
 }
 
 void draw_z_float_coloured(const TZColourRuns& made, const uint8_t* image, uint8_t* surface,
@@ -200,8 +202,8 @@ void draw_z_float_coloured(const TZColourRuns& made, const uint8_t* image, uint8
                            int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
                            uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef,
                            int32_t float_x, int32_t float_y, int32_t float_dx, int32_t float_dy) {
-    DrawFloatBlocks(TColourSource{made}, image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox,
-                    oy, wx1, wy1, wdx, wdy, zdef, float_x, float_y, float_dx, float_dy);
+    DrawFloatBlocks(TMadeBlocks<true>(made, zdef), image, surface, pitch, zpitch, ctable, x, y, dx,
+                    dy, ox, oy, wx1, wy1, wdx, wdy, zdef, float_x, float_y, float_dx, float_dy);
 }
 
 } // namespace kelm

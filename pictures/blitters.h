@@ -69,6 +69,7 @@ struct TZColourRuns {
     struct TBlock {
         uint16_t x;    // first column, a multiple of eight
         uint8_t lanes; // bit i: column x + i is a pixel of the picture
+        bool joined;   // the row's next block starts at x + 8
     };
     std::vector<TBlock> blocks;    // row after row, left to right
     std::vector<uint16_t> colours; // eight per block, 0 where no pixel
@@ -87,6 +88,12 @@ void draw_z_coloured(bool write_depth, const uint8_t* image, const TZColourRuns&
                      uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x, int32_t y,
                      uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
                      uint16_t wdx, uint16_t wdy, uint16_t zdef);
+// Whether the blitters of pictures made ready draw two blocks side by side at once with the
+// processor's 32-byte vectors; on where the processor has them. The pixels are the same either
+// way; turned off, the blocks are drawn one by one (a test's way to reach that path), and it
+// stays off where the processor lacks them.
+bool wide_made_blocks();
+void set_wide_made_blocks(bool on);
 // A 'Z' picture (image of size bytes, dx x dy) made ready through ctable; false, with nothing
 // made, when a row's pairs start at an odd offset (the colours would not line up with the pairs).
 bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,

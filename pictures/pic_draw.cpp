@@ -9,7 +9,9 @@
 #include "pictures/picset.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 
 namespace kelm {
 
@@ -64,6 +66,46 @@ size_t KeptBytes(const TZColours& e) {
     return e.made.bytes();
 }
 
+// The palettes pictures' colours are made through, each with what it held when last looked at
+// and its generation, counted on whenever it is found changed (palettes change in place: a side's
+// colours, a colour profile). Colours stand while their palette's generation is the one they were
+// made at: one copy per palette is compared at each drawing, where a copy per picture would come
+// from memory for every picture drawn.
+struct TPaletteSeen {
+    std::array<uint16_t, 256> colours;
+    uint64_t generation;
+};
+std::map<const uint16_t*, TPaletteSeen> PalettesSeen;
+// Palettes come and go with missions: past this many all are forgotten at once.
+constexpr size_t kPalettesSeen = 1024;
+// Never given twice, so that no colours made before the palettes were forgotten stand after.
+uint64_t NextGeneration = 1;
+// The palette looked at last, which the next picture is most often drawn through too.
+const uint16_t* LastPalette = nullptr;
+TPaletteSeen* LastSeen = nullptr;
+
+uint64_t PaletteGeneration(const uint16_t* p) {
+    constexpr size_t bytes = sizeof(TPaletteSeen::colours);
+    TPaletteSeen* seen = p == LastPalette ? LastSeen : nullptr;
+    if (!seen) {
+        auto it = PalettesSeen.find(p);
+        if (it == PalettesSeen.end()) {
+            if (PalettesSeen.size() >= kPalettesSeen) PalettesSeen.clear();
+            it = PalettesSeen.emplace(p, TPaletteSeen{}).first;
+            std::memcpy(it->second.colours.data(), p, bytes);
+            it->second.generation = NextGeneration++;
+        }
+        seen = &it->second;
+        LastPalette = p;
+        LastSeen = seen;
+    }
+    if (std::memcmp(seen->colours.data(), p, bytes) != 0) {
+        std::memcpy(seen->colours.data(), p, bytes);
+        seen->generation = NextGeneration++;
+    }
+    return seen->generation;
+}
+
 // A 'Z' picture into a wrap-around layer, from its colours made ready through p when they are
 // kept, else from its blocks when it has them. The grass of a view comes in a few palettes per
 // picture but may come in many: a palette kept is not replaced for it.
@@ -111,12 +153,10 @@ const TZBlocks* TPic::z_blocks() const {
 
 const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
     if (typ != 'Z' || !data) return nullptr;
-    const size_t bytes = sizeof(TZColours::palette);
-    // Palettes change in place (a side's colours, a colour profile): the colours are only kept
-    // while the palette holds what they were made from.
+    const uint64_t generation = PaletteGeneration(p);
     for (TZColours& e : zcolours)
         if (e.source == p) {
-            if (std::memcmp(e.palette.data(), p, bytes) == 0) return &e.made;
+            if (e.generation == generation) return &e.made;
             ZColourBytes -= KeptBytes(e);
             e = TZColours{};
             break;
@@ -141,7 +181,7 @@ const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
         return nullptr;
     }
     slot->source = p;
-    std::memcpy(slot->palette.data(), p, bytes);
+    slot->generation = generation;
     ZColourBytes += KeptBytes(*slot);
     return &slot->made;
 }

@@ -28,8 +28,8 @@ class TSpriteFileReader;
 // A 'Z' picture's colours through one palette: the colour of the index of every pair of its
 // codes (pic_draw.cpp).
 struct TZColours {
-    const uint16_t* source = nullptr;    // the palette they were made from
-    std::array<uint16_t, 256> palette{}; // its colours then
+    const uint16_t* source = nullptr; // the palette they were made from
+    uint64_t generation = 0;          // its generation then (pic_draw.cpp)
     TZColourRuns made;
 };
 

@@ -662,10 +662,11 @@ TEST(Blitters, DepthRulesOfTheZCoding) {
 }
 
 TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
-    // Rows of long opaque runs broken by single holes and a run of holes, and two rows of runs of
-    // every length from 1 to 7 between single holes, with depths that win, tie (with 20 added)
-    // and lose against the layer's by the low byte alone (250 added carries into the high byte),
-    // drawn whole and cut at every side, with and without writing depths.
+    // Rows of long opaque runs broken by single holes, a run of holes and a block of eight holes
+    // between blocks of pixels, and two rows of runs of every length from 1 to 7 between single
+    // holes, with depths that win, tie (with 20 added) and lose against the layer's by the low
+    // byte alone (250 added carries into the high byte, 0x1F0 brings a high byte of its own and
+    // carries into it), drawn whole and cut at every side, with and without writing depths.
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 37, kPh = 8, kLw = 64, kLh = 20;
     constexpr int16_t kPox = -3, kPoy = -5;
@@ -679,7 +680,8 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
             const int32_t at = c + (r == 7 ? 3 : 0);
             const bool hole = r >= 6 ? std::find(std::begin(short_runs), std::end(short_runs),
                                                  at) != std::end(short_runs)
-                                     : c % 17 == 16 || (r == 2 && c < 5) || (r == 4 && c >= 30);
+                                     : c % 17 == 16 || (r == 2 && c < 5) || (r == 4 && c >= 30) ||
+                                           (r == 5 && c >= 8 && c < 16);
             const uint32_t v = rnd();
             px[r * kPw + c] =
                 hole ? -1 : test::ZPix(1 + int32_t(v % 250), int32_t((v >> 8) & 0x0F) * 16 + 12);
@@ -699,58 +701,65 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
         {"top and bottom cut", Rect(0, 7, kLw, 9), 10, 10},
         {"narrow", Rect(20, 0, 29, kLh), 10, 10},
     };
-    for (const int32_t zoff : {20, 250, -20}) {
-        const uint16_t zdef = uint16_t(std::abs(zoff));
-        for (const Case& cc : cases) {
-            // Drawn as a picture (from its colours and runs made ready) and straight from its
-            // codes by the blitter.
-            PLayer layer = create_zlayer(kLw, kLh, "view"), model = create_zlayer(kLw, kLh, "m");
-            PLayer direct = create_zlayer(kLw, kLh, "direct");
-            for (tlayer* l : {layer.get(), model.get(), direct.get()})
-                for (int32_t y = 0; y < kLh; ++y)
-                    for (int32_t x = 0; x < kLw; ++x) {
-                        l->row(y)[x] = uint16_t(x * 977 + y * 131);
-                        l->zrow(y)[x] =
-                            uint16_t((((x * 37 + y * 11) & 0x0F) << 4) | ((x & 3) << 8));
+    // The picture is drawn with two blocks side by side at once where the processor can, and
+    // one block at a time.
+    const test::ScopedWideBlocks keep_wide;
+    for (const bool wide : {true, false})
+        for (const int32_t zoff : {20, 250, 0x1F0, -20, -0x1F0}) {
+            const uint16_t zdef = uint16_t(std::abs(zoff));
+            set_wide_made_blocks(wide);
+            for (const Case& cc : cases) {
+                // Drawn as a picture (from its colours and runs made ready) and straight from its
+                // codes by the blitter.
+                PLayer layer = create_zlayer(kLw, kLh, "view"),
+                       model = create_zlayer(kLw, kLh, "m");
+                PLayer direct = create_zlayer(kLw, kLh, "direct");
+                for (tlayer* l : {layer.get(), model.get(), direct.get()})
+                    for (int32_t y = 0; y < kLh; ++y)
+                        for (int32_t x = 0; x < kLw; ++x) {
+                            l->row(y)[x] = uint16_t(x * 977 + y * 131);
+                            l->zrow(y)[x] =
+                                uint16_t((((x * 37 + y * 11) & 0x0F) << 4) | ((x & 3) << 8));
+                        }
+                set_new_cliper_r(layer.get(), cc.clip);
+                const TPic* pic = set->GetPic(1);
+                pic->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
+                (zoff > 0 ? draw_z : draw_z_nowrite_z)(
+                    pic->data.get(), direct->surface, direct->pitch, direct->zpitch, pal.data(),
+                    cc.x, cc.y, kPw, kPh, kPox, kPoy, uint16_t(cc.clip.Left), uint16_t(cc.clip.Top),
+                    uint16_t(cc.clip.Right - cc.clip.Left), uint16_t(cc.clip.Bottom - cc.clip.Top),
+                    zdef);
+                for (int32_t r = 0; r < kPh; ++r)
+                    for (int32_t c = 0; c < kPw; ++c) {
+                        const int32_t col = cc.x + kPox + c, row = cc.y + kPoy + r;
+                        const int32_t v = px[r * kPw + c];
+                        if (v < 0 || !is_point_in_rect(col, row, cc.clip)) continue;
+                        const uint16_t d = uint16_t((v & 0xFF) + zdef);
+                        uint16_t& z = model->zrow(row)[col];
+                        if ((d & 0xFF) < (z & 0xFF)) continue;
+                        if (zoff > 0) z = d;
+                        model->row(row)[col] = pal[size_t(v >> 8)];
                     }
-            set_new_cliper_r(layer.get(), cc.clip);
-            const TPic* pic = set->GetPic(1);
-            pic->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
-            (zoff > 0 ? draw_z : draw_z_nowrite_z)(
-                pic->data.get(), direct->surface, direct->pitch, direct->zpitch, pal.data(), cc.x,
-                cc.y, kPw, kPh, kPox, kPoy, uint16_t(cc.clip.Left), uint16_t(cc.clip.Top),
-                uint16_t(cc.clip.Right - cc.clip.Left), uint16_t(cc.clip.Bottom - cc.clip.Top),
-                zdef);
-            for (int32_t r = 0; r < kPh; ++r)
-                for (int32_t c = 0; c < kPw; ++c) {
-                    const int32_t col = cc.x + kPox + c, row = cc.y + kPoy + r;
-                    const int32_t v = px[r * kPw + c];
-                    if (v < 0 || !is_point_in_rect(col, row, cc.clip)) continue;
-                    const uint16_t d = uint16_t((v & 0xFF) + zdef);
-                    uint16_t& z = model->zrow(row)[col];
-                    if ((d & 0xFF) < (z & 0xFF)) continue;
-                    if (zoff > 0) z = d;
-                    model->row(row)[col] = pal[size_t(v >> 8)];
-                }
-            for (int32_t row = 0; row < kLh; ++row)
-                for (int32_t col = 0; col < kLw; ++col)
-                    for (const tlayer* l : {layer.get(), direct.get()}) {
-                        const char* how = l == layer.get() ? "picture" : "codes";
-                        ASSERT_EQ(l->row(row)[col], model->row(row)[col])
-                            << zoff << " / " << cc.name << " / " << how << " at " << col << ","
-                            << row;
-                        ASSERT_EQ(l->zrow(row)[col], model->zrow(row)[col])
-                            << zoff << " / " << cc.name << " / " << how << " depth at " << col
-                            << "," << row;
-                    }
+                for (int32_t row = 0; row < kLh; ++row)
+                    for (int32_t col = 0; col < kLw; ++col)
+                        for (const tlayer* l : {layer.get(), direct.get()}) {
+                            const char* how = l == layer.get() ? "picture" : "codes";
+                            ASSERT_EQ(l->row(row)[col], model->row(row)[col])
+                                << zoff << " / " << cc.name << " / " << how << " / wide " << wide
+                                << " at " << col << "," << row;
+                            ASSERT_EQ(l->zrow(row)[col], model->zrow(row)[col])
+                                << zoff << " / " << cc.name << " / " << how << " / wide " << wide
+                                << " depth at " << col << "," << row;
+                        }
+            }
         }
-    }
 }
 
 TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
     // A 'Z' picture keeps its colours through the last few palettes it was drawn with: a palette
-    // changed in place, six palettes drawn in turn (more than are kept) and the same colours at
-    // another address must all draw what the palette holds at the time of drawing.
+    // changed in place (also when another picture drawn through it saw the change first), six
+    // palettes drawn in turn (more than are kept) and the same colours at another address must
+    // all draw what the palette holds at the time of drawing.
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 29, kPh = 3;
     Pixels px(kPw * kPh);
@@ -761,11 +770,13 @@ TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
     for (size_t k = 0; k < pals.size(); ++k)
         for (uint16_t& c : pals[k])
             c = uint16_t(c ^ (0x0841 * (k + 1)));
-    auto expect_drawn = [&](const uint16_t* pal, int32_t zoff, const std::string& what) {
+    auto other = SetOf('Z', px, kPw, kPh, 0, 0);
+    auto expect_drawn_of = [&](const TPicSet& pics, const uint16_t* pal, int32_t zoff,
+                               const std::string& what) {
         PLayer l = create_zlayer(40, 8, "view");
         clear_layer(l.get(), 0x7777);
         clear_layer_zbuffer(l.get(), 10);
-        set->GetPic(1)->draw_picz(l.get(), 2, 3, pal, zoff);
+        pics.GetPic(1)->draw_picz(l.get(), 2, 3, pal, zoff);
         for (int32_t r = 0; r < kPh; ++r)
             for (int32_t c = 0; c < kPw; ++c) {
                 const int32_t v = px[size_t(r) * size_t(kPw) + size_t(c)];
@@ -775,10 +786,17 @@ TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
                     << what << " at " << c << "," << r;
             }
     };
+    auto expect_drawn = [&](const uint16_t* pal, int32_t zoff, const std::string& what) {
+        expect_drawn_of(*set, pal, zoff, what);
+    };
     expect_drawn(pals[0].data(), 5, "first");
     pals[0][1] = 0x1234;
     pals[0][77] = 0x4321;
     expect_drawn(pals[0].data(), 5, "changed in place");
+    expect_drawn_of(*other, pals[0].data(), 5, "another picture");
+    pals[0][2] = 0x2345;
+    expect_drawn(pals[0].data(), 5, "changed again");
+    expect_drawn_of(*other, pals[0].data(), 5, "another picture after the change seen first");
     for (int32_t round = 0; round < 2; ++round)
         for (size_t k = 0; k < pals.size(); ++k)
             expect_drawn(pals[k].data(), round ? -20 : 20, "palette " + std::to_string(k));

@@ -108,6 +108,8 @@ const TCase kCases[] = {
     {"rows refused as wider than memory", 29, 9, 10, 10, Rect(0, 0, kLw, kLh), 30, 0, 16, kLh, 20,
      true},
     {"outside", 29, 9, 70, 10, Rect(0, 0, kLw, kLh), 30, 0, kLw, kLh, 20, false},
+    {"offset with a high byte of its own", 29, 9, 10, 10, Rect(0, 0, kLw, kLh), 17, 2, kLw, kLh,
+     0x2F3, true},
 };
 
 // What a blitter did: the layer's elements, or the error it raised.
@@ -133,6 +135,7 @@ template <class Draw> TOutcome Drawn(Draw draw) {
 }
 
 TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
+    const test::ScopedWideBlocks keep_wide;
     const auto pal = BlockPalette();
     const TOutcome untouched = Drawn([](tlayer&) {});
     uint32_t seed = 7;
@@ -164,12 +167,19 @@ TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
                                         kBlockOx, kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy,
                                         c.fdx, c.fdy);
                 });
-                const TOutcome coloured = Drawn([&](tlayer& l) {
-                    draw_z_float_coloured(runs, b.image.data(), l.surface, l.pitch, l.zpitch,
-                                          pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph),
-                                          kBlockOx, kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx, c.fy,
-                                          c.fdx, c.fdy);
-                });
+                // From the colours made ready, two blocks side by side at once where the
+                // processor can, and one by one.
+                auto draw_coloured = [&](bool wide) {
+                    set_wide_made_blocks(wide);
+                    return Drawn([&](tlayer& l) {
+                        draw_z_float_coloured(runs, b.image.data(), l.surface, l.pitch, l.zpitch,
+                                              pal.data(), c.x, c.y, uint16_t(c.pw), uint16_t(c.ph),
+                                              kBlockOx, kBlockOy, wx1, wy1, wdx, wdy, c.zdef, fx,
+                                              c.fy, c.fdx, c.fdy);
+                    });
+                };
+                const TOutcome narrow = draw_coloured(false);
+                const TOutcome coloured = draw_coloured(true);
                 const auto where = [&](size_t i) {
                     return std::string(solid ? "solid" : "blades") + ", memory origin " +
                            std::to_string(fx) + ", at " + std::to_string(i % kLw) + "," +
@@ -177,6 +187,7 @@ TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
                 };
                 ASSERT_EQ(blocks.error, plain.error) << where(0);
                 ASSERT_EQ(coloured.error, plain.error) << where(0);
+                ASSERT_EQ(narrow.error, plain.error) << where(0);
                 drew = drew || plain.colours != untouched.colours;
                 for (size_t i = 0; i < plain.colours.size(); ++i) {
                     ASSERT_EQ(blocks.colours[i], plain.colours[i]) << "colour, " << where(i);
@@ -185,6 +196,10 @@ TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
                         << "colour made ready, " << where(i);
                     ASSERT_EQ(coloured.depths[i], plain.depths[i])
                         << "depth made ready, " << where(i);
+                    ASSERT_EQ(narrow.colours[i], plain.colours[i])
+                        << "colour made ready, block by block, " << where(i);
+                    ASSERT_EQ(narrow.depths[i], plain.depths[i])
+                        << "depth made ready, block by block, " << where(i);
                 }
             }
             EXPECT_EQ(drew, c.draws) << (solid ? "solid" : "blades");

@@ -7,6 +7,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/archive/tests/pak_test_util.h"
 #include "core/text/little_endian.h"
+#include "pictures/blitters.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer.h"
 #include "pictures/side_colours.h"
@@ -219,6 +220,16 @@ class ScopedFormat {
 public:
     explicit ScopedFormat(bool f565) : old_(PixForm565) { PixForm565 = f565; }
     ~ScopedFormat() { PixForm565 = old_; }
+
+private:
+    bool old_;
+};
+
+// Puts back, at the end of a test, whether pictures made ready are drawn two blocks at once.
+class ScopedWideBlocks {
+public:
+    ScopedWideBlocks() : old_(wide_made_blocks()) {}
+    ~ScopedWideBlocks() { set_wide_made_blocks(old_); }
 
 private:
     bool old_;

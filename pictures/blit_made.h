@@ -1,0 +1,193 @@
+// Drawing a 'Z' picture made ready through its palette (TZColourRuns): blocks of eight columns
+// tested and drawn at once, row after row, by the plain and the wrap-around blitters alike. Where
+// the processor has 32-byte vectors, two blocks side by side are drawn as one.
+#pragma once
+
+#include "pictures/blit_common.h"
+#include "pictures/blitters.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace kelm::blit {
+
+using TSixteenPixels = uint16_t __attribute__((vector_size(32)));
+using TSixteenSigned = int16_t __attribute__((vector_size(32)));
+
+template <class V> struct TSignedLanes;
+template <> struct TSignedLanes<TEightPixels> { using type = TEightSigned; };
+template <> struct TSignedLanes<TSixteenPixels> { using type = TSixteenSigned; };
+
+// A depth offset as the blocks add it: its low byte, added to the relative depths for the test,
+// and its high byte, added after for the element written.
+template <class V> struct TBlockOffset {
+    V low, high;
+    explicit TBlockOffset(uint16_t zdef)
+        : low(V{} + uint16_t(zdef & 0x00FF)), high(V{} + uint16_t(zdef & 0xFF00)) {}
+};
+
+// The columns of one block of a picture made ready, or of two side by side (V of sixteen lanes),
+// all of which lie in the window: its pixels in front are drawn, the other columns written back as
+// they were.
+template <bool write_depth, class V>
+[[gnu::always_inline]] inline void DrawBlockMade(uint16_t* dst, const uint16_t* colours,
+                                                 const uint16_t* depths, int32_t zpitch,
+                                                 const TBlockOffset<V>& z) {
+    using S = typename TSignedLanes<V>::type;
+    const V low8 = V{} + uint16_t(0x00FF);
+    const V tested = V{} + uint16_t(0x80FF);
+    uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
+    V colour, depth, c, e;
+    std::memcpy(&colour, colours, sizeof(V));
+    std::memcpy(&depth, depths, sizeof(V));
+    std::memcpy(&c, cp, sizeof(V));
+    std::memcpy(&e, cp + zpitch, sizeof(V));
+    // A relative depth is a byte, so the sum with the low byte of the offset holds the pixel's
+    // depth in its low byte and a carry in bit 8, which the test drops; a column without a pixel
+    // keeps the sign bit it is made with and loses to every element. The low bytes compare alike
+    // as signed words.
+    const V sum = depth + z.low;
+    const auto behind =
+        reinterpret_cast<V>(reinterpret_cast<S>(e & low8) > reinterpret_cast<S>(sum & tested));
+    c = (c & behind) | (colour & ~behind);
+    std::memcpy(cp, &c, sizeof(V));
+    if constexpr (write_depth) {
+        e = (e & behind) | ((sum + z.high) & ~behind);
+        std::memcpy(cp + zpitch, &e, sizeof(V));
+    }
+}
+
+// Asks for the layer's colours and depths under columns [from, to) of a row ahead of their
+// drawing, row being the layer pixel of the picture's column 0: the pictures overlap all over the
+// layer, and waiting for its memory is most of their drawing.
+[[gnu::always_inline]] inline void FetchColumnsAhead(const uint16_t* row, int32_t from, int32_t to,
+                                                     int32_t zpitch) {
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t depths = uintptr_t(std::ptrdiff_t(zpitch));
+    const uintptr_t last = reinterpret_cast<uintptr_t>(row + to);
+    for (uintptr_t at = reinterpret_cast<uintptr_t>(row + from) & ~(kLine - 1); at < last;
+         at += kLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(at + depths), 1);
+    }
+}
+
+// TMadeBlocks::DrawWholeRows with two blocks side by side drawn at once, for a processor with
+// 32-byte vectors.
+template <bool write_depth, class LayerRow>
+__attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
+                                                      int32_t r0, int32_t h, LayerRow layer,
+                                                      int32_t zpitch);
+
+// The wide offset of blocks drawn one at a time: none.
+struct TNoOffset {
+    explicit TNoOffset(uint16_t) {}
+};
+
+// The blocks of a picture made ready as the row walkers read them: each row's blocks (begin,
+// end), a block's first column (x), a block drawn whose columns are all the layer's (Draw), rows
+// none of whose blocks are cut (DrawRows, two blocks side by side at once where wide_made_blocks
+// says so), and a block's column k (Pixel: whether it has a pixel, its colour and relative
+// depth). The vectors' data are read once: the layer's stores could alias their pointers.
+template <bool write_depth, bool wide = false> struct TMadeBlocks {
+    const TZColourRuns& made;
+    uint16_t zdef;
+    const TZColourRuns::TBlock* blocks;
+    const uint16_t* colours;
+    const uint16_t* depths;
+    const uint32_t* rows;
+    TBlockOffset<TEightPixels> z;
+    [[no_unique_address]] std::conditional_t<wide, TBlockOffset<TSixteenPixels>, TNoOffset> z2;
+    TMadeBlocks(const TZColourRuns& runs, uint16_t offset)
+        : made(runs), zdef(offset), blocks(runs.blocks.data()), colours(runs.colours.data()),
+          depths(runs.depths.data()), rows(runs.rows.data()), z(offset), z2(offset) {}
+    uint32_t begin(int32_t r) const { return rows[r]; }
+    uint32_t end(int32_t r) const { return rows[r + 1]; }
+    int32_t x(uint32_t j) const { return blocks[j].x; }
+    void Draw(uint16_t* dst, uint32_t j, int32_t zpitch) const {
+        DrawBlockMade<write_depth>(dst, colours + 8 * size_t(j), depths + 8 * size_t(j), zpitch, z);
+    }
+    // Picture rows r0 .. r0 + h - 1 as DrawBlockRows draws them, two blocks side by side at once
+    // when wide; the blocks, colours and depths of a row follow those of the row before.
+    template <class LayerRow>
+    [[gnu::always_inline]] void DrawWholeRows(int32_t r0, int32_t h, LayerRow layer,
+                                              int32_t zpitch) const {
+        const uint32_t* row_end = rows + r0 + 1;
+        const TZColourRuns::TBlock* b = blocks + rows[r0];
+        const uint16_t* c = colours + 8 * size_t(rows[r0]);
+        const uint16_t* d = depths + 8 * size_t(rows[r0]);
+        for (int32_t i = 0; i < h; ++i, ++row_end) {
+            // The blocks of the row two ahead are row_end[1] .. row_end[2] - 1.
+            if (i + 2 < h && row_end[1] < row_end[2])
+                FetchColumnsAhead(layer(i + 2), blocks[row_end[1]].x, blocks[row_end[2] - 1].x + 8,
+                                  zpitch);
+            uint16_t* const row = layer(i);
+            const TZColourRuns::TBlock* const last = blocks + row_end[0];
+            while (b < last) {
+                uint16_t* const dst = row + b->x;
+                if constexpr (wide) {
+                    // A block and the one joined to it lie next to each other in the colours
+                    // and depths made too.
+                    if (b->joined) {
+                        DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
+                        b += 2;
+                        c += 16;
+                        d += 16;
+                        continue;
+                    }
+                }
+                DrawBlockMade<write_depth>(dst, c, d, zpitch, z);
+                ++b;
+                c += 8;
+                d += 8;
+            }
+        }
+    }
+    template <class LayerRow>
+    void DrawRows(int32_t r0, int32_t h, LayerRow layer, int32_t zpitch) const;
+    bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
+        if (!(blocks[j].lanes >> k & 1)) return false;
+        colour = colours[8 * size_t(j) + size_t(k)];
+        depth = depths[8 * size_t(j) + size_t(k)];
+        return true;
+    }
+};
+
+// Picture rows r0 .. r0 + h - 1 of a picture in blocks none of whose blocks in them the window or
+// the layer's memory cuts: layer(i) is the layer pixel of the picture's column 0 in visible row
+// i. Each row's blocks are asked for two rows ahead.
+template <class Source, class LayerRow>
+[[gnu::always_inline]] inline void DrawBlockRows(const Source& src, int32_t r0, int32_t h,
+                                                 LayerRow layer, int32_t zpitch) {
+    for (int32_t i = 0; i < h; ++i) {
+        const int32_t r = r0 + i;
+        if (i + 2 < h) {
+            const uint32_t begin = src.begin(r + 2), end = src.end(r + 2);
+            if (begin < end)
+                FetchColumnsAhead(layer(i + 2), src.x(begin), src.x(end - 1) + 8, zpitch);
+        }
+        src.DrawRow(layer(i), src.begin(r), src.end(r), zpitch);
+    }
+}
+
+template <bool write_depth, class LayerRow>
+__attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
+                                                      int32_t r0, int32_t h, LayerRow layer,
+                                                      int32_t zpitch) {
+    TMadeBlocks<write_depth, true>(made, zdef).DrawWholeRows(r0, h, layer, zpitch);
+}
+
+template <bool write_depth, bool wide>
+template <class LayerRow>
+void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, LayerRow layer,
+                                              int32_t zpitch) const {
+    if constexpr (!wide)
+        if (wide_made_blocks()) {
+            DrawMadeRowsWide<write_depth>(made, zdef, r0, h, layer, zpitch);
+            return;
+        }
+    DrawWholeRows(r0, h, layer, zpitch);
+}
+
+} // namespace kelm::blit
