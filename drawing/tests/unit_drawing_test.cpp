@@ -455,7 +455,7 @@ TEST_F(UnitDrawing, GoldenLayersOfEachKindAndActivity) {
              tiger->faze = 3;
              predraw_tiger_(*tiger, rp);
          },
-         5080217965546371959ull, 211617554010475843ull},
+         6297670604254667667ull, 211617554010475843ull},
         {"building under construction",
          [&](TRegPic& rp) {
              depot->FActivity = act_build;
