@@ -173,10 +173,10 @@ void run_case(benchmark::State& state, bool maze, TQVUnit& u, const TCase& c, co
     for (auto _ : state) {
         kreditu_k_dispozici = 40000;
         result = hledej_cestu(u, 32000);
-        cleared += search.cleared_bytes;
+        cleared += path_search_record().cleared_bytes;
         benchmark::DoNotOptimize(result);
     }
-    const int32_t cost_found = search.bestres;
+    const int32_t cost_found = path_search_record().bestres;
     // The reference in the same run, as many times as the measured loop ran (at least 3).
     const int32_t n = static_cast<int32_t>(std::max<int64_t>(3, state.iterations()));
     const double ours = seconds(n, [&] { (void)hledej_cestu(u, 32000); });
@@ -188,7 +188,7 @@ void run_case(benchmark::State& state, bool maze, TQVUnit& u, const TCase& c, co
     state.counters["reference_cost"] = reference;
     state.counters["cleared"] =
         static_cast<double>(cleared) / static_cast<double>(state.iterations());
-    state.counters["steps"] = search.testkroky;
+    state.counters["steps"] = path_search_record().testkroky;
     state.SetLabel(maze ? "maze" : "open");
 }
 
@@ -271,7 +271,7 @@ void BM_HundredVehicleSearchesInATick(benchmark::State& state) {
         kreditu_k_dispozici = 40000;
         for (auto& u : v) {
             benchmark::DoNotOptimize(hledej_cestu(*u, 32000));
-            cleared += search.cleared_bytes;
+            cleared += path_search_record().cleared_bytes;
         }
     }
     state.counters["searches_per_s"] = benchmark::Counter(

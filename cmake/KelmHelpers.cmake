@@ -470,3 +470,20 @@ function(kelm_unity_batches)
     set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batches})
   endforeach()
 endfunction()
+
+# The seconds long tests take in the sanitized build, as their COST: CTest starts the costliest
+# first, and without it a build folder with no record of earlier runs (CI's) starts them last, in
+# the order they are declared, so a run on two cores ends with one long test running alone.
+# Tests this build does not define are passed over.
+#   kelm_test_costs(TEST SECONDS [TEST SECONDS ...])
+function(kelm_test_costs)
+  set(pairs ${ARGN})
+  list(LENGTH pairs count)
+  while(count GREATER 1)
+    list(POP_FRONT pairs name cost)
+    if(TEST ${name})
+      set_tests_properties(${name} PROPERTIES COST ${cost})
+    endif()
+    list(LENGTH pairs count)
+  endwhile()
+endfunction()

@@ -27,6 +27,10 @@ targets=$(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*
 count=$(wc -w <<<"$targets")
 seconds=$(( budget / count ))
 [ "$seconds" -lt 2 ] && seconds=2
+# libFuzzer counts its running time in whole seconds and stops once that count exceeds
+# -max_total_time, so a target runs about a second longer than the time it is given: it is given
+# one second less than its share, which it then takes.
+given=$(( seconds - 1 ))
 jobs=${KELM_FUZZ_JOBS:-$(nproc)}
 echo "fuzz: $count targets, ${seconds}s each (budget ${budget}s), $jobs at a time, seed $seed"
 cmake --build "$build" -j "$(nproc)" --target $targets
@@ -94,7 +98,7 @@ fuzz_target() {
     echo "fuzz: $t for ${seconds}s"
     local status=0
     # The target's own temporary files go to a folder removed afterwards.
-    if ! TMPDIR="$scratch" "$bin" -max_total_time="$seconds" "${seed_arg[@]}" "${limits[@]}" \
+    if ! TMPDIR="$scratch" "$bin" -max_total_time="$given" "${seed_arg[@]}" "${limits[@]}" \
         ${max_len:+-max_len="$max_len"} -artifact_prefix="$artifacts/$t-" -print_final_stats=0 \
         "$corpus" ${seeds:+"$seeds"} >"$log" 2>&1; then
         kind=$(failure_kind "$log")

@@ -25,12 +25,6 @@ namespace kelm {
 
 namespace {
 
-// The record is large; it lives for the whole program, made on first use.
-tsearch& the_search() {
-    static const std::unique_ptr<tsearch> s = std::make_unique<tsearch>();
-    return *s;
-}
-
 // The movement activities in the order steps try them, and each one's turn from the facing.
 constexpr std::array<int32_t, 6> cinnosti{2, 1, 3, 5, 4, 6};
 constexpr std::array<int32_t, 9> smercinnosti{0, 5, 0, 1, 2, 3, 4, 5, 1}; // 1..8
@@ -383,7 +377,13 @@ bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
 
 } // namespace
 
-tsearch& search = the_search();
+// The record is large (tens of megabytes to fill): it is made at the first search, not when the
+// program starts, so that programs and test processes that never search do not pay for it.
+tsearch& path_search_record() {
+    static const std::unique_ptr<tsearch> s = std::make_unique<tsearch>();
+    return *s;
+}
+
 std::array<int32_t, 5> zavazi{};
 
 bool search_class_of(const TQVUnit& obj, TSearchClass& cls) {
@@ -543,7 +543,7 @@ uint16_t cena1(const TQVUnit& obj, int32_t x, int32_t y, int32_t sm) {
         k += n;
         break;
     case zavazipevny:
-        if (!search.makrosearch) return 0;
+        if (!path_search_record().makrosearch) return 0;
         k += 8 * n + mc_zavazeni_pevne;
         break;
     default:
@@ -586,7 +586,7 @@ int32_t cena7(const TQVUnit& obj, int32_t x, int32_t y, int32_t sm, int32_t typp
                               ? narocnost_hexu_pro_buldozer(&obj, x, y, sm, obj.smer, typpohybu)
                               : narocnost_hexu_pro_auto(x, y, sm, typpohybu);
         if (k == 0) return 0;
-        return blocking_penalty(search, obj, zavazeji7(obj, ax, ay), k);
+        return blocking_penalty(path_search_record(), obj, zavazeji7(obj, ax, ay), k);
     }
     int32_t k = narocnost_hexu_pro_behemoth(&obj, x, y, sm, typpohybu);
     if (k <= 0) return 0;
@@ -600,7 +600,7 @@ int32_t cena7(const TQVUnit& obj, int32_t x, int32_t y, int32_t sm, int32_t typp
     for (int32_t i = 0; i <= 6; ++i) {
         const int32_t bx = x + dxh[i] + dxh[sm], by = y + dyh[i] + dyh[sm];
         if (invalid_hex(bx, by)) continue;
-        k = blocking_penalty(search, obj, zavazeji7(obj, bx, by), k);
+        k = blocking_penalty(path_search_record(), obj, zavazeji7(obj, bx, by), k);
         if (k <= 0) return k;
     }
     return k;
@@ -685,7 +685,7 @@ void inisearchSpec(tsearch& s, TQVUnit& obj) {
 }
 
 int32_t hledej_cestu(TQVUnit& obj, int32_t maxnar) {
-    tsearch& s = search;
+    tsearch& s = path_search_record();
     TSearchClass cls;
     if (!obj.ukol || !search_class_of(obj, cls)) return -1;
     s.cilexists = false;
@@ -748,7 +748,7 @@ int32_t hledej_cestu(TQVUnit& unit, int32_t limit) {
     return kelm::hledej_cestu(unit, limit);
 }
 int32_t bestres() {
-    return search.bestres;
+    return path_search_record().bestres;
 }
 int32_t zkus_jet7(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir) {
     return kelm::zkus_jet7(unit, x, y, x1, y1, dir);
@@ -762,7 +762,7 @@ int32_t zkus_jet19(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, 
 } // namespace unit_sim_default
 
 bool search_info(int32_t mode, int32_t x, int32_t y, int32_t smer, int32_t& v) {
-    tsearch& s = search;
+    tsearch& s = path_search_record();
     if (!s.maps_ready || !in_search_tables(x, y)) return false;
     auto combined = [&](int32_t g, int32_t m) {
         if (g == search_no_goal) return m == search_no_cost ? 0 : m;

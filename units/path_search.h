@@ -151,8 +151,8 @@ struct tsearch {
     int64_t cleared_bytes = 0;
 };
 
-// The one search record, its credit pool and the blocking counts of the last 7-hex test.
-extern tsearch& search;
+// The one search record, made on first use; the blocking counts of the last 7-hex test.
+tsearch& path_search_record();
 extern std::array<int32_t, 5> zavazi; // 1..4
 
 // Whether a column and row lie inside the search's tables.

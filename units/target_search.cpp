@@ -373,7 +373,7 @@ void priprav_cil_search7(tsearch& s, TQVUnit& obj, bool jeSpec) {
 }
 
 int32_t hledej_cile(TQVUnit& obj, int32_t maxnar) {
-    tsearch& s = search;
+    tsearch& s = path_search_record();
     s.cilexists = false;
     s.stojivcili = false;
     s.maxstep = maxstep_normal;
@@ -404,7 +404,7 @@ int32_t hledej_cile(TQVUnit& obj, int32_t maxnar) {
 }
 
 int32_t zkousej_uhnout(TQVUnit& obj, int32_t maxnar) {
-    tsearch& s = search;
+    tsearch& s = path_search_record();
     if (obj.velikost != velikost1 && obj.velikost != velikost2 && obj.velikost != velikost7 &&
         obj.velikost != velikost10)
         return 0;

@@ -360,10 +360,10 @@ void TMapToolsUi::show_hex_info(int32_t hx, int32_t hy) {
         ++row;
     };
     put("X,Y", QString("%1, %2").arg(hx).arg(hy));
-    put("Goals1", QString::number(search.goal1(hx, hy)));
+    put("Goals1", QString::number(path_search_record().goal1(hx, hy)));
     QString goals7;
     for (int32_t facing = 0; facing < 7; ++facing)
-        goals7 += QString::number(search.goal7(hx, hy, facing)) + " ";
+        goals7 += QString::number(path_search_record().goal7(hx, hy, facing)) + " ";
     put("Goals7", goals7);
     if (const TQVUnit* unit = hexes[hy][hx].jedn) {
         QString targets;

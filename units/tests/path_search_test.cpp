@@ -64,7 +64,7 @@ struct PathFixture : ::testing::Test {
         nartab = saved_nartab;
         ktery_hrac = 0;
         kreditu_k_dispozici = 0;
-        search.makrosearch = false;
+        path_search_record().makrosearch = false;
     }
     template <typename F> static void for_each(F f) {
         for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
@@ -118,7 +118,7 @@ TEST_F(PathFixture, StraightPathCodesFollowTheMinimumPlan) {
         TQVHuman* h = person(10, 10);
         order(h, ukoljed, 15, 10);
         EXPECT_EQ(hledej_cestu(*h, 32000), c.code) << c.min_plan;
-        EXPECT_EQ(search.bestres, 125);
+        EXPECT_EQ(path_search_record().bestres, 125);
         hexes[10][10].jedn = nullptr;
     }
 }
@@ -129,7 +129,7 @@ TEST_F(PathFixture, TiesGoToTheFirstPathInListOrder) {
     TQVHuman* h = person(10, 10);
     order(h, ukoljed, 12, 11);
     EXPECT_EQ(hledej_cestu(*h, 32000), 0x23);
-    EXPECT_EQ(search.bestres, 50);
+    EXPECT_EQ(path_search_record().bestres, 50);
     for (int32_t run = 0; run < 3; ++run)
         EXPECT_EQ(hledej_cestu(*h, 32000), 0x23);
 }
@@ -139,7 +139,7 @@ TEST_F(PathFixture, GoalsAtTheStartAndFailures) {
     // Standing on the goal: 0 after one store, one empty step and the flat charge.
     order(h, ukoljed, 10, 10);
     EXPECT_EQ(hledej_cestu(*h, 32000), 0);
-    EXPECT_EQ(search.bestres, 0);
+    EXPECT_EQ(path_search_record().bestres, 0);
     EXPECT_EQ(kreditu_k_dispozici, 40000 - 2);
     // Off the map, or marked unreachable: -1 without a charge.
     kreditu_k_dispozici = 100;
@@ -164,10 +164,10 @@ TEST_F(PathFixture, PartialGoalAtTheStart) {
     TQVHuman* h = person(10, 10);
     order(h, ukoljed, 11, 10);
     EXPECT_EQ(hledej_cestu(*h, 32000), 0);
-    EXPECT_EQ(search.bestres, 10);
-    EXPECT_EQ(search.goal1(11, 10), 0);
-    EXPECT_EQ(search.goal1(12, 10), 2);
-    EXPECT_EQ(search.goal1(14, 10), 6);
+    EXPECT_EQ(path_search_record().bestres, 10);
+    EXPECT_EQ(path_search_record().goal1(11, 10), 0);
+    EXPECT_EQ(path_search_record().goal1(12, 10), 2);
+    EXPECT_EQ(path_search_record().goal1(14, 10), 6);
 }
 
 TEST_F(PathFixture, BlockingCostsOfPeople) {
@@ -182,7 +182,7 @@ TEST_F(PathFixture, BlockingCostsOfPeople) {
          {Case{zavazijede, false, 30}, Case{zavaziceka, false, 40}, Case{zavazivolny, false, 30},
           Case{zavazipevny, false, 0}, Case{zavazipevny, true, 25 + 40 + 3000}}) {
         TQVHuman* b = person(12, 10, c.state);
-        search.makrosearch = c.macro;
+        path_search_record().makrosearch = c.macro;
         EXPECT_EQ(cena1(*h, 12, 10, 1), c.cost) << int(c.state) << c.macro;
         hexes[10][12].jedn = nullptr;
         (void)b;
@@ -193,7 +193,7 @@ TEST_F(PathFixture, BlockingCostsOfPeople) {
     ghost->strana = 2;
     side_fog[1] = 1;
     side_fog[2] = 2;
-    search.makrosearch = false;
+    path_search_record().makrosearch = false;
     EXPECT_EQ(cena1(*h, 12, 10, 1), 25);
 }
 
@@ -264,18 +264,21 @@ TEST_F(PathFixture, SpecialChassisChangeCostsThirty) {
     order(v, ukoljed, 15, 12);
     EXPECT_GT(hledej_cestu(*v, 32000), 0);
     // From the start state (mode 1), the change to mode 2 was stored at cost 30.
-    EXPECT_EQ(search.mapspec(10, 12, 1, 2), 30);
-    EXPECT_THROW(ulozSpec(search, 10, 12, 1, 3, 0, 1, 5, true, false), EAssertionFailed);
+    EXPECT_EQ(path_search_record().mapspec(10, 12, 1, 2), 30);
+    EXPECT_THROW(ulozSpec(path_search_record(), 10, 12, 1, 3, 0, 1, 5, true, false),
+                 EAssertionFailed);
 }
 
 TEST_F(PathFixture, AFullQueueEndsTheSearchAsExpired) {
-    clrsearch1(search);
-    search.buf1 = search.buf2 + 1; // both lists meet
-    const tsearchpoz before = search.buf[static_cast<size_t>(search.buf2)];
-    uloz1(search, 5, 5, 0, 1, 10, true);
-    EXPECT_TRUE(search.expired);
-    EXPECT_EQ(search.buf[static_cast<size_t>(search.buf2)].hodnpoz, before.hodnpoz);
-    EXPECT_EQ(search.map1(5, 5), search_no_cost);
+    clrsearch1(path_search_record());
+    path_search_record().buf1 = path_search_record().buf2 + 1; // both lists meet
+    const tsearchpoz before =
+        path_search_record().buf[static_cast<size_t>(path_search_record().buf2)];
+    uloz1(path_search_record(), 5, 5, 0, 1, 10, true);
+    EXPECT_TRUE(path_search_record().expired);
+    EXPECT_EQ(path_search_record().buf[static_cast<size_t>(path_search_record().buf2)].hodnpoz,
+              before.hodnpoz);
+    EXPECT_EQ(path_search_record().map1(5, 5), search_no_cost);
 }
 
 TEST_F(PathFixture, ClearingTouchesOnlyTheSearchedArea) {
@@ -287,10 +290,10 @@ TEST_F(PathFixture, ClearingTouchesOnlyTheSearchedArea) {
     const int32_t vfirst = hledej_cestu(*v, 32000);
     // Repeating both after each other gives the same answers as on a fresh record.
     EXPECT_EQ(hledej_cestu(*h, 32000), first);
-    EXPECT_GT(search.cleared_bytes, 0);
-    EXPECT_LT(search.cleared_bytes, 200000);
+    EXPECT_GT(path_search_record().cleared_bytes, 0);
+    EXPECT_LT(path_search_record().cleared_bytes, 200000);
     EXPECT_EQ(hledej_cestu(*v, 32000), vfirst);
-    search.maps_ready = false;
+    path_search_record().maps_ready = false;
     EXPECT_EQ(hledej_cestu(*h, 32000), first);
 }
 
@@ -300,36 +303,36 @@ TEST_F(PathFixture, ASearchSeesTheMapAsItIsNow) {
     TQVVehicle* v = vehicle(13, 20, velikost7, pohyb_kola, 1);
     order(v, ukoljed, 33, 20);
     ASSERT_GE(hledej_cestu(*v, 32000), 0);
-    const int32_t open_cost = search.bestres;
+    const int32_t open_cost = path_search_record().bestres;
     for (int32_t y = 14; y <= 26; ++y)
         hexes[y][23].teren = 4;
     uprav_mapu_bez_zmeny_vysek();
     ASSERT_GE(hledej_cestu(*v, 32000), 0);
-    const int32_t walled_cost = search.bestres;
+    const int32_t walled_cost = path_search_record().bestres;
     EXPECT_GT(walled_cost, open_cost);
-    search.maps_ready = false;
+    path_search_record().maps_ready = false;
     ASSERT_GE(hledej_cestu(*v, 32000), 0);
-    EXPECT_EQ(search.bestres, walled_cost);
+    EXPECT_EQ(path_search_record().bestres, walled_cost);
 }
 
 TEST_F(PathFixture, GoalMarkingNextToACrateAndBehindAVehicle) {
     TQVHuman* h = person(10, 10);
     order(h, ukolvezmi, 14, 14);
-    clrsearch1(search);
-    search.cilexists = false;
-    priprav_cil_vezmi1(search, 14, 14, 0);
-    EXPECT_TRUE(search.cilexists);
-    EXPECT_EQ(search.goal1(14, 14), search_no_goal);
+    clrsearch1(path_search_record());
+    path_search_record().cilexists = false;
+    priprav_cil_vezmi1(path_search_record(), 14, 14, 0);
+    EXPECT_TRUE(path_search_record().cilexists);
+    EXPECT_EQ(path_search_record().goal1(14, 14), search_no_goal);
     for (int32_t d = 0; d < 6; ++d)
-        EXPECT_EQ(search.goal1(14 + dxh[d], 14 + dyh[d]), 0);
+        EXPECT_EQ(path_search_record().goal1(14 + dxh[d], 14 + dyh[d]), 0);
     // Pushing a size-4 vehicle facing 1: the hex three behind (direction 4) is the goal, its
     // neighbours towards facing + 1 and facing + 5 get 50.
     TQVVehicle* v = vehicle(20, 20, velikost10, pohyb_kola, 1);
-    clrsearch1(search);
-    priprav_cil_push1(search, v);
-    EXPECT_EQ(search.goal1(17, 20), 0);
-    EXPECT_EQ(search.goal1(17 + dxh[2], 20 + dyh[2]), 50);
-    EXPECT_EQ(search.goal1(17 + dxh[0], 20 + dyh[0]), 50);
+    clrsearch1(path_search_record());
+    priprav_cil_push1(path_search_record(), v);
+    EXPECT_EQ(path_search_record().goal1(17, 20), 0);
+    EXPECT_EQ(path_search_record().goal1(17 + dxh[2], 20 + dyh[2]), 50);
+    EXPECT_EQ(path_search_record().goal1(17 + dxh[0], 20 + dyh[0]), 50);
     // Dodging a person's plan: the plan's hexes are no goals, their free neighbours are.
     tzadost z;
     z.ci = h;
@@ -338,12 +341,12 @@ TEST_F(PathFixture, GoalMarkingNextToACrateAndBehindAVehicle) {
     z.plan_cesty[1] = {6, 5};
     TQVHuman* d = person(6, 5);
     d->plnena_zadost = &z;
-    clrsearch1(search);
-    priprav_cil_uhni1(search, *d);
-    EXPECT_EQ(search.goal1(5, 5), search_no_goal);
-    EXPECT_EQ(search.goal1(6, 5), search_no_goal);
-    EXPECT_EQ(search.goal1(7, 5), 0);
-    EXPECT_EQ(search.goal1(5, 4), 0);
+    clrsearch1(path_search_record());
+    priprav_cil_uhni1(path_search_record(), *d);
+    EXPECT_EQ(path_search_record().goal1(5, 5), search_no_goal);
+    EXPECT_EQ(path_search_record().goal1(6, 5), search_no_goal);
+    EXPECT_EQ(path_search_record().goal1(7, 5), 0);
+    EXPECT_EQ(path_search_record().goal1(5, 4), 0);
 }
 
 TEST_F(PathFixture, AttackGoalsByReach) {
@@ -351,65 +354,65 @@ TEST_F(PathFixture, AttackGoalsByReach) {
     a->min_dosah_utoku = 0;
     a->max_dosah_utoku = 3;
     // A free hex at range 3: flat hexes up to 86 * 3 + 30; the last hex of the reach costs 5 more.
-    clrsearch1(search);
-    priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
-    EXPECT_EQ(search.goal1(15, 12), search_no_goal) << "the rings start at radius 1";
-    EXPECT_EQ(search.goal1(16, 12), 0);
-    EXPECT_EQ(search.goal1(18, 12), 5);
-    EXPECT_EQ(search.goal1(19, 12), search_no_goal);
+    clrsearch1(path_search_record());
+    priprav_cil_att1(path_search_record(), *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(path_search_record().goal1(15, 12), search_no_goal) << "the rings start at radius 1";
+    EXPECT_EQ(path_search_record().goal1(16, 12), 0);
+    EXPECT_EQ(path_search_record().goal1(18, 12), 5);
+    EXPECT_EQ(path_search_record().goal1(19, 12), search_no_goal);
     // Melee: a free target hex gets the value, its neighbours 20 more.
     a->max_dosah_utoku = 1;
-    clrsearch1(search);
-    priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
-    EXPECT_EQ(search.goal1(15, 12), 0);
-    EXPECT_EQ(search.goal1(16, 12), 20);
-    EXPECT_EQ(search.goal1(17, 12), search_no_goal);
+    clrsearch1(path_search_record());
+    priprav_cil_att1(path_search_record(), *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(path_search_record().goal1(15, 12), 0);
+    EXPECT_EQ(path_search_record().goal1(16, 12), 20);
+    EXPECT_EQ(path_search_record().goal1(17, 12), search_no_goal);
     // An enemy person nobody of the local attacker's group sees: the attacker walks next to it.
     a->max_dosah_utoku = 3;
     TQVHuman* enemy = person(15, 12);
     enemy->strana = 2;
     side_fog[1] = 1;
-    clrsearch1(search);
-    priprav_cil_att1(search, *a, 0, 0, enemy, 0);
-    EXPECT_EQ(search.goal1(16, 12), 0);
-    EXPECT_EQ(search.goal1(18, 12), search_no_goal);
+    clrsearch1(path_search_record());
+    priprav_cil_att1(path_search_record(), *a, 0, 0, enemy, 0);
+    EXPECT_EQ(path_search_record().goal1(16, 12), 0);
+    EXPECT_EQ(path_search_record().goal1(18, 12), search_no_goal);
     enemy->kdokolikvidi[1] = 1;
-    clrsearch1(search);
-    priprav_cil_att1(search, *a, 0, 0, enemy, 0);
-    EXPECT_EQ(search.goal1(18, 12), 5);
+    clrsearch1(path_search_record());
+    priprav_cil_att1(path_search_record(), *a, 0, 0, enemy, 0);
+    EXPECT_EQ(path_search_record().goal1(18, 12), 5);
 
     // A vehicle at range faces the target: from (18, 12) the target lies in direction 4.
     TQVVehicle* v = vehicle(5, 20, velikost7, pohyb_kola, 1);
     v->min_dosah_utoku = 0;
     v->max_dosah_utoku = 3;
-    clrsearch7(search);
-    priprav_cil_att7(search, *v, 15, 12, nullptr, 0);
-    EXPECT_EQ(search.goal7(18, 12, 4), 5);
-    EXPECT_EQ(search.goal7(18, 12, 6), 5);
-    EXPECT_EQ(search.goal7(18, 12, 1), search_no_goal);
+    clrsearch7(path_search_record());
+    priprav_cil_att7(path_search_record(), *v, 15, 12, nullptr, 0);
+    EXPECT_EQ(path_search_record().goal7(18, 12, 4), 5);
+    EXPECT_EQ(path_search_record().goal7(18, 12, 6), 5);
+    EXPECT_EQ(path_search_record().goal7(18, 12, 1), search_no_goal);
     // In melee range of a free hex: two hexes back from it, nose towards it, sides 5 more.
     v->max_dosah_utoku = 1;
-    clrsearch7(search);
-    priprav_cil_att7(search, *v, 15, 12, nullptr, 0);
-    EXPECT_EQ(search.goal7(13, 12, 1), 0);
-    EXPECT_EQ(search.goal7(13 + dxh[2], 12 + dyh[2], 1), 5);
+    clrsearch7(path_search_record());
+    priprav_cil_att7(path_search_record(), *v, 15, 12, nullptr, 0);
+    EXPECT_EQ(path_search_record().goal7(13, 12, 1), 0);
+    EXPECT_EQ(path_search_record().goal7(13 + dxh[2], 12 + dyh[2], 1), 5);
 }
 
 TEST_F(PathFixture, VehiclesReverseUpToTheirTarget) {
     TQVVehicle* v = vehicle(5, 20, velikost7, pohyb_kola, 1);
     TQVHuman* p = person(15, 12);
-    clrsearch7(search);
-    priprav_cil_zacouvej(search, *v, p, 0);
+    clrsearch7(path_search_record());
+    priprav_cil_zacouvej(path_search_record(), *v, p, 0);
     // Two hexes out in direction j, facing j: the back towards the person.
-    EXPECT_EQ(search.goal7(17, 12, 1), 0);
-    EXPECT_EQ(search.goal7(15, 10, 0), 0);
-    EXPECT_EQ(search.goal7(17, 12, 4), search_no_goal);
+    EXPECT_EQ(path_search_record().goal7(17, 12, 1), 0);
+    EXPECT_EQ(path_search_record().goal7(15, 10, 0), 0);
+    EXPECT_EQ(path_search_record().goal7(17, 12, 4), search_no_goal);
     // Another 7-hex vehicle: one hex further.
     TQVVehicle* t = vehicle(20, 20, velikost7, pohyb_kola, 0);
-    clrsearch7(search);
-    priprav_cil_zacouvej(search, *v, t, 0);
-    EXPECT_EQ(search.goal7(23, 20, 1), 0);
-    EXPECT_EQ(search.goal7(22, 20, 1), search_no_goal);
+    clrsearch7(path_search_record());
+    priprav_cil_zacouvej(path_search_record(), *v, t, 0);
+    EXPECT_EQ(path_search_record().goal7(23, 20, 1), 0);
+    EXPECT_EQ(path_search_record().goal7(22, 20, 1), search_no_goal);
 }
 
 TEST_F(PathFixture, LineOfFireOverRidgesAndPastHidingObstacles) {
@@ -425,12 +428,13 @@ TEST_F(PathFixture, LineOfFireOverRidgesAndPastHidingObstacles) {
     };
     for (const Case c : {Case{1, search_no_goal}, Case{0, 0}}) {
         a->typ_utoku = c.typ;
-        clrsearch1(search);
-        priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
-        EXPECT_EQ(search.goal1(16, 12), 0) << int(c.typ) << ": the ridge itself can fire";
-        EXPECT_EQ(search.goal1(17, 12), c.behind) << int(c.typ);
-        EXPECT_EQ(search.goal1(18, 12), c.behind) << int(c.typ);
-        EXPECT_EQ(search.goal1(14, 12), 0) << int(c.typ) << ": the open side";
+        clrsearch1(path_search_record());
+        priprav_cil_att1(path_search_record(), *a, 15, 12, nullptr, 0);
+        EXPECT_EQ(path_search_record().goal1(16, 12), 0)
+            << int(c.typ) << ": the ridge itself can fire";
+        EXPECT_EQ(path_search_record().goal1(17, 12), c.behind) << int(c.typ);
+        EXPECT_EQ(path_search_record().goal1(18, 12), c.behind) << int(c.typ);
+        EXPECT_EQ(path_search_record().goal1(14, 12), 0) << int(c.typ) << ": the open side";
     }
     hexes[12][16].vyska2 = 0;
     // A hiding obstacle one ring out closes its directions three rings further out.
@@ -439,12 +443,12 @@ TEST_F(PathFixture, LineOfFireOverRidgesAndPastHidingObstacles) {
     tree.sada = 1;
     hexes[12][16].prek = &tree;
     a->typ_utoku = 1;
-    clrsearch1(search);
-    priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
-    EXPECT_EQ(search.goal1(17, 12), 0);
-    EXPECT_EQ(search.goal1(18, 12), 0);
-    EXPECT_EQ(search.goal1(19, 12), search_no_goal);
-    EXPECT_EQ(search.goal1(11, 12), 0) << "the other side stays open";
+    clrsearch1(path_search_record());
+    priprav_cil_att1(path_search_record(), *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(path_search_record().goal1(17, 12), 0);
+    EXPECT_EQ(path_search_record().goal1(18, 12), 0);
+    EXPECT_EQ(path_search_record().goal1(19, 12), search_no_goal);
+    EXPECT_EQ(path_search_record().goal1(11, 12), 0) << "the other side stays open";
     hexes[12][16].prek = nullptr;
     defenviroments.enviroments[1].obstacle = false;
 }
@@ -468,9 +472,9 @@ TEST_F(PathFixture, MeleeVehicleGoalsAroundLargeTargetsAndTheMastodonException) 
           Case{0, chassis_mastodont, 16, 13, 4, search_no_goal}}) {
         big->smer = c.target_facing;
         a->podvozek = c.chassis;
-        clrsearch7(search);
-        priprav_cil_att7_close(search, *a, 15, 15, big, 0);
-        EXPECT_EQ(search.goal7(c.x, c.y, c.facing), c.value)
+        clrsearch7(path_search_record());
+        priprav_cil_att7_close(path_search_record(), *a, 15, 15, big, 0);
+        EXPECT_EQ(path_search_record().goal7(c.x, c.y, c.facing), c.value)
             << int(c.target_facing) << ' ' << int(c.chassis) << " at " << c.x << ',' << c.y
             << " facing " << c.facing;
     }
@@ -479,10 +483,11 @@ TEST_F(PathFixture, MeleeVehicleGoalsAroundLargeTargetsAndTheMastodonException) 
     TQVVehicle* small = vehicle(15, 15, velikost7, pohyb_kola, 0);
     for (const int32_t chassis : {0, chassis_mastodont}) {
         a->podvozek = static_cast<uint8_t>(chassis);
-        clrsearch7(search);
-        priprav_cil_att7_close(search, *a, 15, 15, small, 0);
-        EXPECT_EQ(search.goal7(12, 15, 1), 0);
-        EXPECT_EQ(search.goal7(12 + dxh[2], 15 + dyh[2], 1), chassis ? search_no_goal : 10);
+        clrsearch7(path_search_record());
+        priprav_cil_att7_close(path_search_record(), *a, 15, 15, small, 0);
+        EXPECT_EQ(path_search_record().goal7(12, 15, 1), 0);
+        EXPECT_EQ(path_search_record().goal7(12 + dxh[2], 15 + dyh[2], 1),
+                  chassis ? search_no_goal : 10);
     }
 }
 
@@ -501,9 +506,9 @@ TEST_F(PathFixture, BuildSitesAndFactoryGates) {
     h->ukol->param1 = 1;
     EXPECT_GT(hledej_cestu(*h, 32000), 0);
     for (int32_t d = 0; d < 6; ++d)
-        EXPECT_EQ(search.goal1(15 + dxh[d], 12 + dyh[d]), 0) << d;
-    EXPECT_EQ(search.goal1(15, 12), search_no_goal);
-    EXPECT_EQ(search.goal1(17, 12), search_no_goal);
+        EXPECT_EQ(path_search_record().goal1(15 + dxh[d], 12 + dyh[d]), 0) << d;
+    EXPECT_EQ(path_search_record().goal1(15, 12), search_no_goal);
+    EXPECT_EQ(path_search_record().goal1(17, 12), search_no_goal);
     // A site held by a fixed unit that cannot step aside marks nothing: no way.
     TQVHuman* parked = person(15, 12, zavazipevny);
     EXPECT_EQ(hledej_cestu(*h, 32000), -1);
@@ -513,14 +518,15 @@ TEST_F(PathFixture, BuildSitesAndFactoryGates) {
     defshapes[velikost7] =
         thexshape{7, {{0, 0}, {0, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}}};
     TQVVehicle* v = vehicle(5, 20, velikost7, pohyb_kola, 1);
-    clrsearch7(search);
-    priprav_cil_prijed_k_shape(search, *v, 15, 12, defbuildings.buildings[1].shape, 0);
-    EXPECT_TRUE(search.cilexists);
-    EXPECT_EQ(search.goal7(17, 12, 1), 0);
-    EXPECT_EQ(search.goal7(15, 10, 0), 0);
-    EXPECT_EQ(search.goal7(17, 12, 4), search_no_goal);
-    EXPECT_EQ(search.goal7(17, 13, 1), search_no_goal) << "nothing two steps behind";
-    EXPECT_EQ(search.goal7(16, 12, 1), search_no_goal) << "one ring is too near";
+    clrsearch7(path_search_record());
+    priprav_cil_prijed_k_shape(path_search_record(), *v, 15, 12, defbuildings.buildings[1].shape,
+                               0);
+    EXPECT_TRUE(path_search_record().cilexists);
+    EXPECT_EQ(path_search_record().goal7(17, 12, 1), 0);
+    EXPECT_EQ(path_search_record().goal7(15, 10, 0), 0);
+    EXPECT_EQ(path_search_record().goal7(17, 12, 4), search_no_goal);
+    EXPECT_EQ(path_search_record().goal7(17, 13, 1), search_no_goal) << "nothing two steps behind";
+    EXPECT_EQ(path_search_record().goal7(16, 12, 1), search_no_goal) << "one ring is too near";
     defshapes[velikost7] = {};
     defbuildings.buildings.clear();
     nbuildings = 0;
@@ -538,54 +544,55 @@ TEST_F(PathFixture, BuildSitesAndFactoryGates) {
     for (const Case c : {Case{velikost7, 19, 3}, Case{velikost7, 19, 0}, Case{velikost10, 19, 3},
                          Case{velikost10, 20, 0}}) {
         v->velikost = c.size;
-        clrsearch7(search);
-        Priprav_cil_zajed_do_tovarny(search, *v, &factory_stand_in, 0);
-        EXPECT_EQ(search.goal7(c.x, 15, c.facing), 0) << int(c.size) << ' ' << c.x;
-        EXPECT_EQ(search.goal7(c.x, 15, 6), 0);
+        clrsearch7(path_search_record());
+        Priprav_cil_zajed_do_tovarny(path_search_record(), *v, &factory_stand_in, 0);
+        EXPECT_EQ(path_search_record().goal7(c.x, 15, c.facing), 0) << int(c.size) << ' ' << c.x;
+        EXPECT_EQ(path_search_record().goal7(c.x, 15, 6), 0);
     }
-    EXPECT_EQ(search.goal7(19, 15, 0), search_no_goal) << "the long vehicle starts further out";
+    EXPECT_EQ(path_search_record().goal7(19, 15, 0), search_no_goal)
+        << "the long vehicle starts further out";
     defbuildings.buildings.swap(loaded);
     nbuildings = loaded_count;
 }
 
 TEST_F(PathFixture, FleeingTamingAndContaminationGoals) {
     // Fleeing from a point: 250 on it, 230 on ring 1, 210 on ring 2, ... the farthest ring best.
-    clrsearch1(search);
-    Priprav_cil_utec1(search, 15, 15, 3);
-    EXPECT_EQ(search.goal1(15, 15), 250);
-    EXPECT_EQ(search.goal1(16, 15), 230);
-    EXPECT_EQ(search.goal1(17, 15), 210);
-    EXPECT_EQ(search.goal1(18, 15), 190);
-    EXPECT_EQ(search.goal1(19, 15), search_no_goal);
+    clrsearch1(path_search_record());
+    Priprav_cil_utec1(path_search_record(), 15, 15, 3);
+    EXPECT_EQ(path_search_record().goal1(15, 15), 250);
+    EXPECT_EQ(path_search_record().goal1(16, 15), 230);
+    EXPECT_EQ(path_search_record().goal1(17, 15), 210);
+    EXPECT_EQ(path_search_record().goal1(18, 15), 190);
+    EXPECT_EQ(path_search_record().goal1(19, 15), search_no_goal);
     // Taming: rings 1..8 full goals, ring 9 costs 10, the animal's hex none.
     TQVHuman* animal = person(15, 15);
-    clrsearch1(search);
-    Priprav_cil_ochoc(search, animal);
-    EXPECT_EQ(search.goal1(15, 15), search_no_goal);
-    EXPECT_EQ(search.goal1(23, 15), 0);
-    EXPECT_EQ(search.goal1(24, 15), 10);
-    EXPECT_EQ(search.goal1(25, 15), search_no_goal);
+    clrsearch1(path_search_record());
+    Priprav_cil_ochoc(path_search_record(), animal);
+    EXPECT_EQ(path_search_record().goal1(15, 15), search_no_goal);
+    EXPECT_EQ(path_search_record().goal1(23, 15), 0);
+    EXPECT_EQ(path_search_record().goal1(24, 15), 10);
+    EXPECT_EQ(path_search_record().goal1(25, 15), search_no_goal);
     // Contamination: the six neighbours get the price.
-    clrsearch1(search);
-    Priprav_cil_contaminate(search, 10, 10, 7);
-    EXPECT_EQ(search.goal1(11, 10), 7);
-    EXPECT_EQ(search.goal1(10, 10), search_no_goal);
+    clrsearch1(path_search_record());
+    Priprav_cil_contaminate(path_search_record(), 10, 10, 7);
+    EXPECT_EQ(path_search_record().goal1(11, 10), 7);
+    EXPECT_EQ(path_search_record().goal1(10, 10), search_no_goal);
     // Fleeing from an adjacent enemy: five hexes (people) or seven (vehicles) on the far side.
     hexes[15][15].jedn = nullptr;
     TQVHuman* p = person(10, 20);
     TQVHuman* enemy = person(9, 20);
     enemy->strana = 2;
-    clrsearch1(search);
-    Priprav_cil_UtecOdNepritele(search, *p, enemy, 0, 0);
-    EXPECT_EQ(search.cilx, 15);
-    EXPECT_EQ(search.cily, 20);
-    EXPECT_EQ(search.goal1(15, 20), 0);
+    clrsearch1(path_search_record());
+    Priprav_cil_UtecOdNepritele(path_search_record(), *p, enemy, 0, 0);
+    EXPECT_EQ(path_search_record().cilx, 15);
+    EXPECT_EQ(path_search_record().cily, 20);
+    EXPECT_EQ(path_search_record().goal1(15, 20), 0);
     TQVVehicle* v = vehicle(10, 10, velikost7, pohyb_kola, 1);
-    clrsearch7(search);
-    Priprav_cil_UtecOdNepritele(search, *v, nullptr, 10, 9);
-    EXPECT_EQ(search.cilx, 10);
-    EXPECT_EQ(search.cily, 17);
-    EXPECT_EQ(search.goal7(10, 17, 2), 0);
+    clrsearch7(path_search_record());
+    Priprav_cil_UtecOdNepritele(path_search_record(), *v, nullptr, 10, 9);
+    EXPECT_EQ(path_search_record().cilx, 10);
+    EXPECT_EQ(path_search_record().cily, 17);
+    EXPECT_EQ(path_search_record().goal7(10, 17, 2), 0);
 }
 
 // Units registered in the unit table for the searches that walk it.
@@ -662,8 +669,9 @@ TEST_F(TargetSearchFixture, AWoundedSoldierShotAtRunsFromTheAttacker) {
     EXPECT_GT(hledej_cile(*soldier, 1000), 0);
     EXPECT_EQ(nejlepsi_ukol, ukolUtecOdNepritele);
     EXPECT_EQ(nejlepsi_cil, nullptr);
-    EXPECT_EQ(search.goal1(15, 10), 0) << "five hexes from the adjacent attacker, far side";
-    EXPECT_EQ(search.goal1(14, 10), search_no_goal);
+    EXPECT_EQ(path_search_record().goal1(15, 10), 0)
+        << "five hexes from the adjacent attacker, far side";
+    EXPECT_EQ(path_search_record().goal1(14, 10), search_no_goal);
     EXPECT_EQ(soldier->kdo_postrelil, 0);
     EXPECT_EQ(soldier->kdy_postrelil, 0);
 }
@@ -748,30 +756,35 @@ TEST_F(TargetSearchFixture, CratesForAPlayersOrderByDistanceAndStraightRoutes) {
     TQVUnit* eleven = crate(27, 23);
     crate(27, 25);
     crate(14, 12);
-    clrsearch1(search);
-    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, true, 0, 12, 27), eleven);
-    EXPECT_EQ(search.goal1(27, 22), 15 * 11);
-    EXPECT_EQ(search.goal1(28, 26), search_no_goal) << "13 hexes away and far from the unit";
-    EXPECT_EQ(search.goal1(15, 12), 15 * 13);
+    clrsearch1(path_search_record());
+    EXPECT_EQ(Priprav_cil_vezmi(path_search_record(), *engineer, nullptr, 0, true, 0, 12, 27),
+              eleven);
+    EXPECT_EQ(path_search_record().goal1(27, 22), 15 * 11);
+    EXPECT_EQ(path_search_record().goal1(28, 26), search_no_goal)
+        << "13 hexes away and far from the unit";
+    EXPECT_EQ(path_search_record().goal1(15, 12), 15 * 13);
     // Rock across both straight routes: that crate is no goal.
     hexes[12][13].teren = 3;
     hexes[13][12].teren = 3;
     nastav_vsechno();
-    clrsearch1(search);
-    search.cilexists = false;
-    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, true, 0, 12, 27), eleven);
-    EXPECT_EQ(search.goal1(15, 12), search_no_goal);
+    clrsearch1(path_search_record());
+    path_search_record().cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(path_search_record(), *engineer, nullptr, 0, true, 0, 12, 27),
+              eleven);
+    EXPECT_EQ(path_search_record().goal1(15, 12), search_no_goal);
     // Not the player's order: only within 12 hexes, at the plain price.
     engineer->odhrace = false;
-    clrsearch1(search);
-    search.cilexists = false;
-    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, false, 0, 12, 27), eleven);
-    EXPECT_EQ(search.goal1(27, 22), 0);
+    clrsearch1(path_search_record());
+    path_search_record().cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(path_search_record(), *engineer, nullptr, 0, false, 0, 12, 27),
+              eleven);
+    EXPECT_EQ(path_search_record().goal1(27, 22), 0);
     // A crate the engineer dropped itself is left alone.
     eleven->FActivity = engineer->cislo;
-    clrsearch1(search);
-    search.cilexists = false;
-    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, false, 0, 12, 27), nullptr);
+    clrsearch1(path_search_record());
+    path_search_record().cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(path_search_record(), *engineer, nullptr, 0, false, 0, 12, 27),
+              nullptr);
     for (const auto& c : crates)
         hexes[c->ys][c->xs].jedn = nullptr;
     seznam_beden = nullptr;

@@ -39,8 +39,8 @@ for try in \$(seq 1 120); do
 done
 xdotool mousemove $cx $((oy + 200 + 22)) click 1
 ticked=""
-for try in \$(seq 1 120); do
-    sleep 1
+for try in \$(seq 1 600); do
+    sleep 0.2
     grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
 done
 [ -n "\$ticked" ] || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }

@@ -37,7 +37,7 @@ if [ -z "\$found" ]; then
 fi
 if [ "\$1" = quit ]; then
     xdotool mousemove $quit click 1
-    for try in \$(seq 1 30); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
+    for try in \$(seq 1 150); do kill -0 \$pid 2>/dev/null || break; sleep 0.2; done
     wait \$pid; code=\$?
     echo "exit code after Quit: \$code"
     exit \$code
@@ -48,8 +48,8 @@ else
     xdotool mousemove $play click 1
 fi
 ticked=""
-for try in \$(seq 1 30); do
-    sleep 1
+for try in \$(seq 1 150); do
+    sleep 0.2
     grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
 done
 kill -TERM \$pid
