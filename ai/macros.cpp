@@ -730,7 +730,7 @@ void save_RuZured(int32_t mci) {
             wri(m.options[static_cast<size_t>(i)]);
         ln();
     }
-    auto specs = [](auto&& writer) {
+    auto write_specs = [](auto&& writer) {
         wrc(C_SPECS);
         ln();
         ind();
@@ -741,31 +741,31 @@ void save_RuZured(int32_t mci) {
     };
     switch (m.typ) {
     case mc_base:
-        specs([&] { save_McBase(mci); });
+        write_specs([&] { save_McBase(mci); });
         break;
     case mc_move:
-        if (!m.unitprops.empty() || !m.waypoints.empty()) specs([&] { Save_McMove(mci); });
+        if (!m.unitprops.empty() || !m.waypoints.empty()) write_specs([&] { Save_McMove(mci); });
         break;
     case mc_registry:
-        if (m.reg) specs([&] { Save_McReg(*m.reg); });
+        if (m.reg) write_specs([&] { Save_McReg(*m.reg); });
         break;
     case mc_defend:
-        if (m.def) specs([&] { Save_McDefend(*m.def); });
+        if (m.def) write_specs([&] { Save_McDefend(*m.def); });
         break;
     case mc_attack:
-        if (m.att) specs([&] { Save_McAttack(*m.att); });
+        if (m.att) write_specs([&] { Save_McAttack(*m.att); });
         break;
     case mc_patrol:
-        if (m.pat) specs([&] { Save_McPatrol(*m.pat); });
+        if (m.pat) write_specs([&] { Save_McPatrol(*m.pat); });
         break;
     case mc_skirmish:
-        if (m.ski) specs([&] { Save_McSkirmish(*m.ski); });
+        if (m.ski) write_specs([&] { Save_McSkirmish(*m.ski); });
         break;
     case mc_repair:
-        if (m.rep) specs([&] { Save_McRepair(*m.rep); });
+        if (m.rep) write_specs([&] { Save_McRepair(*m.rep); });
         break;
     case mc_withdraw:
-        if (m.wit) specs([&] { Save_McWithdraw(*m.wit); });
+        if (m.wit) write_specs([&] { Save_McWithdraw(*m.wit); });
         break;
     case mc_custom:
         break;

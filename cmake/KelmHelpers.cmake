@@ -390,8 +390,9 @@ endfunction()
 # misses the compiler cache; these batches name them from the source root, which every target
 # here has among its include folders. Called once every target exists, after the editor builds
 # took their sources. The sources listed in cmake/unity_alone.txt (each with its reason) compile
-# on their own. A batch's sources see each other's globals, so a local named like one of them is
-# no fault of its own: the batches leave -Wshadow to the g++ pass, which takes every source alone.
+# on their own. A batch's sources see each other's globals. The clang builds' batches leave
+# -Wshadow out; g++'s keep it, as its front-end pass in CI is the tree's -Wshadow check, so a local
+# must not take the name of a global that a source of its batch declares either.
 function(kelm_unity_batches)
   if(NOT KELM_UNITY_BUILD)
     return()
@@ -462,8 +463,10 @@ function(kelm_unity_batches)
       set(file ${folder}/${target}_${batch}.cpp)
       # Written only when it changed, so that configuring again rebuilds nothing.
       file(CONFIGURE OUTPUT ${file} CONTENT "${content}\n" @ONLY)
-      set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES
-                                  COMPILE_OPTIONS -Wno-shadow)
+      if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES
+                                    COMPILE_OPTIONS -Wno-shadow)
+      endif()
       list(APPEND batches ${file})
       math(EXPR batch "${batch} + 1")
     endwhile()

@@ -342,8 +342,9 @@ void PrepareMinimapTerain() {
                 if (k > 0 && t < 6) {
                     // The steepness step is an integer percentage, then the factor a real.
                     const int32_t percent = k * (smer_koef[size_t(t)] - 100) / 6 + 100;
-                    const double f = percent / 100.0;
-                    c = rgb(int32_t(red(c) * f), int32_t(green(c) * f), int32_t(blue(c) * f));
+                    const double factor = percent / 100.0;
+                    c = rgb(int32_t(red(c) * factor), int32_t(green(c) * factor),
+                            int32_t(blue(c) * factor));
                 }
             }
             h.HexColor32 = c;

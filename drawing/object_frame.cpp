@@ -287,23 +287,24 @@ const TPicSet* crater_pictures(int32_t typ) {
     return typ >= 1 && typ <= 4 ? pg_kratery[size_t(typ - 1)].get() : nullptr;
 }
 
-void predraw_flek(const tflek& f, TRegPic& rp) {
-    rp.add_(f.draw_x, f.draw_y, nullptr, uint32_t(std::max(f.snimek, 0)), crater_pictures(f.typ),
-            -34);
+void predraw_flek(const tflek& flek, TRegPic& rp) {
+    rp.add_(flek.draw_x, flek.draw_y, nullptr, uint32_t(std::max(flek.snimek, 0)),
+            crater_pictures(flek.typ), -34);
 }
 
-void prep_flek(tflek& f, int32_t fog) {
-    if (!f.draw_rp) f.draw_rp = new_registration("flek ");
-    if (!f.draw_old_rp) f.draw_old_rp = new_registration("flek ");
-    TRegPic* rp = switch_and_clear(f.draw_rp, f.draw_old_rp);
+void prep_flek(tflek& flek, int32_t fog) {
+    if (!flek.draw_rp) flek.draw_rp = new_registration("flek ");
+    if (!flek.draw_old_rp) flek.draw_old_rp = new_registration("flek ");
+    TRegPic* rp = switch_and_clear(flek.draw_rp, flek.draw_old_rp);
     rp->fog = uint8_t(fog);
     rp->vis = false;
     rp->watermode = 0;
     rp->ignore_alpha = false;
-    const TPicSet* set = crater_pictures(f.typ);
-    const TPic* pic = set ? set->GetPic(f.snimek) : nullptr;
-    if (fog == 0 && pic && rect_over_mvr(pic->get_rect(f.draw_x, f.draw_y))) predraw_flek(f, *rp);
-    finish(nullptr, *rp, *f.draw_old_rp);
+    const TPicSet* set = crater_pictures(flek.typ);
+    const TPic* pic = set ? set->GetPic(flek.snimek) : nullptr;
+    if (fog == 0 && pic && rect_over_mvr(pic->get_rect(flek.draw_x, flek.draw_y)))
+        predraw_flek(flek, *rp);
+    finish(nullptr, *rp, *flek.draw_old_rp);
 }
 
 void update_draw_xyz(TQVUnit& u) {

@@ -323,17 +323,17 @@ void zrus_paletu_mrtvoly(TUnitPalette*& pal) {
     disp_palette(p);
 }
 
-void priprav_paletu_pro_bflag(int32_t f) {
-    tBflag& flag = At(bflags, f);
+void priprav_paletu_pro_bflag(int32_t flag_index) {
+    tBflag& flag = At(bflags, flag_index);
     const uint32_t colour = side_colour(flag.side);
-    zrus_paletu_bflag(f);
+    zrus_paletu_bflag(flag_index);
     UPal p = copy_unit_palette(pp_bud_flag.get());
     prepare_color(p.get(), 1, RampLength, 1, colour);
     flag.pal = p.release();
 }
 
-void zrus_paletu_bflag(int32_t f) {
-    tBflag& flag = At(bflags, f);
+void zrus_paletu_bflag(int32_t flag_index) {
+    tBflag& flag = At(bflags, flag_index);
     UPal p(flag.pal);
     flag.pal = nullptr;
     disp_palette(p);

@@ -46,16 +46,16 @@ TMissionDescription mission_description(const std::vector<std::u16string>& lines
     TMissionDescription d;
     bool title = false, briefing = false, place = false;
     // The first line of each kind counts.
-    auto take = [](bool& taken, std::string& field, const std::u16string& line) {
+    auto take = [](bool& taken, std::string& field, const std::u16string& entry) {
         if (taken) return;
         taken = true;
-        field = Utf16ToUtf8(line.size() > 2 ? line.substr(2) : std::u16string());
+        field = Utf16ToUtf8(entry.size() > 2 ? entry.substr(2) : std::u16string());
     };
-    for (const std::u16string& line : lines) {
-        if (line.empty()) continue;
-        if (line[0] == u'@') take(title, d.title, line);
-        if (line[0] == u'%') take(briefing, d.briefing, line);
-        if (line[0] == u'&') take(place, d.place, line);
+    for (const std::u16string& entry : lines) {
+        if (entry.empty()) continue;
+        if (entry[0] == u'@') take(title, d.title, entry);
+        if (entry[0] == u'%') take(briefing, d.briefing, entry);
+        if (entry[0] == u'&') take(place, d.place, entry);
     }
     return d;
 }

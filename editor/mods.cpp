@@ -74,10 +74,10 @@ std::vector<std::string> scan_mod_inis(const std::string& folder) {
 
 TModList load_mod_list(const std::string& folder) {
     TModList list;
-    for (const std::string& line : scan_mod_inis(folder)) {
-        const size_t bar = line.find('|');
-        const std::string file = line.substr(0, bar);
-        list.push_back({file.substr(0, file.size() - 4), line.substr(bar + 1)});
+    for (const std::string& entry : scan_mod_inis(folder)) {
+        const size_t bar = entry.find('|');
+        const std::string file = entry.substr(0, bar);
+        list.push_back({file.substr(0, file.size() - 4), entry.substr(bar + 1)});
     }
     return list;
 }

@@ -99,21 +99,21 @@ void LoadCustomSettings(bool NotifyLUA) {
 }
 
 std::string CustomSettingsPath(TCustomSettingsFile which) {
-    const TIniFile* f = FileOf(which);
-    return f ? f->FileName() : std::string();
+    const TIniFile* ini = FileOf(which);
+    return ini ? ini->FileName() : std::string();
 }
 
 std::string CustomSettingReadString(TCustomSettingsFile which, const std::string& section,
                                     const std::string& key, const std::string& def) {
-    const TIniFile* f = FileOf(which);
-    return f ? f->ReadString(section, key, def) : def;
+    const TIniFile* ini = FileOf(which);
+    return ini ? ini->ReadString(section, key, def) : def;
 }
 
 double CustomSettingReadNumber(TCustomSettingsFile which, const std::string& section,
                                const std::string& key, double def) {
-    const TIniFile* f = FileOf(which);
-    if (!f || !f->ValueExists(section, key)) return def;
-    const std::string text = f->ReadString(section, key, "");
+    const TIniFile* ini = FileOf(which);
+    if (!ini || !ini->ValueExists(section, key)) return def;
+    const std::string text = ini->ReadString(section, key, "");
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : def;
@@ -121,16 +121,17 @@ double CustomSettingReadNumber(TCustomSettingsFile which, const std::string& sec
 
 bool CustomSettingReadBoolean(TCustomSettingsFile which, const std::string& section,
                               const std::string& key, bool def) {
-    const TIniFile* f = FileOf(which);
+    const TIniFile* ini = FileOf(which);
     int32_t value = 0;
-    if (!f || !f->ValueExists(section, key) || !IniStrToInt(f->ReadString(section, key, ""), value))
+    if (!ini || !ini->ValueExists(section, key) ||
+        !IniStrToInt(ini->ReadString(section, key, ""), value))
         return def;
     return value != 0;
 }
 
 void CustomSettingWrite(TCustomSettingsFile which, const std::string& section,
                         const std::string& key, const std::string& value) {
-    if (TIniFile* f = FileOf(which)) f->WriteString(section, key, value);
+    if (TIniFile* ini = FileOf(which)) ini->WriteString(section, key, value);
 }
 
 std::string CustomSettingNumberText(double value) {

@@ -115,7 +115,7 @@ bool experience_result(TQVHuman& h) {
     if (UnitStateHooks.DialogLog)
         UnitStateHooks.DialogLog(&h,
                                  LangGetString(TID_info_skill_up) + u": " + Utf8ToUtf16(h.jmeno),
-                                 lt_SkillUp, la_SelectUnit);
+                                 dialog_log::lt_SkillUp, dialog_log::la_SelectUnit);
     return true;
 }
 

@@ -26,7 +26,9 @@ constexpr int32_t exp_attack_combat = 12, exp_attack_bunker = 6, exp_attack_mech
                   exp_capturing_building = 5, exp_capturing_vehicle = 3, exp_hack_vehicle = 9;
 // The voice exclamation kind of a level-up, and the log type and action of its line.
 constexpr int32_t at_skill_up = 5;
+namespace dialog_log {
 constexpr int32_t lt_SkillUp = 7, la_SelectUnit = 3;
+} // namespace dialog_log
 
 // Interface units to reach g levels above the base level.
 inline constexpr std::array<int32_t, 11> bas_explimits{0,     1000,  3000,  7000,   11000, 20000,

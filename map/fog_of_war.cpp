@@ -134,7 +134,8 @@ void zmen_pocet_viditelnych_poli_objektu(int32_t g, int32_t xh, int32_t yh, int3
         } else if (!fog_obj && local_sees && u->CrateType != 4) {
             if (ProcessExclamationHook) ProcessExclamationHook(at_discovery, speaker(), ex_crate);
             if (FogHooks.dialog_log)
-                FogHooks.dialog_log(TID_info_crates_found, lt_Discovery, la_CenterOnPlace, xh, yh);
+                FogHooks.dialog_log(TID_info_crates_found, dialog_log::lt_Discovery,
+                                    dialog_log::la_CenterOnPlace, xh, yh);
         }
         break;
     case jednbudova: {

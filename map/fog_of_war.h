@@ -31,9 +31,12 @@ constexpr int32_t ex_kelmite = 25;
 constexpr int32_t ex_crate = 26;
 constexpr int32_t ex_enemy = 27;
 // Dialogue-log kinds of discoveries (their texts are TID_info_crates_found and
-// TID_info_deposit_found).
+// TID_info_deposit_found). The front end's log type and action enumerations hold the same names,
+// so the map's numbers keep to a namespace of their own.
+namespace dialog_log {
 constexpr int32_t lt_Discovery = 2;
 constexpr int32_t la_CenterOnPlace = 2;
+} // namespace dialog_log
 
 // What the fog asks of the areas above the map (the ground layer, the minimap, the interface),
 // which do nothing while unset, and of the unit state (whether a unit is an enemy of a side, the

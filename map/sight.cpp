@@ -76,7 +76,8 @@ void announce_deposit(TQVUnit& obj, const tspec& s, int32_t x, int32_t y) {
         ProcessExclamationHook(at_discovery, &obj, s.typ == spec_oil ? ex_oil : ex_kelmite);
     if (tick > 0 && FogHooks.hint_at) FogHooks.hint_at(TID_info_deposit_found, 30000, x, y);
     if (FogHooks.dialog_log)
-        FogHooks.dialog_log(TID_info_deposit_found, lt_Discovery, la_CenterOnPlace, x, y);
+        FogHooks.dialog_log(TID_info_deposit_found, dialog_log::lt_Discovery,
+                            dialog_log::la_CenterOnPlace, x, y);
 }
 
 // Discovery of a deposit marker on the hex by obj (group g, level detekce).

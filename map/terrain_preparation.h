@@ -36,11 +36,11 @@ void slope_directions_rect(const THexRect& r);
 // Visits the hexes of the rectangle that lie on the map, row by row.
 template <typename F> void for_hexes_in_rect(const THexRect& r, F f);
 // Visits every hex of the map, row by row, each row from its first to its last column.
-template <typename F> void for_map_hexes(F f) {
+template <typename F> void for_map_hexes(F visit) {
     if (!map) return;
     for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
         for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-            f(x, y);
+            visit(x, y);
 }
 void priprav_odstiny_travy_podle_vysek();
 // Lowest and highest height of the hex and its playable neighbours.
@@ -57,7 +57,7 @@ void AddToHexChangeList(int32_t X, int32_t Y, bool NoTest);
 void ClearHexChangeList();
 bool CoordIsSame(const THexCoord& Coord, int32_t X, int32_t Y);
 
-template <typename F> void for_hexes_in_rect(const THexRect& r, F f) {
+template <typename F> void for_hexes_in_rect(const THexRect& r, F visit) {
     if (!map) return;
     const int32_t top = r.Top < map->hminy ? int32_t(map->hminy) : r.Top;
     const int32_t bottom = r.Bottom > map->hmaxy ? int32_t(map->hmaxy) : r.Bottom;
@@ -66,7 +66,7 @@ template <typename F> void for_hexes_in_rect(const THexRect& r, F f) {
         const int32_t first = r.Left + shift < map->hminx[y] ? map->hminx[y] : r.Left + shift;
         const int32_t last = r.Right + shift > map->hmaxx[y] ? map->hmaxx[y] : r.Right + shift;
         for (int32_t x = first; x <= last; ++x)
-            f(x, y);
+            visit(x, y);
     }
 }
 

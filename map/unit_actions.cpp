@@ -121,7 +121,7 @@ void CaptureVehicle(TQVHuman& h, TQVVehicle& v) {
         reassign_tasks(&v, nullptr, ttaskkinds{});
         destroy_unit_tasks(&v);
         v.SetActivity(0);
-        SAIL_event4(ev_vehicle_captured, n, old_number, h.cislo, old_side);
+        SAIL_event4(ev_script_vehicle_captured, n, old_number, h.cislo, old_side);
         v.Nevhodnost_cile.fill(-1);
         if (h.macro != 0 && UnitStateHooks.Mc_capture) UnitStateHooks.Mc_capture(h.macro, v);
     }

@@ -16,7 +16,8 @@ class TQVUnit;
 class TQVHuman;
 class TQVVehicle;
 
-constexpr int32_t ev_vehicle_captured = 13;
+// The scripts' event of a captured vehicle (the debriefing's is debrief_vehicle_captured).
+constexpr int32_t ev_script_vehicle_captured = 13;
 constexpr int32_t ev_vehicle_entered = 65;
 constexpr int32_t ev_vehicle_left = 66;
 constexpr int32_t exp_capture = 1000;

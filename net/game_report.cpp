@@ -66,7 +66,8 @@ int32_t FindPlayerColour(int32_t Position) {
 
 void AddGameData(std::string& Data) {
     const int32_t count = std::clamp(MultiDef.PlayerCount, 0, int32_t(MultiDef.Players.size()));
-    std::string names, nations, specs, comps, teams, plids, avatars, steam, ips, colours, positions;
+    std::string names, nations, spectators, comps, teams, plids, avatars, steam, ips, colours,
+        positions;
     std::vector<std::string> colourGroups(10);
     for (int32_t x = 0; x < count; ++x) {
         const auto& p = MultiDef.Players[size_t(x)];
@@ -74,7 +75,7 @@ void AddGameData(std::string& Data) {
         const auto& col = MultiDef.Colors[size_t(c)];
         names += p.Name + ";";
         nations += std::to_string(c >= 1 ? col.Nation : p.Nation) + ";";
-        specs += std::string(p.IsSpec ? "-1" : "0") + ";";
+        spectators += std::string(p.IsSpec ? "-1" : "0") + ";";
         comps += std::string(p.IsComp ? "-1" : "0") + ";";
         teams += std::to_string(p.Team) + ";";
         plids += std::to_string(p.PLID) + ";";
@@ -122,7 +123,7 @@ void AddGameData(std::string& Data) {
     AddParamSL(Data, "STATS_COLOURS", colours);
     AddParamSL(Data, "STATS_COLOUR_ARRAY",
                GroupList(std::vector<std::string>(colourGroups.begin() + 1, colourGroups.end())));
-    AddParamSL(Data, "STATS_ISSPEC", specs);
+    AddParamSL(Data, "STATS_ISSPEC", spectators);
     AddParamSL(Data, "STATS_ISCOMP", comps);
     AddParamSL(Data, "STATS_IPS", ips);
     AddParamSL(Data, "STATS_TEAMS", teams);

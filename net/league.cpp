@@ -185,7 +185,7 @@ std::string ClanbaseLogin(const std::u16string& User, const std::u16string& Pass
 std::string ClanbaseGameInfoForm() {
     const size_t count = PlayerCount();
     const auto& me = MultiDef.Players[OwnPosition()];
-    std::string names, sids, uids, nations, positions, colours, specs, comps, ips;
+    std::string names, sids, uids, nations, positions, colours, spectators, comps, ips;
     for (size_t i = 0; i < count; ++i) {
         const auto& p = MultiDef.Players[i];
         const int32_t c = ColourOf(i);
@@ -195,7 +195,7 @@ std::string ClanbaseGameInfoForm() {
         nations += std::to_string(p.Nation) + ";";
         positions += std::to_string(c > 0 ? MultiDef.Colors[size_t(c)].Position : 0) + ";";
         colours += std::to_string(c) + ";";
-        specs += Flag(p.IsSpec) + ";";
+        spectators += Flag(p.IsSpec) + ";";
         comps += Flag(p.IsComp) + ";";
         ips += p.HasIpv4 ? std::to_string(p.Ipv4[0]) + "." + std::to_string(p.Ipv4[1]) + "." +
                                std::to_string(p.Ipv4[2]) + "." + std::to_string(p.Ipv4[3]) + ";"
@@ -223,7 +223,7 @@ std::string ClanbaseGameInfoForm() {
     POSTData_AddParam(data, "NATIONS", nations);
     POSTData_AddParam(data, "POSITIONS", positions);
     POSTData_AddParam(data, "COLOURS", colours);
-    POSTData_AddParam(data, "ISSPEC", specs);
+    POSTData_AddParam(data, "ISSPEC", spectators);
     POSTData_AddParam(data, "ISCOMP", comps);
     POSTData_AddParam(data, "IPS", ips);
     if (CBTESTMODE) POSTData_AddParam(data, "CBTESTMODE", "1");

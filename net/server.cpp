@@ -843,15 +843,15 @@ void TServer::SendTicks() {
 }
 
 void TServer::SendPackage(const TClientInfo& C, int32_t First, bool Resend, int32_t Last) {
-    int32_t tick = First;
+    int32_t tick_number = First;
     bool resend = Resend;
-    while (tick <= Last && Ticks->Holds(tick)) {
+    while (tick_number <= Last && Ticks->Holds(tick_number)) {
         TReplyTicks r;
-        r.rFirstTick = tick;
+        r.rFirstTick = tick_number;
         r.rIsResend = resend;
         size_t bytes = 0;
-        while (tick <= Last && Ticks->Holds(tick)) {
-            TSTickListItem& item = Ticks->GetItems(tick);
+        while (tick_number <= Last && Ticks->Holds(tick_number)) {
+            TSTickListItem& item = Ticks->GetItems(tick_number);
             const size_t size = item.MsgCount > 0 ? 2 + size_t(item.MsgCount) + 8 : 2;
             if (bytes + size > size_t(packet_maxcmd) && bytes > 0) break;
             TTickRecord rec;
@@ -860,7 +860,7 @@ void TServer::SendPackage(const TClientInfo& C, int32_t First, bool Resend, int3
             r.rTicks.push_back(std::move(rec));
             bytes += size;
             item.Sent = true;
-            ++tick;
+            ++tick_number;
         }
         if (r.rTicks.empty()) return;
         Send(C.Addr, TMessage(r));

@@ -52,11 +52,11 @@ struct tlayer {
     tlayer& operator=(const tlayer&) = delete;
     ~tlayer();
 
-    uint16_t* row(int32_t line) const {
-        return reinterpret_cast<uint16_t*>(surface + line * pitch);
+    uint16_t* row(int32_t scanline) const {
+        return reinterpret_cast<uint16_t*>(surface + scanline * pitch);
     }
-    uint16_t* zrow(int32_t line) const {
-        return reinterpret_cast<uint16_t*>(surface + zpitch + line * pitch);
+    uint16_t* zrow(int32_t scanline) const {
+        return reinterpret_cast<uint16_t*>(surface + zpitch + scanline * pitch);
     }
 };
 using PLayer = std::unique_ptr<tlayer>;
@@ -76,7 +76,7 @@ struct tlayer256 {
     tlayer256& operator=(const tlayer256&) = delete;
     ~tlayer256();
 
-    uint8_t* row(int32_t line) const { return surface + line * pitch; }
+    uint8_t* row(int32_t scanline) const { return surface + scanline * pitch; }
 };
 using PLayer256 = std::unique_ptr<tlayer256>;
 

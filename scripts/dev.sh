@@ -146,19 +146,65 @@ fuzz_and_test() {
 # source only goes through the front end (scripts/front_end_check.py), which makes no object code
 # and costs a third less. The few warnings g++ gives only while making code (an unused static
 # function, a missing return) are clang's front end's too, and the sanitized build reports them.
-# The sources go one by one, so -Wshadow, which the clang builds' batches leave out, is checked
-# here, and the benchmarks (which no other stage builds) go through the front end too.
+# The sources go in the clang builds' batches, which keep -Wshadow here: a name that hides another
+# is found within a source and across its batch. The benchmarks (which no other stage builds) go
+# through the front end too. A batch hands each source what the sources before it include, so the
+# sources a change touches go through the front end once more, each alone and as written: one
+# that misses an include fails here, whatever its batch.
 release_tests() {
-    local dir="$root/build-gcc"
+    local dir="$root/build-gcc" failed=0
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" \
-        -DKELM_BENCH=ON "${werror[@]}" >/dev/null
+        -DKELM_BENCH=ON -DKELM_UNITY_BUILD=ON "${werror[@]}" >/dev/null
     local programs=(core_archive_tests tools_archive_tests)
     ninja -C "$dir" -j "$jobs" "${programs[@]}"
-    python3 "$root/scripts/front_end_check.py" "$dir" "$jobs" "${programs[@]}"
+    python3 "$root/scripts/front_end_check.py" "$dir" "$jobs" "${programs[@]}" || failed=1
+    touched_sources >"$dir/touched_sources.txt"
+    python3 "$root/scripts/front_end_check.py" --as-written "$dir/touched_sources.txt" "$dir" \
+        "$jobs" || failed=1
     local program
     for program in core/core_archive_tests tools/archive/tools_archive_tests; do
         KELM_NO_DIALOGS=1 "$dir/$program" --gtest_brief=1
     done
+    return $failed
+}
+
+# The C++ sources a change touches, one a line: those it added or changed, then those that
+# include a header it added or changed (by its path from the source root). On a branch: the
+# change since it left main (KELM_TIDY_BASE names another branch, as for clang-tidy). On main
+# itself, as in CI's clone: the newest commits' changes, newest first (a merge with all it
+# brought). At most KELM_TOUCHED_FILES sources (default 48).
+touched_sources() {
+    local base head most=${KELM_TOUCHED_FILES:-48}
+    head=$(git -C "$root" rev-parse HEAD)
+    base=$(git -C "$root" merge-base HEAD "${KELM_TIDY_BASE:-main}" 2>/dev/null) || base=""
+    changed_files() {
+        if [ -n "$base" ] && [ "$base" != "$head" ]; then
+            git -C "$root" diff --name-only --diff-filter=AM "$base" -- '*.cpp' '*.h'
+        else
+            git -C "$root" diff --name-only --diff-filter=AM HEAD -- '*.cpp' '*.h'
+            git -C "$root" rev-list --first-parent -n 500 HEAD | while read -r commit; do
+                git -C "$root" diff-tree --no-commit-id --name-only -r --root -m \
+                    --first-parent --diff-filter=AM "$commit" -- '*.cpp' '*.h'
+            done
+        fi
+    }
+    local changed=() sources=() headers=() file
+    mapfile -t changed < <(changed_files | awk '!seen[$0]++')
+    for file in "${changed[@]}"; do
+        [ -f "$root/$file" ] || continue
+        case "$file" in
+            *.cpp) sources+=("$file") ;;
+            *.h) headers+=(-e "#include \"$file\"") ;;
+        esac
+    done
+    # The includers of the newest headers, in one search.
+    if [ ${#sources[@]} -lt "$most" ] && [ ${#headers[@]} -gt 0 ]; then
+        mapfile -t -O "${#sources[@]}" sources < <(git -C "$root" grep -lF \
+            "${headers[@]:0:$((2 * most))}" -- '*.cpp')
+    fi
+    [ ${#sources[@]} -eq 0 ] && return 0
+    mapfile -t sources < <(printf '%s\n' "${sources[@]}" | awk '!seen[$0]++')
+    printf '%s\n' "${sources[@]:0:$most}"
 }
 
 # The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the archives' loader,

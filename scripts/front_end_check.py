@@ -1,24 +1,31 @@
 #!/usr/bin/env python3
-"""Runs every source of a configured build through its compiler's front end only.
+"""Runs the sources of a configured build through its compiler's front end only.
 
     scripts/front_end_check.py BUILD_DIR JOBS [TARGET...]
+    scripts/front_end_check.py --as-written SOURCES BUILD_DIR JOBS
 
 The compiler's warnings (and, with -Werror in the build's flags, its errors) come from its front
 end: each command of BUILD_DIR/compile_commands.json runs again with -fsyntax-only, which makes no
-object code. The objects of the TARGETs, which the build compiles in full and so checks, are
-skipped (Ninja tells which they are). The compiler cache takes the runs when there is one. Prints what the compiler
-said about each failing source; the exit code is 1 when one failed.
+object code. In a build that compiles its sources in batches (KELM_UNITY_BUILD) that is one run a
+batch. The objects of the TARGETs, which the build compiles in full and so checks, are skipped
+(Ninja tells which they are). The compiler cache takes the runs when there is one. Prints what
+the compiler said about each failing source; the exit code is 1 when one failed.
 
 Half of a source's time in the front end goes to the standard headers (and a test's to
 GoogleTest's), the same for every source: they are parsed once for each set of compiler options
-that many C++ sources share and loaded precompiled into each of them. The sanitized build
-compiles every product source as written, so it still finds a source that misses an include
-the precompiled headers hand it here.
+that many C++ sources share and loaded precompiled into each of them.
+
+A batch hands each of its sources what the ones before it include, and the precompiled header
+hands every source the standard headers. The second form takes the sources the file SOURCES
+lists (one a line, from the checkout's root) each alone and as written, without a precompiled
+header, so that one that misses an include fails: a source of a batch with its batch's command.
+Listed sources the build does not compile are left out.
 """
 import concurrent.futures
 import hashlib
 import json
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -63,7 +70,55 @@ def is_test(path):
         return False
 
 
+def source_root(build):
+    """The checkout the build was configured from."""
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                return line.split("=", 1)[1].strip()
+    raise SystemExit(f"front end: {build} has no CMakeCache.txt naming its sources")
+
+
+# The options by which a compile writes what the source included, for the build's own records.
+DEPENDENCY_OPTIONS = ("-MF", "-MT", "-MQ")
+
+
+def alone_commands(build, entries):
+    """Each compiled source (from the checkout's root) with its entry and its own command: a
+    batch's members take the batch's command, which is their target's."""
+    root = source_root(build)
+    batches = os.path.join(os.path.abspath(build), "unity")
+    commands = {}
+    for entry in entries:
+        words = shlex.split(entry["command"])
+        path = os.path.abspath(os.path.join(entry["directory"], entry["file"]))
+        if os.path.dirname(path) != batches:
+            commands[os.path.relpath(path, root)] = (entry, words)
+            continue
+        with open(path, encoding="utf-8") as f:
+            members = re.findall(r'^#include "([^"]+)"$', f.read(), re.MULTILINE)
+        for member in members:
+            own = [os.path.join(root, member) if word == entry["file"] else word
+                   for word in words]
+            commands[member] = (entry, own)
+    for source, (entry, words) in commands.items():
+        kept, skip = [], False
+        for word in words:
+            if skip:
+                skip = False
+            elif word in DEPENDENCY_OPTIONS:
+                skip = True
+            elif word not in ("-MD", "-MMD"):
+                kept.append(word)
+        commands[source] = ({"file": source, "directory": entry["directory"]}, kept)
+    return commands
+
+
 def main():
+    as_written = None
+    if sys.argv[1:2] == ["--as-written"]:
+        as_written = sys.argv[2]
+        del sys.argv[1:3]
     build, jobs, targets = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
@@ -95,6 +150,17 @@ def main():
         done = subprocess.run(command, cwd=directory, capture_output=True, text=True,
                               check=False, env=environment)
         return done.returncode, done.stdout + done.stderr
+
+    if as_written is not None:
+        with open(as_written, encoding="utf-8") as f:
+            listed = [line.strip() for line in f if line.strip()]
+        commands = alone_commands(build, entries)
+        todo = [(*commands[source], None) for source in dict.fromkeys(listed)
+                if source in commands]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            return check_sources(pool, todo, {}, run,
+                                 f"{len(listed) - len(todo)} listed are not compiled here; "
+                                 "each alone and as written")
 
     todo = []
     for entry in entries:
@@ -146,29 +212,34 @@ def check_all(todo, groups, folder, jobs, run, entries, checkout):
                 print(f"front end: precompiling {header} failed, its sources go without:\n{said}")
                 os.remove(header)
 
-        def check(item):
-            entry, words, group = item
-            command = words + ["-fsyntax-only"]
-            header = headers.get(group)
-            if header and os.path.exists(header):
-                # An unusable header is warned about and parsed as text. It goes before the
-                # source's own forced includes (the editor switch's poison), as the compiler
-                # loads a precompiled header only ahead of everything else.
-                command[1:1] = ["-include", header, "-Winvalid-pch", "-Wno-error=invalid-pch"]
-            code, said = run(command, entry["directory"])
-            return entry["file"], code, said
+        return check_sources(pool, todo, headers, run,
+                             f"{entries - len(todo)} were compiled; {len(headers)} precompiled "
+                             "headers, {unloaded} sources could not load theirs")
 
-        failed = 0
-        unloaded = 0
-        for source, code, said in pool.map(check, todo):
-            if "-Winvalid-pch" in said:
-                unloaded += 1
-            if code != 0:
-                failed += 1
-                print(f"FAILED: {source}\n{said}", end="" if said.endswith("\n") else "\n")
+
+def check_sources(pool, todo, headers, run, summary):
+    def check(item):
+        entry, words, group = item
+        command = words + ["-fsyntax-only"]
+        header = headers.get(group)
+        if header and os.path.exists(header):
+            # An unusable header is warned about and parsed as text. It goes before the source's
+            # own forced includes (the editor switch's poison), as the compiler loads a
+            # precompiled header only ahead of everything else.
+            command[1:1] = ["-include", header, "-Winvalid-pch", "-Wno-error=invalid-pch"]
+        code, said = run(command, entry["directory"])
+        return entry["file"], code, said
+
+    failed = 0
+    unloaded = 0
+    for source, code, said in pool.map(check, todo):
+        if "-Winvalid-pch" in said:
+            unloaded += 1
+        if code != 0:
+            failed += 1
+            print(f"FAILED: {source}\n{said}", end="" if said.endswith("\n") else "\n")
     print(f"front end: {len(todo)} sources checked, {failed} failed "
-          f"({entries - len(todo)} were compiled; {len(headers)} precompiled headers, "
-          f"{unloaded} sources could not load theirs)")
+          f"({summary.format(unloaded=unloaded)})")
     return 1 if failed else 0
 
 

@@ -233,7 +233,7 @@ void idle_time(TQVUnit* u) {
         const std::string& name = h->jmeno;
         text += u": ";
         text.append(name.begin(), name.end());
-        UnitSimHooks.DialogLog(*u, text, lt_Idle, la_SelectUnit);
+        UnitSimHooks.DialogLog(*u, text, lt_Idle, dialog_log::la_SelectUnit);
     }
 }
 
@@ -583,8 +583,8 @@ void announce_crate(TQVUnit& crate) {
     if (TQVHuman* witness = Get_nearest_human_in_sight(crate.xs, crate.ys, ktery_hrac))
         if (ProcessExclamationHook) ProcessExclamationHook(at_discovery, witness, ex_crate);
     if (FogHooks.dialog_log)
-        FogHooks.dialog_log(TID_info_crates_found, lt_Discovery, la_CenterOnPlace, crate.xs,
-                            crate.ys);
+        FogHooks.dialog_log(TID_info_crates_found, dialog_log::lt_Discovery,
+                            dialog_log::la_CenterOnPlace, crate.xs, crate.ys);
     // The material detection shows a crate the local side does not see as a remembered one.
     const int32_t group = side_fog[ktery_hrac % 10] % 10;
     if (local_crate_effect_by_tech(7, &TMikroItem::OptoLab) && druh_fogu == 0 &&

@@ -228,7 +228,7 @@ void apeman_tamed(TQVHuman& a, TQVHuman& tamer) {
             UnitSimHooks.LangGetString ? UnitSimHooks.LangGetString(text_tamed) : u"";
         line += u": ";
         line.append(a.jmeno.begin(), a.jmeno.end());
-        UnitSimHooks.DialogLog(a, line, lt_Tamed, la_SelectUnit);
+        UnitSimHooks.DialogLog(a, line, lt_Tamed, dialog_log::la_SelectUnit);
     }
     give_taming_experience(&tamer, 1000);
 }

@@ -260,10 +260,10 @@ std::unique_ptr<TIdentLookup> IdentLookup;
 
 namespace {
 std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
+    std::string upper_text(s);
+    for (char& c : upper_text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return upper_text;
 }
 } // namespace
 

@@ -153,8 +153,8 @@ TEST_F(Experience, LevelUpIsAnnouncedAndRefreshes) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].unit, s);
     EXPECT_EQ(logged[0].text, LangGetString(384) + u": Ada");
-    EXPECT_EQ(logged[0].type, lt_SkillUp);
-    EXPECT_EQ(logged[0].action, la_SelectUnit);
+    EXPECT_EQ(logged[0].type, dialog_log::lt_SkillUp);
+    EXPECT_EQ(logged[0].action, dialog_log::la_SelectUnit);
     EXPECT_NE(s->utok[1], before) << "the human was refreshed";
     give_professional_experience(*s, 1, 5, false);
     EXPECT_EQ(spoken.size(), 1u) << "no announcement without a level";

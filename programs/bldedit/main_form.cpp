@@ -224,11 +224,11 @@ void TForm1::BuildControls() {
     qg->addWidget(SE_py, 7, 1);
     qg->addWidget(EditPoint, 7, 2);
     int col = 0;
-    auto button = [&](const char* text, std::function<void()> f) {
+    auto button = [&](const char* text, std::function<void()> action) {
         auto* b = new QPushButton(text, pointBox);
         qg->addWidget(b, 8 + col / 4, col % 4);
         ++col;
-        connect(b, &QPushButton::clicked, this, std::move(f));
+        connect(b, &QPushButton::clicked, this, std::move(action));
     };
     button("reset", [this] { ResetClick(); });
     button("toclip", [this] { ToClipClick(); });

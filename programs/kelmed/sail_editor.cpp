@@ -295,8 +295,8 @@ int TFHEdit::AddPage(const QString& name, int index) {
         insert_mode_ = edit->GetInsertMode();
         UpdateStatusBar();
     };
-    edit->OnBreakPointChanged = [this](TMyEdit& e, int line, bool state) {
-        if (on_breakpoint_changed) on_breakpoint_changed(e.GetFileName(), line, state);
+    edit->OnBreakPointChanged = [this](TMyEdit& e, int line_number, bool state) {
+        if (on_breakpoint_changed) on_breakpoint_changed(e.GetFileName(), line_number, state);
     };
     connect(edit, &QsciScintilla::modificationChanged, this, [this] { UpdateStatusBar(); });
     edit->SetInsertMode(insert_mode_);
@@ -496,7 +496,7 @@ TMyEdit* TFHEdit::FindEditorByName(const QString& name) const {
     return nullptr;
 }
 
-bool TFHEdit::GotoModuleLine(const QString& module_file, int line) {
+bool TFHEdit::GotoModuleLine(const QString& module_file, int line_number) {
     bool answer = false;
     bool matched = false;
     for (int page = 0; page < GetFileCount(); ++page) {
@@ -505,7 +505,7 @@ bool TFHEdit::GotoModuleLine(const QString& module_file, int line) {
             continue;
         if (!isVisible()) show();
         SetActivePage(page);
-        answer = GetEditor(page)->ShowExecutionLine(line);
+        answer = GetEditor(page)->ShowExecutionLine(line_number);
         matched = true;
     }
     return matched && answer;
@@ -516,19 +516,19 @@ std::vector<int> TFHEdit::GetBreakpointLines(const QString& module_file) const {
     for (int page = 0; page < GetFileCount(); ++page) {
         const TMyEdit* e = GetEditor(page);
         if (file_part(e->GetFileName()) != file_part(module_file)) continue;
-        for (int line = 1; line <= e->GetLineCount(); ++line)
-            if (e->HasBreakpoint(line)) lines.push_back(line);
+        for (int line_number = 1; line_number <= e->GetLineCount(); ++line_number)
+            if (e->HasBreakpoint(line_number)) lines.push_back(line_number);
     }
     std::sort(lines.begin(), lines.end());
     return lines;
 }
 
-QString TFHEdit::GetModuleLineText(const QString& module_file, int line) const {
+QString TFHEdit::GetModuleLineText(const QString& module_file, int line_number) const {
     for (int page = 0; page < GetFileCount(); ++page) {
         const TMyEdit* e = GetEditor(page);
         if (file_part(e->GetFileName()).compare(file_part(module_file), Qt::CaseInsensitive) == 0 &&
-            line >= 1 && line <= e->GetLineCount())
-            return QString::fromLatin1(e->GetLineText(line).c_str());
+            line_number >= 1 && line_number <= e->GetLineCount())
+            return QString::fromLatin1(e->GetLineText(line_number).c_str());
     }
     return {};
 }
@@ -540,9 +540,9 @@ void TFHEdit::UpdateStatusBar() {
             panel->clear();
         return;
     }
-    int column = 0, line = 0;
-    edit->GetCursorPos(column, line);
-    StatusPanels[0]->setText(QString("%1:  %2   ").arg(column).arg(line));
+    int column = 0, line_number = 0;
+    edit->GetCursorPos(column, line_number);
+    StatusPanels[0]->setText(QString("%1:  %2   ").arg(column).arg(line_number));
     StatusPanels[1]->setText(edit->GetModified() ? "Modified" : "");
     StatusPanels[2]->setText(edit->GetInsertMode() ? "Insert" : "Overwrite ");
     StatusPanels[3]->setText(edit->GetFileName());

@@ -69,10 +69,10 @@ public:
     QMenuBar* GetMenu() { return menuBar(); }
     // Shows a module's line as the execution line on every page of that file (folders ignored,
     // case ignored); false when none matched.
-    bool GotoModuleLine(const QString& module_file, int line);
+    bool GotoModuleLine(const QString& module_file, int line_number);
     // The breakpoint lines of a module (its file name, case kept), in order.
     std::vector<int> GetBreakpointLines(const QString& module_file) const;
-    QString GetModuleLineText(const QString& module_file, int line) const;
+    QString GetModuleLineText(const QString& module_file, int line_number) const;
     void UpdateStatusBar();
     // Dropped files: the first 51 (paths up to 255 characters) are opened.
     void DropFiles(const QStringList& paths);
@@ -98,7 +98,7 @@ public:
     bool HideOnClose = false;
     std::function<void()> on_editor_activate, on_editor_deactivate;
     std::function<void(int page, const QPoint& at)> on_page_right_click;
-    std::function<void(const QString& file, int line, bool state)> on_breakpoint_changed;
+    std::function<void(const QString& file, int line_number, bool state)> on_breakpoint_changed;
 
     // The activation change of the window (the window system's event calls it).
     void EditorActivated(bool active);

@@ -113,26 +113,29 @@ void TSailLexer::styleText(int start, int end) {
     if (!e) return;
     const int first = int(e->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
     const int last = int(e->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
-    for (int line = first; line <= last; ++line) {
+    for (int line_number = first; line_number <= last; ++line_number) {
         const bool carry =
-            line > 0 && (e->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line - 1) & 1);
-        const int from = int(e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
-        const int to = int(e->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
+            line_number > 0 &&
+            (e->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line_number - 1) & 1);
+        const int from =
+            int(e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line_number));
+        const int to =
+            int(e->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line_number));
         const int next =
-            line + 1 < e->lines()
-                ? int(e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1))
+            line_number + 1 < e->lines()
+                ? int(e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line_number + 1))
                 : to;
         const QByteArray bytes = e->bytes(from, to);
         ScanLine(
             std::string_view(bytes.constData(), size_t(std::max<qsizetype>(bytes.size() - 1, 0))),
             edit_.colours_, scan_);
         const bool inside = carry && scan_.first_closing_brace == 0;
-        e->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line,
+        e->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line_number,
                          long(inside || scan_.open_comment_at_end != 0));
         startStyling(from);
         const int length = to - from;
         // The debugger's line and breakpoint lines take their own colours, text and all.
-        const long marks = e->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line);
+        const long marks = e->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line_number);
         if (marks & (1L << kMarkerExecution)) {
             setStyling(length, int(TColourClass::ExecutionPoint));
         } else if (marks & (1L << kMarkerBreakCircle)) {
@@ -172,11 +175,11 @@ std::vector<std::string> split_source_lines(std::string_view text, bool expand_t
             out.emplace_back();
             continue;
         }
-        std::string& line = out.back();
+        std::string& last_line = out.back();
         if (c == '\t' && expand_tabs)
-            line.append(8 - line.size() % 8, ' ');
+            last_line.append(8 - last_line.size() % 8, ' ');
         else
-            line.push_back(c);
+            last_line.push_back(c);
     }
     return out;
 }
@@ -292,11 +295,11 @@ int TMyEdit::LineLength(int n) const {
                self->SendScintilla(SCI_POSITIONFROMLINE, long(n - 1)));
 }
 
-int TMyEdit::position_of(int column, int line) const {
-    line = std::clamp(line, 1, std::max(lines(), 1));
+int TMyEdit::position_of(int column, int line_number) const {
+    line_number = std::clamp(line_number, 1, std::max(lines(), 1));
     const int start =
-        int(const_cast<TMyEdit*>(this)->SendScintilla(SCI_POSITIONFROMLINE, long(line - 1)));
-    return start + std::clamp(column - 1, 0, LineLength(line));
+        int(const_cast<TMyEdit*>(this)->SendScintilla(SCI_POSITIONFROMLINE, long(line_number - 1)));
+    return start + std::clamp(column - 1, 0, LineLength(line_number));
 }
 
 std::string TMyEdit::GetLineText(int n) const {
@@ -346,7 +349,7 @@ void TMyEdit::ed_insert_line(int after, const std::string& text, TUndoLink link)
     after = std::max(after, 0);
     while (lines() < after)
         SendScintilla(SCI_APPENDTEXT, 2UL, "\r\n");
-    const std::string line = trim_right(text);
+    const std::string trimmed = trim_right(text);
     TUndoInfo info;
     info.kind = TEdUndoKind::LineInserted;
     info.line = after + 1;
@@ -354,10 +357,10 @@ void TMyEdit::ed_insert_line(int after, const std::string& text, TUndoLink link)
     TEdPos caret;
     GetCursorPos(caret.column, caret.line);
     if (after == 0) {
-        const std::string bytes = line + "\r\n";
+        const std::string bytes = trimmed + "\r\n";
         insert_bytes(0, bytes);
     } else {
-        const std::string bytes = "\r\n" + line;
+        const std::string bytes = "\r\n" + trimmed;
         insert_bytes(SendScintilla(SCI_GETLINEENDPOSITION, long(after - 1)), bytes);
     }
     adjust_block(block_, caret, {1, after + 1}, 1, 0);
@@ -387,14 +390,14 @@ void TMyEdit::ed_delete_line(int n, TUndoLink link) {
     changed();
 }
 
-void TMyEdit::ed_insert_text(int column, int line, const std::string& text, TUndoLink link) {
+void TMyEdit::ed_insert_text(int column, int line_number, const std::string& text, TUndoLink link) {
     if (text.empty()) return;
-    if (line > lines()) {
-        ed_insert_line(line - 1, text, link);
+    if (line_number > lines()) {
+        ed_insert_line(line_number - 1, text, link);
         return;
     }
     column = std::max(column, 1);
-    const int length = LineLength(line);
+    const int length = LineLength(line_number);
     std::string bytes = text;
     int at = column;
     if (column > length + 1) {
@@ -408,33 +411,33 @@ void TMyEdit::ed_insert_text(int column, int line, const std::string& text, TUnd
     const TWritable writable(*this);
     TUndoInfo info;
     info.kind = TEdUndoKind::TextInserted;
-    info.line = line;
+    info.line = line_number;
     info.column = at;
     info.length = int(bytes.size());
     record(std::move(info), link);
     TEdPos caret;
     GetCursorPos(caret.column, caret.line);
-    insert_bytes(position_of(at, line), bytes);
-    adjust_block(block_, caret, {at, line}, 0, int(bytes.size()));
+    insert_bytes(position_of(at, line_number), bytes);
+    adjust_block(block_, caret, {at, line_number}, 0, int(bytes.size()));
     changed();
 }
 
-void TMyEdit::ed_delete_text(int column, int line, int count, TUndoLink link) {
-    const int length = LineLength(line);
-    if (line < 1 || line > lines() || column < 1 || column > length) return;
+void TMyEdit::ed_delete_text(int column, int line_number, int count, TUndoLink link) {
+    const int length = LineLength(line_number);
+    if (line_number < 1 || line_number > lines() || column < 1 || column > length) return;
     count = std::min(count, length - column + 1);
     if (count <= 0) return;
     const TWritable writable(*this);
     TUndoInfo info;
     info.kind = TEdUndoKind::TextDeleted;
-    info.line = line;
+    info.line = line_number;
     info.column = column;
-    info.text = GetLineText(line).substr(size_t(column - 1), size_t(count));
+    info.text = GetLineText(line_number).substr(size_t(column - 1), size_t(count));
     record(std::move(info), link);
     TEdPos caret;
     GetCursorPos(caret.column, caret.line);
-    SendScintilla(SCI_DELETERANGE, long(position_of(column, line)), long(count));
-    adjust_block(block_, caret, {column, line}, 0, -count);
+    SendScintilla(SCI_DELETERANGE, long(position_of(column, line_number)), long(count));
+    adjust_block(block_, caret, {column, line_number}, 0, -count);
     changed();
 }
 
@@ -479,10 +482,10 @@ void TMyEdit::Undo() { // NOLINT(bugprone-virtual-near-miss)
 }
 
 void TMyEdit::set_caret(const TEdPos& at) {
-    const int line = std::clamp(at.line, 1, std::max(lines(), 1));
+    const int line_number = std::clamp(at.line, 1, std::max(lines(), 1));
     const int column = std::max(at.column, 1);
-    const int length = LineLength(line);
-    const long pos = position_of(column, line);
+    const int length = LineLength(line_number);
+    const long pos = position_of(column, line_number);
     SendScintilla(SCI_SETEMPTYSELECTION, pos);
     const long beyond = std::max(column - 1 - length, 0);
     SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0L, beyond);
@@ -490,13 +493,13 @@ void TMyEdit::set_caret(const TEdPos& at) {
 }
 
 void TMyEdit::validate() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    set_caret({column, line});
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    set_caret({column, line_number});
     SendScintilla(SCI_SCROLLCARET);
-    GetCursorPos(column, line);
-    if (block_.end.line == line)
-        block_.end.column = std::min(block_.end.column, LineLength(line) + 1);
+    GetCursorPos(column, line_number);
+    if (block_.end.line == line_number)
+        block_.end.column = std::min(block_.end.column, LineLength(line_number) + 1);
     paint_block();
     if (OnCursorMove) OnCursorMove();
 }
@@ -522,8 +525,9 @@ void TMyEdit::paint_block() {
         SendScintilla(SCI_INDICATORFILLRANGE, from, to - from);
     }
     // A row the block runs through from its first column to past its end is marked whole.
-    for (int line = start.column == 1 ? start.line : start.line + 1; line < stop.line; ++line)
-        markerAdd(line - 1, kMarkerBlockRow);
+    for (int line_number = start.column == 1 ? start.line : start.line + 1; line_number < stop.line;
+         ++line_number)
+        markerAdd(line_number - 1, kMarkerBlockRow);
     block_painted_ = true;
 }
 
@@ -601,17 +605,17 @@ bool TMyEdit::SaveToFile(const QString& path) {
     return true;
 }
 
-void TMyEdit::GetCursorPos(int& column, int& line) const {
+void TMyEdit::GetCursorPos(int& column, int& line_number) const {
     auto* self = const_cast<TMyEdit*>(this);
     const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
     const long l = self->SendScintilla(SCI_LINEFROMPOSITION, pos);
-    line = int(l) + 1;
+    line_number = int(l) + 1;
     column = int(pos - self->SendScintilla(SCI_POSITIONFROMLINE, l)) + 1 +
              int(self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L));
 }
 
-void TMyEdit::SetCursorPos(int column, int line) {
-    set_caret({column, line});
+void TMyEdit::SetCursorPos(int column, int line_number) {
+    set_caret({column, line_number});
     validate();
 }
 
@@ -681,9 +685,9 @@ bool TMyEdit::GetBlock(int& start_column, int& start_line, int& end_column, int&
     return true;
 }
 
-void TMyEdit::GetBlockAnchor(int& column, int& line) const {
+void TMyEdit::GetBlockAnchor(int& column, int& line_number) const {
     column = block_.anchor.column;
-    line = block_.anchor.line;
+    line_number = block_.anchor.line;
 }
 
 void TMyEdit::SetBlock(int anchor_column, int anchor_line, int end_column, int end_line) {
@@ -703,10 +707,10 @@ std::string TMyEdit::GetBlockText() const {
     TEdPos start, stop;
     block_.normalised(lines(), start, stop);
     std::string out;
-    for (int line = start.line; line <= stop.line; ++line) {
-        const std::string text = GetLineText(line);
-        const size_t from = line == start.line ? size_t(start.column - 1) : 0;
-        if (line < stop.line) {
+    for (int line_number = start.line; line_number <= stop.line; ++line_number) {
+        const std::string text = GetLineText(line_number);
+        const size_t from = line_number == start.line ? size_t(start.column - 1) : 0;
+        if (line_number < stop.line) {
             if (from < text.size()) out.append(text, from);
             out += "\r\n";
         } else {
@@ -719,9 +723,9 @@ std::string TMyEdit::GetBlockText() const {
 
 void TMyEdit::GetNumbersAtCursor(int& first, int& second) const {
     first = second = -1;
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const std::string text = GetLineText(line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    const std::string text = GetLineText(line_number);
     const size_t from = size_t(column - 1);
     const size_t to = std::min(text.size(), from + 10);
     int* targets[] = {&first, &second};
@@ -752,32 +756,32 @@ void TMyEdit::SetColours(const TColourTable& table) {
 }
 
 std::string TMyEdit::WordAtCaret(int& start_column) const {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const std::string text = GetLineText(line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    const std::string text = GetLineText(line_number);
     size_t begin = 0, end = 0;
     word_bounds(text, size_t(column - 1), begin, end);
     start_column = end > begin ? int(begin) + 1 : 0;
     return text.substr(begin, end - begin);
 }
 
-void TMyEdit::replace_range(int line, int column, int length, const std::string& text) {
+void TMyEdit::replace_range(int line_number, int column, int length, const std::string& text) {
     {
         const TChange change(*this);
-        ed_delete_text(column, line, length, part());
-        ed_insert_text(column, line, text, part());
+        ed_delete_text(column, line_number, length, part());
+        ed_insert_text(column, line_number, text, part());
     }
-    SetCursorPos(column + int(text.size()), line);
+    SetCursorPos(column + int(text.size()), line_number);
 }
 
 void TMyEdit::CodeInsight() {
     int start = 0;
     const std::string word = WordAtCaret(start);
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const int pos = position_of(column, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    const int pos = position_of(column, line_number);
     const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, long(pos))) +
-                  std::max(column - 1 - LineLength(line), 0) * CharWidth();
+                  std::max(column - 1 - LineLength(line_number), 0) * CharWidth();
     const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0L, long(pos))) + LineHeight();
     TInsightForm& form = insight_form(parentWidget());
     insight_list_open = true;
@@ -788,14 +792,14 @@ void TMyEdit::CodeInsight() {
     if (reply.isEmpty()) return;
     const std::string text = reply.toLatin1().toStdString();
     // The whole word gives way to the answer.
-    replace_range(line, start > 0 ? start : column, start > 0 ? int(word.size()) : 0, text);
+    replace_range(line_number, start > 0 ? start : column, start > 0 ? int(word.size()) : 0, text);
 }
 
 void TMyEdit::SetBookmark(int n) {
     markerDeleteAll(n);
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    markerAdd(line - 1, n);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    markerAdd(line_number - 1, n);
     bookmark_columns_[size_t(n)] = column;
 }
 
@@ -805,20 +809,20 @@ int TMyEdit::BookmarkLine(int n) const {
 }
 
 void TMyEdit::GotoBookmark(int n) {
-    const int line = BookmarkLine(n);
-    if (line > 0) SetCursorPos(bookmark_columns_[size_t(n)], line);
+    const int line_number = BookmarkLine(n);
+    if (line_number > 0) SetCursorPos(bookmark_columns_[size_t(n)], line_number);
 }
 
-void TMyEdit::ShowSearchMatch(int line, int column, int length) {
+void TMyEdit::ShowSearchMatch(int line_number, int column, int length) {
     SendScintilla(SCI_SETINDICATORCURRENT, kIndicatorMatch);
     SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
-    match_line_ = line;
-    if (line < 1 || line > lines()) {
+    match_line_ = line_number;
+    if (line_number < 1 || line_number > lines()) {
         match_line_ = 0;
         return;
     }
-    const int from = position_of(length < 0 ? 1 : column, line);
-    const int size = length < 0 ? LineLength(line) : length;
+    const int from = position_of(length < 0 ? 1 : column, line_number);
+    const int size = length < 0 ? LineLength(line_number) : length;
     SendScintilla(SCI_INDICATORFILLRANGE, from, size);
 }
 

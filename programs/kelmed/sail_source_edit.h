@@ -48,8 +48,8 @@ public:
     // Inserts at the caret (the paste algorithm): the caret goes behind the text, which becomes
     // the block (shown only with persistent blocks).
     void InsertText(const QString& text);
-    void GetCursorPos(int& column, int& line) const;
-    void SetCursorPos(int column, int line);
+    void GetCursorPos(int& column, int& line_number) const;
+    void SetCursorPos(int column, int line_number);
     QString GetFileName() const { return file_name_; }
     void SetFileName(const QString& name) { file_name_ = name; }
     bool GetModified() const { return modified_; }
@@ -74,10 +74,10 @@ public:
     const TEdBlock& Block() const { return block_; }
     // Row n is shown marked to its right edge (the block runs through it).
     bool RowMarkedWhole(int n) const;
-    void GetBlockAnchor(int& column, int& line) const;
+    void GetBlockAnchor(int& column, int& line_number) const;
     void HideBlock(bool hidden);
     // Moves the block to the position (Ctrl+K V, a dropped block); one undo step.
-    void MoveBlock(int column, int line);
+    void MoveBlock(int column, int line_number);
     // Copies the block to the caret (Ctrl+K C).
     void CopyBlockToCaret();
     // The block in upper or lower case; one undo step.
@@ -112,7 +112,7 @@ public:
     bool StartSearch();
     // The search match shown: line, start column, length (-1 the whole line); hidden when
     // line is 0.
-    void ShowSearchMatch(int line, int column, int length);
+    void ShowSearchMatch(int line_number, int column, int length);
     int SearchMatchLine() const { return match_line_; }
 
     void SetBookmark(int n);
@@ -128,7 +128,7 @@ public:
     bool OverwriteBlocks = true;
     bool GroupUndo = true;
 
-    std::function<void(TMyEdit& edit, int line, bool state)> OnBreakPointChanged;
+    std::function<void(TMyEdit& edit, int line_number, bool state)> OnBreakPointChanged;
     std::function<void()> OnChange, OnCursorMove, OnInsertStateChange, OnAllChangesRemoved;
 
     // The gutter is this wide; the text starts 3 pixels right of it.
@@ -172,7 +172,7 @@ private:
     void apply_shift_selection(bool shift);
     void apply_colours();
     void update_markers_colours();
-    int position_of(int column, int line) const;
+    int position_of(int column, int line_number) const;
     // The caret set and kept in view, the block end kept within its line, and the moves told.
     void validate();
     void paint_block();
@@ -181,13 +181,13 @@ private:
     // The line coloured again (after its marks changed).
     void restyle_line(int n);
     void show_hover_hint();
-    void replace_range(int line, int column, int length, const std::string& text);
+    void replace_range(int line_number, int column, int length, const std::string& text);
 
     // The elementary changes; each records its undo as `link` asks.
     void ed_insert_line(int after, const std::string& text, TUndoLink link);
     void ed_delete_line(int n, TUndoLink link);
-    void ed_insert_text(int column, int line, const std::string& text, TUndoLink link);
-    void ed_delete_text(int column, int line, int count, TUndoLink link);
+    void ed_insert_text(int column, int line_number, const std::string& text, TUndoLink link);
+    void ed_delete_text(int column, int line_number, int count, TUndoLink link);
     void record(TUndoInfo info, TUndoLink link);
     void insert_bytes(long position, const std::string& bytes);
     void changed();

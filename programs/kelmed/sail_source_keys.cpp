@@ -17,8 +17,8 @@ void TMyEdit::apply_shift_selection(bool shift) {
         extending_ = false;
         return;
     }
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
     block_.hidden = false;
     if (!extending_) {
         extending_ = true;
@@ -28,7 +28,7 @@ void TMyEdit::apply_shift_selection(bool shift) {
             block_.anchor = previous_caret_;
         }
     }
-    block_.end = {column, line};
+    block_.end = {column, line_number};
 }
 
 void TMyEdit::InsertText(const QString& text) {
@@ -37,30 +37,30 @@ void TMyEdit::InsertText(const QString& text) {
     std::erase(bytes, '\0');
     const std::vector<std::string> parts = split_source_lines(bytes, false);
     new_group_ = true;
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const TEdPos start{column, line};
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    const TEdPos start{column, line_number};
     TEdPos end;
     {
         const TChange change(*this);
         for (size_t i = 0; i + 1 < parts.size(); ++i) {
             if (column == 1) {
-                ed_insert_line(line - 1, parts[i], part());
+                ed_insert_line(line_number - 1, parts[i], part());
             } else {
                 // The line is cut at the caret; the rest goes below the pasted line.
-                const std::string current = GetLineText(line);
+                const std::string current = GetLineText(line_number);
                 const std::string rest =
                     size_t(column - 1) < current.size() ? current.substr(size_t(column - 1)) : "";
-                ed_delete_text(column, line, int(rest.size()), part());
-                ed_insert_text(column, line, parts[i], part());
-                ed_insert_line(line, rest, part());
+                ed_delete_text(column, line_number, int(rest.size()), part());
+                ed_insert_text(column, line_number, parts[i], part());
+                ed_insert_line(line_number, rest, part());
                 column = 1;
             }
-            ++line;
+            ++line_number;
         }
         const std::string& last = parts.back();
-        ed_insert_text(column, line, last, part());
-        end = {column + int(last.size()), line};
+        ed_insert_text(column, line_number, last, part());
+        end = {column + int(last.size()), line_number};
     }
     block_.anchor = PersistentBlocks ? start : end;
     block_.end = end;
@@ -96,8 +96,8 @@ void TMyEdit::DeleteBlock() {
             ed_delete_text(start.column, start.line, stop.column - start.column, part());
         } else {
             ed_delete_text(1, stop.line, stop.column - 1, part());
-            for (int line = stop.line - 1; line > start.line; --line)
-                ed_delete_line(line, part());
+            for (int line_number = stop.line - 1; line_number > start.line; --line_number)
+                ed_delete_line(line_number, part());
             ed_delete_text(start.column, start.line, LineLength(start.line) - start.column + 1,
                            part());
             const std::string rest = GetLineText(start.line + 1);
@@ -123,13 +123,13 @@ void TMyEdit::IndentBlock(int n) {
     const int last = stop.line > start.line && stop.column <= 1 ? stop.line - 1 : stop.line;
     {
         const TChange change(*this);
-        for (int line = start.line; line <= last; ++line) {
+        for (int line_number = start.line; line_number <= last; ++line_number) {
             if (n > 0) {
-                if (LineLength(line) > 0)
-                    ed_insert_text(1, line, std::string(size_t(n), ' '), part());
+                if (LineLength(line_number) > 0)
+                    ed_insert_text(1, line_number, std::string(size_t(n), ' '), part());
             } else {
-                const int indent = first_non_blank(GetLineText(line)) - 1;
-                ed_delete_text(1, line, std::min(-n, std::max(indent, 0)), part());
+                const int indent = first_non_blank(GetLineText(line_number)) - 1;
+                ed_delete_text(1, line_number, std::min(-n, std::max(indent, 0)), part());
             }
         }
     }
@@ -137,14 +137,14 @@ void TMyEdit::IndentBlock(int n) {
     validate();
 }
 
-void TMyEdit::MoveBlock(int column, int line) {
+void TMyEdit::MoveBlock(int column, int line_number) {
     if (!block_.active()) return;
     TEdPos start, stop;
     block_.normalised(lines(), start, stop);
-    TEdPos target{column, line};
+    TEdPos target{column, line_number};
     if (block_.contains(target, lines())) {
         block_.anchor = block_.end = target;
-        SetCursorPos(column, line);
+        SetCursorPos(column, line_number);
         return;
     }
     // Where the target lies once the block has gone.
@@ -178,10 +178,10 @@ void TMyEdit::ChangeBlockCase(bool upper) {
 }
 
 void TMyEdit::DeleteLine() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    ed_delete_line(line, TUndoLink::Alone);
-    SetCursorPos(1, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    ed_delete_line(line_number, TUndoLink::Alone);
+    SetCursorPos(1, line_number);
 }
 
 void TMyEdit::DeleteAtCaret() {
@@ -189,24 +189,24 @@ void TMyEdit::DeleteAtCaret() {
         DeleteBlock();
         return;
     }
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    if (column <= LineLength(line)) {
-        ed_delete_text(column, line, 1, TUndoLink::Alone);
-    } else if (line < lines()) {
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    if (column <= LineLength(line_number)) {
+        ed_delete_text(column, line_number, 1, TUndoLink::Alone);
+    } else if (line_number < lines()) {
         // The next line joins this one at the caret.
         const TChange change(*this);
-        const std::string next = GetLineText(line + 1);
-        ed_delete_line(line + 1, part());
-        ed_insert_text(column, line, next, part());
+        const std::string next = GetLineText(line_number + 1);
+        ed_delete_line(line_number + 1, part());
+        ed_insert_text(column, line_number, next, part());
     }
     validate();
 }
 
 void TMyEdit::DeleteWordRight() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const std::string text = GetLineText(line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    const std::string text = GetLineText(line_number);
     const auto at = size_t(column - 1);
     if (at >= text.size()) {
         DeleteAtCaret();
@@ -224,56 +224,57 @@ void TMyEdit::DeleteWordRight() {
         while (end < text.size() && !edit_word_char(static_cast<unsigned char>(text[end])))
             ++end;
     }
-    ed_delete_text(column, line, int(end - at), TUndoLink::Alone);
+    ed_delete_text(column, line_number, int(end - at), TUndoLink::Alone);
     validate();
 }
 
 void TMyEdit::type_char(char c) {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    if (line < 1 || line > lines()) return;
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    if (line_number < 1 || line_number > lines()) return;
     if (OverwriteBlocks && block_.active()) {
         DeleteBlock();
-        GetCursorPos(column, line);
+        GetCursorPos(column, line_number);
     }
     const std::string text(1, c);
     if (GetInsertMode()) {
-        ed_insert_text(column, line, text, TUndoLink::Alone);
+        ed_insert_text(column, line_number, text, TUndoLink::Alone);
     } else {
         const TChange change(*this);
-        ed_delete_text(column, line, 1, part());
-        ed_insert_text(column, line, text, part());
+        ed_delete_text(column, line_number, 1, part());
+        ed_insert_text(column, line_number, text, part());
     }
-    SetCursorPos(column + 1, line);
+    SetCursorPos(column + 1, line_number);
 }
 
 void TMyEdit::enter_key() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    if (line < 1 || line > lines()) return;
-    const std::string text = GetLineText(line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    if (line_number < 1 || line_number > lines()) return;
+    const std::string text = GetLineText(line_number);
     const int indent = std::min(first_non_blank(text), column);
     if (GetInsertMode()) {
         const TChange change(*this);
         const size_t cut = std::min(size_t(column - 1), text.size());
         const std::string rest = text.substr(cut);
-        ed_delete_text(int(cut) + 1, line, int(rest.size()), part());
+        ed_delete_text(int(cut) + 1, line_number, int(rest.size()), part());
         const std::string head = text.substr(0, cut);
         const size_t kept = trim_right(head).size();
-        ed_delete_text(int(kept) + 1, line, int(head.size() - kept), part());
-        ed_insert_line(line, std::string(size_t(std::max(indent - 1, 0)), ' ') + rest, part());
+        ed_delete_text(int(kept) + 1, line_number, int(head.size() - kept), part());
+        ed_insert_line(line_number, std::string(size_t(std::max(indent - 1, 0)), ' ') + rest,
+                       part());
     }
-    SetCursorPos(std::max(indent, 1), line + 1);
+    SetCursorPos(std::max(indent, 1), line_number + 1);
 }
 
 void TMyEdit::smart_tab() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
     if (!GetInsertMode()) {
-        SetCursorPos(column - column % 8 + 8, line);
+        SetCursorPos(column - column % 8 + 8, line_number);
         return;
     }
-    for (int above = line - 1; above >= 1; --above) {
+    for (int above = line_number - 1; above >= 1; --above) {
         const std::string text = GetLineText(above);
         if (int(text.size()) < column) continue;
         const int first = first_non_blank(text);
@@ -288,60 +289,60 @@ void TMyEdit::smart_tab() {
         }
         if (target > column) {
             // Blanks in the line are inserted; beyond its end the caret only moves.
-            if (column <= LineLength(line))
-                ed_insert_text(column, line, std::string(size_t(target - column), ' '),
+            if (column <= LineLength(line_number))
+                ed_insert_text(column, line_number, std::string(size_t(target - column), ' '),
                                TUndoLink::Alone);
-            SetCursorPos(target, line);
+            SetCursorPos(target, line_number);
         }
         return;
     }
 }
 
 void TMyEdit::backspace() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    if (line < 1 || line > lines()) return;
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    if (line_number < 1 || line_number > lines()) return;
     if (block_.active()) {
         DeleteBlock();
         return;
     }
-    const std::string text = GetLineText(line);
+    const std::string text = GetLineText(line_number);
     if (column == 1) {
-        if (line == 1) return;
-        const int end = LineLength(line - 1) + 1;
+        if (line_number == 1) return;
+        const int end = LineLength(line_number - 1) + 1;
         {
             const TChange change(*this);
-            ed_delete_line(line, part());
-            ed_insert_text(end, line - 1, text, part());
+            ed_delete_line(line_number, part());
+            ed_insert_text(end, line_number - 1, text, part());
         }
-        SetCursorPos(end, line - 1);
+        SetCursorPos(end, line_number - 1);
         return;
     }
     if (column <= int(text.size()) && text[size_t(column - 1)] != ' ' &&
         first_non_blank(text) == column) {
         // Back to the indentation of the nearest line above that starts further left.
         int target = 1;
-        for (int above = line - 1; above >= 1; --above) {
+        for (int above = line_number - 1; above >= 1; --above) {
             const int first = first_non_blank(GetLineText(above));
             if (first > 0 && first < column) {
                 target = first;
                 break;
             }
         }
-        ed_delete_text(target, line, column - target, TUndoLink::Alone);
-        SetCursorPos(target, line);
+        ed_delete_text(target, line_number, column - target, TUndoLink::Alone);
+        SetCursorPos(target, line_number);
         return;
     }
-    ed_delete_text(column - 1, line, 1, TUndoLink::Alone);
-    SetCursorPos(column - 1, line);
+    ed_delete_text(column - 1, line_number, 1, TUndoLink::Alone);
+    SetCursorPos(column - 1, line_number);
 }
 
 void TMyEdit::word_right() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const std::string text = GetLineText(line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    const std::string text = GetLineText(line_number);
     if (column > int(text.size())) {
-        if (line < lines()) SetCursorPos(1, line + 1);
+        if (line_number < lines()) SetCursorPos(1, line_number + 1);
         return;
     }
     size_t at = size_t(column - 1);
@@ -349,19 +350,19 @@ void TMyEdit::word_right() {
         ++at;
     while (at < text.size() && !edit_word_char(static_cast<unsigned char>(text[at])))
         ++at;
-    SetCursorPos(int(at) + 1, line);
+    SetCursorPos(int(at) + 1, line_number);
 }
 
 void TMyEdit::word_left() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
     if (column == 1) {
-        if (line > 1) SetCursorPos(LineLength(line - 1) + 1, line - 1);
+        if (line_number > 1) SetCursorPos(LineLength(line_number - 1) + 1, line_number - 1);
         return;
     }
-    const std::string text = GetLineText(line);
+    const std::string text = GetLineText(line_number);
     if (column > int(text.size()) + 1) {
-        SetCursorPos(int(text.size()) + 1, line);
+        SetCursorPos(int(text.size()) + 1, line_number);
         return;
     }
     size_t at = size_t(column - 1);
@@ -370,12 +371,12 @@ void TMyEdit::word_left() {
         --at;
     while (at > 0 && edit_word_char(static_cast<unsigned char>(text[at - 1])))
         --at;
-    SetCursorPos(int(at) + 1, line);
+    SetCursorPos(int(at) + 1, line_number);
 }
 
 bool TMyEdit::movement_key(int key, Qt::KeyboardModifiers mods) {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
     const bool ctrl = mods & Qt::ControlModifier;
     if (mods & Qt::AltModifier) return false;
     const int page = PageLines();
@@ -383,13 +384,13 @@ bool TMyEdit::movement_key(int key, Qt::KeyboardModifiers mods) {
     if (!ctrl) {
         switch (key) {
         case Qt::Key_PageUp:
-            line -= page;
+            line_number -= page;
             break;
         case Qt::Key_PageDown:
-            line += page;
+            line_number += page;
             break;
         case Qt::Key_End:
-            column = LineLength(line) + 1;
+            column = LineLength(line_number) + 1;
             break;
         case Qt::Key_Home:
             column = 1;
@@ -401,29 +402,29 @@ bool TMyEdit::movement_key(int key, Qt::KeyboardModifiers mods) {
             ++column;
             break;
         case Qt::Key_Up:
-            --line;
+            --line_number;
             break;
         case Qt::Key_Down:
-            ++line;
+            ++line_number;
             break;
         default:
             return false;
         }
-        SetCursorPos(std::max(column, 1), std::max(line, 1));
+        SetCursorPos(std::max(column, 1), std::max(line_number, 1));
         return true;
     }
     switch (key) {
     case Qt::Key_PageUp:
-        line = 1;
+        line_number = 1;
         break;
     case Qt::Key_PageDown:
-        line = lines();
+        line_number = lines();
         break;
     case Qt::Key_Home:
-        line = top;
+        line_number = top;
         break;
     case Qt::Key_End:
-        line = top + page - 1;
+        line_number = top + page - 1;
         break;
     case Qt::Key_Left:
         word_left();
@@ -434,19 +435,19 @@ bool TMyEdit::movement_key(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_Up:
         if (top > 1) {
             setFirstVisibleLine(top - 2);
-            --line;
+            --line_number;
         }
         break;
     case Qt::Key_Down:
-        if (line < lines()) {
+        if (line_number < lines()) {
             setFirstVisibleLine(top);
-            ++line;
+            ++line_number;
         }
         break;
     default:
         return false;
     }
-    SetCursorPos(column, std::clamp(line, 1, lines()));
+    SetCursorPos(column, std::clamp(line_number, 1, lines()));
     return true;
 }
 
@@ -460,8 +461,8 @@ bool TMyEdit::prefix_command(int key) {
             GotoBookmark(key - Qt::Key_0);
         return true;
     }
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
     if (prefix == Qt::Key_Q) {
         switch (key) {
         case Qt::Key_B:
@@ -479,23 +480,23 @@ bool TMyEdit::prefix_command(int key) {
     }
     switch (key) {
     case Qt::Key_B:
-        block_.anchor = {column, line};
+        block_.anchor = {column, line_number};
         block_.hidden = false;
         break;
     case Qt::Key_K:
-        block_.end = {column, line};
+        block_.end = {column, line_number};
         block_.hidden = false;
         break;
     case Qt::Key_L:
-        block_.anchor = {1, line};
-        block_.end = {LineLength(line) + 1, line};
+        block_.anchor = {1, line_number};
+        block_.end = {LineLength(line_number) + 1, line_number};
         block_.hidden = false;
         break;
     case Qt::Key_C:
         CopyBlockToCaret();
         break;
     case Qt::Key_V:
-        MoveBlock(column, line);
+        MoveBlock(column, line_number);
         break;
     case Qt::Key_Y:
         DeleteBlock();
@@ -644,9 +645,9 @@ void TMyEdit::keyPressEvent(QKeyEvent* event) {
             handled = false;
         }
     }
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    if (!(previous_caret_ == TEdPos{column, line}) && !PersistentBlocks && !extending_)
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    if (!(previous_caret_ == TEdPos{column, line_number}) && !PersistentBlocks && !extending_)
         block_.hidden = true;
     if (handled) {
         if (match_line_ && !swallow) ShowSearchMatch(0, 0, 0);
@@ -669,13 +670,13 @@ void TMyEdit::keyPressEvent(QKeyEvent* event) {
 
 TEdPos TMyEdit::CellAt(const QPoint& at) const {
     auto* self = const_cast<TMyEdit*>(this);
-    const int line = at.y() / std::max(LineHeight(), 1) + firstVisibleLine() + 1;
-    const long start = self->SendScintilla(SCI_POSITIONFROMLINE,
-                                           long(std::clamp(line, 1, std::max(lines(), 1)) - 1));
+    const int line_number = at.y() / std::max(LineHeight(), 1) + firstVisibleLine() + 1;
+    const long start = self->SendScintilla(
+        SCI_POSITIONFROMLINE, long(std::clamp(line_number, 1, std::max(lines(), 1)) - 1));
     const int x1 = int(self->SendScintilla(SCI_POINTXFROMPOSITION, 0L, start));
     // Halves go to the even column, as the pointer's cell is rounded.
     const double columns = std::nearbyint(double(at.x() - x1) / double(CharWidth()));
-    return {std::max(int(columns), 0) + 1, line};
+    return {std::max(int(columns), 0) + 1, line_number};
 }
 
 void TMyEdit::mousePressEvent(QMouseEvent* event) {
@@ -686,11 +687,11 @@ void TMyEdit::mousePressEvent(QMouseEvent* event) {
     if (at.x() < kGutterWidth) {
         // A gutter click toggles the breakpoint of the row's line; below the last line there
         // is none.
-        const int line = at.y() / std::max(LineHeight(), 1) + firstVisibleLine() + 1;
-        if (line <= lines()) {
-            const bool state = !HasBreakpoint(line);
-            SetBreakpoint(line, state);
-            if (OnBreakPointChanged) OnBreakPointChanged(*this, line, state);
+        const int line_number = at.y() / std::max(LineHeight(), 1) + firstVisibleLine() + 1;
+        if (line_number <= lines()) {
+            const bool state = !HasBreakpoint(line_number);
+            SetBreakpoint(line_number, state);
+            if (OnBreakPointChanged) OnBreakPointChanged(*this, line_number, state);
         }
         return;
     }
@@ -699,12 +700,12 @@ void TMyEdit::mousePressEvent(QMouseEvent* event) {
     SetCursorPos(cell.column, cell.line);
     setFocus(Qt::MouseFocusReason);
     apply_shift_selection(event->modifiers() & Qt::ShiftModifier);
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    if (!extending_ && block_.active() && block_.contains({column, line}, lines())) {
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
+    if (!extending_ && block_.active() && block_.contains({column, line_number}, lines())) {
         dragging_block_ = true;
     } else if (!extending_) {
-        block_.anchor = {column, line};
+        block_.anchor = {column, line_number};
     }
     paint_block();
 }
@@ -715,15 +716,15 @@ void TMyEdit::mouseMoveEvent(QMouseEvent* event) {
     const TEdPos cell = CellAt(at);
     const bool in_text = at.x() >= kGutterWidth || at.x() <= 0;
     if ((event->buttons() & Qt::LeftButton) && in_text) {
-        int column = 0, line = 0;
-        GetCursorPos(column, line);
+        int column = 0, line_number = 0;
+        GetCursorPos(column, line_number);
         const int top = firstVisibleLine() + 1;
         // The caret follows the pointer while it stays within the page.
         if (cell.line >= top && cell.line < top + PageLines() && cell.line <= lines())
-            line = cell.line;
+            line_number = cell.line;
         if (at.x() >= kGutterWidth && at.x() < viewport()->width()) column = cell.column;
-        const TEdPos before{column, line};
-        SetCursorPos(column, line);
+        const TEdPos before{column, line_number};
+        SetCursorPos(column, line_number);
         block_.hidden = false;
         if (!dragging_block_ && !(block_.end == before)) block_.end = before;
         paint_block();
@@ -750,13 +751,13 @@ void TMyEdit::mouseReleaseEvent(QMouseEvent* event) {
         SetCursorPos(cell.column, cell.line);
     }
     apply_shift_selection(event->modifiers() & Qt::ShiftModifier);
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
     if (dragging_block_) {
         dragging_block_ = false;
-        MoveBlock(column, line);
-    } else if (!(block_.end == TEdPos{column, line}) && !scrolled) {
-        block_.anchor = block_.end = {column, line};
+        MoveBlock(column, line_number);
+    } else if (!(block_.end == TEdPos{column, line_number}) && !scrolled) {
+        block_.anchor = block_.end = {column, line_number};
     }
     paint_block();
 }
@@ -788,14 +789,14 @@ void TMyEdit::auto_scroll() {
     if (at.y() < 0) dy = at.y();
     if (at.y() > height) dy = at.y() - height;
     if (dx == 0 && dy == 0) return;
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
+    int column = 0, line_number = 0;
+    GetCursorPos(column, line_number);
     column += int(std::lround(double(dx) / CharWidth()));
-    line = at.y() / std::max(LineHeight(), 1) + firstVisibleLine() + 1 +
-           (dy != 0 ? int(std::lround(double(dy) / LineHeight())) : 0);
-    SetCursorPos(std::max(column, 1), std::clamp(line, 1, lines()));
-    GetCursorPos(column, line);
-    if (!dragging_block_) block_.end = {column, line};
+    line_number = at.y() / std::max(LineHeight(), 1) + firstVisibleLine() + 1 +
+                  (dy != 0 ? int(std::lround(double(dy) / LineHeight())) : 0);
+    SetCursorPos(std::max(column, 1), std::clamp(line_number, 1, lines()));
+    GetCursorPos(column, line_number);
+    if (!dragging_block_) block_.end = {column, line_number};
     paint_block();
 }
 

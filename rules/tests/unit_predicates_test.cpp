@@ -12,14 +12,14 @@ namespace {
 
 using test::UnitStateTest;
 
-struct Case {
+struct PredicateCase {
     const char* what;
     std::function<bool()> test;
     bool expected;
 };
 
-void run(const std::vector<Case>& cases) {
-    for (const Case& c : cases)
+void run(const std::vector<PredicateCase>& cases) {
+    for (const PredicateCase& c : cases)
         EXPECT_EQ(c.test(), c.expected) << c.what;
 }
 

@@ -237,11 +237,11 @@ bool IsReservedWord(std::string_view text) {
     return words.count(upper) > 0;
 }
 
-void ScanLine(std::string_view line, const TColourTable& table, TLineScan& out) {
+void ScanLine(std::string_view text, const TColourTable& table, TLineScan& out) {
     out.tokens.clear();
     out.first_closing_brace = 0;
     out.open_comment_at_end = 0;
-    const auto length = int32_t(std::min<size_t>(line.size(), INT32_MAX - 1));
+    const auto length = int32_t(std::min<size_t>(text.size(), INT32_MAX - 1));
     if (length == 0) return;
     uint8_t state = st_initial;
     TToken* current = nullptr;
@@ -262,7 +262,7 @@ void ScanLine(std::string_view line, const TColourTable& table, TLineScan& out) 
     for (int32_t p = 1; p <= length + 1; ++p) {
         const uint8_t previous = state;
         state = p > length ? st_end_of_line
-                           : char_class(static_cast<unsigned char>(line[size_t(p - 1)]));
+                           : char_class(static_cast<unsigned char>(text[size_t(p - 1)]));
         switch (previous) {
         case sk_quote:
             if (state == sk_quote) {
@@ -304,7 +304,7 @@ void ScanLine(std::string_view line, const TColourTable& table, TLineScan& out) 
                 }
                 current->length = p - current->start;
                 if (IsReservedWord(
-                        line.substr(size_t(current->start - 1), size_t(current->length)))) {
+                        text.substr(size_t(current->start - 1), size_t(current->length)))) {
                     colour(*current, TColourClass::ReservedWord);
                     current->kind = sk_reserved;
                 }

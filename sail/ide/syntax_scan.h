@@ -98,7 +98,7 @@ struct TLineScan {
 // One of the 92 reserved words, compared upper-cased.
 bool IsReservedWord(std::string_view text);
 // Cuts the line (bytes, one character each) into tokens coloured from the table.
-void ScanLine(std::string_view line, const TColourTable& table, TLineScan& out);
+void ScanLine(std::string_view text, const TColourTable& table, TLineScan& out);
 
 // The comment state of a line: the scan's two values and whether the whole line lies inside a
 // brace comment opened above.

@@ -44,9 +44,9 @@ bool in_scope(const TFindReplaceOptions& o, const TSearchText& text, int32_t& co
 
 } // namespace
 
-int32_t match_in_line(std::string_view line, const TFindReplaceOptions& o, int32_t from) {
+int32_t match_in_line(std::string_view text, const TFindReplaceOptions& o, int32_t from) {
     if (o.find_text.empty()) return 0;
-    std::string hay(line), needle(o.find_text);
+    std::string hay(text), needle(o.find_text);
     if (!o.case_sensitive) {
         upper_latin(hay);
         upper_latin(needle);
@@ -70,15 +70,16 @@ TSearchStart prepare_search(TFindReplaceOptions& o, const TSearchText& text) {
         o.search_column = 1;
         o.search_line = 1;
     } else if (o.from_cursor) {
-        int32_t column = 0, line = 0;
-        text.Caret(column, line);
+        int32_t column = 0, caret_line = 0;
+        text.Caret(column, caret_line);
         if (!o.global) {
-            const bool inside = block && line >= sl && line <= el && (line > sl || column > sc) &&
-                                (line < el || column < ec);
+            const bool inside = block && caret_line >= sl && caret_line <= el &&
+                                (caret_line > sl || column > sc) &&
+                                (caret_line < el || column < ec);
             if (!inside) return TSearchStart::CaretOutsideBlock;
         }
         o.search_column = column;
-        o.search_line = line;
+        o.search_line = caret_line;
     } else if (o.global || !block) {
         if (o.forward) {
             o.search_column = 1;

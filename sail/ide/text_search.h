@@ -47,7 +47,7 @@ public:
 
 // The column of the first match in the line from `from` on; 0 when none (an empty find text
 // never matches).
-int32_t match_in_line(std::string_view line, const TFindReplaceOptions& o, int32_t from);
+int32_t match_in_line(std::string_view text, const TFindReplaceOptions& o, int32_t from);
 
 enum class TSearchStart : uint8_t { Ready, CaretOutsideBlock };
 // Sets the search position for a new search and marks it prepared.

@@ -57,10 +57,10 @@ int32_t cell_line(int32_t cell) {
     return in_table(cell, code_line.size()) ? code_line[static_cast<size_t>(cell)] : 0;
 }
 
-bool set_breakpoint_at_line(int32_t module, int32_t line, uint8_t mark) {
+bool set_breakpoint_at_line(int32_t module, int32_t line_number, uint8_t mark) {
     for (int32_t k = 0; k < addrp; ++k) {
         const int32_t at = cell_line(k);
-        if (at != 0 && cell_module(k) == module && at >= line) {
+        if (at != 0 && cell_module(k) == module && at >= line_number) {
             set_mark(k, mark);
             return true;
         }
@@ -93,13 +93,13 @@ bool trace_step(bool by_source_line) {
     tmythread* t = breaked;
     if (!t || !runs_freely(*t)) return false;
     const int32_t module = cell_module(t->counter);
-    const int32_t line = cell_line(t->counter);
+    const int32_t start_line = cell_line(t->counter);
     // A line that loops on itself ends the step after a tick's worth of instructions.
     int64_t left = kSailStepsPerTick;
     do {
         one_step(*t);
     } while (by_source_line && --left > 0 && runs_freely(*t) && mark_at(t->counter) == mark_none &&
-             cell_module(t->counter) == module && cell_line(t->counter) == line);
+             cell_module(t->counter) == module && cell_line(t->counter) == start_line);
     drop_temporary_mark(t->counter);
     return runs_freely(*t);
 }

@@ -27,7 +27,7 @@ int32_t cell_module(int32_t cell);
 int32_t cell_line(int32_t cell);
 // The first instruction cell of the module at or after the line gets the mark; false when the
 // module has no code from that line on.
-bool set_breakpoint_at_line(int32_t module, int32_t line, uint8_t mark);
+bool set_breakpoint_at_line(int32_t module, int32_t line_number, uint8_t mark);
 
 // Runs the thread until it ends, waits or stands before a marked cell; a thread that is the one
 // stopped (breaked) first executes the marked instruction it stands at. A one-shot mark where it

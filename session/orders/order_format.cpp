@@ -342,14 +342,14 @@ TOrderDecode DecodeOrder(std::string_view text) {
     if (text.size() > kMaxOrderLength) return fail("order longer than 255 characters");
     TReader r(text);
     TOrderMsg m;
-    int64_t tick = 0;
+    int64_t due_tick = 0;
     int n = 0;
     while (!r.at_end() && text[r.pos()] >= '0' && text[r.pos()] <= '9') {
         if (++n > 9) return fail("due tick too long");
-        tick = tick * 10 + (text[r.pos()] - '0');
+        due_tick = due_tick * 10 + (text[r.pos()] - '0');
         r.skip(1);
     }
-    m.tick = static_cast<int32_t>(tick);
+    m.tick = static_cast<int32_t>(due_tick);
     const auto type = r.ch();
     if (!type) return fail("no order type");
     m.type = *type;

@@ -365,7 +365,7 @@ void ShiftUnitByDirection(TQVUnit& unit, int32_t direction, int32_t distance) {
     ShiftUnit(&unit, distance, direction);
 }
 
-void ShiftUnit(TQVUnit* u, int32_t intensity, int32_t direction) {
+void ShiftUnit(TQVUnit* u, int32_t distance, int32_t direction) {
     if (!u || u->FTyp == jednbudova || u->FActivity == act_shift_unit) return;
     if (const TQVHuman* h = as_human(u); h && h->jeuvnitr) return;
     if (const TQVVehicle* v = as_vehicle(u); v && v->typ_vozidla == typvozidla_behemoth) return;
@@ -374,9 +374,9 @@ void ShiftUnit(TQVUnit* u, int32_t intensity, int32_t direction) {
     const int32_t d = ((direction % 6) + 6) % 6;
     for (int32_t k = 0; k <= 40; ++k) {
         const int32_t w = k * 3 / 40;
-        const int32_t i = intensity / 4;
-        const int32_t a = rand_cinnosti(std::max(0, w + intensity / 2)) - (w + i);
-        const int32_t b = rand_cinnosti(std::max(0, w + i)) - intensity;
+        const int32_t i = distance / 4;
+        const int32_t a = rand_cinnosti(std::max(0, w + distance / 2)) - (w + i);
+        const int32_t b = rand_cinnosti(std::max(0, w + i)) - distance;
         const int32_t x = u->xs + a * rotx[d][0] + b * rotx[d][1];
         const int32_t y = u->ys + a * roty[d][0] + b * roty[d][1];
         if (Teleport_unit(u, x, y, 0)) return;

@@ -104,8 +104,8 @@ TEST(PlayerNoticesWiring, AMaterialisedCrateIsNamedInTheLogAndRememberedUnderDet
     UnitSimHooks.crate_discovered(crate);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, 381);
-    EXPECT_EQ(lines[0].kind, lt_Discovery);
-    EXPECT_EQ(lines[0].action, la_CenterOnPlace);
+    EXPECT_EQ(lines[0].kind, dialog_log::lt_Discovery);
+    EXPECT_EQ(lines[0].action, dialog_log::la_CenterOnPlace);
     EXPECT_EQ(lines[0].x, crate.xs);
     EXPECT_EQ(lines[0].y, crate.ys);
     EXPECT_FALSE(fogobj_je_videt_na_hexu_bedna(crate.xs, crate.ys))
