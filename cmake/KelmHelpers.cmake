@@ -87,7 +87,7 @@ function(kelm_area_tests target dir)
   if(TARGET kelm_test_support)
     target_link_libraries(${target} PRIVATE kelm_test_support)
   endif()
-  target_compile_definitions(${target} PRIVATE KELM_TEST_DATA_DIR="${dir}/tests/data")
+  kelm_test_paths(${target} ${dir}/tests/data)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
   # The environment is a list, which the discovery step's PROPERTIES would split into property
   # names; a file that CTest reads after the discovered tests sets it on all of them instead.
@@ -118,6 +118,47 @@ function(kelm_fuzz_target target source)
   kelm_layering_record(${target} ${CMAKE_CURRENT_SOURCE_DIR} fuzz)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${target} PRIVATE ${ARGN})
+  kelm_test_paths(${target} ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
+endfunction()
+
+# Names, in a file beside the program `target` ("<program>.paths"), the folders its tests read at
+# run time (platform/tests/support/test_paths.h): `data_dir`, its area's tests/data folder, and
+# the game folder this build packs (or the one KELM_PREBUILT_GAME_DIR names). Compiled in, these
+# absolute paths would make every test source miss the compiler cache once the checkout moves.
+function(kelm_test_paths target data_dir)
+  set(game ${CMAKE_BINARY_DIR}/game)
+  if(KELM_PREBUILT_GAME_DIR)
+    set(game ${KELM_PREBUILT_GAME_DIR})
+  endif()
+  file(GENERATE OUTPUT $<TARGET_FILE:${target}>.paths CONTENT "data=${data_dir}\ngame=${game}/\n")
+  set_property(GLOBAL APPEND PROPERTY KELM_TEST_PATHS_PROGRAMS ${target})
+endfunction()
+
+# Every other program that links the simulation's test world (units/testing, which loads the demo
+# rules from the game folder): the benchmarks and the test programs made by hand get the file too.
+# Called once every target exists.
+function(kelm_test_paths_for_test_world)
+  if(NOT TARGET kelm_units_testing)
+    return()
+  endif()
+  get_property(named GLOBAL PROPERTY KELM_TEST_PATHS_PROGRAMS)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders directory)
+    get_property(made DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(below DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${below})
+    foreach(target IN LISTS made)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "EXECUTABLE" OR target IN_LIST named)
+        continue()
+      endif()
+      kelm_target_reaches(uses_world ${target} kelm_units_testing)
+      if(uses_world)
+        kelm_test_paths(${target} ${directory}/tests/data)
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
 
 # Appends the address map (from the DWARF line tables) and the build stamp to a program after
