@@ -15,7 +15,7 @@ namespace kelm {
 
 namespace {
 
-float F(double v) {
+float to_float(double v) {
     return static_cast<float>(v);
 }
 
@@ -36,11 +36,12 @@ void DrawBackground(const TKGUI_Texture& t, double x, double y, double w, double
     if (t.Width <= 0) return;
     KGUI_BindTexture(static_cast<uint32_t>(t.ID));
     const double c = t.Width / 3.0, tw = t.Width;
-    Renderer->QuadRender(F(x + w - c), F(y), F(c), F(h), F(2 * c / tw), 0, F(c / tw), 1, false,
-                         false);
-    Renderer->QuadRender(F(x + c), F(y), F(w - 2 * c), F(h), F(c / tw), 0, F(1 / tw), 1, false,
-                         false);
-    Renderer->QuadRender(F(x), F(y), F(c), F(h), 0, 0, F(c / tw), 1, false, false);
+    Renderer->QuadRender(to_float(x + w - c), to_float(y), to_float(c), to_float(h),
+                         to_float(2 * c / tw), 0, to_float(c / tw), 1, false, false);
+    Renderer->QuadRender(to_float(x + c), to_float(y), to_float(w - 2 * c), to_float(h),
+                         to_float(c / tw), 0, to_float(1 / tw), 1, false, false);
+    Renderer->QuadRender(to_float(x), to_float(y), to_float(c), to_float(h), 0, 0, to_float(c / tw),
+                         1, false, false);
 }
 
 } // namespace

@@ -27,10 +27,6 @@ std::array<uint8_t, 10> RunAwayWoundedMode{}, RunAwayNonCombatMode{}, RunAwayVeh
 
 namespace {
 
-bool valid_side(int32_t s) {
-    return s >= 0 && s <= 9;
-}
-
 // Skills run 1..4: combat, engineering, mechanical, scientific.
 int32_t mechanical(const TQVHuman& h) {
     return h.skills[3];
