@@ -221,7 +221,8 @@ void TKGUI_Edit::DrawSelection() {
     const int32_t h = font->GetStepH();
     const double x = GetAbsX() + 3 +
                      font->TextWidth(s.substr(0, static_cast<size_t>(a)), FFont.CharGap) - FTextPos;
-    const double y = KGUI_Trunc(GetAbsY()) + KGUI_Trunc(FH) / 2 - h / 2;
+    // Whole pixels: the text's line sits centred in the box, rounded down.
+    const int32_t y = KGUI_Trunc(GetAbsY()) + KGUI_Trunc(FH) / 2 - h / 2;
     const int32_t w = font->TextWidth(s.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)),
                                       FFont.CharGap);
     KGUI_DrawColouredQuadRGBA(x, y, w, h, 0.75f, 0.75f, 0.75f, GetAlpha() * 0.25f);
@@ -284,7 +285,8 @@ void TKGUI_Edit::DoDraw() {
         FTextPos += w + 3 - KGUI_Trunc(FW);
     else if (w - 2 < 0)
         FTextPos += w - 2;
-    const double ty = KGUI_Trunc(ay) + KGUI_Trunc(FH) / 2 - h / 2;
+    // Whole pixels: the text's line sits centred in the box, rounded down.
+    const int32_t ty = KGUI_Trunc(ay) + KGUI_Trunc(FH) / 2 - h / 2;
     KGUI_FontDrawText(FFont, c, s, a, KGUI_Trunc(ax) + 4 - FTextPos, ty);
     MainShaderUse();
     if (KGUI_KeyboardEle == this && FCursorPos >= 0) {
