@@ -49,8 +49,8 @@ endfunction()
 
 # The options of a test program's own code, here and for the programs' tests made by hand.
 function(kelm_test_code target)
-  if(KELM_SANITIZE)
-    # The sanitized build checks the areas at their own optimisation; the test code that drives
+  if(KELM_SANITIZE OR KELM_TSAN)
+    # The sanitized builds check the areas at their own optimisation; the test code that drives
     # them needs no optimiser, and compiling it without one halves its share of the build.
     target_compile_options(${target} PRIVATE -O0)
   endif()
