@@ -25,8 +25,6 @@ namespace kelm {
 
 namespace {
 
-constexpr int32_t kUnderConstruction = 18;
-
 TQVUnit* unit_of(int32_t n) {
     return n >= 0 && n <= 20000 ? unit_by_number(n) : nullptr;
 }
@@ -220,7 +218,7 @@ bool build_step(tmc& m, tmctask& task, int32_t side) {
     const bool matches = kind == k || (type && type->upgraded_to == k) ||
                          (k >= 6 && k <= 15 && kind >= 6 && kind <= 8);
     if (!matches) return false;
-    if (b->Activity() == kUnderConstruction) {
+    if (b->Activity() == act_build) {
         refill(m, task, 0, 8, is_help_builder, 'h', b);
         return true;
     }

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int32_t kWorkshop = 2, kFactory = 3, kArmoury = 4, kBarracks = 5, kBreastwork = 31,
                   kBunker = 32, kTurret = 33;
-constexpr int32_t kUnderConstruction = 18;
 
 // The human group of a class, 0 for classes of no group.
 int32_t human_group(int32_t cls) {
@@ -213,7 +212,7 @@ void tdefpass::vytvor_seznamy() {
             else if (v->controler == 2)
                 additem(seznnelinknute, n);
         } else if (TQVBuilding* b = as_building(u)) {
-            if (b->Activity() == kUnderConstruction) continue;
+            if (b->Activity() == act_build) continue;
             const int32_t kind = get_kind(b->druh);
             if (kind == kBreastwork) {
                 if (b->nuvnitr > 0 && b->uvnitr[1] && dostreli_na_nekoho(b->uvnitr[1]))

@@ -7,6 +7,7 @@
 #include "map/stat_preview.h"
 #include "rules/hex_math.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
 #include "sail/runtime/values.h"
 #include "sail/world/world_builtins.h"
@@ -98,6 +99,10 @@ void unit_area_hex(const TQVUnit& unit, int32_t& x, int32_t& y) {
     if (const TQVHuman* h = as_human(&unit); h && h->jeuvnitr) at = h->jeuvnitr;
     x = at->xs;
     y = at->ys;
+}
+
+int32_t class_type(const TQVUnit& unit) {
+    return static_cast<int32_t>(get_class_type(unit));
 }
 
 bool is_in_areadef(const TQVUnit* unit, const tareadef& def) {

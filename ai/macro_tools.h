@@ -59,6 +59,8 @@ void get_areadef(tareadef& def, const tvalue& value);
 bool is_in_areadef(const TQVUnit* unit, const tareadef& def);
 // The hex a unit counts at for area tests.
 void unit_area_hex(const TQVUnit& unit, int32_t& x, int32_t& y);
+// The class type of a unit (get_class_type) as the number the computer players compare.
+int32_t class_type(const TQVUnit& unit);
 
 // An order as the macros give one, the way a player gives it: the unit's whole list replaced, or
 // one task appended; a target unit's hex is the task's hex.

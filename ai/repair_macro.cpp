@@ -6,6 +6,7 @@
 #include "ai/macros.h"
 #include "core/diag/assertion.h"
 #include "core/text/keyword_stream.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int32_t repair_pomalost = 9;
 constexpr int32_t maxtargets = 300;
-constexpr int32_t kUnderConstruction = 18;
 enum ttargetkind : int32_t { h_p = 1, h_u = 2, v_p = 3, v_u = 4, b_u = 5 };
 
 bool is_depot_kind(int32_t kind) {
@@ -34,9 +34,6 @@ bool is_depot_kind(int32_t kind) {
 }
 bool is_factory_kind(int32_t kind) {
     return kind == 2 || kind == 3;
-}
-bool is_lab_kind(int32_t kind) {
-    return kind >= 6 && kind <= 8;
 }
 
 bool friendly(int32_t side, const TQVUnit* u) {
@@ -93,7 +90,7 @@ int32_t repair_zavaznost_v(const TMcRepair& r, const TQVUnit* u) {
 int32_t repair_zavaznost_b(const TMcRepair& r, const TQVUnit* u) {
     KELM_ASSERT(as_building(u));
     const int32_t h = u->health;
-    if (u->Activity() == kUnderConstruction) return (u->maxhealth - h) / 3;
+    if (u->Activity() == act_build) return (u->maxhealth - h) / 3;
     int32_t z;
     if (h >= 1000)
         z = 0;
@@ -220,7 +217,7 @@ bool trepairpass::bezpecne(const TQVUnit* u) const {
 
 void trepairpass::join_buildings(const TQVUnit* u) {
     const TQVBuilding* b = as_building(u);
-    if (!b || b->health <= 250 || b->Activity() == kUnderConstruction) return;
+    if (!b || b->health <= 250 || b->Activity() == act_build) return;
     const int32_t kind = get_kind(b->druh);
     if (kind == 0 || kind == 1) additem(depoty, b->cislo);
     if (is_factory_kind(kind)) additem(tovarny, b->cislo);

@@ -3,6 +3,7 @@
 // of materials lasts.
 #include "ai/skirmish_planner.h"
 
+#include "ai/macro_tools.h"
 #include "core/diag/assertion.h"
 #include "map/bases.h"
 #include "map/cargo.h"
@@ -46,10 +47,6 @@ constexpr int32_t kDetected = 6, kUnreachable = 7;
 // Line numbers stop growing here; the weight of such lines is 0 in 80-bit reals long before.
 constexpr int32_t kMaxLine = 1000000;
 
-int32_t class_type(const TQVUnit& u) {
-    return static_cast<int32_t>(get_class_type(u));
-}
-
 bool researched(int32_t side, int32_t tech) {
     return tech >= 1 && tech <= maxtechs && side >= 0 && side <= 9 &&
            techs[static_cast<size_t>(tech)][static_cast<size_t>(side)].res;
@@ -64,10 +61,6 @@ const tdefbuilding* type_rec(int32_t type) {
 int32_t ext_kind(const TQVBuilding& b, int32_t which) {
     const uint8_t d = which == 1 ? b.druh1 : b.druh2;
     return d ? get_kind(d) : -1;
-}
-
-bool is_lab_kind(int32_t k) {
-    return k >= 6 && k <= 8;
 }
 
 // The crate set of a pile's amount: 1..5, or the detected set for any other amount.

@@ -1,5 +1,6 @@
 // The skirmish planner's second half: how many units of each category every open job gets, which
 // units they are, and the orders that put them (and the buildings and vehicles concerned) to work.
+#include "ai/macro_tools.h"
 #include "ai/skirmish_planner.h"
 #include "core/diag/assertion.h"
 #include "map/bases.h"
@@ -25,10 +26,6 @@ namespace {
 
 bool ape_tech(int32_t t) {
     return t == 2 || t == 3 || t == 4 || t == 11;
-}
-
-int32_t class_type(const TQVUnit& u) {
-    return static_cast<int32_t>(get_class_type(u));
 }
 
 bool is_apeman(const TQVUnit& u) {

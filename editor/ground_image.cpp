@@ -28,10 +28,6 @@ namespace {
 
 constexpr uint16_t kGroundDepth = 32;
 
-TRect view_rect() {
-    return TRect{mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy};
-}
-
 // The three switches of a rendering, put back on every path out.
 class TSwitches {
 public:

@@ -20,11 +20,11 @@ namespace {
 
 PLayer ground;
 
+} // namespace
+
 TRect view_rect() {
     return TRect{mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy};
 }
-
-} // namespace
 
 void editor_ground_resize() {
     ground = create_zlayer(std::max<int32_t>(mvr.idx, 1), std::max<int32_t>(mvr.idy, 1),

@@ -8,6 +8,10 @@
 namespace kelm {
 
 struct tlayer;
+struct TRect;
+
+// The part of the map the view shows, in map pixels (the view rectangle mvr).
+TRect view_rect();
 
 // The dummy ground layer as the editor's drawing hooks take it: made anew at the view's size,
 // filled on a full repaint, and the view's final layer (none before the first size). The textures

@@ -18,7 +18,7 @@ namespace {
 constexpr size_t lasso_limit = 10000;
 
 // The last hex of the hand and move tools, and the mode of the running drag.
-int32_t last_x = -1, last_y = -1;
+int32_t last_hex_x = -1, last_hex_y = -1;
 bool last_valid = false;
 int32_t last_direction = -1;
 uint8_t drag_mode = shift_mode_replace;
@@ -175,27 +175,27 @@ void hand_select(int32_t px, int32_t py, const TShiftKeys& keys, bool drag) {
     if (!drag) {
         drag_mode = selection_mode_from_shift(keys);
         if (drag_mode == shift_mode_replace) selection_clear();
-        last_valid = find_hex(px, py, last_x, last_y);
+        last_valid = find_hex(px, py, last_hex_x, last_hex_y);
         last_direction = -1;
-        if (last_valid) selection_set_hex(last_x, last_y, drag_mode);
+        if (last_valid) selection_set_hex(last_hex_x, last_hex_y, drag_mode);
         selection_to_nodes();
         return;
     }
     if (!last_valid) {
-        last_valid = find_hex(px, py, last_x, last_y);
-        if (last_valid) selection_set_hex(last_x, last_y, drag_mode);
+        last_valid = find_hex(px, py, last_hex_x, last_hex_y);
+        if (last_valid) selection_set_hex(last_hex_x, last_hex_y, drag_mode);
         last_direction = -1;
         selection_to_nodes();
         return;
     }
     for (;;) {
-        int32_t bx = last_x, by = last_y, bdir = -1;
-        int64_t best = distance2(last_x, last_y, px, py);
+        int32_t bx = last_hex_x, by = last_hex_y, bdir = -1;
+        int64_t best = distance2(last_hex_x, last_hex_y, px, py);
         for (int32_t k = 0; k < 6; ++k) {
-            const int32_t nx = last_x + dxh[size_t(k)], ny = last_y + dyh[size_t(k)];
+            const int32_t nx = last_hex_x + dxh[size_t(k)], ny = last_hex_y + dyh[size_t(k)];
             if (invalid_hex(nx, ny)) continue;
             const int64_t d = distance2(nx, ny, px, py);
-            if (d < best || (d == best && nx + ny < last_x + last_y)) {
+            if (d < best || (d == best && nx + ny < last_hex_x + last_hex_y)) {
                 best = d;
                 bx = nx;
                 by = ny;
@@ -205,10 +205,10 @@ void hand_select(int32_t px, int32_t py, const TShiftKeys& keys, bool drag) {
         if (bdir < 0) break;
         // A step straight back counts as none.
         if (last_direction >= 0 && bdir == (last_direction + 3) % 6) break;
-        last_x = bx;
-        last_y = by;
+        last_hex_x = bx;
+        last_hex_y = by;
         last_direction = bdir;
-        selection_set_hex(last_x, last_y, drag_mode);
+        selection_set_hex(last_hex_x, last_hex_y, drag_mode);
     }
     selection_to_nodes();
 }
@@ -292,22 +292,22 @@ void magic_wand(int32_t px, int32_t py, const TShiftKeys& keys, const TWandOptio
 
 void move_selection_start(int32_t px, int32_t py) {
     undo_save_selection("Move Selection", true);
-    last_valid = find_hex(px, py, last_x, last_y);
+    last_valid = find_hex(px, py, last_hex_x, last_hex_y);
 }
 
 void move_selection_drag(int32_t px, int32_t py) {
     int32_t hx = 0, hy = 0;
     if (!find_hex(px, py, hx, hy)) return;
-    if (last_valid && (hx != last_x || hy != last_y)) {
-        const int32_t dx = hx - last_x, dy = hy - last_y;
+    if (last_valid && (hx != last_hex_x || hy != last_hex_y)) {
+        const int32_t dx = hx - last_hex_x, dy = hy - last_hex_y;
         for_map_hexes([dx, dy](int32_t c, int32_t r) {
             const int32_t sc = c - dx, sr = r - dy;
             if (!invalid_hex(sc, sr) && (hexes[sr][sc].selected & 1)) hexes[r][c].selected |= 2;
         });
         for_map_hexes([](int32_t c, int32_t r) { hexes[r][c].selected >>= 1; });
     }
-    last_x = hx;
-    last_y = hy;
+    last_hex_x = hx;
+    last_hex_y = hy;
     last_valid = true;
     selection_to_nodes();
 }

@@ -55,7 +55,7 @@ TUnitPanelProcs unit_panel_procs;
 
 namespace {
 
-template <typename F> void call(const F& f, auto&&... args) {
+template <typename F> void call_if_set(const F& f, auto&&... args) {
     if (f) f(args...);
 }
 
@@ -179,8 +179,8 @@ bool create_one_building(TUnitPanelSettings& s) {
         s.building_weapon <= maxweapons) {
         remove_unit(b, false);
         b->zbran = uint8_t(s.building_weapon);
-        call(UnitPictureHooks.priprav_obrazky_zbrane, s.building_weapon);
-        call(UnitPictureHooks.priprav_paletu_pro_zbran_budovy, *b);
+        call_if_set(UnitPictureHooks.priprav_obrazky_zbrane, s.building_weapon);
+        call_if_set(UnitPictureHooks.priprav_paletu_pro_zbran_budovy, *b);
         update_building_parameters(*b);
         place_unit(b, false);
     } else {
@@ -330,14 +330,14 @@ void create_tool_at_hex(int32_t x, int32_t y, TToolKeys keys, TToolButton button
         create_unit_from_panel(s);
         edited_unit = create_unit_number > 0 ? unit_by_number(create_unit_number) : nullptr;
         if (load) load();
-        call(unit_panel_procs.refresh_unit_list);
+        call_if_set(unit_panel_procs.refresh_unit_list);
         return;
     }
     if (button != TToolButton::left) return;
     if (keys.alt) {
         if (unit) {
             destroy_editor_unit(unit);
-            call(unit_panel_procs.repaint);
+            call_if_set(unit_panel_procs.repaint);
         } else if (hexes[y][x].spec > 0) {
             delete_source(x, y, hexes[y][x].spec);
         }
@@ -351,7 +351,7 @@ void create_tool_at_hex(int32_t x, int32_t y, TToolKeys keys, TToolButton button
         unit_to_settings(*unit, s);
         if (load) load();
     }
-    call(unit_panel_procs.refresh_unit_list);
+    call_if_set(unit_panel_procs.refresh_unit_list);
 }
 
 void unit_to_settings(const TQVUnit& unit, TUnitPanelSettings& s) {
@@ -517,7 +517,7 @@ void zap_units() {
         u->cislo = int16_t(count);
         jednotky[count] = u;
         jednotky[n] = nullptr;
-        call(unit_panel_procs.move_face, n, count);
+        call_if_set(unit_panel_procs.move_face, n, count);
     }
     for (int32_t n = count + 1; n <= old_count; ++n)
         jednotky[n] = nullptr;

@@ -7,7 +7,7 @@ namespace kelm {
 
 namespace {
 
-size_t z(int32_t i) {
+size_t index_of(int32_t i) {
     return static_cast<size_t>(i);
 }
 
@@ -59,20 +59,20 @@ bool TXichtPortret::NactiSe(tsoubor& f, bool single) {
                 TXichtKompKontejner& k = XichtTyp->kont(kind);
                 int32_t i = k.KompByName(name);
                 if (i < 1) i = NahodnaKomponenta(kind);
-                AktKomp[z(kind)] = &k.komp(i);
+                AktKomp[index_of(kind)] = &k.komp(i);
             } else if (t == "BARVY") {
                 for (int32_t s = 1; s <= C_NColorsComp; ++s) {
-                    TDefBarva& b = AktivBarvy[z(kind)][z(s)];
+                    TDefBarva& b = AktivBarvy[index_of(kind)][index_of(s)];
                     b.Barva = cti_hexa(f);
                     b.ProcBile = xicht_read_white(f);
                     b.Cetnost = 0;
                 }
             } else if (t == "POSUN") {
-                Posun[z(kind)].x = xicht_read_coord(f);
-                Posun[z(kind)].y = xicht_read_coord(f);
+                Posun[index_of(kind)].x = xicht_read_coord(f);
+                Posun[index_of(kind)].y = xicht_read_coord(f);
             } else if (t == "ROZESUN") {
-                Rozesun[z(kind)].x = xicht_read_coord(f);
-                Rozesun[z(kind)].y = xicht_read_coord(f);
+                Rozesun[index_of(kind)].x = xicht_read_coord(f);
+                Rozesun[index_of(kind)].y = xicht_read_coord(f);
             } else {
                 xicht_error("XichtPortret: END_OF_TYP expected instead of " + t);
             }
@@ -81,11 +81,11 @@ bool TXichtPortret::NactiSe(tsoubor& f, bool single) {
     if (cti_slovo(f) != "END_OF_PORTRET")
         xicht_error("XichtPortret: END_OF_PORTRET expected, expect a crash !");
     for (int32_t k = 1; k <= C_NComp; ++k) {
-        if (AktKomp[z(k)]) continue;
+        if (AktKomp[index_of(k)]) continue;
         TXichtKompKontejner& c = XichtTyp->kont(k);
         if (c.KompCount() < 1)
             AssertionFailure("No components in component type", __FILE__, __LINE__);
-        AktKomp[z(k)] = &c.komp(1);
+        AktKomp[index_of(k)] = &c.komp(1);
     }
     return true;
 }
@@ -111,24 +111,24 @@ void TXichtPortret::UlozSe(tsoubor& f) const {
     }
     for (int32_t k = 1; k <= C_NComp; ++k) {
         zapis_slovo(f, "TYP");
-        zapis_radek(f, C_Slova[z(k)]);
+        zapis_radek(f, C_Slova[index_of(k)]);
         odsad(f, 2);
         zapis_slovo(f, "COMP");
-        zapis_radek(f, AktKomp[z(k)] ? AktKomp[z(k)]->Nazev : std::string());
+        zapis_radek(f, AktKomp[index_of(k)] ? AktKomp[index_of(k)]->Nazev : std::string());
         zapis_slovo(f, "BARVY");
         for (int32_t s = 1; s <= C_NColorsComp; ++s) {
-            const TDefBarva& b = AktivBarvy[z(k)][z(s)];
+            const TDefBarva& b = AktivBarvy[index_of(k)][index_of(s)];
             zapis_hexa_format(f, static_cast<uint32_t>(b.Barva) & 0xFFFFFF, 6);
             zapis_integer(f, b.ProcBile);
         }
         ukonci_radek(f);
         zapis_slovo(f, "POSUN");
-        zapis_integer(f, Posun[z(k)].x);
-        zapis_integer(f, Posun[z(k)].y);
+        zapis_integer(f, Posun[index_of(k)].x);
+        zapis_integer(f, Posun[index_of(k)].y);
         ukonci_radek(f);
         zapis_slovo(f, "ROZESUN");
-        zapis_integer(f, Rozesun[z(k)].x);
-        zapis_integer(f, Rozesun[z(k)].y);
+        zapis_integer(f, Rozesun[index_of(k)].x);
+        zapis_integer(f, Rozesun[index_of(k)].y);
         ukonci_radek(f);
         prisad(f, 2);
         zapis_radek(f, "END_OF_TYP");

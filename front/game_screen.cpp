@@ -439,7 +439,7 @@ void MenuSound() {
 
 // The key codes the icon actions give the game's key handler.
 constexpr uint32_t kIconActionKey = 0xBB00;
-constexpr uint32_t VK_SPACE = 0x20;
+constexpr uint32_t kIconSpaceKey = 0x20;
 // The question texts of the commands.
 constexpr int32_t kAskBackToMenu = 602, kAskQuit = 601, kAskSaveAndQuit = 604,
                   kAskQuickRestart = 598, kAskRestart = 599;
@@ -534,8 +534,8 @@ void TGameScreen::FormCommand(int32_t command) {
             }
         } else if (HlavniOknoHW) {
             // The key handler pauses, as for the player's own Space.
-            HlavniOknoHW->Post(platform::WM_KEYDOWN, VK_SPACE, 1);
-            HlavniOknoHW->Post(platform::WM_KEYUP, VK_SPACE, 1);
+            HlavniOknoHW->Post(platform::WM_KEYDOWN, kIconSpaceKey, 1);
+            HlavniOknoHW->Post(platform::WM_KEYUP, kIconSpaceKey, 1);
         }
         break;
     case 930: // the side of the interface, for the sides that have one

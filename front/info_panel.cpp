@@ -27,7 +27,6 @@ uint32_t InfoLastTime = 0;
 
 namespace {
 
-constexpr int32_t kMaxUnitNumber = 20000;
 constexpr uint32_t kResendMs = 50;
 constexpr int32_t kSpectatorSide = 9;
 
@@ -146,7 +145,7 @@ void AddBuilding(std::string& t, const TQVBuilding& b) {
 int32_t UnitToShow() {
     if (ActiveUnit) return ActiveUnit->cislo;
     int32_t human = 0;
-    for (int32_t i = 1; i <= njednotek && i <= kMaxUnitNumber; ++i) {
+    for (int32_t i = 1; i <= njednotek && i <= maxjednotky; ++i) {
         const TQVUnit* u = jednotky[i];
         if (!u || !u->selected || !(u->placed || u->DeadUnit)) continue;
         if (u->FTyp == jednvozidlo || u->FTyp == jednbudova) return u->cislo;
@@ -164,7 +163,7 @@ uint32_t Now() {
 void MakeInfoPanelData(int32_t ID, bool SetKGUISwap, int32_t SortIndex, std::string& Result,
                        bool NoInsideData) {
     if (SetKGUISwap) KGUISwapID = 0;
-    const TQVUnit* u = ID >= 1 && ID <= kMaxUnitNumber ? unit_by_number(ID) : nullptr;
+    const TQVUnit* u = ID >= 1 && ID <= maxjednotky ? unit_by_number(ID) : nullptr;
     if (!u) {
         Result = "{ID=0,SORTINDEX=" + std::to_string(SortIndex) + "}";
         return;

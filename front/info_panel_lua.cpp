@@ -14,10 +14,8 @@ namespace kelm {
 
 namespace {
 
-constexpr int32_t kMaxUnitNumber = 20000;
-
 TQVUnit* LiveUnit(int32_t number) {
-    if (number < 1 || number > kMaxUnitNumber) return nullptr;
+    if (number < 1 || number > maxjednotky) return nullptr;
     TQVUnit* u = unit_by_number(number);
     return u && !u->DeadUnit ? u : nullptr;
 }

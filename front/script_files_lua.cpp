@@ -82,7 +82,7 @@ void SetupCustomSaves() {
 }
 
 // Runs the body; a failure is reported under the function's name.
-template <class Body> int Guarded(lua_State* L, const char* Name, Body body) {
+template <class Body> int GuardedSave(lua_State* L, const char* Name, Body body) {
     try {
         TIgnoreErrorsScope HandledHere;
         return body();
@@ -93,7 +93,7 @@ template <class Body> int Guarded(lua_State* L, const char* Name, Body body) {
 }
 
 int L_customsave_new(lua_State* L) {
-    return Guarded(L, "QV_CUSTOMSAVE_NEW", [&] {
+    return GuardedSave(L, "QV_CUSTOMSAVE_NEW", [&] {
         SetupCustomSaves();
         auto Save = std::make_unique<TCustomSave>();
         TCustomSave* Handle = Save.get();
@@ -112,7 +112,7 @@ int L_customsave_close(lua_State* L) {
 }
 
 int L_customsave_load(lua_State* L) {
-    return Guarded(L, "QV_CUSTOMSAVE_LOAD", [&] {
+    return GuardedSave(L, "QV_CUSTOMSAVE_LOAD", [&] {
         SetupCustomSaves();
         lua_pushClassAsString(L, CustomSaveManager().LoadSave(ScriptSaveFileName(LuaText(L, 1))));
         return 1;
@@ -120,7 +120,7 @@ int L_customsave_load(lua_State* L) {
 }
 
 int L_customsave_save(lua_State* L) {
-    return Guarded(L, "QV_CUSTOMSAVE_SAVE", [&] {
+    return GuardedSave(L, "QV_CUSTOMSAVE_SAVE", [&] {
         SetupCustomSaves();
         if (TCustomSave* Save = SaveOf(L, 1)) Save->SaveToFile(ScriptSaveFileName(LuaText(L, 2)));
         return 0;
@@ -175,7 +175,7 @@ int L_customsave_write(lua_State* L) {
 
 int L_customsave_savelist(lua_State* L) {
     std::vector<std::string> Names;
-    Guarded(L, "QV_CUSTOMSAVE_SAVELIST", [&] {
+    GuardedSave(L, "QV_CUSTOMSAVE_SAVELIST", [&] {
         SetupCustomSaves();
         for (const platform::DirEntry& E : platform::ListDirectory(SavesFolder())) {
             if (E.IsDirectory || E.Name.size() <= 5) continue;
@@ -194,7 +194,7 @@ int L_customsave_savelist(lua_State* L) {
 }
 
 int L_customsave_delete(lua_State* L) {
-    return Guarded(L, "QV_CUSTOMSAVE_DELETE", [&] {
+    return GuardedSave(L, "QV_CUSTOMSAVE_DELETE", [&] {
         const std::string File = ScriptSaveFileName(LuaText(L, 1));
         std::error_code Ec;
         if (std::filesystem::is_regular_file(File, Ec)) std::filesystem::remove(File, Ec);
@@ -230,7 +230,7 @@ int L_txt_add(lua_State* L) {
 }
 
 int L_txt_save(lua_State* L) {
-    return Guarded(L, "QV_TXT_SAVE", [&] {
+    return GuardedSave(L, "QV_TXT_SAVE", [&] {
         const TScriptTextList* List = TextListOf(L, 1);
         if (!List) return 0;
         const std::string File = ScriptTextFileName(LuaText(L, 2));

@@ -15,7 +15,7 @@ namespace kelm {
 
 namespace {
 
-float F(double v) {
+float to_float(double v) {
     return static_cast<float>(v);
 }
 
@@ -36,11 +36,12 @@ void DrawBackground(const TKGUI_Texture& t, double x, double y, double w, double
     if (t.Width <= 0) return;
     KGUI_BindTexture(static_cast<uint32_t>(t.ID));
     const double c = t.Width / 3.0, tw = t.Width;
-    Renderer->QuadRender(F(x + w - c), F(y), F(c), F(h), F(2 * c / tw), 0, F(c / tw), 1, false,
-                         false);
-    Renderer->QuadRender(F(x + c), F(y), F(w - 2 * c), F(h), F(c / tw), 0, F(1 / tw), 1, false,
-                         false);
-    Renderer->QuadRender(F(x), F(y), F(c), F(h), 0, 0, F(c / tw), 1, false, false);
+    Renderer->QuadRender(to_float(x + w - c), to_float(y), to_float(c), to_float(h),
+                         to_float(2 * c / tw), 0, to_float(c / tw), 1, false, false);
+    Renderer->QuadRender(to_float(x + c), to_float(y), to_float(w - 2 * c), to_float(h),
+                         to_float(c / tw), 0, to_float(1 / tw), 1, false, false);
+    Renderer->QuadRender(to_float(x), to_float(y), to_float(c), to_float(h), 0, 0, to_float(c / tw),
+                         1, false, false);
 }
 
 } // namespace
@@ -220,7 +221,8 @@ void TKGUI_Edit::DrawSelection() {
     const int32_t h = font->GetStepH();
     const double x = GetAbsX() + 3 +
                      font->TextWidth(s.substr(0, static_cast<size_t>(a)), FFont.CharGap) - FTextPos;
-    const double y = KGUI_Trunc(GetAbsY()) + KGUI_Trunc(FH) / 2 - h / 2;
+    // Whole pixels: the text's line sits centred in the box, rounded down.
+    const int32_t y = KGUI_Trunc(GetAbsY()) + KGUI_Trunc(FH) / 2 - h / 2;
     const int32_t w = font->TextWidth(s.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)),
                                       FFont.CharGap);
     KGUI_DrawColouredQuadRGBA(x, y, w, h, 0.75f, 0.75f, 0.75f, GetAlpha() * 0.25f);
@@ -283,7 +285,8 @@ void TKGUI_Edit::DoDraw() {
         FTextPos += w + 3 - KGUI_Trunc(FW);
     else if (w - 2 < 0)
         FTextPos += w - 2;
-    const double ty = KGUI_Trunc(ay) + KGUI_Trunc(FH) / 2 - h / 2;
+    // Whole pixels: the text's line sits centred in the box, rounded down.
+    const int32_t ty = KGUI_Trunc(ay) + KGUI_Trunc(FH) / 2 - h / 2;
     KGUI_FontDrawText(FFont, c, s, a, KGUI_Trunc(ax) + 4 - FTextPos, ty);
     MainShaderUse();
     if (KGUI_KeyboardEle == this && FCursorPos >= 0) {

@@ -35,7 +35,7 @@ const char* const kBaseDefinitions[] = {
 
 // Scripts keep the basic library, string, table, math, coroutine and bit32 and a reduced os
 // table; they cannot load files, modules or native libraries.
-const char* const kClosingDefinitions[] = {
+const char* const kInstanceClosingDefinitions[] = {
     "function Tick(FrameTime) end;",
     "function Int(value) return math.floor(value); end;",
     "function Inc(value,amount) value=value+(amount or 1); return value; end;",
@@ -273,7 +273,7 @@ void TLuaInstance::Open() {
     for (const char* s : kBaseDefinitions)
         ToLua(s);
     CustomOpen();
-    for (const char* s : kClosingDefinitions)
+    for (const char* s : kInstanceClosingDefinitions)
         ToLua(s);
 }
 

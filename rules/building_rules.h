@@ -60,6 +60,11 @@ enum : int32_t {
     bud_wall
 };
 
+// The laboratory kinds: the basic laboratory and its two upgrades.
+constexpr bool is_lab_kind(int32_t kind) {
+    return kind >= bud_lab && kind <= bud_lab2;
+}
+
 constexpr int32_t maxbuildingsefects = 300;
 // Phases of one building type (0..70) and effect points of one direction (0..20).
 constexpr int32_t maxbuildingphases = 70;

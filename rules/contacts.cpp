@@ -2,6 +2,7 @@
 #include "rules/contacts.h"
 
 #include "rules/script_events.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
 #include "session/game_clock.h"
@@ -15,10 +16,6 @@ std::array<std::array<int8_t, 10>, 10> intensity{};
 std::array<std::array<bool, 10>, 10> battle{};
 
 namespace {
-
-bool valid_side(int32_t s) {
-    return s >= 0 && s <= 9;
-}
 
 // The highest side the per-side loops visit: the rules' side count, kept inside the tables.
 int32_t last_side() {

@@ -20,9 +20,6 @@ namespace {
 
 constexpr int32_t fit_health = 250;
 
-bool valid_side(int32_t s) {
-    return s >= 0 && s <= 9;
-}
 uint8_t attitude(int32_t a, int32_t b) {
     return valid_side(a) && valid_side(b)
                ? attitudes[static_cast<size_t>(a)][static_cast<size_t>(b)]
@@ -107,6 +104,11 @@ bool Unit_is_Stimulated(const TQVUnit* u) {
     const TQVHuman* h = as_human(u);
     return h && h->strana != 0 && h->health > 0 && side_has_tech(h->strana, tech_StimDrugs) &&
            (h->narod == 0 || h->narod == 2) && h->Slept <= 0;
+}
+
+bool inside_something(const TQVUnit* u) {
+    const TQVHuman* h = as_human(u);
+    return h && h->jeuvnitr;
 }
 
 bool unit_is_fit(const TQVUnit& u) {

@@ -35,6 +35,10 @@ bool in_weap_no_attack(int32_t weapon);
 constexpr uint8_t typutoku_bulldozer = 12;
 
 bool unit_is_fit(const TQVUnit& u);
+// Whether `side` is one of the ten sides 0..9.
+constexpr bool valid_side(int32_t side) {
+    return side >= 0 && side <= 9;
+}
 bool side_has_tech(int32_t side, int32_t tech);
 
 // Readiness and activity.
@@ -49,6 +53,8 @@ int32_t unit_idle(const TQVUnit* u);
 bool unit_ready_for_fire(const TQVUnit* u);
 TQVUnit* vozidlo_tlaceno(const TQVUnit* u);
 bool Unit_is_Stimulated(const TQVUnit* u);
+// Whether the unit is a human inside a building or a vehicle.
+bool inside_something(const TQVUnit* u);
 
 // Relations.
 bool unit_is_enemy(const TQVUnit* a, const TQVUnit* b);

@@ -27,10 +27,6 @@ std::array<uint8_t, 10> RunAwayWoundedMode{}, RunAwayNonCombatMode{}, RunAwayVeh
 
 namespace {
 
-bool valid_side(int32_t s) {
-    return s >= 0 && s <= 9;
-}
-
 // Skills run 1..4: combat, engineering, mechanical, scientific.
 int32_t mechanical(const TQVHuman& h) {
     return h.skills[3];
@@ -108,7 +104,7 @@ void Remove_human_from_building(TQVBuilding& bud, TQVUnit& obj) {
     if (j > 0) {
         if (h) h->jeuvnitr = nullptr;
         for (int32_t k = j; k < bud.nuvnitr && k < maxuvnitr; ++k)
-            bud.uvnitr[static_cast<size_t>(k)] = bud.uvnitr[static_cast<size_t>(k + 1)];
+            bud.uvnitr[static_cast<size_t>(k)] = bud.uvnitr[static_cast<size_t>(k) + 1];
         bud.uvnitr[bud.nuvnitr] = nullptr;
         --bud.nuvnitr;
     } else if (bud.zednik == &obj) {

@@ -35,10 +35,6 @@ void PushNumbers(lua_State* L, const float* values, int count) {
     }
 }
 
-float Num(lua_State* L, int index) {
-    return static_cast<float>(lua_tonumber(L, index));
-}
-
 TVector3f Sub(const TVector3f& a, const TVector3f& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
@@ -57,12 +53,6 @@ TVector3f Normalise(const TVector3f& v) {
     return {v[0] / len, v[1] / len, v[2] / len};
 }
 
-TMatrix4f ArgMatrix(lua_State* L, int index) {
-    TMatrix4f m = ZeroMatrix();
-    lua_toMatrix4f(L, index, m);
-    return m;
-}
-
 TVector3f ArgVector(lua_State* L, int index) {
     TVector3f v{};
     lua_toVector3f(L, index, v);
@@ -75,34 +65,34 @@ int L_MATRIX_IDENTITY(lua_State* L) {
 }
 
 int L_MATRIX_TRANSFORM(lua_State* L) {
-    TMatrix4f m = ArgMatrix(L, 1);
-    MatrixTransform(m, {Num(L, 2), Num(L, 3), Num(L, 4)});
+    TMatrix4f m = LuaMatrixArg(L, 1);
+    MatrixTransform(m, {LuaFloatArg(L, 2), LuaFloatArg(L, 3), LuaFloatArg(L, 4)});
     lua_pushMatrix4f(L, m);
     return 1;
 }
 
 int L_MATRIX_INVERT(lua_State* L) {
-    lua_pushMatrix4f(L, MatrixInvert_LSM(ArgMatrix(L, 1)));
+    lua_pushMatrix4f(L, MatrixInvert_LSM(LuaMatrixArg(L, 1)));
     return 1;
 }
 
 int L_MATRIX_GET_TRANSFORM(lua_State* L) {
-    const TMatrix4f m = ArgMatrix(L, 1);
+    const TMatrix4f m = LuaMatrixArg(L, 1);
     for (int k = 12; k < 15; ++k)
         lua_pushnumber(L, MatrixElement(m, k));
     return 3;
 }
 
 int L_MATRIX_GET_ROTATION(lua_State* L) {
-    TMatrix4f m = ArgMatrix(L, 1);
+    TMatrix4f m = LuaMatrixArg(L, 1);
     MatrixTransform(m, {0, 0, 0});
     lua_pushMatrix4f(L, m);
     return 1;
 }
 
 int L_MATRIX_LAG_MATRIX(lua_State* L) {
-    TMatrix4f a = ArgMatrix(L, 1);
-    LagMatrix(a, ArgMatrix(L, 2), Num(L, 3));
+    TMatrix4f a = LuaMatrixArg(L, 1);
+    LagMatrix(a, LuaMatrixArg(L, 2), LuaFloatArg(L, 3));
     lua_pushMatrix4f(L, a);
     return 1;
 }
@@ -110,39 +100,50 @@ int L_MATRIX_LAG_MATRIX(lua_State* L) {
 int L_MATRIX_LAG_LOOKAT(lua_State* L) {
     TMatrix4f look;
     TVector3f position;
-    LagLookAt(ArgVector(L, 1), ArgMatrix(L, 2), Num(L, 3), ArgVector(L, 4), look, position);
+    LagLookAt(ArgVector(L, 1), LuaMatrixArg(L, 2), LuaFloatArg(L, 3), ArgVector(L, 4), look,
+              position);
     lua_pushMatrix4f(L, look);
     lua_pushVector3f(L, position);
     return 2;
 }
 
 int L_MATRIX_MAKE_LIGHTSPACEMATRIX(lua_State* L) {
-    lua_pushMatrix4f(L, LightSpaceMatrix({Num(L, 1), Num(L, 2), Num(L, 3)},
-                                         {Num(L, 4), Num(L, 5), Num(L, 6)}, Num(L, 7), Num(L, 8),
-                                         Num(L, 9)));
+    lua_pushMatrix4f(L, LightSpaceMatrix({LuaFloatArg(L, 1), LuaFloatArg(L, 2), LuaFloatArg(L, 3)},
+                                         {LuaFloatArg(L, 4), LuaFloatArg(L, 5), LuaFloatArg(L, 6)},
+                                         LuaFloatArg(L, 7), LuaFloatArg(L, 8), LuaFloatArg(L, 9)));
     return 1;
 }
 
 int L_MATRIX_LOOKAT(lua_State* L) {
     TMatrix4f m;
-    CreateLookAtMatrix_LSM({Num(L, 1), Num(L, 2), Num(L, 3)}, {Num(L, 4), Num(L, 5), Num(L, 6)},
-                           {0, 1, 0}, m);
+    CreateLookAtMatrix_LSM({LuaFloatArg(L, 1), LuaFloatArg(L, 2), LuaFloatArg(L, 3)},
+                           {LuaFloatArg(L, 4), LuaFloatArg(L, 5), LuaFloatArg(L, 6)}, {0, 1, 0}, m);
     lua_pushMatrix4f(L, m);
     return 1;
 }
 
 int L_MATRIX_ORTHO(lua_State* L) {
-    lua_pushMatrix4f(
-        L, OrthoMatrix_LSM(Num(L, 1), Num(L, 2), Num(L, 3), Num(L, 4), Num(L, 5), Num(L, 6)));
+    lua_pushMatrix4f(L, OrthoMatrix_LSM(LuaFloatArg(L, 1), LuaFloatArg(L, 2), LuaFloatArg(L, 3),
+                                        LuaFloatArg(L, 4), LuaFloatArg(L, 5), LuaFloatArg(L, 6)));
     return 1;
 }
 
 int L_VECTOR_SET(lua_State* L) {
-    lua_pushVector3f(L, {Num(L, 1), Num(L, 2), Num(L, 3)});
+    lua_pushVector3f(L, {LuaFloatArg(L, 1), LuaFloatArg(L, 2), LuaFloatArg(L, 3)});
     return 1;
 }
 
 } // namespace
+
+float LuaFloatArg(lua_State* L, int index) {
+    return static_cast<float>(lua_tonumber(L, index));
+}
+
+TMatrix4f LuaMatrixArg(lua_State* L, int index) {
+    TMatrix4f m = ZeroMatrix();
+    lua_toMatrix4f(L, index, m);
+    return m;
+}
 
 void lua_toMatrix4f(lua_State* L, int index, TMatrix4f& matrix) {
     ReadNumbers(L, index, &matrix.m[0][0], 16);

@@ -30,6 +30,9 @@ inline float MatrixElement(const TMatrix4f& m, int k) {
 // values are skipped, numbers beyond the last element are ignored, elements not supplied stay
 // as they were (the callers pass zeroed values). A value that is not a table reads as nothing.
 void lua_toMatrix4f(lua_State* L, int index, TMatrix4f& matrix);
+// A script's argument as a float, and as a matrix (the zero matrix filled from its table).
+float LuaFloatArg(lua_State* L, int index);
+TMatrix4f LuaMatrixArg(lua_State* L, int index);
 void lua_toVector3f(lua_State* L, int index, TVector3f& vector);
 void lua_pushMatrix4f(lua_State* L, const TMatrix4f& matrix);
 void lua_pushVector3f(lua_State* L, const TVector3f& vector);

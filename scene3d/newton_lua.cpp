@@ -8,6 +8,7 @@
 #include "render/shader.h"
 #include "scene3d/binary_model.h"
 #include "scene3d/gl_helpers.h"
+#include "scene3d/lua_matrix.h"
 #include "scene3d/ogl_lua.h"
 
 #include <algorithm>
@@ -55,18 +56,8 @@ TVector3f NormaliseOrZero(const TVector3f& v) {
     return {v[0] / len, v[1] / len, v[2] / len};
 }
 
-float Num(lua_State* L, int index) {
-    return static_cast<float>(lua_tonumber(L, index));
-}
-
 TVector3f Vec(lua_State* L, int first) {
-    return {Num(L, first), Num(L, first + 1), Num(L, first + 2)};
-}
-
-TMatrix4f MatrixArg(lua_State* L, int index) {
-    TMatrix4f m = ZeroMatrix();
-    lua_toMatrix4f(L, index, m);
-    return m;
+    return {LuaFloatArg(L, first), LuaFloatArg(L, first + 1), LuaFloatArg(L, first + 2)};
 }
 
 TNewtonWorld* WorldArg(lua_State* L, int index) {
@@ -112,7 +103,7 @@ int L_NEWTON_WORLD_DESTROY(lua_State* L) {
 }
 
 int L_NEWTON_WORLD_UPDATE(lua_State* L) {
-    if (TNewtonWorld* w = WorldArg(L, 1)) w->Update(Num(L, 2));
+    if (TNewtonWorld* w = WorldArg(L, 1)) w->Update(LuaFloatArg(L, 2));
     return 0;
 }
 
@@ -125,12 +116,12 @@ int L_NEWTON_WORLD_DEBUG_DRAW(lua_State* L) {
 
 int L_NEWTON_BODY_CREATE_MODEL(lua_State* L) {
     auto* model = lua_stringtoClass<TKRAM3_BinaryModel>(L, 2);
-    return PushBody(L, WorldArg(L, 1), model ? model->FCollision : nullptr, MatrixArg(L, 3),
-                    Num(L, 4));
+    return PushBody(L, WorldArg(L, 1), model ? model->FCollision : nullptr, LuaMatrixArg(L, 3),
+                    LuaFloatArg(L, 4));
 }
 
 int L_NEWTON_BODY_CREATE_OBJECT(lua_State* L) {
-    return PushBody(L, WorldArg(L, 1), ShapeArg(L, 2), MatrixArg(L, 3), Num(L, 4));
+    return PushBody(L, WorldArg(L, 1), ShapeArg(L, 2), LuaMatrixArg(L, 3), LuaFloatArg(L, 4));
 }
 
 int L_NEWTON_BODY_GET_MATRIX(lua_State* L) {
@@ -140,7 +131,7 @@ int L_NEWTON_BODY_GET_MATRIX(lua_State* L) {
 }
 
 int L_NEWTON_BODY_SET_MATRIX(lua_State* L) {
-    if (TNewtonObject* b = BodyArg(L, 1)) b->SetMatrix(MatrixArg(L, 2));
+    if (TNewtonObject* b = BodyArg(L, 1)) b->SetMatrix(LuaMatrixArg(L, 2));
     return 0;
 }
 
@@ -157,7 +148,7 @@ template <void (TNewtonObject::*Add)(const TVector3f&)> int BodyDirectional(lua_
 
 int L_NEWTON_BODY_LINEARDAMPENING(lua_State* L) {
     TNewtonObject* b = BodyArg(L, 1);
-    if (b && b->Body()) b->Body()->SetLinearDamping(Num(L, 2));
+    if (b && b->Body()) b->Body()->SetLinearDamping(LuaFloatArg(L, 2));
     return 0;
 }
 
@@ -178,7 +169,7 @@ int MakeShape(lua_State* L, platform::PhysicsShapeKind kind, int sizes, int matr
     p.Kind = kind;
     float v[3] = {0, 0, 0};
     for (int k = 0; k < sizes; ++k)
-        v[k] = Num(L, 2 + k);
+        v[k] = LuaFloatArg(L, 2 + k);
     switch (sizes) {
     case 3:
         // Box sizes, or two radii and the height.
@@ -197,7 +188,7 @@ int MakeShape(lua_State* L, platform::PhysicsShapeKind kind, int sizes, int matr
         break;
     }
     p.ShapeID = LuaInt(L, 2 + sizes);
-    if (lua_gettop(L) >= matrixArgs) p.Offset = ToPhysics(MatrixArg(L, matrixArgs));
+    if (lua_gettop(L) >= matrixArgs) p.Offset = ToPhysics(LuaMatrixArg(L, matrixArgs));
     platform::PhysicsShapeRef shape = platform::MakePhysicsShape(p);
     ScriptShapes()[shape.get()] = shape;
     lua_pushPointerAsString(L, shape.get());

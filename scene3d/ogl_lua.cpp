@@ -50,18 +50,8 @@ TOGL* GL() {
     return OGL && OGL->IsCreated() ? OGL.get() : nullptr;
 }
 
-float Num(lua_State* L, int index) {
-    return static_cast<float>(lua_tonumber(L, index));
-}
-
 GLenum Enum(lua_State* L, int index) {
     return static_cast<GLenum>(static_cast<uint32_t>(LuaInt(L, index)));
-}
-
-TMatrix4f MatrixArg(lua_State* L, int index) {
-    TMatrix4f m = ZeroMatrix();
-    lua_toMatrix4f(L, index, m);
-    return m;
 }
 
 TOGL_Basic_FrameBuffer* GetFBOFromPointer(lua_State* L, int index) {
@@ -283,10 +273,13 @@ template <int N, bool Float> int SetUniform(lua_State* L) {
     p.Use();
     const int32_t loc = LuaInt(L, 2);
     if constexpr (Float) {
-        if constexpr (N == 1) p.SetUniformF(loc, Num(L, 3));
-        if constexpr (N == 2) p.SetUniform2F(loc, Num(L, 3), Num(L, 4));
-        if constexpr (N == 3) p.SetUniform3F(loc, Num(L, 3), Num(L, 4), Num(L, 5));
-        if constexpr (N == 4) p.SetUniform4F(loc, Num(L, 3), Num(L, 4), Num(L, 5), Num(L, 6));
+        if constexpr (N == 1) p.SetUniformF(loc, LuaFloatArg(L, 3));
+        if constexpr (N == 2) p.SetUniform2F(loc, LuaFloatArg(L, 3), LuaFloatArg(L, 4));
+        if constexpr (N == 3)
+            p.SetUniform3F(loc, LuaFloatArg(L, 3), LuaFloatArg(L, 4), LuaFloatArg(L, 5));
+        if constexpr (N == 4)
+            p.SetUniform4F(loc, LuaFloatArg(L, 3), LuaFloatArg(L, 4), LuaFloatArg(L, 5),
+                           LuaFloatArg(L, 6));
     } else {
         if constexpr (N == 1) p.SetUniformI(loc, LuaInt(L, 3));
         if constexpr (N == 2) p.SetUniform2I(loc, LuaInt(L, 3), LuaInt(L, 4));
@@ -300,7 +293,7 @@ template <int N, bool Float> int SetUniform(lua_State* L) {
 int L_OGL_GLSL_SETUNIFORMMATRIX4F(lua_State* L) {
     if (TKGUI_Shader* e = ProgramEntry(L, 1)) {
         e->Shader->Use();
-        e->Shader->SetUniformMatrix4F(LuaInt(L, 2), MatrixArg(L, 3));
+        e->Shader->SetUniformMatrix4F(LuaInt(L, 2), LuaMatrixArg(L, 3));
     }
     return 0;
 }
@@ -364,7 +357,8 @@ int L_OGL_QUAD_RENDER(lua_State* L) {
     if (TOGL* gl = GL())
         gl->QuadRender(static_cast<float>(LuaInt(L, 1)), static_cast<float>(LuaInt(L, 2)),
                        static_cast<float>(LuaInt(L, 3)), static_cast<float>(LuaInt(L, 4)),
-                       Num(L, 5), Num(L, 6), Num(L, 7), Num(L, 8), LuaBool(L, 9), LuaBool(L, 10));
+                       LuaFloatArg(L, 5), LuaFloatArg(L, 6), LuaFloatArg(L, 7), LuaFloatArg(L, 8),
+                       LuaBool(L, 9), LuaBool(L, 10));
     return 0;
 }
 
@@ -387,22 +381,24 @@ int L_OGL_PERSPECTIVE(lua_State* L) {
 
 int L_OGL_ORTHO(lua_State* L) {
     if (TOGL* gl = GL())
-        gl->Ortho(Num(L, 1), Num(L, 2), Num(L, 3), Num(L, 4), Num(L, 5), Num(L, 6));
+        gl->Ortho(LuaFloatArg(L, 1), LuaFloatArg(L, 2), LuaFloatArg(L, 3), LuaFloatArg(L, 4),
+                  LuaFloatArg(L, 5), LuaFloatArg(L, 6));
     return 0;
 }
 
 template <void (TOGL_Renderer::*Op)(float, float, float)> int RendererXYZ(lua_State* L) {
-    if (TOGL* gl = GL()) (gl->*Op)(Num(L, 1), Num(L, 2), Num(L, 3));
+    if (TOGL* gl = GL()) (gl->*Op)(LuaFloatArg(L, 1), LuaFloatArg(L, 2), LuaFloatArg(L, 3));
     return 0;
 }
 
 template <void (TOGL_Renderer::*Op)(float, float, float, float)> int RendererRotate(lua_State* L) {
-    if (TOGL* gl = GL()) (gl->*Op)(Num(L, 1), Num(L, 2), Num(L, 3), Num(L, 4));
+    if (TOGL* gl = GL())
+        (gl->*Op)(LuaFloatArg(L, 1), LuaFloatArg(L, 2), LuaFloatArg(L, 3), LuaFloatArg(L, 4));
     return 0;
 }
 
 template <void (TOGL_Renderer::*Op)(const TMatrix4f&)> int RendererMatrix(lua_State* L) {
-    if (TOGL* gl = GL()) (gl->*Op)(MatrixArg(L, 1));
+    if (TOGL* gl = GL()) (gl->*Op)(LuaMatrixArg(L, 1));
     return 0;
 }
 
@@ -439,7 +435,7 @@ int L_OGL_GLDISABLE(lua_State* L) {
 }
 
 int L_OGL_ALPHAFUNC(lua_State* L) {
-    if (GL()) glAlphaFunc(Enum(L, 1), Num(L, 2));
+    if (GL()) glAlphaFunc(Enum(L, 1), LuaFloatArg(L, 2));
     return 0;
 }
 

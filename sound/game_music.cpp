@@ -51,7 +51,7 @@ namespace {
 
 constexpr int16_t kClassCount = 6;
 
-bool Plays(int32_t id) {
+bool TrackPlays(int32_t id) {
     return id != 0 && Sound && Sound->Playing(id);
 }
 
@@ -108,7 +108,7 @@ void StopMusic() {
 }
 
 bool MusicIsPlaying() {
-    return Plays(MusicID) || !LastTrack.empty();
+    return TrackPlays(MusicID) || !LastTrack.empty();
 }
 
 void SetMusicVolume() {
@@ -123,7 +123,7 @@ void ResetGameMusic() {
     music_nat = 0;
     music_class = 0;
     music_class_act = 0;
-    if (Plays(MusicID)) StopMusic();
+    if (TrackPlays(MusicID)) StopMusic();
     music_class_play = 0;
     music_err_time = 0;
 }
@@ -168,7 +168,7 @@ void MusicTick(bool force) {
     LastMusicTime = now;
 
     if (!DisableMenuMusic) {
-        if (Plays(MusicID)) return;
+        if (TrackPlays(MusicID)) return;
         if (UseMod && !ModMusic.empty())
             PlayMusic(ModMusic + ".wav");
         else
@@ -187,7 +187,7 @@ void MusicTick(bool force) {
     }
 
     if (PauseMusic) {
-        if (!LastPaused && Plays(MusicID) && Sound) Sound->Pause(MusicID);
+        if (!LastPaused && TrackPlays(MusicID) && Sound) Sound->Pause(MusicID);
         LastPaused = true;
         return;
     }
@@ -220,7 +220,7 @@ void MusicTick(bool force) {
         MusicID = 0;
     }
 
-    if (music_class_play > 0 && !Plays(MusicID)) {
+    if (music_class_play > 0 && !TrackPlays(MusicID)) {
         music_class_play = 0;
         MusicID = 0;
         if (music_class == 4) {

@@ -39,7 +39,6 @@ namespace kelm {
 
 namespace {
 
-constexpr int32_t kBasicLab = 9;
 constexpr int32_t kArtefact = 4;
 // Script events of the work started here.
 constexpr int32_t ev_vehicle_construction_started = 6, ev_human_entered_building = 28,
@@ -59,9 +58,6 @@ int32_t upgrade_percent(int32_t side, int32_t upgrade) {
 const tdefbuilding* def_of(int32_t druh) {
     const auto t = static_cast<size_t>(druh);
     return t >= 1 && t < defbuildings.buildings.size() ? &defbuildings.buildings[t] : nullptr;
-}
-bool is_lab_kind(int32_t kind) {
-    return kind >= bud_lab && kind <= bud_lab2;
 }
 bool is_store(const TQVUnit* u) {
     const TQVBuilding* b = as_building(u);
@@ -85,7 +81,7 @@ bool research(TQVBuilding& b, const tukol& t) {
     const tdeftech& def = deftechs[static_cast<size_t>(tech)];
     const auto module_kind = [](int32_t druh) { return druh == 0 ? -1 : get_kind(druh); };
     const bool lab_fits =
-        def.lab == kBasicLab || def.lab == module_kind(b.druh1) || def.lab == module_kind(b.druh2);
+        def.lab == bud_lbasic || def.lab == module_kind(b.druh1) || def.lab == module_kind(b.druh2);
     const auto researched = [&b](int32_t req) {
         return req == 0 || (req <= maxtechs && techs[static_cast<size_t>(req)][b.strana].res);
     };

@@ -30,7 +30,6 @@ namespace kelm {
 namespace {
 
 constexpr int32_t kWorkMoment = 20; // an occupant works at this phase of its own 25
-constexpr int32_t kBasicLab = 9;    // technologies of the basic lab need no power
 constexpr int32_t ev_weapon_changed = 7, ev_research_cancelled = 58, ev_upgrade_cancelled = 47,
                   ev_vehicle_recycled = 69;
 
@@ -138,7 +137,7 @@ void research_phase(TQVBuilding& b) {
     const bool may = can_work_plus(&b);
     if (ttech* t = research_state(b)) {
         b.faze = t->res ? b.nfazi : t->progress;
-        const bool basic = deftechs[b.research].lab == kBasicLab;
+        const bool basic = deftechs[b.research].lab == bud_lbasic; // the basic lab's need no power
         occupants_work(b, clt_scientist, may, [&b, basic](TQVUnit& o) {
             if (basic || powered(b.base)) evaluate(TWorkResult::research, o, &b);
         });

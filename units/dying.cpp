@@ -53,7 +53,7 @@ ttaskkinds keep_only(ttaskkind kind) {
     return k;
 }
 
-void flash(TQVUnit& u) {
+void flash_from_now(TQVUnit& u) {
     const uint32_t now = platform::GetTickCount();
     u.Flash = static_cast<int32_t>(now);
     u.FlashState[1] = now;
@@ -276,7 +276,7 @@ void building_dying(TQVBuilding& b) {
                     if (DisplayTextHooks.AddHint && UnitSimHooks.LangGetString)
                         DisplayTextHooks.AddHint(UnitSimHooks.LangGetString(TID_info_base_damaged),
                                                  30000, 2, b.xs, b.ys);
-                    flash(b);
+                    flash_from_now(b);
                 }
             }
         }

@@ -16,6 +16,7 @@
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/goal_marking.h"
+#include "units/target_search.h"
 #include "units/unit_sim_state.h"
 
 #include <algorithm>
@@ -28,10 +29,6 @@ int32_t posl_hodnota = 1000;
 namespace {
 
 constexpr int32_t artefact = 4;
-
-int32_t fog_group(const TQVUnit& obj) {
-    return side_fog[static_cast<size_t>(obj.strana % 10)] % 10;
-}
 
 bool group_sees(const TQVUnit& obj, int32_t x, int32_t y) {
     return !invalid_hex(x, y) && jakvidet(x, y, static_cast<size_t>(fog_group(obj))) > 0;

@@ -44,7 +44,7 @@ void full_search_if(tsearch& s, TQVUnit& obj, int32_t distance) {
 }
 
 // Walks the ring of radius j around (x, y): j steps in each direction 0..5 from (x - j, y).
-template <typename F> void walk_ring(int32_t x, int32_t y, int32_t j, F f) {
+template <typename F> void walk_ring_stepping(int32_t x, int32_t y, int32_t j, F f) {
     int32_t hx = x + j * dxh[4], hy = y + j * dyh[4];
     for (int32_t d = 0; d < 6; ++d)
         for (int32_t i = 0; i < j; ++i) {
@@ -60,7 +60,7 @@ void substitute_rings(tsearch& s, int32_t x, int32_t y, bool vehicle) {
         const int32_t v = j * defml.search_subst_target_incr;
         // A value beyond the goal byte is a fault of the rules; such rings are not written.
         if (v < 0 || v >= search_no_goal) break;
-        walk_ring(x, y, j, [&](int32_t hx, int32_t hy) {
+        walk_ring_stepping(x, y, j, [&](int32_t hx, int32_t hy) {
             if (invalid_hex(hx, hy)) return;
             if (vehicle)
                 goal7_all(s, hx, hy, v, true);
@@ -500,7 +500,7 @@ void priprav_cil_att1_close(tsearch& s, int32_t xcil, int32_t ycil, TQVUnit* cil
     if (!v) return;
     if (v->velikost == velikost7) {
         // The twelve hexes around a 7-hex body.
-        walk_ring(xcil, ycil, 2, [&](int32_t x, int32_t y) { goal1_set(s, x, y, Value); });
+        walk_ring_stepping(xcil, ycil, 2, [&](int32_t x, int32_t y) { goal1_set(s, x, y, Value); });
         return;
     }
     if (v->velikost != velikost10 && v->velikost != velikost19) return;
@@ -680,7 +680,7 @@ void priprav_cil_att7_close(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil
                 goal7_set(s, x, y, (f + utok_na_10[1][i]) % 6, value);
         }
     } else if (v && v->velikost == velikost19) {
-        walk_ring(xcil, ycil, 4, [&](int32_t x, int32_t y) {
+        walk_ring_stepping(xcil, ycil, 4, [&](int32_t x, int32_t y) {
             const int32_t f = urci_smer(x, y, xcil, ycil);
             if (f >= 0 && f <= 5) goal7_set(s, x, y, f, value);
         });

@@ -33,10 +33,6 @@ bool inside(const TQVUnit* u) {
     const TQVHuman* h = as_human(u);
     return h && h->jeuvnitr;
 }
-int32_t povolani(const TQVUnit* u) {
-    const TQVHuman* h = as_human(u);
-    return h ? h->povolani : 0;
-}
 TQVUnit* unit_at(int32_t x, int32_t y) {
     if (!map || invalid_hex(x, y)) return nullptr;
     return hexes[y][x].jedn;
@@ -145,6 +141,11 @@ void impassable(TQVUnit* u) {
 }
 
 } // namespace
+
+int32_t povolani(const TQVUnit* u) {
+    const TQVHuman* h = as_human(u);
+    return h ? h->povolani : 0;
+}
 
 void priprav_cinnost(TQVUnit* u) {
     const ttaskkind kind = u->ukol ? u->ukol->druh : ukolblbost;

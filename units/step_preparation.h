@@ -14,6 +14,9 @@
 
 namespace kelm {
 
+// The profession of a human (its povolani); 0 for any other unit.
+int32_t povolani(const TQVUnit* unit);
+
 // Weights of a stroll step by the distance of its hex from home 0..7.
 constexpr int32_t vahy[8] = {128, 64, 32, 16, 8, 4, 2, 1};
 

@@ -87,10 +87,6 @@ bool non_combat_class(int32_t povolani) {
            povolani == cl_apeman_kamikaze;
 }
 
-int32_t fog_group(const TQVUnit& obj) {
-    return side_fog[static_cast<size_t>(obj.strana % 10)] % 10;
-}
-
 bool seen_by_group(const TQVUnit& obj, const TQVUnit& u) {
     return u.kdokolikvidi[static_cast<size_t>(fog_group(obj))] > 0;
 }
@@ -123,6 +119,10 @@ bool set_up(tsearch& s, TQVUnit& obj, TSearchClass& cls) {
 }
 
 } // namespace
+
+int32_t fog_group(const TQVUnit& obj) {
+    return side_fog[static_cast<size_t>(obj.strana % 10)] % 10;
+}
 
 int32_t nevhodnost_cile(const TQVUnit& obj, const TQVUnit& cil) {
     const int32_t cached = static_cast<int16_t>(cil.getNevhodnost_cile(obj));

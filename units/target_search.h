@@ -22,6 +22,8 @@ int32_t hledej_cile(TQVUnit& obj, int32_t maxnar);
 int32_t zkousej_uhnout(TQVUnit& obj, int32_t maxnar);
 // How unsuitable cil is as a target of obj: -1 no target, else a score, lower is better.
 int32_t nevhodnost_cile(const TQVUnit& obj, const TQVUnit& cil);
+// The fog group of a unit's side (0..9): the sight it shares with the sides of its group.
+int32_t fog_group(const TQVUnit& obj);
 
 // The markers of the target search, for people and for vehicles (jeSpec: the special chassis).
 void priprav_cil_search_new1(tsearch& s, TQVUnit& obj);

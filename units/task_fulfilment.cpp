@@ -28,10 +28,6 @@ namespace kelm {
 
 namespace {
 
-int32_t povolani(const TQVUnit* u) {
-    const TQVHuman* h = as_human(u);
-    return h ? h->povolani : 0;
-}
 TQVUnit* inside_of(const TQVUnit* u) {
     const TQVHuman* h = as_human(u);
     return h ? h->jeuvnitr : nullptr;

@@ -49,9 +49,6 @@ bool melee(int32_t t) {
     return t == 11 || t == 12 || t == 19 || t == 26;
 }
 
-int32_t fog_group(const TQVUnit& u) {
-    return side_fog[static_cast<size_t>(u.strana % 10)] % 10;
-}
 bool seen_by(const TQVUnit& who, const TQVUnit& target) {
     return target.kdokolikvidi[static_cast<size_t>(fog_group(who))] > 0;
 }

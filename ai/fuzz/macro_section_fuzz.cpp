@@ -2,6 +2,7 @@
 // (session/mission/fuzz/map_stream_input.h) whose "MC_COMMANDS" section the macro table reads;
 // the table is emptied after each input.
 #include "ai/macros.h"
+#include "platform/tests/support/test_paths.h"
 #include "session/mission/fuzz/map_stream_input.h"
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kelm::StateSectionHooks.macros = {kelm::save_macros, kelm::load_macros};
-    kelm::fuzz::load_map_stream_input(data, size, KELM_BUILT_GAME_DIR, kelm::init_mc);
+    kelm::fuzz::load_map_stream_input(data, size, kelm::test::BuiltGameDir().c_str(),
+                                      kelm::init_mc);
     return 0;
 }

@@ -5,6 +5,7 @@
 // planner's own error, never otherwise.
 #include "ai/macros.h"
 #include "core/diag/exception.h"
+#include "platform/tests/support/test_paths.h"
 #include "session/mission/fuzz/map_stream_input.h"
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kelm::StateSectionHooks.macros = {kelm::save_macros, kelm::load_macros};
-    kelm::fuzz::load_map_stream_input(data, size, KELM_BUILT_GAME_DIR, [] {
+    kelm::fuzz::load_map_stream_input(data, size, kelm::test::BuiltGameDir().c_str(), [] {
         for (int32_t slot = 0; slot < kelm::maxmc; ++slot) {
             if (kelm::mc[static_cast<size_t>(slot)].typ != kelm::mc_skirmish) continue;
             try {

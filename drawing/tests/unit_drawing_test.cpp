@@ -22,6 +22,7 @@
 #include "pictures/palette_registry.h"
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/view_geometry.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/building_rules.h"
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
@@ -47,7 +48,7 @@ protected:
     void SetUp() override {
         ResetSoftGamma();
         world_ = std::make_unique<test::TSimWorld>(40, 40);
-        SetExeDir(KELM_BUILT_GAME_DIR);
+        SetExeDir(kelm::test::BuiltGameDir());
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
         kelm::test::BindGameFileHooks();
         read_gameinit();

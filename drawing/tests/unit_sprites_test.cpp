@@ -16,6 +16,7 @@
 #include "map/unit_pictures.h"
 #include "pictures/palette_registry.h"
 #include "pictures/shrink.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
 #include "rules/unit_classes.h"
@@ -32,7 +33,7 @@ namespace {
 class UnitSprites : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetExeDir(KELM_BUILT_GAME_DIR);
+        SetExeDir(kelm::test::BuiltGameDir());
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
         kelm::test::BindGameFileHooks();
         read_gameinit();

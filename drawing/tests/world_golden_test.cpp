@@ -20,6 +20,7 @@
 #include "pictures/palette_registry.h"
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/view_geometry.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/env_rules.h"
 #include "rules/gameinit.h"
 #include "session/game_clock.h"
@@ -82,7 +83,7 @@ protected:
         ResetSoftGamma(); // the gamma table follows the colour format set for this test
         world_ = std::make_unique<test::TSimWorld>(40, 40);
         // The demo rules read afresh: other tests of this program replace the rules in memory.
-        SetExeDir(KELM_BUILT_GAME_DIR);
+        SetExeDir(kelm::test::BuiltGameDir());
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
         kelm::test::BindGameFileHooks();
         read_gameinit();

@@ -11,6 +11,7 @@
 #include "faces/face_types.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/gameinit.h"
 #include "rules/random_streams.h"
 
@@ -20,7 +21,7 @@ namespace kelm::test {
 
 // Opens the demo game's face and game archives and reads its rules; CloseDemoFaces undoes it.
 inline void OpenDemoFaces() {
-    SetExeDir(KELM_BUILT_GAME_DIR);
+    SetExeDir(kelm::test::BuiltGameDir());
     FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     kelm::test::BindGameFileHooks();

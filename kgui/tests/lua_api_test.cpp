@@ -6,6 +6,7 @@
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_unitlist.h"
 #include "kgui_fixture.h"
+#include "platform/tests/support/test_paths.h"
 #include "render/frame_digest.h"
 
 #include <lua.hpp>
@@ -92,7 +93,7 @@ protected:
     }
     // Runs a script of tests/data/lua; the failure names the script's line.
     void RunScript(const std::string& name) {
-        const std::string path = std::string(KELM_TEST_DATA_DIR) + "/lua/" + name;
+        const std::string path = kelm::test::TestDataDir() + "/lua/" + name;
         if (luaL_dofile(L, path.c_str()) != LUA_OK) {
             ADD_FAILURE() << lua_tostring(L, -1);
             lua_pop(L, 1);

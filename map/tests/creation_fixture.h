@@ -17,6 +17,7 @@
 #include "map/map_geometry.h"
 #include "map/unit_creators.h"
 #include "map/unit_pictures.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -37,7 +38,7 @@ protected:
     static constexpr int kSize = 30;
 
     static void SetUpTestSuite() {
-        SetExeDir(KELM_BUILT_GAME_DIR);
+        SetExeDir(kelm::test::BuiltGameDir());
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
         GamePak->AddPakFile("data5", false, -1);
         kelm::test::BindGameFileHooks();

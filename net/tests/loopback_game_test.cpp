@@ -3,6 +3,7 @@
 #include "net/multi.h"
 #include "net/server.h"
 #include "platform/clock.h"
+#include "platform/tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,14 +12,7 @@
 namespace kelm {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, uint32_t ms) {
-    const uint32_t start = platform::GetTickCount();
-    while (!done()) {
-        if (platform::GetTickCount() - start > ms) return false;
-        platform::Sleep(5);
-    }
-    return true;
-}
+using test::WaitFor;
 
 TEST(LoopbackGame, TwoProgramsJoinChatStartPlayInStepAndLeave) {
     const auto idle = [](uint32_t ms) { platform::Sleep(ms); };

@@ -13,6 +13,7 @@
 #include "net/server.h"
 #include "net/tests/web_peer.h"
 #include "platform/clock.h"
+#include "platform/tests/support/wait_for.h"
 #include "session/multi_def.h"
 
 #include <algorithm>
@@ -26,14 +27,7 @@ namespace {
 using test::FormField;
 using test::FormNames;
 
-bool WaitFor(const std::function<bool()>& done, uint32_t ms) {
-    const uint32_t start = platform::GetTickCount();
-    while (!done()) {
-        if (platform::GetTickCount() - start > ms) return false;
-        platform::Sleep(5);
-    }
-    return true;
-}
+using test::WaitFor;
 
 struct MasterServers : ::testing::Test {
     test::TWebPeer peer;

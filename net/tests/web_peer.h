@@ -6,6 +6,7 @@
 
 #include "platform/http.h"
 #include "platform/tests/support/https_peer.h"
+#include "platform/tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,7 +16,7 @@ namespace kelm::test {
 
 class TWebPeer {
 public:
-    TWebPeer() : peer_(std::string(KELM_TEST_DATA_DIR) + "/web_peer.py", "web_peer") {}
+    TWebPeer() : peer_(kelm::test::TestDataDir() + "/web_peer.py", "web_peer") {}
 
     bool Running() const { return peer_.Running(); }
     // The peer's address as a service setting would give it (written with "http://": the

@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/qt_text.h"
 #include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
 #include "sail/world/global_data.h"
@@ -32,10 +33,6 @@
 namespace kelm {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The box of a node: 10 pixels left and right, 8 up and down of its centre.
 QRect node_box(const TCampPoint& c) {
@@ -232,12 +229,12 @@ void TFCampSaveInspect::FormShow() {
         load_global_data(file_, 1);
     } catch (const std::exception& e) {
         // What was read before the fault is listed.
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
     }
     const TCampSaveLines lines = camp_save_lines(global_store(1));
     const auto fill = [](QListWidget* list, const std::vector<std::string>& texts) {
         for (const std::string& text : texts)
-            list->addItem(q(text));
+            list->addItem(Utf8Text(text));
     };
     fill(LBVariables, lines.variables);
     fill(LBDead, lines.dead);
@@ -284,11 +281,11 @@ bool TFCampSave::FormShow() {
         choose_camp_save(read_save_tree());
     } catch (const std::exception& e) {
         forget_camp_save(true);
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
         return false;
     }
     EdProfile->setText(QString::fromStdU16String(GetProfileName()));
-    setWindowTitle(q(akt_camp + " campaign"));
+    setWindowTitle(Utf8Text(akt_camp + " campaign"));
     refresh();
     return true;
 }
@@ -301,7 +298,7 @@ void TFCampSave::refresh() {
 }
 
 void TFCampSave::tree_move(int32_t x, int32_t y) {
-    if (const tcampsave* n = camp_save_at(x, y)) setWindowTitle(q(n->fname));
+    if (const tcampsave* n = camp_save_at(x, y)) setWindowTitle(Utf8Text(n->fname));
 }
 
 void TFCampSave::tree_click(int32_t x, int32_t y) {
@@ -335,7 +332,7 @@ void TFCampSave::ButOpenClick() {
 void TFCampSave::ButDeleteClick() {
     if (!selected_camp_save) return;
     const size_t count = camp_branch_files(*selected_camp_save, next_save_marker).size();
-    QMessageBox box(QMessageBox::Question, "Confirm", q(camp_delete_question(count)),
+    QMessageBox box(QMessageBox::Question, "Confirm", Utf8Text(camp_delete_question(count)),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     if (prompts_.run_dialog(box) != QMessageBox::Ok) return;
     tcampsave* branch = selected_camp_save;
@@ -396,7 +393,7 @@ TCampaignTesting::TCampaignTesting(TFEdMain& window, TEditorPrompts& prompts, QM
     QObject::connect(ICampaign, &QMenu::aboutToShow, &window, [this] {
         fill_campaign_menu();
         for (QAction* item : campaign_items)
-            item->setChecked(!akt_camp.empty() && item->data().toString() == q(akt_camp));
+            item->setChecked(!akt_camp.empty() && item->data().toString() == Utf8Text(akt_camp));
         forget_camp_save(false);
     });
 
@@ -416,9 +413,9 @@ void TCampaignTesting::fill_campaign_menu() {
     const std::vector<std::string> ids = test_campaign_ids();
     for (size_t i = official_campaign_ids.size(); i < ids.size(); ++i) {
         const std::string& id = ids[i];
-        QAction* item = ICampaign->addAction(q(id));
+        QAction* item = ICampaign->addAction(Utf8Text(id));
         item->setCheckable(true);
-        item->setData(q(id));
+        item->setData(Utf8Text(id));
         campaign_items.push_back(item);
         QObject::connect(item, &QAction::triggered, &window_, [this, id] { choose_campaign(id); });
     }
@@ -437,7 +434,7 @@ void TCampaignTesting::choose_campaign(const std::string& id) {
     try {
         read_campaign(id);
     } catch (const std::exception& e) {
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
         // The campaign that was current stays, with its own tree.
         try {
             if (!previous.empty()) {
@@ -481,7 +478,7 @@ void TCampaignTesting::start_from_chosen_save() {
     try {
         editor_open_campaign_save(selected_camp_save->fname + ".txt", current_answer);
     } catch (const std::exception& e) {
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
     }
     window_.mission_changed();
     dialog_close();

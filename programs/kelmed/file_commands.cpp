@@ -19,6 +19,7 @@
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mission_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/qt_text.h"
 #include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
 #include "sail/campaign/camp_save.h"
@@ -37,10 +38,6 @@ namespace kelm {
 const char* const editor_bug_tracker_url = "https://kelmfront.org/bugs";
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The mission's fog type stays the designer's choice for the saves; the editor shows the map
 // without fog.
@@ -99,7 +96,7 @@ void TFEdMain::mission_changed() {
 
 void TFEdMain::IOpenMissionClick() {
     dialog_open();
-    open_mission_dialog->prepare(q(mission_name));
+    open_mission_dialog->prepare(Utf8Text(mission_name));
     const bool chosen = prompts_.run_dialog(*open_mission_dialog) == QDialog::Accepted &&
                         !open_mission_dialog->chosen().isEmpty();
     if (chosen) {
@@ -113,7 +110,7 @@ void TFEdMain::IOpenMissionClick() {
                 !DoesGamePakFileExist(folder + "map.bin2"))
                 prompts_.message("Warning", "There is NO map.bin ! Please SAVE YOUR MAP NOW !!!");
         } catch (const std::exception& e) {
-            prompts_.message("Error", q(e.what()));
+            prompts_.message("Error", Utf8Text(e.what()));
         }
     }
     mission_changed();
@@ -141,7 +138,7 @@ void TFEdMain::wizard_finish(TNewMissionKind kind, TWizardCampaign wizard_campai
         if (EditorOpt) EditorOpt->WriteString("last_map", mission);
         ground_gbi_file.clear();
     } catch (const std::exception& e) {
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
     }
     mission_changed();
     UpdateScrollBars();
@@ -159,7 +156,7 @@ void TFEdMain::IRestartMissionClick() {
             editor_open_mission(mission_name);
         editor_fog_off();
     } catch (const std::exception& e) {
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
     }
     mission_changed();
     dialog_close();
@@ -170,7 +167,7 @@ void TFEdMain::ISaveMapClick() {
         file_save();
         write_mission_preview(true);
     } catch (const std::exception& e) {
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
     }
     UpdateCaption();
 }
@@ -178,7 +175,7 @@ void TFEdMain::ISaveMapClick() {
 void TFEdMain::ISaveMapAsClick(bool copy) {
     dialog_open();
     save_as_dialog->setWindowTitle(copy ? "Save a Copy" : "Save As");
-    save_as_dialog->prepare(q(mission_name));
+    save_as_dialog->prepare(Utf8Text(mission_name));
     const bool save = prompts_.run_dialog(*save_as_dialog) == QDialog::Accepted;
     const std::string target = save_as_dialog->target().toStdString();
     if (save && !target.empty()) {
@@ -190,7 +187,7 @@ void TFEdMain::ISaveMapAsClick(bool copy) {
                 write_mission_preview(true);
             }
         } catch (const std::exception& e) {
-            prompts_.message("Error", q(e.what()));
+            prompts_.message("Error", Utf8Text(e.what()));
         }
     }
     UpdateCaption();
@@ -202,7 +199,7 @@ void TFEdMain::ICreateBackupClick() {
     try {
         file_create_backup();
     } catch (const std::exception& e) {
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
     }
 }
 
@@ -220,7 +217,7 @@ void TFEdMain::write_mission_preview(bool always) {
             picture.setPixel(x, y, 0xFF000000u | pixels[size_t(y) * mission_preview_width + x]);
     // Written beside the old picture and moved in, so a failed write keeps the old one.
     const std::string temp = path + ".new";
-    if (picture.save(q(temp), "PNG")) std::filesystem::rename(temp, path, failed);
+    if (picture.save(Utf8Text(temp), "PNG")) std::filesystem::rename(temp, path, failed);
     if (failed || !std::filesystem::exists(path)) std::filesystem::remove(temp, failed);
 }
 

@@ -13,6 +13,7 @@
 #include "pictures/ground_anims.h"
 #include "pictures/water_colour.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/qt_text.h"
 #include "programs/kelmed/unit_panel.h"
 #include "rules/game_data.h"
 #include "rules/world_rules.h"
@@ -45,10 +46,6 @@
 namespace kelm {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QColor bgr(uint32_t c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -169,7 +166,7 @@ QWidget* TFMapOpt::build_description_page() {
         CBCampaign->addItem(mission_campaign_label(c));
     CBMissionNumber = new QComboBox(page);
     for (int32_t n = 0; n < mission_number_count; ++n)
-        CBMissionNumber->addItem(q(mission_number_label(n)));
+        CBMissionNumber->addItem(Utf8Text(mission_number_label(n)));
     CBAuthor = new QComboBox(page);
     CBAuthor->setEditable(true);
     CBAuthor->addItems({no_author_text, "---"});
@@ -268,22 +265,22 @@ void TFMapOpt::FormShow() {
     skirmish_single_xp_check->setChecked(skirmish_single_xp);
     CBCampaign->setCurrentIndex(std::clamp(mission_campaign, 0, mission_campaign_count - 1));
     CBMissionNumber->setCurrentIndex(std::clamp(mission_number, 0, mission_number_count - 1));
-    CBAuthor->setEditText(q(author_shown(mission_author)));
+    CBAuthor->setEditText(Utf8Text(author_shown(mission_author)));
     ChBUseWorkingIOFiles->setChecked(use_working_input_output);
-    EdInputFile->setText(q(mission_input_file));
-    EdOutputFile->setText(q(mission_output_file));
+    EdInputFile->setText(Utf8Text(mission_input_file));
+    EdOutputFile->setText(Utf8Text(mission_output_file));
     colour_file_fields();
 
     std::ifstream comments(comments_file(mission_name), std::ios::binary);
     std::stringstream text;
     if (comments) text << comments.rdbuf();
-    MemComments->setPlainText(q(text.str()));
+    MemComments->setPlainText(Utf8Text(text.str()));
     MemComments->document()->setModified(false);
 
     const TMissionDescription d = mission_description(mission_strings);
-    LabMissionName->setText(q(d.title));
-    MemBriefing->setPlainText(q(d.briefing));
-    MemCoordinates->setPlainText(q(d.place));
+    LabMissionName->setText(Utf8Text(d.title));
+    MemBriefing->setPlainText(Utf8Text(d.briefing));
+    MemCoordinates->setPlainText(Utf8Text(d.place));
 
     CBPlayer->clear();
     CBPlayer->addItem("all sides");
@@ -379,7 +376,7 @@ void TFMapOpt::ButAcceptClick() {
         out << MemComments->toPlainText().toStdString();
         out.close();
         if (!out) {
-            prompts_.message("Error", q("Cannot create file " + path));
+            prompts_.message("Error", Utf8Text("Cannot create file " + path));
             return;
         }
         MemComments->document()->setModified(false);
@@ -437,7 +434,7 @@ void TFMapOpt::anim_selected() {
     LabAnimNumber->setText(a ? QString::number(slot) : QString());
     SEdAnimFrames->setValue(a ? a->frames : 0);
     const bool file = a && a->frames > 0;
-    LabAnimFile->setText(file ? q(a->basefile) : "no file");
+    LabAnimFile->setText(file ? Utf8Text(a->basefile) : "no file");
     SEdAnimX->setValue(file ? a->base_x + 56 : 0);
     SEdAnimY->setValue(file ? a->base_y + 96 : 0);
     for (QWidget* w : {static_cast<QWidget*>(SEdAnimFrames), static_cast<QWidget*>(SEdAnimX),

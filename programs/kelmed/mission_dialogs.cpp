@@ -5,6 +5,7 @@
 #include "editor/mission_preview.h"
 #include "editor/mission_writer.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/qt_text.h"
 #include "session/mission/mission_load.h"
 
 #include <QHBoxLayout>
@@ -22,14 +23,10 @@ namespace kelm {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-QStringList q(const std::vector<std::string>& names) {
+QStringList Utf8List(const std::vector<std::string>& names) {
     QStringList out;
     for (const std::string& n : names)
-        out << q(n);
+        out << Utf8Text(n);
     return out;
 }
 
@@ -65,8 +62,8 @@ void TMissionLevels::start_at(const QString& mission) {
     const QString group = group_of(mission);
     const TMissionCatalogue catalogue = mission_catalogue();
     for (const std::string& g : catalogue.groups)
-        if (!group.isEmpty() && q(g).compare(group, Qt::CaseInsensitive) == 0) {
-            show_level1(q(g));
+        if (!group.isEmpty() && Utf8Text(g).compare(group, Qt::CaseInsensitive) == 0) {
+            show_level1(Utf8Text(g));
             return;
         }
     show_level0();
@@ -75,9 +72,9 @@ void TMissionLevels::start_at(const QString& mission) {
 void TMissionLevels::show_level0() {
     level_ = 0;
     const TMissionCatalogue catalogue = mission_catalogue();
-    loose_ = q(catalogue.loose);
+    loose_ = Utf8List(catalogue.loose);
     MissionList->clear();
-    MissionList->addItems(q(catalogue.groups));
+    MissionList->addItems(Utf8List(catalogue.groups));
     MissionList->addItems(loose_);
     // Group folders in the highlight colour tell them from missions.
     const QColor highlight = palette().color(QPalette::Highlight);
@@ -99,7 +96,7 @@ void TMissionLevels::show_level1(const QString& group) {
     group_ = group;
     MissionList->clear();
     MissionList->addItem("..");
-    MissionList->addItems(q(missions_in_group(group.toStdString())));
+    MissionList->addItems(Utf8List(missions_in_group(group.toStdString())));
     MissionList->setCurrentRow(-1);
     MissionList->clearSelection();
     level_shown();
@@ -195,8 +192,8 @@ void TFOpenMission::selection_changed() {
         return;
     }
     const std::string mission = (group_ + "\\" + selected()).toStdString();
-    SizeLabel->setText(q(mission_map_size(mission)));
-    const QString picture = q(mission_preview_path(mission));
+    SizeLabel->setText(Utf8Text(mission_map_size(mission)));
+    const QString picture = Utf8Text(mission_preview_path(mission));
     if (std::filesystem::exists(picture.toStdString()))
         PreviewImage->setPixmap(QPixmap(picture));
     else
@@ -236,7 +233,7 @@ void TFOpenMission::RemoveClick() {
     try {
         remove_mission((group_ + "\\" + entry).toStdString());
     } catch (const std::exception& e) {
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
     }
     relist();
 }
@@ -250,13 +247,13 @@ void TFOpenMission::DuplicateClick() {
         const QString answer =
             prompts_.query("Duplicating mission '" + entry + "'...", "New Mission Name:", entry);
         if (answer.isEmpty()) return;
-        name = q(clean_duplicate_name(answer.toStdString()));
+        name = Utf8Text(clean_duplicate_name(answer.toStdString()));
         if (!name.isEmpty() && find_entry(MissionList, name) < 0) break;
     }
     try {
         copy_mission((group_ + "\\" + entry).toStdString(), (group_ + "\\" + name).toStdString());
     } catch (const std::exception& e) {
-        prompts_.message("Error", q(e.what()));
+        prompts_.message("Error", Utf8Text(e.what()));
     }
     relist(name);
 }
@@ -350,7 +347,7 @@ void TFSaveAs::NewDirClick() {
     std::error_code failed;
     const std::string path = missions_folder() + folder;
     if (!std::filesystem::exists(path)) std::filesystem::create_directories(path, failed);
-    if (failed) prompts_.message("Error", q("Cannot create the folder " + path));
+    if (failed) prompts_.message("Error", Utf8Text("Cannot create the folder " + path));
     relist();
 }
 

@@ -6,6 +6,7 @@
 #include "core/archive/pak_stacks.h"
 #include "editor/mission_writer.h"
 #include "platform/path.h"
+#include "programs/kelmed/qt_text.h"
 #include "programs/kelmed/sail_editor.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
@@ -16,13 +17,7 @@ namespace kelm {
 
 using sailc::error;
 
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 void load_mission_sources(TFHEdit& edit, const std::function<void(const QString& text)>& error) {
     // The new empty map, or what a failed load left: no mission, no sources.
@@ -31,7 +26,7 @@ void load_mission_sources(TFHEdit& edit, const std::function<void(const QString&
     const std::string folder = mission_folder(mission_name);
     const TSailCompileSetup setup = game_compile_setup();
     edit.SetDefaultExt(".src");
-    edit.SetDefaultDir(q(folder));
+    edit.SetDefaultDir(Utf8Text(folder));
     const int first = edit.GetFileCount();
     bool modules = false;
     for (const std::string& entry : mission_source_codes) {
@@ -41,29 +36,29 @@ void load_mission_sources(TFHEdit& edit, const std::function<void(const QString&
         bool opened = false;
         if (plain_source_name(module)) {
             if (platform::FileExists(path)) {
-                opened = edit.LoadFile(q(path));
+                opened = edit.LoadFile(Utf8Text(path));
             } else if (const auto bytes = GamePakGetMemAndReadFile("Missions\\" + mission_name +
                                                                    "\\" + module + ".src")) {
-                edit.AddPage(q(path),
+                edit.AddPage(Utf8Text(path),
                              QString::fromLocal8Bit(reinterpret_cast<const char*>(bytes->data()),
                                                     qsizetype(bytes->size())));
                 opened = true;
             }
         }
         if (!opened) {
-            error("Mission source code '" + q(path) + "' not found");
+            error("Mission source code '" + Utf8Text(path) + "' not found");
             continue;
         }
-        edit.SetActivePageName(q(entry));
+        edit.SetActivePageName(Utf8Text(entry));
         modules = true;
     }
     for (const std::string& library : mission_libary_source_codes) {
         const std::string path = library_path(setup, library);
-        if (!plain_source_name(library) || !edit.LoadFile(q(path))) {
-            error("Library source code '" + q(path) + "' not found");
+        if (!plain_source_name(library) || !edit.LoadFile(Utf8Text(path))) {
+            error("Library source code '" + Utf8Text(path) + "' not found");
             continue;
         }
-        edit.SetActivePageName(q("*" + library + "*"));
+        edit.SetActivePageName(Utf8Text("*" + library + "*"));
     }
     if (modules) edit.SetActivePage(first);
 }

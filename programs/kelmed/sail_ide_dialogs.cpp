@@ -2,6 +2,7 @@
 #include "programs/kelmed/sail_ide_dialogs.h"
 
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/qt_text.h"
 #include "programs/kelmed/sail_list_drawing.h"
 
 #include <QApplication>
@@ -31,10 +32,6 @@ std::string ide_program_folder;
 bool insight_list_open = false;
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 std::string s(const QString& text) {
     return text.toLatin1().toStdString();
@@ -90,12 +87,13 @@ TInsightForm::TInsightForm(QWidget* owner)
     List->setUniformItemSizes(true);
     layout->addWidget(List);
     connect(List, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row < int(items_.size())) List->setToolTip(q(items_[size_t(row)].line));
+        if (row >= 0 && row < int(items_.size()))
+            List->setToolTip(Latin1Text(items_[size_t(row)].line));
     });
     connect(List, &QListWidget::itemActivated, this, [this](QListWidgetItem*) {
         const int row = List->currentRow();
         if (row < 0) return;
-        Reply = q(items_[size_t(row)].name);
+        Reply = Latin1Text(items_[size_t(row)].name);
         accept();
     });
 }
@@ -127,7 +125,7 @@ void TInsightForm::keyPressEvent(QKeyEvent* event) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         const int row = List->currentRow();
         if (row >= 0) {
-            Reply = q(items_[size_t(row)].name);
+            Reply = Latin1Text(items_[size_t(row)].name);
             accept();
         }
         return;
@@ -263,7 +261,7 @@ template <class Dialog> void options_to(Dialog& d, const TFindReplaceOptions& o)
     (o.forward ? d.Forward : d.Backward)->setChecked(true);
     (o.global ? d.Global : d.Selected)->setChecked(true);
     (o.from_cursor ? d.FromCursor : d.EntireScope)->setChecked(true);
-    d.cbFindText->setCurrentText(q(o.find_text));
+    d.cbFindText->setCurrentText(Latin1Text(o.find_text));
 }
 
 } // namespace
@@ -321,7 +319,7 @@ int ShowReplaceDialog(TEditorPrompts& prompts, TFindReplaceOptions& o, QWidget* 
 
 std::string syntax_colours_folder() {
     const std::string folder = ide_program_folder + "HEditor/Syntax/";
-    QDir().mkpath(q(folder));
+    QDir().mkpath(Latin1Text(folder));
     return folder;
 }
 
@@ -455,14 +453,15 @@ TFrmAddIncludes::TFrmAddIncludes(TEditorPrompts& prompts, QWidget* owner)
 void TFrmAddIncludes::FillList() {
     IncludesLB->clear();
     auto add_folder = [this](const std::string& folder) {
-        const QStringList files = QDir(q(folder)).entryList({"*.src"}, QDir::Files, QDir::Name);
+        const QStringList files =
+            QDir(Latin1Text(folder)).entryList({"*.src"}, QDir::Files, QDir::Name);
         for (const QString& file : files) {
             const QString name = QFileInfo(file).completeBaseName();
             if (IncludesLB->findItems(name, Qt::MatchExactly).isEmpty()) IncludesLB->addItem(name);
         }
     };
     add_folder(ide_program_folder + "SAIL/Libraries/");
-    if (!ModLibraryFolder.empty() && QDir(q(ModLibraryFolder)).exists())
+    if (!ModLibraryFolder.empty() && QDir(Latin1Text(ModLibraryFolder)).exists())
         add_folder(ModLibraryFolder);
     if (IncludesLB->count() > 0) IncludesLB->setCurrentRow(0);
 }
@@ -475,8 +474,8 @@ void TFrmAddIncludes::CreateNew() {
         prompts_.message("Error", "Invalid library name '" + name + "'");
         return;
     }
-    QDir().mkpath(q(ModLibraryFolder));
-    QFile file(q(ModLibraryFolder) + name + ".src");
+    QDir().mkpath(Latin1Text(ModLibraryFolder));
+    QFile file(Latin1Text(ModLibraryFolder) + name + ".src");
     if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
     FillList();
 }

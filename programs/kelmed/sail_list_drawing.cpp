@@ -1,6 +1,7 @@
 // The SAIL editor's owner-drawn list rows.
 #include "programs/kelmed/sail_list_drawing.h"
 
+#include "programs/kelmed/qt_text.h"
 #include "sail/ide/insight_items.h"
 
 #include <QApplication>
@@ -12,10 +13,6 @@ namespace kelm {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
 std::vector<TRowRun> ident_runs_of(const QModelIndex& index) {
     return ident_row_runs(index.data(Qt::DisplayRole).toString());
 }
@@ -23,10 +20,11 @@ std::vector<TRowRun> ident_runs_of(const QModelIndex& index) {
 } // namespace
 
 std::vector<TRowRun> insight_row_runs(const TInsightItem& item) {
-    std::vector<TRowRun> runs{{q(item.keyword) + " ", false, {}, 0},
-                              {q(item.name), true, {}, 0},
-                              {q(item.parameters), false, {}, 0}};
-    if (!item.comment.empty()) runs.push_back({"   " + q(item.comment), false, Qt::green, 0});
+    std::vector<TRowRun> runs{{Latin1Text(item.keyword) + " ", false, {}, 0},
+                              {Latin1Text(item.name), true, {}, 0},
+                              {Latin1Text(item.parameters), false, {}, 0}};
+    if (!item.comment.empty())
+        runs.push_back({"   " + Latin1Text(item.comment), false, Qt::green, 0});
     return runs;
 }
 

@@ -1,5 +1,6 @@
 // The search and replace commands of the SAIL source editor control.
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/qt_text.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
 #include "programs/kelmed/sail_source_edit.h"
 
@@ -31,10 +32,6 @@ private:
     const TMyEdit& edit_;
 };
 
-QString q(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
 int ask(TEditorPrompts& prompts, QMessageBox::Icon icon, const QString& text,
         QMessageBox::StandardButtons buttons, QWidget* owner) {
     QMessageBox box(icon, "SAIL Editor", text, buttons, owner);
@@ -58,8 +55,8 @@ void preset_options(const TMyEdit& edit) {
 bool start_search(TMyEdit& edit, TEditorPrompts& prompts) {
     const TEditLines lines(edit);
     if (prepare_search(find_replace_options, lines) == TSearchStart::CaretOutsideBlock) {
-        ask(prompts, QMessageBox::Critical, q(std::string(kSearchOutsideBlock)), QMessageBox::Ok,
-            &edit);
+        ask(prompts, QMessageBox::Critical, Latin1Text(std::string(kSearchOutsideBlock)),
+            QMessageBox::Ok, &edit);
         return false;
     }
     return true;
@@ -98,7 +95,8 @@ bool TMyEdit::SearchAgain() {
         if (column == 0) {
             if (!o.find_in_files && !all)
                 ask(prompts_, QMessageBox::Information,
-                    "Search string '" + q(o.find_text) + "' not found.", QMessageBox::Ok, this);
+                    "Search string '" + Latin1Text(o.find_text) + "' not found.", QMessageBox::Ok,
+                    this);
             return answer;
         }
         const int line = o.found_line;
@@ -107,7 +105,7 @@ bool TMyEdit::SearchAgain() {
         ShowSearchMatch(line, column, length);
         if (replacing && o.prompt_on_replace && !all) {
             last_answer = ask(prompts_, QMessageBox::Question,
-                              "Replace this occurrence of '" + q(o.find_text) + "' ?",
+                              "Replace this occurrence of '" + Latin1Text(o.find_text) + "' ?",
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel |
                                   QMessageBox::YesToAll,
                               this);

@@ -11,6 +11,7 @@
 #include "programs/kelmed/editor_windows.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/qt_text.h"
 #include "programs/kelmed/sail_compile.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/kelmed/sail_editor.h"
@@ -32,10 +33,6 @@ namespace kelm {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 // "Mission will be restarted before running" with OK and Cancel; true for OK.
 bool restart_confirmed(TEditorPrompts& prompts, QWidget* owner) {
     QMessageBox box(QMessageBox::Question, "Confirm", "Mission will be restarted before running",
@@ -49,7 +46,7 @@ bool stands_at_mark(const tmythread* t) {
 
 // Shows the source line of the thread's next instruction in its module's page.
 void show_thread_line(TFHEdit& ide, const tmythread& t) {
-    ide.GotoModuleLine(q(module_file_name(cell_module(t.counter))), cell_line(t.counter));
+    ide.GotoModuleLine(Utf8Text(module_file_name(cell_module(t.counter))), cell_line(t.counter));
 }
 
 // The index of the module entry named as the active page, or -1.
@@ -144,20 +141,20 @@ void sail_save_all(TFEdMain& main) {
     TFHEdit& ide = *main.HEdit;
     const std::string folder = mission_folder(mission_name);
     ide.SetDefaultExt(".src");
-    ide.SetDefaultDir(q(folder));
+    ide.SetDefaultDir(Utf8Text(folder));
     for (size_t i = 0; i < mission_source_codes.size() && int(i) < ide.GetFileCount(); ++i) {
         TMyEdit* page = ide.GetEditor(int(i));
-        const QString target = q(folder + module_file_name(int32_t(i)));
+        const QString target = Utf8Text(folder + module_file_name(int32_t(i)));
         if (!page->GetModified() && page->GetFileName() == target) continue;
         if (!ide.SavedFile(int(i), target))
             main.prompts().message("Error", "Cannot write " + target);
         // A page saved under a new file name keeps the module entry as its name.
-        ide.Pages->setTabText(int(i), q(mission_source_codes[i]));
+        ide.Pages->setTabText(int(i), Utf8Text(mission_source_codes[i]));
     }
     try {
         save_sources_list(folder);
     } catch (const std::exception& e) {
-        main.prompts().message("Error", q(e.what()));
+        main.prompts().message("Error", Utf8Text(e.what()));
     }
 }
 
@@ -165,13 +162,13 @@ void sail_new_module(TFEdMain& main) {
     TFHEdit& ide = *main.HEdit;
     if (!ide.NewFile(QString(), int(mission_source_codes.size()))) return;
     const std::string entry = "+" + ide.GetActivePageName().toStdString();
-    ide.SetActivePageName(q(entry));
+    ide.SetActivePageName(Utf8Text(entry));
     mission_source_codes.push_back(entry);
     if (!mission_name.empty() && platform::FileExists(mission_folder(mission_name) + "map.txt")) {
         try {
             save_mission(mission_name, true);
         } catch (const std::exception& e) {
-            main.prompts().message("Error", q(e.what()));
+            main.prompts().message("Error", Utf8Text(e.what()));
         }
     }
 }
@@ -183,11 +180,11 @@ void sail_rename_module(TFEdMain& main) {
     if (entry >= 0) {
         const std::string old = mission_source_codes[size_t(entry)];
         const QString answer =
-            main.prompts().query("Input new File Name", "File name", q(old.substr(1)));
+            main.prompts().query("Input new File Name", "File name", Utf8Text(old.substr(1)));
         if (answer.isEmpty()) return;
         const std::string renamed = old.substr(0, 1) + answer.toStdString();
         ide.GetActiveEditor()->SetFileName(answer);
-        ide.SetActivePageName(q(renamed));
+        ide.SetActivePageName(Utf8Text(renamed));
         mission_source_codes[size_t(entry)] = renamed;
     }
     sail_save_all(main);
@@ -206,7 +203,7 @@ void sail_remove_module(TFEdMain& main) {
 void refresh_includes_list(TFHEdit& ide) {
     ide.IncludesList->clear();
     for (const std::string& library : mission_libary_source_codes)
-        ide.IncludesList->addItem(q(library));
+        ide.IncludesList->addItem(Utf8Text(library));
 }
 
 namespace {
@@ -215,7 +212,7 @@ void save_library_list(TFEdMain& main) {
     try {
         save_library_sources_list(mission_folder(mission_name));
     } catch (const std::exception& e) {
-        main.prompts().message("Error", q(e.what()));
+        main.prompts().message("Error", Utf8Text(e.what()));
     }
 }
 
@@ -233,10 +230,10 @@ void sail_add_include(TFEdMain& main) {
     save_library_list(main);
     TFHEdit& ide = *main.HEdit;
     const std::string path = library_path(game_compile_setup(), name);
-    if (ide.LoadFile(q(path)))
-        ide.SetActivePageName(q("*" + name + "*"));
+    if (ide.LoadFile(Utf8Text(path)))
+        ide.SetActivePageName(Utf8Text("*" + name + "*"));
     else
-        main.prompts().message("Error", q("Library source code '" + path + "' not found"));
+        main.prompts().message("Error", Utf8Text("Library source code '" + path + "' not found"));
     refresh_includes_list(ide);
 }
 
@@ -250,7 +247,7 @@ void sail_remove_include(TFEdMain& main) {
     if (at == mission_libary_source_codes.end()) return;
     mission_libary_source_codes.erase(at);
     for (int page = 0; page < ide.GetFileCount(); ++page)
-        if (ide.Pages->tabText(page) == q("*" + name + "*")) {
+        if (ide.Pages->tabText(page) == Utf8Text("*" + name + "*")) {
             ide.CloseFile(page);
             break;
         }
@@ -265,7 +262,7 @@ void build_list_menu(TFEdMain& main) {
         QObject::connect(item, &QAction::triggered, &main, [&main, text = std::move(text)] {
             TMyEdit* e = main.HEdit->GetActiveEditor();
             if (!e) return;
-            e->InsertText(q(text()));
+            e->InsertText(Utf8Text(text()));
             main.HEdit->show();
         });
     };

@@ -25,14 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WithExtension(const std::string& file, const std::string& ext) {
+// The file beside `file` of the same name with the extension `ext`.
+std::string CompanionFile(const std::string& file, const std::string& ext) {
     return fs::path(file).replace_extension(ext).string();
 }
 
 void LoadSetPalette(const std::string& file, content::TGM16_Palette& pal) {
     for (size_t n = 0; n < pal.size(); ++n)
         pal[n] = content::rgb2w565(uint8_t(n), uint8_t(n), uint8_t(n));
-    content::LoadQVPalette16(WithExtension(file, ".p16"), pal);
+    content::LoadQVPalette16(CompanionFile(file, ".p16"), pal);
 }
 
 // A buffer of sw x sh pixels of `bytes` each, centred in dw x dh (the rest zero).
@@ -216,7 +217,7 @@ void TFrmSHPImport::Load(const std::string& shpFile, const std::string& setFile)
     FNSHP = shpFile;
     ListBox->clear();
     std::error_code ec;
-    const std::string list = WithExtension(shpFile, ".import");
+    const std::string list = CompanionFile(shpFile, ".import");
     if (fs::is_regular_file(list, ec)) {
         const std::vector<uint8_t> bytes = content::ReadWholeFile(list);
         for (const std::string& line :
@@ -352,7 +353,7 @@ void TFrmSHPImport::ListBoxClick() {
 
 void TFrmSHPImport::MakeShadows() {
     std::error_code ec;
-    const std::string gms = WithExtension(FNGMZ, ".gms");
+    const std::string gms = CompanionFile(FNGMZ, ".gms");
     if (!fs::is_regular_file(gms, ec)) return;
     content::TGM_File shadows(content::GM_Type_S);
     shadows.LoadFromFile(gms);
@@ -372,11 +373,11 @@ void TFrmSHPImport::MakeShadows() {
 
 void TFrmSHPImport::OkClick() {
     if (!Doc) return;
-    Doc->SaveToFile(WithExtension(FNSHP, ".smd"));
+    Doc->SaveToFile(CompanionFile(FNSHP, ".smd"));
     std::string text;
     for (int32_t i = 0; i < ListBox->count(); ++i)
         text += ListBox->item(i)->text().toStdString() + "\r\n";
-    content::WriteFileReplacing(WithExtension(FNSHP, ".import"),
+    content::WriteFileReplacing(CompanionFile(FNSHP, ".import"),
                                 reinterpret_cast<const uint8_t*>(text.data()), text.size(), false);
     if (HasShadows->isChecked()) MakeShadows();
     Confirm();

@@ -14,7 +14,7 @@
 namespace kelm::test {
 namespace {
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -191,7 +191,7 @@ TEST(FontMetrics, WidthsIndexesAndRanges) {
 using FontTest = GLTest;
 
 TEST_F(FontTest, GeneratedFontDrawsTextWhereItIsMeasured) {
-    TMemoryStream s(ReadFile(std::string(KELM_FONT_DIR) + "/DejaVuSans.dff"));
+    TMemoryStream s(ReadFileBytes(std::string(KELM_FONT_DIR) + "/DejaVuSans.dff"));
     TOGL_Font_Base* font = LoadDFF("fonts\\DejaVuSans.dff", &s, 1.0);
     ASSERT_NE(font, nullptr);
     auto* dff = static_cast<TOGL_Font_DFF*>(font);
@@ -240,7 +240,7 @@ TEST_F(FontTest, EveryFontMeasuresTextAsItDrawsIt) {
         if (entry.path().extension() != ".dff") continue;
         ++fonts;
         for (double scale : {1.0, 0.5, 1.5}) {
-            TMemoryStream s(ReadFile(entry.path().string()));
+            TMemoryStream s(ReadFileBytes(entry.path().string()));
             TOGL_Font_Base* font = LoadDFF("fonts\\" + entry.path().filename().string(), &s, scale);
             ASSERT_NE(font, nullptr);
             OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, false);
@@ -264,7 +264,7 @@ TEST_F(FontTest, EveryFontMeasuresTextAsItDrawsIt) {
 
 TEST_F(FontTest, TheManagerSharesFontsByNameAndScale) {
     SetTestFile("fonts\\DejaVuSans.dff", [] {
-        auto b = ReadFile(std::string(KELM_FONT_DIR) + "/DejaVuSans.dff");
+        auto b = ReadFileBytes(std::string(KELM_FONT_DIR) + "/DejaVuSans.dff");
         return std::string(b.begin(), b.end());
     }());
     TOGL_Font_Manager manager;

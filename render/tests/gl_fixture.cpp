@@ -4,6 +4,7 @@
 #include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "platform/path.h"
+#include "platform/tests/support/test_paths.h"
 
 #include <algorithm>
 #include <epoxy/gl.h>
@@ -49,7 +50,7 @@ std::unique_ptr<TStream> TestLoader(const std::string& name, bool) {
 
 std::string DemoDataDir() {
     // The tests' own data folder need not exist, so the path is shortened by its text.
-    return (std::filesystem::path(KELM_TEST_DATA_DIR) / "../../../data/Data1")
+    return (std::filesystem::path(kelm::test::TestDataDir()) / "../../../data/Data1")
         .lexically_normal()
         .string();
 }

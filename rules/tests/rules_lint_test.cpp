@@ -12,6 +12,7 @@
 #include "core/startup/global_init.h"
 #include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/bio_rules.h"
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
@@ -40,7 +41,7 @@ namespace {
 class RulesLint : public testing::Test {
 protected:
     void SetUp() override {
-        SetExeDir(KELM_BUILT_GAME_DIR);
+        SetExeDir(kelm::test::BuiltGameDir());
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
         GamePak->AddPakFile("data5", false, -1);
         kelm::test::BindGameFileHooks();

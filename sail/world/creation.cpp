@@ -10,6 +10,7 @@
 #include "map/map_geometry.h"
 #include "map/power.h"
 #include "map/unit_creators.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
 #include "rules/random_streams.h"
@@ -143,10 +144,6 @@ void impl_CreateVehicle(tvalue& result, tmythread&, TSailArg*) {
     if (SAILvc.unitcr.nplaced && !can_create_vehicle(SAILvc)) return set_int(result, 0);
     const TQVVehicle* v = create_vehicle(SAILvc);
     set_int(result, v ? v->cislo : 0);
-}
-
-bool is_lab_kind(int32_t k) {
-    return k >= 6 && k <= 8;
 }
 
 bool relinks_extensions(int32_t kind) {

@@ -57,10 +57,6 @@ int32_t skill_of(const TQVHuman& h, int32_t skill) {
     return h.skills[static_cast<size_t>(skill)];
 }
 
-bool side_ok(int32_t side) {
-    return side >= 0 && side <= 9;
-}
-
 bool building_holds_humans(const TQVBuilding& b) {
     if (b.druh >= defbuildings.buildings.size()) return false;
     return defbuildings.buildings[b.druh].humans > 0;
@@ -129,7 +125,7 @@ bool condition(const TQVUnit& u, int32_t code, std::span<const int32_t> p) {
     case 81:
     case 82:
     case 83: {
-        if (!side_ok(p[0])) return false;
+        if (!valid_side(p[0])) return false;
         const int32_t want = code == 81 ? 2 : code == 82 ? 1 : 0;
         return attitudes[static_cast<size_t>(p[0])][u.strana % 10] == want;
     }
@@ -152,7 +148,7 @@ bool condition(const TQVUnit& u, int32_t code, std::span<const int32_t> p) {
     case 96:
         return !is_in_area(u.cislo, p[0]);
     case 101:
-        return side_ok(p[0]) && u.kdokolikvidi[static_cast<size_t>(p[0])] > 0;
+        return valid_side(p[0]) && u.kdokolikvidi[static_cast<size_t>(p[0])] > 0;
     default:
         return false;
     }

@@ -13,6 +13,7 @@
 #include "rules/hex_math.h"
 #include "rules/hex_shapes.h"
 #include "rules/unit_create.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/interpreter.h"
@@ -29,9 +30,6 @@ namespace kelm {
 
 namespace {
 
-bool side_ok(int32_t side) {
-    return side >= 0 && side <= 9;
-}
 size_t group_of(int32_t side) {
     return static_cast<size_t>(side_fog[static_cast<size_t>(side)]);
 }
@@ -69,7 +67,7 @@ void impl_ValidHex(tvalue& r, tmythread&, TSailArg* a) {
 void impl_SeeGreyArea(tvalue& r, tmythread&, TSailArg* a) {
     int32_t clear = 0;
     if (area_with_hexes(a[1].i)) {
-        if (!side_ok(a[0].i)) {
+        if (!valid_side(a[0].i)) {
             runtime_error(akt_thread, "SeeGreyArea: side out of range");
         } else {
             const size_t g = group_of(a[0].i);
@@ -167,7 +165,7 @@ int32_t spec_at(int32_t x, int32_t y) {
 void impl_GetResourceVisibility(tvalue& r, tmythread&, TSailArg* a) {
     const int32_t i = spec_at(a[0].i, a[1].i);
     if (i == 0) return set_bool(r, false);
-    if (!side_ok(a[2].i)) {
+    if (!valid_side(a[2].i)) {
         runtime_error(akt_thread, "GetResourceVisibility: side out of range");
         return set_bool(r, false);
     }
@@ -175,7 +173,7 @@ void impl_GetResourceVisibility(tvalue& r, tmythread&, TSailArg* a) {
 }
 void impl_SetResourceVisibility(tvalue& r, tmythread&, TSailArg* a) {
     const int32_t i = spec_at(a[0].i, a[1].i);
-    if (i == 0 || !side_ok(a[2].i)) return set_bool(r, false);
+    if (i == 0 || !valid_side(a[2].i)) return set_bool(r, false);
     specs[static_cast<size_t>(i)].videt[group_of(a[2].i)] = true;
     set_bool(r, true);
 }
@@ -225,7 +223,7 @@ void impl_PlaceMine(tvalue& r, tmythread&, TSailArg* a) {
     const int32_t x = a[0].i, y = a[1].i, side = a[2].i;
     int32_t kind = a[3].i;
     // The mine table keys hexes and sides by their tables; a mine needs a hex of the map.
-    if (invalid_hex(x, y) || !side_ok(side)) {
+    if (invalid_hex(x, y) || !valid_side(side)) {
         runtime_error(akt_thread, "PlaceMine: hex or side out of range");
         return set_int(r, 0);
     }
@@ -248,7 +246,7 @@ bool mine_in(const tspec& s, int32_t x, int32_t y) {
 
 void impl_ViewMineAtPos(tvalue& r, tmythread&, TSailArg* a) {
     const int32_t x = a[0].i, y = a[1].i;
-    if (invalid_hex(x, y) || !side_ok(a[2].i)) return set_int(r, 0);
+    if (invalid_hex(x, y) || !valid_side(a[2].i)) return set_int(r, 0);
     const size_t g = group_of(a[2].i);
     int32_t seen = 0;
     for (int32_t i = 1; i <= nspecs; ++i) {
@@ -311,7 +309,7 @@ void impl_PlaceMinesToArea(tvalue& r, tmythread&, TSailArg* a) {
     const int32_t area = a[0].i, count = a[1].i, side = a[3].i;
     set_int(r, 0);
     if (count <= 0 || !area_with_hexes(area)) return;
-    if (!side_ok(side)) return runtime_error(akt_thread, "PlaceMinesToArea: side out of range");
+    if (!valid_side(side)) return runtime_error(akt_thread, "PlaceMinesToArea: side out of range");
     // Rings wider than the map only keep the game waiting; the table holds at most its size.
     const int32_t dist = std::min(a[2].i, maxhexcols);
     const int32_t kind = std::max(a[4].i > 0 ? -a[4].i : a[4].i, -100);
@@ -359,7 +357,7 @@ namespace {
 
 // Fires the mines at a hex that the side's fog group sees; whether one fired.
 bool fire_seen_mines(int32_t x, int32_t y, int32_t side) {
-    if (invalid_hex(x, y) || !side_ok(side)) return false;
+    if (invalid_hex(x, y) || !valid_side(side)) return false;
     const size_t g = group_of(side);
     bool fired = false;
     for (int32_t i = 1; i <= nspecs; ++i) {

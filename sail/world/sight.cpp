@@ -11,6 +11,7 @@
 #include "map/map_areas.h"
 #include "map/map_geometry.h"
 #include "rules/game_data.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_services.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
@@ -27,13 +28,9 @@ namespace {
 // The large observer count that keeps a shown hex seen whatever units come and go.
 constexpr int32_t kShownCount = 16384;
 
-bool side_ok(int32_t side) {
-    return side >= 0 && side <= 9;
-}
-
 // The fog group of a side in 0..9; reports a side outside the table and gives -1.
 int32_t group_of(int32_t side, const char* who) {
-    if (!side_ok(side)) {
+    if (!valid_side(side)) {
         runtime_error(akt_thread, std::string(who) + ": side out of range");
         return -1;
     }
@@ -82,7 +79,7 @@ void impl_RemoveSeeing(tvalue&, tmythread&, TSailArg* a) {
 
 // Reports a side outside 0..9 or an area outside 1..200 that the area built-ins cannot address.
 bool area_args_ok(int32_t side, int32_t area, const char* who) {
-    if (side_ok(side) && area >= 1 && area <= maxarea) return true;
+    if (valid_side(side) && area >= 1 && area <= maxarea) return true;
     runtime_error(akt_thread, std::string(who) + ": side or area out of range");
     return false;
 }

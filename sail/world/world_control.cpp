@@ -7,6 +7,7 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/task_lists.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/world/world_builtins.h"
@@ -55,13 +56,9 @@ template <bool Inside> void impl_NearestUnitToUnit(tvalue& r, tmythread&, TSailA
     set_int(r, nearest(a[0].l, u->xs, u->ys, Inside));
 }
 
-bool side_ok(int32_t s) {
-    return s >= 0 && s <= 9;
-}
-
 void impl_SetAttitude(tvalue& r, tmythread&, TSailArg* a) {
     const int32_t from = a[0].i, to = a[1].i, att = a[2].i;
-    if (!side_ok(from) || !side_ok(to)) return set_bool(r, false);
+    if (!valid_side(from) || !valid_side(to)) return set_bool(r, false);
     attitudes[static_cast<size_t>(from)][static_cast<size_t>(to)] = static_cast<uint8_t>(att);
     if (OrderHooks.DiplomacySetState) OrderHooks.DiplomacySetState(from, to, att);
     if (a[3].b) {
@@ -71,16 +68,16 @@ void impl_SetAttitude(tvalue& r, tmythread&, TSailArg* a) {
     set_bool(r, true);
 }
 void impl_GetAttitude(tvalue& r, tmythread&, TSailArg* a) {
-    if (!side_ok(a[0].i) || !side_ok(a[1].i)) return set_int(r, 0);
+    if (!valid_side(a[0].i) || !valid_side(a[1].i)) return set_int(r, 0);
     set_int(r, attitudes[static_cast<size_t>(a[0].i)][static_cast<size_t>(a[1].i)]);
 }
 void impl_SetAlliedVictory(tvalue& r, tmythread&, TSailArg* a) {
-    if (!side_ok(a[0].i)) return set_bool(r, false);
+    if (!valid_side(a[0].i)) return set_bool(r, false);
     allied_victory[static_cast<size_t>(a[0].i)] = a[1].b;
     set_bool(r, true);
 }
 void impl_GetAlliedVictory(tvalue& r, tmythread&, TSailArg* a) {
-    set_bool(r, side_ok(a[0].i) && allied_victory[static_cast<size_t>(a[0].i)]);
+    set_bool(r, valid_side(a[0].i) && allied_victory[static_cast<size_t>(a[0].i)]);
 }
 
 bool center_on(int32_t x, int32_t y) {

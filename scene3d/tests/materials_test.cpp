@@ -12,14 +12,14 @@
 namespace kelm {
 namespace {
 
-std::map<std::string, std::string>& Files() {
+std::map<std::string, std::string>& MaterialFiles() {
     static std::map<std::string, std::string> files;
     return files;
 }
 
-std::unique_ptr<TStream> OpenFile(const std::string& name, bool) {
-    auto it = Files().find(name);
-    if (it == Files().end()) return nullptr;
+std::unique_ptr<TStream> OpenMaterialFile(const std::string& name, bool) {
+    auto it = MaterialFiles().find(name);
+    if (it == MaterialFiles().end()) return nullptr;
     return std::make_unique<TMemoryStream>(
         std::vector<uint8_t>(it->second.begin(), it->second.end()));
 }
@@ -66,15 +66,15 @@ class Materials : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = CustomFileLoader;
-        CustomFileLoader = OpenFile;
-        Files().clear();
+        CustomFileLoader = OpenMaterialFile;
+        MaterialFiles().clear();
         auto r = std::make_unique<Resources>();
         res = r.get();
         system.SetResources(std::move(r));
     }
     void TearDown() override { CustomFileLoader = saved_; }
     const TKRAM3_Material& Load(const std::string& text) {
-        Files()["materials\\m.mat"] = text;
+        MaterialFiles()["materials\\m.mat"] = text;
         const int32_t index = system.LoadMaterial("materials\\m.mat", false);
         EXPECT_GE(index, 0);
         return system.Material(index);
@@ -88,7 +88,7 @@ private:
 };
 
 TEST_F(Materials, SharedByNameUntilTheLastFree) {
-    Files()["materials\\a.mat"] = "texture0 stone.png\n";
+    MaterialFiles()["materials\\a.mat"] = "texture0 stone.png\n";
     EXPECT_EQ(system.LoadMaterial("materials\\a.mat", false), 0);
     EXPECT_EQ(system.LoadMaterial("materials\\a.mat", false), 0);
     EXPECT_EQ(system.Material(0).Count, 2u);
@@ -107,7 +107,7 @@ TEST_F(Materials, SharedByNameUntilTheLastFree) {
 TEST_F(Materials, MissingFilesFallBackToTheDefaultOnce) {
     EXPECT_EQ(system.LoadMaterial("materials\\gone.mat", true), -1);
     EXPECT_EQ(system.LoadMaterial("materials\\default.mat", true), -1);
-    Files()["materials\\default.mat"] = "texture0 WHITE\n";
+    MaterialFiles()["materials\\default.mat"] = "texture0 WHITE\n";
     EXPECT_EQ(system.LoadMaterial("materials\\gone.mat", false), -1);
     const int32_t index = system.LoadMaterial("materials\\gone.mat", true);
     ASSERT_GE(index, 0);
@@ -169,7 +169,8 @@ TEST_F(Materials, UniformLinesNeedAProgramWithTheUniform) {
 }
 
 TEST_F(Materials, CopyTakesTheSourcesProgramAndTextures) {
-    Files()["materials\\base.mat"] = "shader lit.glsl\ntexture0 stone.png\nuniform1f tint 1\n";
+    MaterialFiles()["materials\\base.mat"] =
+        "shader lit.glsl\ntexture0 stone.png\nuniform1f tint 1\n";
     const TKRAM3_Material& m = Load("copy materials\\base.mat\ntexture1 WHITE\n");
     EXPECT_EQ(m.Shader, &res->shader);
     EXPECT_EQ(m.OIDs[0], 101u);
@@ -177,7 +178,7 @@ TEST_F(Materials, CopyTakesTheSourcesProgramAndTextures) {
     EXPECT_EQ(res->shaderUsers, 2);
     EXPECT_EQ(res->users[1], 2);
     // A material copying itself takes nothing.
-    Files()["materials\\self.mat"] = "copy materials\\self.mat\n";
+    MaterialFiles()["materials\\self.mat"] = "copy materials\\self.mat\n";
     const int32_t self = system.LoadMaterial("materials\\self.mat", false);
     EXPECT_EQ(system.Material(self).Count, 2u);
 }

@@ -37,11 +37,6 @@ TQVUnit* existing(int32_t number) {
     return unit_by_number(number);
 }
 
-bool inside_something(const TQVUnit* u) {
-    const TQVHuman* h = as_human(u);
-    return h && h->jeuvnitr;
-}
-
 } // namespace
 
 bool SelectionChanged() {

@@ -8,6 +8,7 @@
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "session/command/selection.h"
 
@@ -22,11 +23,6 @@ constexpr int32_t kTolerance[6] = {-1, 13 * 13, 18 * 18, 30 * 30, 40 * 40, 50 * 
 
 bool activity_hidden(const TQVUnit* u) {
     return u->Activity() == 51 || u->Activity() == 59;
-}
-
-bool inside_something(const TQVUnit* u) {
-    const TQVHuman* h = as_human(u);
-    return h && h->jeuvnitr;
 }
 
 bool under_point(int32_t X, int32_t Y, const TQVUnit& u) {

@@ -54,12 +54,8 @@ std::string current_camp_save;
 
 namespace {
 
-void call(const std::function<void()>& f) {
+void call_if_set(const std::function<void()>& f) {
     if (f) f();
-}
-
-void lua(const std::string& statement) {
-    if (OrderHooks.RunLua) OrderHooks.RunLua(statement);
 }
 
 void set_side_modes(int32_t side, bool hold, bool wounded, bool noncombat, bool vehicles) {
@@ -84,7 +80,7 @@ void start_loaded_mission() {
     reset_tick_and_context();
     TickClearedAfterLoad();
     InitGame();
-    call(SessionHooks.EdOpenGame);
+    call_if_set(SessionHooks.EdOpenGame);
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Preparing);
     TickWillBeCleared = false;
 }
@@ -151,8 +147,8 @@ void InitBefore() {
     end_of_mission = 0;
     end_the_mission_allowed = false;
     sejvovano = false;
-    call(SessionHooks.reset_for_load);
-    call(SessionHooks.PrepareToRun);
+    call_if_set(SessionHooks.reset_for_load);
+    call_if_set(SessionHooks.PrepareToRun);
 }
 
 void reset_tick_and_context() {
@@ -163,24 +159,24 @@ void reset_tick_and_context() {
 }
 
 void TickClearedAfterLoad() {
-    call(SessionHooks.clear_effects);
+    call_if_set(SessionHooks.clear_effects);
 }
 
 void InitGame() {
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Initializing_Game);
-    call(SessionHooks.draw_initmap);
+    call_if_set(SessionHooks.draw_initmap);
     NormalizeMvrXY();
     msg_init();
     end_of_mission = 0;
     ActiveUnit = nullptr;
     init_mikro();
-    call(SessionHooks.clear_global_data);
+    call_if_set(SessionHooks.clear_global_data);
     if (SessionHooks.load_global_data) {
         if (!current_input.empty()) SessionHooks.load_global_data(0, current_input);
         if (!current_camp_save.empty())
             SessionHooks.load_global_data(1, "Campaigns\\" + akt_camp + "\\Start.txt");
     }
-    call(SessionHooks.start_game_sound);
+    call_if_set(SessionHooks.start_game_sound);
     // A replay plays from here, or this session is recorded.
     StartReplayOfSession(mission_name);
     GameRunning = true;
@@ -188,19 +184,19 @@ void InitGame() {
 
 void CloseGame() {
     if (!map) return;
-    lua("FROMQV_MAP_END();");
-    lua("FROMQV_WEATHER_SET(0,0,true);");
+    run_lua("FROMQV_MAP_END();");
+    run_lua("FROMQV_WEATHER_SET(0,0,true);");
     if (OrderQueueHooks.ReplayPlaying && OrderQueueHooks.ReplayPlaying())
-        call(SessionHooks.StopReplayPlaying);
+        call_if_set(SessionHooks.StopReplayPlaying);
     else
-        call(SessionHooks.SaveReplay);
+        call_if_set(SessionHooks.SaveReplay);
     GameRunning = false;
-    call(SessionHooks.free_game);
-    call(SessionHooks.clear_global_data);
+    call_if_set(SessionHooks.free_game);
+    call_if_set(SessionHooks.clear_global_data);
     close_session();
     msg_init();
-    call(SessionHooks.UICloseGame);
-    call(SessionHooks.EdCloseGame);
+    call_if_set(SessionHooks.UICloseGame);
+    call_if_set(SessionHooks.EdCloseGame);
 }
 
 void LoadGame(const std::string& mission) {
@@ -260,7 +256,7 @@ void LoadSavedGame(const std::string& save) {
     // The sides' behaviour modes are the profile's options, which a new game applies in its first
     // ticks and a saved game does not hold.
     SetGameOptions();
-    call(SessionHooks.EdOpenGame);
+    call_if_set(SessionHooks.EdOpenGame);
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Preparing);
 }
 

@@ -37,10 +37,6 @@ void refused(const std::string& what, const std::string& body) {
         DebugLog(LOG_ENGINE, "Order dropped (bad number): \"" + what + body + "\"");
 }
 
-void lua(const std::string& statement) {
-    if (OrderHooks.RunLua) OrderHooks.RunLua(statement);
-}
-
 std::string trim(std::string s) {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
@@ -164,7 +160,8 @@ void Process_SetPlayerSpec(const std::string& body) {
             ktery_hrac = 9;
             if (OrderHooks.BecomeSpectator) OrderHooks.BecomeSpectator();
         }
-        lua("FROMQV_PLAYERNOWSPECTATOR(" + std::to_string(pos) + "," + std::to_string(id) + ")");
+        run_lua("FROMQV_PLAYERNOWSPECTATOR(" + std::to_string(pos) + "," + std::to_string(id) +
+                ")");
     }
 }
 
@@ -330,7 +327,7 @@ void process_command_custom(int32_t s, const std::string& body) {
     }
     std::vector<int64_t> all{s};
     all.insert(all.end(), v->begin(), v->end());
-    lua("FROMQV_CUSTOMCOMMAND(" + int_array(all) + ");");
+    run_lua("FROMQV_CUSTOMCOMMAND(" + int_array(all) + ");");
 }
 
 void process_command_TargetableSailNoUnit(int32_t s, const std::string& body) {
@@ -348,7 +345,7 @@ void process_command_TargetableSailNoUnit(int32_t s, const std::string& body) {
     }
     std::vector<int64_t> all{s};
     all.insert(all.end(), v.begin(), v.end());
-    lua("FROMQV_TARGETABLESAIL(" + int_array(all) + ");");
+    run_lua("FROMQV_TARGETABLESAIL(" + int_array(all) + ");");
 }
 
 void process_command_luatext(int32_t s, const std::string& body) {
@@ -474,7 +471,7 @@ void process_command_luacustom(int32_t s, const std::string& body) {
             out += statement[i];
         }
     }
-    lua(out);
+    run_lua(out);
 }
 
 } // namespace kelm

@@ -90,10 +90,6 @@ void drop(const std::string& message, const std::string& why) {
         DebugLog(LOG_ENGINE, "Order dropped (" + why + "): \"" + message + "\"");
 }
 
-void lua(const std::string& statement) {
-    if (OrderHooks.RunLua) OrderHooks.RunLua(statement);
-}
-
 void event(int32_t number, const std::vector<int32_t>& args) {
     if (UnitSimHooks.sail_event) UnitSimHooks.sail_event(number, args);
 }
@@ -699,11 +695,15 @@ void attitude(const TOrderMsg& m) {
             static_cast<uint8_t>(m.state);
     if (OrderHooks.DiplomacySetState) OrderHooks.DiplomacySetState(m.side1, m.side2, m.state);
     event(SE_DiplomacyChanged, {m.side1, m.side2, m.state});
-    lua("FROMQV_DIPLOMACY_CHANGED({SIDE1=" + std::to_string(m.side1) +
-        ",SIDE2=" + std::to_string(m.side2) + ",STATE=" + std::to_string(m.state) + "})");
+    run_lua("FROMQV_DIPLOMACY_CHANGED({SIDE1=" + std::to_string(m.side1) +
+            ",SIDE2=" + std::to_string(m.side2) + ",STATE=" + std::to_string(m.state) + "})");
 }
 
 } // namespace
+
+void run_lua(const std::string& statement) {
+    if (OrderHooks.RunLua) OrderHooks.RunLua(statement);
+}
 
 void set_game_option(int32_t option, int32_t side, bool on) {
     if (side < 0 || side > 9) return;

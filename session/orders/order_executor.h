@@ -74,6 +74,8 @@ inline TOrderHooks OrderHooks;
 
 // Executes one message.
 void zpracuj_novy_prikaz(const std::string& message);
+// Runs a Lua statement through OrderHooks.RunLua, when a program set it.
+void run_lua(const std::string& statement);
 // The voice answer of a unit to an order; whether it answered (only humans answer).
 bool reaguj_na_ukol_common(TQVUnit& unit, ttaskkind kind, bool always);
 bool reaguj_na_ukol_move_in_group(TQVUnit& unit, bool always);

@@ -8,6 +8,7 @@
 #include "rules/random_streams.h"
 #include "session/game_clock.h"
 #include "session/orders/global_orders.h"
+#include "session/orders/order_format.h"
 #include "session/orders/order_queue.h"
 
 #include <cstdio>
@@ -22,9 +23,6 @@ bool ReplayPlaying = false;
 std::string ReplaysFolder;
 
 namespace {
-
-// The longest record the order queue carries whole.
-constexpr size_t kMaxOrderLength = 255;
 
 std::string replays_root() {
     return ReplaysFolder.empty() ? EXEDir + "Replays/" : ReplaysFolder;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/text/little_endian.h"
+#include "platform/tests/support/test_paths.h"
 #include "sound/oal_sound_system.h"
 
 #include <AL/al.h>
@@ -44,7 +45,7 @@ inline std::vector<uint8_t> MakeWav(int32_t frames, int32_t rate = 22050, int ch
 }
 
 inline std::vector<uint8_t> ReadTestFile(const std::string& name) {
-    std::ifstream f(std::string(KELM_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::ifstream f(kelm::test::TestDataDir() + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 

@@ -1,6 +1,7 @@
 // The launcher library's side of the host bridge; see launcher_bridge.h.
 #include "tools/launcher/launcher_bridge.h"
 
+#include "platform/ascii_text.h"
 #include "platform/display/window.h"
 #include "platform/utf.h"
 #include "tools/launcher/launcher_programs.h"
@@ -109,23 +110,13 @@ std::string ExtraArgsText() {
     return text;
 }
 
-namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-} // namespace
-
 void ParseLauncherCommandLine(const std::vector<std::string>& arguments) {
     platform::SetNativeWindowTitle(LauncherBridge.AppWindow, kLauncherTitle);
     if (LauncherBridge.MainWindow != LauncherBridge.AppWindow)
         platform::SetNativeWindowTitle(LauncherBridge.MainWindow, kLauncherTitle);
     Launcher.LaunchFlag = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::string lower = Lower(arguments[i]);
+        const std::string lower = platform::AsciiLower(arguments[i]);
         if (lower == "-modlauncher")
             Launcher.ModLauncherFlag = true;
         else if (lower == "-launch")

@@ -3,6 +3,7 @@
 
 #include "core/text/errors.h"
 #include "core/text/ini_file.h"
+#include "platform/ascii_text.h"
 #include "platform/display/window.h"
 #include "platform/path.h"
 #include "platform/registry.h"
@@ -14,12 +15,6 @@
 namespace kelm {
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 std::u16string Wide(const std::string& s) {
     return platform::Utf8ToUtf16(s);
@@ -85,7 +80,7 @@ TLauncherSettings::BuildResolutionList(const std::vector<std::pair<int32_t, int3
         if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
     }
     std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-        return Lower(a) < Lower(b);
+        return platform::AsciiLower(a) < platform::AsciiLower(b);
     });
     return list;
 }
@@ -134,7 +129,7 @@ void TLauncherSettings::Load(const std::string& folder,
         FSingleRes = ini.ReadBool("OpenGL", "SingleResolution", FSingleRes);
         FSkip = ini.ReadBool("General", "Skip", FSkip);
         FBorder = ini.ReadBool("General", "Border", FBorder);
-        const std::string res = Lower(ini.ReadString("General", "Resolution", ""));
+        const std::string res = platform::AsciiLower(ini.ReadString("General", "Resolution", ""));
         const auto it = std::find(FResolutions.begin(), FResolutions.end(), res);
         if (it != FResolutions.end()) FResolution = static_cast<int32_t>(it - FResolutions.begin());
         FSubtitles = ini.ReadBool("General", "Subtitles", FSubtitles);

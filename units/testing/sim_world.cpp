@@ -22,6 +22,7 @@
 #include "map/unit_destruction.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
@@ -86,7 +87,7 @@ int32_t StepPhases(int32_t rychlost, int32_t cost) {
 
 void TSimWorld::LoadDemoRules() {
     if (rules_loaded) return;
-    SetExeDir(KELM_BUILT_GAME_DIR);
+    SetExeDir(kelm::test::BuiltGameDir());
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     GamePak->AddPakFile("data5", false, -1);
     kelm::test::BindGameFileHooks();

@@ -1,6 +1,7 @@
 // Data packed onto the end of a program file: names found exactly, files stored or deflated,
 // our own address map after the packed data, and forged directories refused whole.
 #include "core/archive/exe_pack.h"
+#include "core/archive/tests/pak_test_util.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +10,7 @@
 namespace kelm {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
-}
+using test::Bytes;
 
 std::string Text(const std::unique_ptr<TMemoryStream>& s) {
     return s ? std::string(s->Memory().begin(), s->Memory().end()) : "<none>";

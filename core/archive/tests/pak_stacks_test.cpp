@@ -27,6 +27,7 @@ namespace {
 
 using test::ArchiveComposer;
 using test::Bytes;
+using test::Text;
 
 std::string StreamText(TStream* s) {
     if (!s) return "<nil>";
@@ -35,10 +36,6 @@ std::string StreamText(TStream* s) {
     for (int32_t n; (n = s->Read(buf, sizeof buf)) > 0;)
         out.append(buf, size_t(n));
     return out;
-}
-
-std::string Text(const std::optional<std::vector<uint8_t>>& d) {
-    return d ? std::string(d->begin(), d->end()) : std::string("<nil>");
 }
 
 TEST(PakMask, MatchesAsTheMaskRulesSay) {

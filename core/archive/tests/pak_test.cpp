@@ -22,10 +22,7 @@ namespace {
 
 using test::ArchiveComposer;
 using test::Bytes;
-
-std::string Text(const std::optional<std::vector<uint8_t>>& data) {
-    return data ? std::string(data->begin(), data->end()) : std::string("<nil>");
-}
+using test::Text;
 
 class PakTest : public ::testing::Test {
 protected:

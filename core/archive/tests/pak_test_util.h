@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +25,11 @@ struct ComposedEntry {
 
 inline std::vector<uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
+}
+
+// A file read from the archives as text; "<nil>" when the read found nothing.
+inline std::string Text(const std::optional<std::vector<uint8_t>>& data) {
+    return data ? std::string(data->begin(), data->end()) : std::string("<nil>");
 }
 
 // The stored form of a body of the given kind.

@@ -1,6 +1,7 @@
 // The readable source of the language table, and the English table of the demo data.
 #include "core/text/lang_source.h"
 #include "core/text/lang_texts.h"
+#include "platform/tests/support/test_paths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -55,8 +56,8 @@ TEST(LangSourceTest, Faults) {
 }
 
 TEST(LangSourceTest, TheEnglishTableOfTheDemoData) {
-    // The source tree's data/ folder: KELM_TEST_DATA_DIR is core/text/tests/data in it.
-    const auto Root = std::filesystem::path(KELM_TEST_DATA_DIR)
+    // The source tree's data/ folder: the test data folder is core/text/tests/data in it.
+    const auto Root = std::filesystem::path(kelm::test::TestDataDir())
                           .parent_path()
                           .parent_path()
                           .parent_path()

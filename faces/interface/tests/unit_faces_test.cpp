@@ -10,6 +10,7 @@
 #include "faces/interface/unit_faces.h"
 #include "map/face_portrait.h"
 #include "pictures/colour_formats.h"
+#include "platform/tests/support/test_paths.h"
 #include "render/tests/gl_fixture.h"
 #include "rules/random_streams.h"
 #include "rules/unit_classes.h"
@@ -131,7 +132,7 @@ protected:
     static void SetUpTestSuite() {
         SetShaderFiles();
         GLTest::SetUpTestSuite();
-        SetExeDir(KELM_BUILT_GAME_DIR);
+        SetExeDir(kelm::test::BuiltGameDir());
         FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
         // The face types come from the face archive; the shaders stay with the test's loader.
         GameFileHooks.FaceAssignTextFile = FacePakAssignTextFile;

@@ -8,6 +8,7 @@
 #include "pictures/colour_formats.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "programs/bldedit/bldedit_app.h"
 #include "programs/bldedit/form_select_mod.h"
 #include "programs/bldedit/wiring.h"
@@ -43,9 +44,9 @@ struct Fixture {
         WireBldedit();
         PixForm565 = true;
         for (const char* a : {"Data1.qvp", "Data2.qvp", "Data3.qvp", "data5.qvp"})
-            fs::create_symlink(std::string(KELM_BUILT_GAME_DIR) + a, dir / a);
+            fs::create_symlink(kelm::test::BuiltGameDir() + a, dir / a);
         fs::create_directories(dir / "mods/demo");
-        fs::copy_file(std::string(KELM_BUILT_GAME_DIR) + "mods/demo.ini", dir / "mods/demo.ini");
+        fs::copy_file(kelm::test::BuiltGameDir() + "mods/demo.ini", dir / "mods/demo.ini");
     }
     ~Fixture() {
         app.reset();

@@ -19,6 +19,7 @@
 #include "net/team_resolution.h"
 #include "platform/clock.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/wait_for.h"
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/kelmded_headless/wiring.h"
 #include "rules/unit_state_hooks.h"
@@ -50,14 +51,7 @@ namespace {
 
 std::string Program, GameFolder;
 
-bool WaitFor(const std::function<bool()>& done, uint32_t ms) {
-    const uint32_t start = platform::GetTickCount();
-    while (!done()) {
-        if (platform::GetTickCount() - start > ms) return false;
-        platform::Sleep(5);
-    }
-    return true;
-}
+using test::WaitFor;
 
 // The game state after playing the host's ticks 1 .. `last` - 1 (with their orders, or without
 // any) on the room's map, as the server's session plays them.

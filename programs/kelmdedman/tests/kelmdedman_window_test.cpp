@@ -4,6 +4,7 @@
 #include "core/text/ini_file.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "programs/kelmdedman/main_window.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ TEST(KelmdedmanWindow, StartsTwoServersShowsThemAndStopsThem) {
     namespace fs = std::filesystem;
     const test::TempFolder folder("kelmdedman");
     // A game folder of its own: the built one's programs and archives, the manager's files new.
-    for (const auto& entry : fs::directory_iterator(KELM_BUILT_GAME_DIR)) {
+    for (const auto& entry : fs::directory_iterator(kelm::test::BuiltGameDir())) {
         const std::string name = entry.path().filename().string();
         if (name == "kelmdedman.ini" || name == "dedisettings" || name.starts_with("consolelog"))
             continue;

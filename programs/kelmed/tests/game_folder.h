@@ -1,6 +1,8 @@
 // The game folder of an editor test: the archives the build packs linked in, and a single mod.
 #pragma once
 
+#include "platform/tests/support/test_paths.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,7 +11,7 @@ namespace kelm::test {
 
 inline void link_built_archives(const std::filesystem::path& folder) {
     for (const char* name : {"Data1.qvp", "Data2.qvp", "Data3.qvp", "data5.qvp"})
-        std::filesystem::create_symlink(std::string(KELM_BUILT_GAME_DIR) + name, folder / name);
+        std::filesystem::create_symlink(kelm::test::BuiltGameDir() + name, folder / name);
 }
 
 // The archives and one mod "Solo" with an empty missions folder, the only mod to choose.

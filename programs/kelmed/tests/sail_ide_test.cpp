@@ -5,6 +5,7 @@
 #include "editor/editor_session.h"
 #include "editor/mission_files.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
@@ -142,7 +143,7 @@ class SailIde : public test::EditorTest {
 protected:
     void SetUp() override {
         test::make_solo_game_folder(folder_.Path());
-        std::filesystem::copy_file(std::string(KELM_BUILT_GAME_DIR) + "Insight.dat",
+        std::filesystem::copy_file(kelm::test::BuiltGameDir() + "Insight.dat",
                                    folder_.Path() / "Insight.dat");
         ASSERT_NO_FATAL_FAILURE(start_editor(prompts_));
     }

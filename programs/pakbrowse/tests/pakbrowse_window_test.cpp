@@ -6,6 +6,7 @@
 #include "core/text/ini_file.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "programs/pakbrowse/dialogs.h"
 #include "programs/pakbrowse/main_window.h"
 #include "programs/pakbrowse/prompts.h"
@@ -194,7 +195,7 @@ TEST(PakbrowseWindow, PackListAndExtractAgreeWithThePacker) {
 TEST(PakbrowseWindow, StartsOnTheDemoArchiveFromTheCommandLine) {
     TempFolder dir;
     TScriptedPrompts prompts;
-    const std::string archive = std::string(KELM_BUILT_GAME_DIR) + "Data1.qvp";
+    const std::string archive = kelm::test::BuiltGameDir() + "Data1.qvp";
     TFrmMain window(dir.Str(), prompts, {archive});
     EXPECT_TRUE(window.OpenTimer->isActive());
     EXPECT_EQ(window.OpenTimer->interval(), 500);

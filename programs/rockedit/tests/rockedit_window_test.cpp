@@ -9,6 +9,7 @@
 #include "pictures/colour_formats.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "programs/rockedit/rock_form.h"
 #include "programs/rockedit/rock_model.h"
 #include "rules/env_rules.h"
@@ -99,7 +100,7 @@ TEST(RockEdit, TheFileItWrites) {
 
 TEST(RockEdit, TheWindowEditsTheDemoRulesAndTheGameReadsTheSave) {
     test::TempFolder dir;
-    SetExeDir(KELM_BUILT_GAME_DIR);
+    SetExeDir(kelm::test::BuiltGameDir());
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     kelm::test::BindGameFileHooks();
     read_gameinit();

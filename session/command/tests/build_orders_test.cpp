@@ -189,13 +189,6 @@ TEST(IconTables, TwoPartBuildingsStandTwoStepsAside) {
     EXPECT_EQ(ghost_hy2, 9);
 }
 
-// The hex under the mouse.
-void point_at(int32_t hx, int32_t hy, uint8_t buttons = 0) {
-    int32_t px = 0, py = 0;
-    hex_coordinates(hx, hy, px, py);
-    MouseChange(px, py, buttons);
-}
-
 TEST_F(CommandTest, ABuildButtonPlacesTheKindAndTheClickOrdersItTurnedByTheRightButton) {
     TQVHuman* engineer = human(10, 10, 0, 0, 1);
     select({engineer});

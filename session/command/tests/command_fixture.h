@@ -80,4 +80,11 @@ protected:
     uint32_t clock_ms = 10000;
 };
 
+// The mouse moved onto the hex (hx, hy), with `buttons` held.
+inline void point_at(int32_t hx, int32_t hy, uint8_t buttons = 0) {
+    int32_t px = 0, py = 0;
+    hex_coordinates(hx, hy, px, py);
+    MouseChange(px, py, buttons);
+}
+
 } // namespace kelm::test

@@ -13,12 +13,6 @@
 namespace kelm::test {
 namespace {
 
-void point_at(int32_t hx, int32_t hy, uint8_t buttons = 0) {
-    int32_t px = 0, py = 0;
-    hex_coordinates(hx, hy, px, py);
-    MouseChange(px, py, buttons);
-}
-
 TEST_F(CommandTest, AFoggedPointShowsAMoveWithAnActingUnitAndIgnoresUnitsThere) {
     TQVHuman* a = human(10, 10);
     SelectUnit(a, 0, false);

@@ -4,6 +4,7 @@
 // after each input.
 #include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/exception.h"
+#include "platform/tests/support/test_paths.h"
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
 #include "session/mission/headless.h"
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = [] {
         kelm::test::BindGameFileHooks();
         static std::unique_ptr<kelm::THeadlessGame> game =
-            std::make_unique<kelm::THeadlessGame>(KELM_BUILT_GAME_DIR, false);
+            std::make_unique<kelm::THeadlessGame>(kelm::test::BuiltGameDir(), false);
         kelm::StateSectionHooks.bases = {kelm::save_bases, kelm::load_bases};
         kelm::StateSectionHooks.see_area = {kelm::save_see_area, kelm::load_see_area};
         kelm::StateSectionHooks.attacks = {kelm::save_attacks, kelm::load_attacks};

@@ -17,6 +17,7 @@
 #include "map/view_rect.h"
 #include "pictures/screenshot.h"
 #include "pictures/view_geometry.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/gameinit.h"
@@ -53,7 +54,7 @@ class Session : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         test::BindGameFileHooks();
-        game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR);
+        game_ = std::make_unique<THeadlessGame>(kelm::test::BuiltGameDir());
     }
     static void TearDownTestSuite() { game_.reset(); }
 

@@ -13,6 +13,7 @@
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/threads.h"
@@ -66,7 +67,7 @@ class SavedGame : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         test::BindGameFileHooks();
-        game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR);
+        game_ = std::make_unique<THeadlessGame>(kelm::test::BuiltGameDir());
     }
     static void TearDownTestSuite() { game_.reset(); }
 

@@ -8,6 +8,7 @@
 #include "core/text/file_hooks.h"
 #include "map/hex_map.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/unit_table.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
@@ -25,7 +26,7 @@ class MissionTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         BindGameFileHooks();
-        game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR);
+        game_ = std::make_unique<THeadlessGame>(kelm::test::BuiltGameDir());
     }
     static void TearDownTestSuite() { game_.reset(); }
 

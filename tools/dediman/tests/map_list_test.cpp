@@ -3,6 +3,7 @@
 // program on the demo data, as the server manager calls it.
 #include "core/archive/testing/hand_built_archive.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "tools/dediman/map_list.h"
 
 #include <fcntl.h>
@@ -243,7 +244,7 @@ int RunHost(const std::string& home, const std::vector<std::string>& args, std::
 
 TEST(MapList, TheSharedLibraryListsTheDemoMaps) {
     TempFolder dir;
-    fs::copy_file(std::string(KELM_BUILT_GAME_DIR) + "Data1.qvp", dir.Path() / "Data1.qvp");
+    fs::copy_file(kelm::test::BuiltGameDir() + "Data1.qvp", dir.Path() / "Data1.qvp");
     std::string out;
     ASSERT_EQ(RunHost(dir.Str(), {}, out), 0) << out;
     EXPECT_EQ(out, "maplist.txt\n  duel\n  valley\n"

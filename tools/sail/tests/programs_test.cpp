@@ -2,6 +2,7 @@
 // with seed 0 for the ticks its first line names ("// ticks: N"); its script log must equal
 // <name>.log and its errors <name>.err (no such file: no errors and exit code 0).
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "tools/sail/sail_tool.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ using test::ReadFile;
 
 TEST(SailPrograms, EachProgramWritesItsLog) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(KELM_TEST_DATA_DIR) / "programs";
+    const fs::path folder = fs::path(kelm::test::TestDataDir()) / "programs";
     std::vector<fs::path> programs;
     for (const auto& e : fs::directory_iterator(folder))
         if (e.path().extension() == ".src") programs.push_back(e.path());
@@ -46,7 +47,7 @@ TEST(SailPrograms, EachProgramWritesItsLog) {
 // The program itself: the script log on standard output, errors on standard error, exit code.
 TEST(SailPrograms, TheProgramRunsAProgram) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(KELM_TEST_DATA_DIR) / "programs";
+    const fs::path folder = fs::path(kelm::test::TestDataDir()) / "programs";
     const test::TempFolder temp;
     const fs::path errFile = temp / "program.err";
     const std::string command =
