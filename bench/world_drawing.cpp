@@ -319,7 +319,9 @@ double CopyReferenceMs() {
            kCopies;
 }
 
-void BM_MapViewFrame(benchmark::State& state) {
+// Draws the demo frame once to warm it, then once an iteration (each after one hex's fog changed
+// when toggle_fog), and gives the time over the plain copy.
+void RunDemoFrames(benchmark::State& state, bool toggle_fog) {
     TDemoFrame world;
     if (!grsec_ready() || !pg_prostredi[1]) {
         state.SkipWithError("the demo map's ground or pines are not in the built archives");
@@ -329,6 +331,7 @@ void BM_MapViewFrame(benchmark::State& state) {
     world.Frame();
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (toggle_fog) world.ToggleFog();
         world.Frame();
         benchmark::ClobberMemory();
     }
@@ -339,29 +342,16 @@ void BM_MapViewFrame(benchmark::State& state) {
     state.counters["copy_ms"] = reference_ms;
     state.counters["ratio_to_copy"] = frame_ms / reference_ms;
 }
+
+void BM_MapViewFrame(benchmark::State& state) {
+    RunDemoFrames(state, false);
+}
 BENCHMARK(BM_MapViewFrame)->Unit(benchmark::kMillisecond);
 
 // The same frame when one hex of the view changed its fog since the last, as a frame finds it
 // whenever a unit's sight changed: the mask of fog over the nodes is made again.
 void BM_MapViewFrameFogChanged(benchmark::State& state) {
-    TDemoFrame world;
-    if (!grsec_ready() || !pg_prostredi[1]) {
-        state.SkipWithError("the demo map's ground or pines are not in the built archives");
-        return;
-    }
-    const double reference_ms = CopyReferenceMs();
-    world.Frame();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        world.ToggleFog();
-        world.Frame();
-        benchmark::ClobberMemory();
-    }
-    const double frame_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
-        double(state.iterations());
-    state.counters["copy_ms"] = reference_ms;
-    state.counters["ratio_to_copy"] = frame_ms / reference_ms;
+    RunDemoFrames(state, true);
 }
 BENCHMARK(BM_MapViewFrameFogChanged)->Unit(benchmark::kMillisecond);
 

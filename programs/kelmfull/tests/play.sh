@@ -41,3 +41,34 @@ INNER
     chmod +x "$work/run.sh"
     xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
 }
+# Writes the watch script of a unit whose picture changes: it waits for the unit's hex to show
+# as unit_pixels.py's mode BEFORE (its lines in $work/before.txt, the tick then in
+# $work/before_tick), then until the game has ticked LIMIT times for mode AFTER ($work/after.txt,
+# $work/after_seen once shown). Modes may carry their arguments: "lit 20 20".
+#   write_change_watch BEFORE AFTER LIMIT
+write_change_watch() {
+    cat > "$work/watch.sh" <<WATCH
+ticks() { cat "\$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r\000' | grep -c "Tick digest "; }
+for try in \$(seq 1 240); do
+    sleep 0.5
+    xwd -root -silent > "\$work/before.xwd" 2>/dev/null || continue
+    if python3 "\$here/unit_pixels.py" "\$work/before.xwd" \$ox \$oy $1 >"\$work/before.txt"; then
+        ticks > "\$work/before_tick"
+        break
+    fi
+done
+[ -e "\$work/before_tick" ] || exit 0
+# The script's log is written out when the game ends, so the pictures are judged until the
+# change shows or the game has ticked enough.
+for try in \$(seq 1 2400); do
+    sleep 0.5
+    [ "\$(ticks)" -ge $3 ] && break
+    kill -0 \$pid 2>/dev/null || break
+    xwd -root -silent > "\$work/shot.xwd" 2>/dev/null || continue
+    if python3 "\$here/unit_pixels.py" "\$work/shot.xwd" \$ox \$oy $2 >"\$work/after.txt"; then
+        touch "\$work/after_seen"
+        break
+    fi
+done
+WATCH
+}

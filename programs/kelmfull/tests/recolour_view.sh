@@ -10,36 +10,13 @@
 . "$here/play.sh"
 make_mod_mission "$3" recolour "$here/recolour.src" || exit 1
 mod=recolour
-cat > "$work/watch.sh" <<'WATCH'
-ticks() { cat "$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r\000' | grep -c "Tick digest "; }
-for try in $(seq 1 240); do
-    sleep 0.5
-    xwd -root -silent > "$work/shot.xwd" 2>/dev/null || continue
-    if python3 "$here/unit_pixels.py" "$work/shot.xwd" $ox $oy lit 20 20 >"$work/lit.txt"; then
-        ticks > "$work/lit_tick"
-        break
-    fi
-done
-[ -e "$work/lit_tick" ] || exit 0
-# The script's log is written out when the game ends, so the pictures are judged until the car
-# has dimmed or the game has ticked 600 times past the order.
-for try in $(seq 1 2400); do
-    sleep 0.5
-    [ "$(ticks)" -ge 800 ] && break
-    kill -0 $pid 2>/dev/null || break
-    xwd -root -silent > "$work/shot.xwd" 2>/dev/null || continue
-    if python3 "$here/unit_pixels.py" "$work/shot.xwd" $ox $oy unlit 20 20 >"$work/unlit.txt"; then
-        touch "$work/unlit_seen"
-        break
-    fi
-done
-WATCH
+write_change_watch "lit 20 20" "unlit 20 20" 800
 play_and_watch "$work/watch.sh" || { echo "recolour view: the run failed"; exit 1; }
-[ -e "$work/lit_tick" ] || { echo "the driven car never showed in side 1's colour: $(cat "$work/lit.txt" 2>/dev/null)"; exit 1; }
-[ "$(cat "$work/lit_tick")" -lt 200 ] || {
-    echo "the machine was too slow: the first picture of the car came at tick $(cat "$work/lit_tick")"; exit 1; }
+[ -e "$work/before_tick" ] || { echo "the driven car never showed in side 1's colour: $(cat "$work/before.txt" 2>/dev/null)"; exit 1; }
+[ "$(cat "$work/before_tick")" -lt 200 ] || {
+    echo "the machine was too slow: the first picture of the car came at tick $(cat "$work/before_tick")"; exit 1; }
 grep -qs '"left",1,1' "$work"/debug/LOG_*.txt || { echo "the mechanic never left the car"; ls "$work/debug"; exit 1; }
-[ -e "$work/unlit_seen" ] || {
-    echo "the car left with nobody inside kept its colours: $(cat "$work/unlit.txt" 2>/dev/null)"; exit 1; }
-cat "$work/lit.txt" "$work/unlit.txt"
+[ -e "$work/after_seen" ] || {
+    echo "the car left with nobody inside kept its colours: $(cat "$work/after.txt" 2>/dev/null)"; exit 1; }
+cat "$work/before.txt" "$work/after.txt"
 echo "recolour view: ok"

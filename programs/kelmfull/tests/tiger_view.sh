@@ -10,36 +10,13 @@
 . "$here/play.sh"
 make_mod_mission "$3" tiger "$here/tame_tiger.src" || exit 1
 mod=tiger
-cat > "$work/watch.sh" <<'WATCH'
-ticks() { cat "$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r\000' | grep -c "Tick digest "; }
-for try in $(seq 1 240); do
-    sleep 0.5
-    xwd -root -silent > "$work/wild.xwd" 2>/dev/null || continue
-    if python3 "$here/unit_pixels.py" "$work/wild.xwd" $ox $oy wild >"$work/wild.txt"; then
-        ticks > "$work/wild_tick"
-        break
-    fi
-done
-[ -e "$work/wild_tick" ] || exit 0
-# The script's log is written out when the game ends, so the pictures are judged until the tiger
-# shows tamed or the game has ticked 1500 times.
-for try in $(seq 1 2400); do
-    sleep 0.5
-    [ "$(ticks)" -ge 1500 ] && break
-    kill -0 $pid 2>/dev/null || break
-    xwd -root -silent > "$work/shot.xwd" 2>/dev/null || continue
-    if python3 "$here/unit_pixels.py" "$work/shot.xwd" $ox $oy tamed >"$work/tamed.txt"; then
-        touch "$work/tamed_seen"
-        break
-    fi
-done
-WATCH
+write_change_watch "wild" "tamed" 1500
 play_and_watch "$work/watch.sh" || { echo "tiger view: the run failed"; exit 1; }
-[ -e "$work/wild_tick" ] || { echo "the wild tiger's fur never showed: $(cat "$work/wild.txt" 2>/dev/null)"; exit 1; }
-[ "$(cat "$work/wild_tick")" -lt 300 ] || {
-    echo "the machine was too slow: the first picture of the tiger came at tick $(cat "$work/wild_tick")"; exit 1; }
+[ -e "$work/before_tick" ] || { echo "the wild tiger's fur never showed: $(cat "$work/before.txt" 2>/dev/null)"; exit 1; }
+[ "$(cat "$work/before_tick")" -lt 300 ] || {
+    echo "the machine was too slow: the first picture of the tiger came at tick $(cat "$work/before_tick")"; exit 1; }
 grep -qs '"tiger tamed",1,1' "$work"/debug/LOG_*.txt || { echo "the noble never tamed the tiger"; exit 1; }
-[ -e "$work/tamed_seen" ] || {
-    echo "the tamed tiger kept its colours: $(cat "$work/tamed.txt" 2>/dev/null)"; exit 1; }
-cat "$work/wild.txt" "$work/tamed.txt"
+[ -e "$work/after_seen" ] || {
+    echo "the tamed tiger kept its colours: $(cat "$work/after.txt" 2>/dev/null)"; exit 1; }
+cat "$work/before.txt" "$work/after.txt"
 echo "tiger view: ok"
