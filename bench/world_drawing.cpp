@@ -143,7 +143,7 @@ struct TWorld {
             t.draw_old_rp = new_registration("tree");
         }
         priprav_obrazky_prekazky(trees[0]);
-        ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
+        ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_at_;
     }
     ~TWorld() {
         close_nacteni_prekazek();

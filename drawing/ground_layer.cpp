@@ -333,9 +333,13 @@ void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, TMaskP
     }
 }
 
-int32_t fog_type_of(const TRect& r) {
-    if (druh_fogu != 0 || ktery_hrac == 9 || !sectors_ready()) return cfs_free;
-    return sectors_get_rect_type(r);
+// The fog type of r and of its parts, as sectors_get_rect_types gives them.
+int32_t fog_types_of(const TRect& r, const TRect* parts, int32_t nparts, int32_t* part_types) {
+    if (druh_fogu != 0 || ktery_hrac == 9 || !sectors_ready()) {
+        std::fill(part_types, part_types + nparts, int32_t(cfs_free));
+        return cfs_free;
+    }
+    return sectors_get_rect_types(r, parts, nparts, part_types);
 }
 
 } // namespace
@@ -695,18 +699,25 @@ TGroundCopyPlan ground_plan_rect(const TRect& rect) {
             sectors_createrectmask(piece, piece_mask(i));
         }
     };
-    const int32_t t = fog_type_of(r) & ~int32_t(cfs_change);
+    // A large view of mixed fog is copied in quarters, each of its own type: the quarters' types
+    // are read with the whole's.
+    const bool quarters = r.Right - r.Left > 150 && r.Bottom - r.Top > 150;
+    std::array<TRect, 4> q;
+    std::array<int32_t, 4> qt{};
+    int32_t nq = 0;
+    for (int32_t w = 0; quarters && w < 4; ++w) {
+        split_rect4(r, w, q[size_t(nq)]);
+        if (q[size_t(nq)].Right > q[size_t(nq)].Left && q[size_t(nq)].Bottom > q[size_t(nq)].Top)
+            ++nq;
+    }
+    const int32_t t = fog_types_of(r, q.data(), nq, qt.data()) & ~int32_t(cfs_change);
     if (t == cfs_free || t == cfs_gray || t == cfs_black) {
         add(r, t);
         return plan;
     }
-    if (r.Right - r.Left > 150 && r.Bottom - r.Top > 150) {
-        for (int32_t w = 0; w < 4; ++w) {
-            TRect q;
-            split_rect4(r, w, q);
-            if (q.Right <= q.Left || q.Bottom <= q.Top) continue;
-            add(q, fog_type_of(q));
-        }
+    if (quarters) {
+        for (int32_t i = 0; i < nq; ++i)
+            add(q[size_t(i)], qt[size_t(i)]);
         return plan;
     }
     add(r, t);

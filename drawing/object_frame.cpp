@@ -110,6 +110,11 @@ void dummy_rect(int32_t xs, int32_t ys, int32_t l, int32_t t, int32_t r, int32_t
     hex_coordinates(xs, ys, x, y);
     out = Rect(x - l, y - t, x + r, y + b);
 }
+
+// Around the pixel point of the obstacle's hex: far up for the tree tops.
+TRect obstacle_rect_at(int32_t x, int32_t y) {
+    return Rect(x - 300, y - 500, x + 300, y + 300);
+}
 } // namespace
 
 void get_dummy_rect_vozidlo(const TQVUnit& u, TRect& r) {
@@ -119,7 +124,9 @@ void get_dummy_rect_budova(const TQVUnit& u, TRect& r) {
     dummy_rect(u.xs, u.ys, 500, 500, 500, 500, r);
 }
 void get_dummy_rect_prekazka(const tprekazka& o, TRect& r) {
-    dummy_rect(o.xs, o.ys, 300, 500, 300, 300, r);
+    int32_t x, y;
+    hex_coordinates(o.xs, o.ys, x, y);
+    r = obstacle_rect_at(x, y);
 }
 void get_dummy_rect_mrtvola(const tmrtvola& m, TRect& r) {
     dummy_rect(m.hex_x, m.hex_y, 200, 200, 200, 200, r);
@@ -276,10 +283,11 @@ void prep_prekazka_(tprekazka& o, int32_t fog) {
     rp->vis = false;
     rp->watermode = 0;
     rp->ignore_alpha = false;
-    TRect r;
-    get_dummy_rect_prekazka(o, r);
-    if (rect_over_mvr(r) && ObjectDrawingHooks.predraw_prekazka_)
-        ObjectDrawingHooks.predraw_prekazka_(o, *rp);
+    // Obstacles stand still: the hex's point found for the rectangle is the drawing's too.
+    int32_t x, y;
+    hex_coordinates(o.xs, o.ys, x, y);
+    if (rect_over_mvr(obstacle_rect_at(x, y)) && ObjectDrawingHooks.predraw_prekazka_)
+        ObjectDrawingHooks.predraw_prekazka_(o, *rp, x, y);
     finish(nullptr, *rp, *o.draw_old_rp);
 }
 

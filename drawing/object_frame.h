@@ -38,7 +38,8 @@ struct TObjectDrawingHooks {
         predraw_zvire_mastodont_;
     std::function<void(TQVBuilding&, TRegPic&, int32_t fog)> predraw_budova_;
     std::function<void(tmrtvola&, TRegPic&)> predraw_meat_;
-    std::function<void(tprekazka&, TRegPic&)> predraw_prekazka_;
+    // With the pixel point of the obstacle's hex, which the frame has already worked out.
+    std::function<void(tprekazka&, TRegPic&, int32_t hex_px, int32_t hex_py)> predraw_prekazka_;
     // The vehicle's engine sound, on while it moves.
     std::function<void(TQVVehicle&, bool on)> engine_sound;
 };

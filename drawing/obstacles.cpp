@@ -39,6 +39,11 @@ uint32_t obstacle_picture(const tprekazka& o) {
 void predraw_prekazka_(tprekazka& o, TRegPic& rp) {
     int32_t x, y;
     hex_coordinates(o.xs, o.ys, x, y);
+    predraw_prekazka_at_(o, rp, x, y);
+}
+
+void predraw_prekazka_at_(tprekazka& o, TRegPic& rp, int32_t hex_px, int32_t hex_py) {
+    int32_t x = hex_px, y = hex_py;
     const tdefenviroment& e = set_rules(o);
     const toffxy off = e.off_xy[o.cislo_v_sade]; // a byte: always inside the 400 entries
     const uint32_t p = obstacle_picture(o);

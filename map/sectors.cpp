@@ -213,17 +213,51 @@ int32_t sectors_get_point_type(int32_t px, int32_t py) {
 }
 
 int32_t sectors_get_rect_type(const TRect& r) {
-    TRect s;
-    rect2sectorrect(r, s);
-    int32_t t = 0;
-    for (int32_t row = s.Top; row < s.Bottom; ++row)
-        for (int32_t col = s.Left; col < s.Right; ++col) {
-            if (!valid_sector(col, row)) continue;
-            sector_update_fogstatus(col, row);
-            t |= sectors[row][col].fogstatus;
-            if (sectors[row][col].border) t |= cfs_border;
-        }
-    return t & ~cfs_change;
+    return sectors_get_rect_types(r, nullptr, 0, nullptr);
+}
+
+int32_t sectors_get_rect_types(const TRect& r, const TRect* parts, int32_t nparts,
+                               int32_t* part_types) {
+    constexpr int32_t max_parts = 4;
+    KELM_ASSERT(nparts >= 0 && nparts <= max_parts && (nparts == 0 || (parts && part_types)));
+    // The sector ranges of the rectangle and of its parts: a part's range may stick out of the
+    // whole's where a corner is off the grid.
+    std::array<TRect, max_parts + 1> range;
+    std::array<int32_t, max_parts + 1> type{};
+    rect2sectorrect(r, range[0]);
+    TRect box = range[0];
+    for (int32_t i = 0; i < nparts; ++i) {
+        rect2sectorrect(parts[i], range[size_t(i + 1)]);
+        joinrects(box, range[size_t(i + 1)], box);
+    }
+    // Each sector's status once, into every range holding it; the sectors outside the whole's
+    // range only when the parts are read.
+    auto inside = [](int32_t col, int32_t row, const TRect& q) {
+        return q.Left <= col && col < q.Right && q.Top <= row && row < q.Bottom;
+    };
+    auto read = [&](const TRect& over, bool outside_whole) {
+        for (int32_t row = over.Top; row < over.Bottom; ++row)
+            for (int32_t col = over.Left; col < over.Right; ++col) {
+                if (!valid_sector(col, row)) continue;
+                if (outside_whole && inside(col, row, range[0])) continue;
+                uint32_t in = 0;
+                for (int32_t k = 0; k <= nparts; ++k)
+                    if (inside(col, row, range[size_t(k)])) in |= 1u << k;
+                if (!in) continue;
+                sector_update_fogstatus(col, row);
+                const tsector& s = sectors[row][col];
+                const int32_t t = s.fogstatus | (s.border ? cfs_border : 0);
+                for (int32_t k = 0; k <= nparts; ++k)
+                    if (in & (1u << k)) type[size_t(k)] |= t;
+            }
+    };
+    read(range[0], false);
+    const int32_t whole = type[0] & ~cfs_change;
+    const bool one_fog = whole == cfs_free || whole == cfs_gray || whole == cfs_black;
+    if (nparts > 0 && !one_fog) read(box, true);
+    for (int32_t i = 0; i < nparts; ++i)
+        part_types[i] = one_fog ? whole : type[size_t(i + 1)] & ~cfs_change;
+    return whole;
 }
 
 bool sectors_get_ground_to_draw(TRect& r, int32_t& type, bool& fulldraw) {

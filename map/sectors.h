@@ -69,6 +69,11 @@ void sectors_set_zobrfog(int32_t hx, int32_t hy, uint8_t code);
 int32_t sectors_get_zobrfog_old(int32_t hx, int32_t hy);
 int32_t sectors_get_point_type(int32_t px, int32_t py);
 int32_t sectors_get_rect_type(const TRect& r);
+// The type of r as sectors_get_rect_type gives it, and of up to four parts of r each into
+// part_types, every sector's fog status worked out once for all of them. Where r is of one fog
+// (free, gray or black) its parts are given r's type, and no sector outside r's is looked at.
+int32_t sectors_get_rect_types(const TRect& r, const TRect* parts, int32_t nparts,
+                               int32_t* part_types);
 bool sectors_get_ground_to_draw(TRect& r, int32_t& type, bool& fulldraw);
 bool sectors_find_hex(int32_t px, int32_t py, uint16_t& hx, uint16_t& hy);
 // The hex under a map pixel and, of its seven nodes (the corners in direction order, the centre as

@@ -58,7 +58,7 @@ void InstallObjectDrawing() {
         return new_registration(name);
     };
     InstallSpriteLoaderHooks();
-    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
+    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_at_;
     InitObjectDrawing();
 }
 

@@ -200,7 +200,13 @@ TEST_F(ObjectDrawing, InvisibleHumansCycleTheirSeeThroughModes) {
 
 TEST_F(ObjectDrawing, ObstacleRectangleReachesFarUpAndLittleDown) {
     int32_t chosen = 0;
-    ObjectDrawingHooks.predraw_prekazka_ = [&](tprekazka&, TRegPic&) { ++chosen; };
+    // The obstacle is drawn at the pixel point of its hex: 28 per column less 14 per row across,
+    // 18 per row down on the flat map.
+    ObjectDrawingHooks.predraw_prekazka_ = [&](tprekazka& p, TRegPic&, int32_t px, int32_t py) {
+        ++chosen;
+        EXPECT_EQ(px, 28 * p.xs - 14 * p.ys);
+        EXPECT_EQ(py, 18 * p.ys);
+    };
     tprekazka o;
     o.draw_rp = new_registration("o");
     o.draw_old_rp = new_registration("o");
@@ -469,6 +475,26 @@ TEST_F(ObjectDrawing, TreesSwayOutOfStepAndBouldersCastTheirShadows) {
         a.typ = c.typ;
         predraw_prekazka_(a, rp);
         EXPECT_EQ(rp.pic_count(), c.count) << int(c.typ);
+    }
+    // Both pictures stand at the hex's point moved by the item's offset, the given point when
+    // the frame hands it over.
+    defenviroments.enviroments[1].off_xy[2] = toffxy{7, -11};
+    a.typ = env_single_tree;
+    const int32_t hx = 28 * a.xs - 14 * a.ys, hy = 18 * a.ys;
+    struct At {
+        int32_t px, py;
+    };
+    for (At at : {At{hx, hy}, At{-40, 900}}) {
+        TRegPic rp("t");
+        if (at.px == hx)
+            predraw_prekazka_(a, rp);
+        else
+            predraw_prekazka_at_(a, rp, at.px, at.py);
+        ASSERT_EQ(rp.pic_count(), 2);
+        for (const auto& item : rp.pic_list) {
+            EXPECT_EQ(item->x, at.px + 7);
+            EXPECT_EQ(item->y, at.py - 11);
+        }
     }
     TRegPic rp("t");
     a.typ = 9;

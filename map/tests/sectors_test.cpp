@@ -247,3 +247,42 @@ TEST_F(Sectors, APixelGivesItsHexAndTheNearestOfTheHexsSevenNodes) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The parts' types read with the whole's are those each part has alone, from the hexes' fog of
+// now, even where the sectors' statuses were worked out before the fog changed; a whole of one
+// fog gives its parts its own type.
+TEST_F(Sectors, PartsReadWithTheWholeHaveTheirOwnTypesFromTheFogOfNow) {
+    make(16, 12);
+    for (int32_t y = 0; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+            sectors_set_zobrfog(x, y, cfs_free);
+    const TRect whole{sec_x, sec_y, sec_x + sec_dx * csector_dx, sec_y + sec_dy * csector_dy};
+    const int32_t mid = whole.Left + (whole.Right - whole.Left) / 2;
+    const std::array<TRect, 2> parts{TRect{whole.Left, whole.Top, mid, whole.Bottom},
+                                     TRect{mid, whole.Top, whole.Right, whole.Bottom}};
+    std::array<int32_t, 2> got{-1, -1};
+    const int32_t free_type = sectors_get_rect_types(whole, parts.data(), 2, got.data());
+    EXPECT_EQ(free_type & ~cfs_border, cfs_free);
+    EXPECT_EQ(got[0], free_type) << "one fog: the parts are the whole's";
+    EXPECT_EQ(got[1], free_type);
+    // The right half's hexes turn gray after the statuses above were worked out.
+    for (int32_t y = 0; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x) {
+            int32_t px, py;
+            hex_coordinates(x, y, px, py);
+            if (px >= mid + 2 * csector_dx) sectors_set_zobrfog(x, y, cfs_gray);
+        }
+    const int32_t t = sectors_get_rect_types(whole, parts.data(), 2, got.data());
+    EXPECT_EQ(t & (cfs_free | cfs_gray), cfs_free | cfs_gray);
+    EXPECT_EQ(got[0], sectors_get_rect_type(parts[0]));
+    EXPECT_EQ(got[1], sectors_get_rect_type(parts[1]));
+    EXPECT_EQ(got[1] & (cfs_free | cfs_gray), cfs_free | cfs_gray);
+    EXPECT_EQ(got[0] & cfs_gray, 0) << "the gray hexes are a sector and more away";
+    EXPECT_EQ(t, sectors_get_rect_type(whole));
+}
+
+} // namespace
+} // namespace kelm

@@ -53,7 +53,7 @@ void WireUnitPictures() {
     UnitPictureHooks.prebarvi_vozidlo = [](TQVVehicle& u) { prebarvi_vozidlo(u); };
     FreeUnitPicturesHook = free_unit_palettes;
     FogObjectHooks.FreePalette = free_remembered_palette;
-    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
+    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_at_;
     // What leaves the map (a unit, a corpse, a battle flag, an obstacle, a remembered object)
     // takes its registrations off the object layer, which redraws where it stood.
     UnitStateHooks.obj_draw_jednotka_opustila_mapu = obj_draw_jednotka_opustila_mapu;
