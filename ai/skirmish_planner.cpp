@@ -355,9 +355,9 @@ int32_t TSkirmishRun::lab_ready(const TQVBuilding& lab, int32_t kind) const {
     return lab.Activity() == 0 ? r * 2 : r;
 }
 
-int32_t TSkirmishRun::fact_ready(const TQVBuilding& f, int32_t group) {
+int32_t TSkirmishRun::fact_ready(const TQVBuilding& factory, int32_t group) {
     const auto& dv = defvehicles;
-    const int32_t act = f.Activity();
+    const int32_t act = factory.Activity();
     if (act != 0 && act != 30 && act != act_factory_construct) return 0;
     const bool producing = act == act_factory_construct;
     int32_t step = 0;
@@ -371,12 +371,14 @@ int32_t TSkirmishRun::fact_ready(const TQVBuilding& f, int32_t group) {
         KELM_ASSERT(!d.weapon.empty());
         for (int32_t w : d.weapon) {
             if (producing) {
-                if (f.crchassis == 0 && f.crengine == 0 && f.crcontrol == 0 && f.crweapon == w) {
+                if (factory.crchassis == 0 && factory.crengine == 0 && factory.crcontrol == 0 &&
+                    factory.crweapon == w) {
                     cenavozidla = {};
                     komponenty = {0, 0, 0, static_cast<int16_t>(w)};
                     return 20000 - step;
                 }
-            } else if (const auto* p = part_of(dv.weapons, w); p && part_makeable(*p, f, s.side)) {
+            } else if (const auto* p = part_of(dv.weapons, w);
+                       p && part_makeable(*p, factory, s.side)) {
                 tcost c{};
                 cena_vozidla(0, 0, 0, c, w);
                 if (affordable(c)) {
@@ -398,8 +400,8 @@ int32_t TSkirmishRun::fact_ready(const TQVBuilding& f, int32_t group) {
                 for (int32_t co : g.control) {
                     const int32_t here = step++;
                     if (producing) {
-                        if (f.crchassis == ch && f.crengine == en && f.crcontrol == co &&
-                            f.crweapon == w) {
+                        if (factory.crchassis == ch && factory.crengine == en &&
+                            factory.crcontrol == co && factory.crweapon == w) {
                             cenavozidla = {};
                             komponenty = {static_cast<int16_t>(ch), static_cast<int16_t>(en),
                                           static_cast<int16_t>(co), static_cast<int16_t>(w)};
@@ -411,9 +413,10 @@ int32_t TSkirmishRun::fact_ready(const TQVBuilding& f, int32_t group) {
                     const auto* pc = part_of(dv.chassis, ch);
                     const auto* pe = part_of(dv.engines, en);
                     const auto* pk = part_of(dv.controls, co);
-                    if (!pw || !pc || !pe || !pk || !part_makeable(*pw, f, s.side) ||
-                        !part_makeable(*pc, f, s.side) || !part_makeable(*pe, f, s.side) ||
-                        !part_makeable(*pk, f, s.side))
+                    if (!pw || !pc || !pe || !pk || !part_makeable(*pw, factory, s.side) ||
+                        !part_makeable(*pc, factory, s.side) ||
+                        !part_makeable(*pe, factory, s.side) ||
+                        !part_makeable(*pk, factory, s.side))
                         continue;
                     int32_t hint = 0;
                     if (!je_mozne_tohle_vozidlo(ch, en, co, w, hint)) continue;

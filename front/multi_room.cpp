@@ -303,24 +303,24 @@ std::string MapInfoText(const TMultiMapData& D) {
         return a + "}";
     };
     const TMultiMap& m = D.MultiMap;
-    std::string map = "{GAMETYPE=" + std::to_string(m.GameType) +
-                      ",DESCRIPTION=" + Safe(lines(m.Description)) +
-                      ",RULES=" + Safe(lines(m.Rules)) + ",RANDOMNATIONS=" + Bool(m.RandomNations) +
-                      ",ADDCOMPBUTTON=" + Bool(m.AddCompButton) + ",CANSPEC=" + Bool(m.CanSpec) +
-                      ",MAPPARAMCOUNT=" + std::to_string(m.MapParamsCount) +
-                      ",RESTRICTTECH=" + Bool(m.RestrictTech) +
-                      ",RESTRICTBUILDINGS=" + Bool(m.RestrictBuildings) + ",MAPPARAMS={";
+    std::string multimap =
+        "{GAMETYPE=" + std::to_string(m.GameType) + ",DESCRIPTION=" + Safe(lines(m.Description)) +
+        ",RULES=" + Safe(lines(m.Rules)) + ",RANDOMNATIONS=" + Bool(m.RandomNations) +
+        ",ADDCOMPBUTTON=" + Bool(m.AddCompButton) + ",CANSPEC=" + Bool(m.CanSpec) +
+        ",MAPPARAMCOUNT=" + std::to_string(m.MapParamsCount) +
+        ",RESTRICTTECH=" + Bool(m.RestrictTech) +
+        ",RESTRICTBUILDINGS=" + Bool(m.RestrictBuildings) + ",MAPPARAMS={";
     for (int32_t i = 0; i < m.MapParamsCount && i < MaxMapParams; ++i) {
         const TMapParam& p = m.MapParams[size_t(i)];
-        map += "[" + std::to_string(i + 1) + "]={NAME=" + Safe(p.Name) +
-               ",TYPE=" + std::to_string(p._Type) + ",ITEMS={NAMES=" + array(p.ListBoxValues) +
-               ",HINTS=" + array(p.ListBoxHints) +
-               ",COUNT=" + std::to_string(p.ListBoxValues.size()) +
-               ",},VALUE=" + std::to_string(p.Value) +
-               ",HINTS=" + array({p.CheckBoxHints[0], p.CheckBoxHints[1]}) +
-               ",ORDER=" + std::to_string(p.Order) + ",},";
+        multimap += "[" + std::to_string(i + 1) + "]={NAME=" + Safe(p.Name) +
+                    ",TYPE=" + std::to_string(p._Type) + ",ITEMS={NAMES=" + array(p.ListBoxValues) +
+                    ",HINTS=" + array(p.ListBoxHints) +
+                    ",COUNT=" + std::to_string(p.ListBoxValues.size()) +
+                    ",},VALUE=" + std::to_string(p.Value) +
+                    ",HINTS=" + array({p.CheckBoxHints[0], p.CheckBoxHints[1]}) +
+                    ",ORDER=" + std::to_string(p.Order) + ",},";
     }
-    map += "},}";
+    multimap += "},}";
     std::string teams;
     for (size_t t = 0; t <= 9; ++t) {
         const TTeamDef& td = D.TeamDef[t];
@@ -339,7 +339,7 @@ std::string MapInfoText(const TMultiMapData& D) {
                  ",ENABLED=" + Bool(sd.Enabled) + ",NATIONS={AR=" + Bool(sd.Nations[2]) +
                  ",US=" + Bool(sd.Nations[1]) + ",RU=" + Bool(sd.Nations[3]) + ",},},";
     }
-    return "{MULTIMAP=" + map + ",TEAMDEF={" + teams + "},SIDEDEF={" + sides + "}}";
+    return "{MULTIMAP=" + multimap + ",TEAMDEF={" + teams + "},SIDEDEF={" + sides + "}}";
 }
 
 TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType, bool League) {
@@ -463,12 +463,12 @@ void TSMulti::CreateServer(bool UseClanbase) {
                        GameOptions.RunAwayWounded, GameOptions.RunAwayNonCombat, 0,
                        GameOptions.RunAwayVehicles ? "1" : "0");
     UpdateMapsList();
-    std::string map = keep;
-    if (map.empty()) map = FFirstMap + "\\" + GetMapFirstWRI(FFirstMap);
+    std::string map_name = keep;
+    if (map_name.empty()) map_name = FFirstMap + "\\" + GetMapFirstWRI(FFirstMap);
     std::string place, wri;
-    MapNameSplit(map, place, wri);
+    MapNameSplit(map_name, place, wri);
     UpdateMapGameTypes(place);
-    Multi->ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, map);
+    Multi->ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, map_name);
     Multi->ChangeParam(TCPParam::CpMapParam, 59, 1, 0, 0, "");
     Map.MultiMap.MapParams[59].Value = 1;
     SetupAvatars();
@@ -571,9 +571,10 @@ void TSMulti::RunningServer_Idle() {
         return;
     }
     RelayChat();
-    int32_t nm = 0, map = 0, ok = 0;
-    Multi->RoomVersions(nm, map, ok);
-    if (nm == LastNM && ok == LastTeamOK && map == LastMap && MultiDef.PlayerCount != 0) return;
+    int32_t nm = 0, map_version = 0, ok = 0;
+    Multi->RoomVersions(nm, map_version, ok);
+    if (nm == LastNM && ok == LastTeamOK && map_version == LastMap && MultiDef.PlayerCount != 0)
+        return;
     if (MultiDef.MapName != LastLoadedMap) {
         std::string place, wri, oldPlace, oldWri;
         MapNameSplit(MultiDef.MapName, place, wri);
@@ -592,7 +593,7 @@ void TSMulti::RunningServer_Idle() {
     SendRestrictions();
     Multi->RoomVersions(LastNM, LastMap, LastTeamOK);
     LastNM = nm;
-    LastMap = map;
+    LastMap = map_version;
 }
 
 namespace {
