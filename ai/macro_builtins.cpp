@@ -424,8 +424,6 @@ void impl_McSParking(tvalue& r, tmythread& thread, TSailArg* a) {
     set_bool(r, mci >= 0);
 }
 
-constexpr int32_t mcs_Build = 1, mcs_Upgrade = 2;
-
 void add_triple(tvalue& list, int32_t a, int32_t b, int32_t c) {
     tvalue item;
     empty_list(item);

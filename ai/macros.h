@@ -52,6 +52,10 @@ constexpr int32_t SE_McRepairSavedVehicle = 54;
 constexpr int32_t SE_McWithdrawTakesUnit = 55;
 constexpr int32_t SE_McWithdrawReturnsUnit = 56;
 
+// The kinds of a skirmish strategy's items, as the scripts number them.
+constexpr int32_t mcs_Build = 1, mcs_Upgrade = 2, mcs_Tech = 3, mcs_Veh = 4, mcs_Fort = 5,
+                  mcs_Fort_Upgrade = 6, mcs_Mat = 7, mcs_Blank = 8;
+
 struct twaypoint {
     int16_t x = 0, y = 0;
 };

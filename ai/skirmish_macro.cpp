@@ -34,10 +34,6 @@ std::span<const tvalue> items(const tvalue* list) {
     return list && list->typ == value_list ? list_items(*list) : std::span<const tvalue>{};
 }
 
-// Script names of the strategy items.
-constexpr int32_t mcs_Build = 1, mcs_Upgrade = 2, mcs_Tech = 3, mcs_Veh = 4, mcs_Fort = 5,
-                  mcs_Fort_Upgrade = 6, mcs_Mat = 7, mcs_Blank = 8;
-
 bool fits(const tvehgroup& g, const TQVVehicle& v) {
     return g.enabled && is_in_plist(v.podvozek, g.chassis) && is_in_plist(v.motor, g.engine) &&
            is_in_plist(v.controler, g.control) && is_in_plist(v.zbran, g.weapon);

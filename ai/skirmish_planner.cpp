@@ -47,7 +47,7 @@ constexpr int32_t kDetected = 6, kUnreachable = 7;
 // Line numbers stop growing here; the weight of such lines is 0 in 80-bit reals long before.
 constexpr int32_t kMaxLine = 1000000;
 
-bool researched(int32_t side, int32_t tech) {
+bool side_has_researched(int32_t side, int32_t tech) {
     return tech >= 1 && tech <= maxtechs && side >= 0 && side <= 9 &&
            techs[static_cast<size_t>(tech)][static_cast<size_t>(side)].res;
 }
@@ -86,7 +86,8 @@ int32_t side_fog_of(int32_t side) {
 // factory offers the extension it is made in.
 template <typename Part>
 bool part_makeable(const Part& p, const TQVBuilding& factory, int32_t side) {
-    return (p.tech == 0 || researched(side, p.tech)) && has_extension(&factory, p.produced_in);
+    return (p.tech == 0 || side_has_researched(side, p.tech)) &&
+           has_extension(&factory, p.produced_in);
 }
 
 template <typename Array> const auto* part_of(const Array& a, int32_t n) {
@@ -125,7 +126,7 @@ bool TSkirmishRun::Plan() {
     if (side < 1) return false;
     s.side = static_cast<int16_t>(side);
     const bool was = s.nejsoubedny;
-    opicaci_delnici = researched(side, 2);
+    opicaci_delnici = side_has_researched(side, 2);
     ActualizeCrates();
     ActualizeVehGroups();
     InitJobs();
@@ -196,7 +197,8 @@ void TSkirmishRun::ActualizeCrates() {
             if (to != k) incl_sezn(code, s.crates[static_cast<size_t>(to)]);
         }
     }
-    const bool far_sight = researched(s.side, 9), placed_sight = researched(s.side, 7);
+    const bool far_sight = side_has_researched(s.side, 9),
+               placed_sight = side_has_researched(s.side, 7);
     // The crates on the map: those of the unit table, then those of the crate list.
     std::vector<const TQVUnit*> all;
     for (int32_t i = 1; i <= njednotek; ++i)
@@ -499,7 +501,7 @@ int32_t TSkirmishRun::best_fortification(int32_t recipe, bool full) {
     for (int32_t k : d.kind) {
         if (k == 31) return 31;
         if (k != 32 && k != 33) continue;
-        if (k == 33 && !researched(s.side, 32)) continue;
+        if (k == 33 && !side_has_researched(s.side, 32)) continue;
         if (!full || (!d.weapon.empty() && get_free_job(tjobtype::j_construct, -recipe) > 0))
             return k;
     }
@@ -568,7 +570,7 @@ void TSkirmishRun::building_job(const tcost& cost, const tmainitem& item, int32_
 bool TSkirmishRun::postavitelna(int32_t type, const tbpos& site) const {
     const tdefbuilding* t = type_rec(type);
     if (!t || try_find_building(t->kind, t->nation) == 0) return false;
-    if (t->tech != 0 && !researched(s.side, t->tech)) return false;
+    if (t->tech != 0 && !side_has_researched(s.side, t->tech)) return false;
     tbuildingcreate r;
     r.unitcr.nplaced = true;
     r.unitcr.x = site.x;
@@ -685,7 +687,7 @@ void TSkirmishRun::building_line(const tmainitem& item, int32_t n) {
     if (k != 29 && k != 30) return;
     const int32_t deposit = Get_spec_at_pos(site.x, site.y, -1);
     if ((deposit != 1 && deposit != 2) || Get_spec_at_pos(site.x, site.y, s.side) != -1) return;
-    if (deposit == 2 && !researched(s.side, 20)) return;
+    if (deposit == 2 && !side_has_researched(s.side, 20)) return;
     const int32_t j = get_free_job(tjobtype::j_building, 0);
     if (j == 0) return;
     TQVBuilding* lab = nullptr;
@@ -772,9 +774,9 @@ void TSkirmishRun::vehicle_line(const tmainitem& item, int32_t n) {
 
 void TSkirmishRun::research_line(const tmainitem& item, int32_t n) {
     int32_t t = item.posb;
-    if (t < 1 || t > maxtechs || researched(s.side, t)) return;
+    if (t < 1 || t > maxtechs || side_has_researched(s.side, t)) return;
     // Prerequisites first; the chain is bounded since each step names a technology not yet had.
-    auto missing = [&](int32_t r) { return r != 0 && !researched(s.side, r); };
+    auto missing = [&](int32_t r) { return r != 0 && !side_has_researched(s.side, r); };
     for (int32_t guard = 0; guard < 2 * maxtechs; ++guard) {
         const tdeftech& d = deftechs[static_cast<size_t>(t)];
         if (missing(d.req1))

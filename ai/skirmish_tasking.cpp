@@ -420,32 +420,32 @@ void TSkirmishRun::task_building(tjob& job) {
 }
 
 void TSkirmishRun::task_construct(tjob& job) {
-    TQVBuilding* building = job.owner;
-    KELM_ASSERT(building);
+    TQVBuilding* factory = job.owner;
+    KELM_ASSERT(factory);
     bool someone_inside = false;
     each_person(job, [&](TQVUnit& u, int32_t) {
-        if (container(u) == building) someone_inside = true;
+        if (container(u) == factory) someone_inside = true;
         if (!is_apeman(u)) {
-            task_prof_change(u, building, 3);
-        } else if (container(u) != building) {
-            give(exit_task(u), 'e', building, false);
+            task_prof_change(u, factory, 3);
+        } else if (container(u) != factory) {
+            give(exit_task(u), 'e', factory, false);
         }
     });
-    destroy_unit_tasks(building);
+    destroy_unit_tasks(factory);
     if (!someone_inside) return;
     const tcomps& c = job.destcomp;
     auto produce = [&](bool replace) {
-        tukol* t = give(*building, 'j', nullptr, replace);
+        tukol* t = give(*factory, 'j', nullptr, replace);
         t->param1 = c.chas + 256 * c.eng;
         t->param2 = c.con + 256 * c.weap;
     };
-    const int32_t act = building->Activity();
+    const int32_t act = factory->Activity();
     if (act == act_stand_by) {
-        give(*building, 'x', nullptr, true);
+        give(*factory, 'x', nullptr, true);
         produce(false);
     } else if (act == act_factory_construct) {
     } else if (fortification_line(job)) {
-        if (job.dest) give(*job.dest, 'W', building, true)->param2 = 256 * c.weap;
+        if (job.dest) give(*job.dest, 'W', factory, true)->param2 = 256 * c.weap;
     } else if (job.destitem && job.destitem->itemtype == titemtype::i_vehicle) {
         produce(true);
     } else {

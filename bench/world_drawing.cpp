@@ -200,8 +200,8 @@ public:
         InstallObjectDrawing();
         init_gr();
         prepare_session(1);
-        kelm::testing::SetMapStateHooks();
-        kelm::testing::SetSessionHooks();
+        kelm::test::SetMapStateHooks();
+        kelm::test::SetSessionHooks();
         InitSessionEngine();
         load_mission("demo", true);
         tick = 40;

@@ -158,10 +158,10 @@ void priprav_obrazky_zbrane(int32_t weapon) {
 
 void nacti_obrazky_vystrelu() {
     if (PicSetsAsShells) return;
-    for (int32_t f = 1; f <= maxfires; ++f) {
-        const std::string& name = defvehicles.fires[size_t(f)];
+    for (int32_t fire = 1; fire <= maxfires; ++fire) {
+        const std::string& name = defvehicles.fires[size_t(fire)];
         if (!name.empty())
-            nacti_gma("efects\\fires\\" + name, pg_vystrely[size_t(f)], graphics_low_mode);
+            nacti_gma("efects\\fires\\" + name, pg_vystrely[size_t(fire)], graphics_low_mode);
     }
 }
 

@@ -221,8 +221,8 @@ void anim_draw_vozidlo_sel(TQVVehicle& v) {
             pic(sel_people, x, y - 4,
                 bar_picture(v.driver->health, v.driver->maxhealth, c_selhp_peoplesize));
         if (fuel) {
-            const int32_t f = int32_t(int64_t(v.fuel) * 40 / v.maxfuel);
-            pic(sel_vehicle, x, y + 3, f + (v.motor == 1 ? 42 : 83));
+            const int32_t fuel_pic = int32_t(int64_t(v.fuel) * 40 / v.maxfuel);
+            pic(sel_vehicle, x, y + 3, fuel_pic + (v.motor == 1 ? 42 : 83));
         }
         if (cargo) draw_cargo(v, x, y);
     }

@@ -33,7 +33,7 @@ constexpr std::array<int32_t, 8> dyrect = {-1, -1, 0, 1, 1, 1, 0, -1};
 // streams are rare cannot stall a tick.
 constexpr int32_t kPlaceAttempts = 1000;
 
-TWaveSettings settings() {
+TWaveSettings wave_settings() {
     TWaveSettings s = WaterHooks.settings ? WaterHooks.settings() : TWaveSettings{};
     s.count = std::clamp(s.count, 0, 50);
     if (s.koef < 1) s.koef = 1;
@@ -206,7 +206,7 @@ void zpracuj_tekoucivlnku(int32_t j) {
 
 void water_do_animation() {
     if (nproud <= 0 || !any_long_stream()) return;
-    const int32_t wanted = std::min(settings().count, maxtekoucichvlnek);
+    const int32_t wanted = std::min(wave_settings().count, maxtekoucichvlnek);
     if (ntekoucichvlnek > wanted)
         ntekoucichvlnek = wanted;
     else
@@ -223,7 +223,7 @@ TRect rp_water_get_vlnka_rect(int32_t wave) {
 void rp_water_draw_vlnka(tlayer* layer, int32_t wave) {
     const TWaveDraw d = place_of(wave, layer);
     if (is_nilrect(d.rect) || !layer->surface || layer->zpitch == 0) return;
-    const TWaveSettings s = settings();
+    const TWaveSettings s = wave_settings();
     const int32_t tr = s.colour & 0xFF, tg = (s.colour >> 8) & 0xFF, tb = (s.colour >> 16) & 0xFF;
     for (int32_t y = d.rect.Top; y < d.rect.Bottom; ++y) {
         uint16_t* row = layer->row(y);

@@ -57,8 +57,8 @@ void predopocitej_zaskuby() {
         }
 }
 
-void kresli_vystrel_(TRegPic& rp, int32_t x, int32_t y, int32_t f, int32_t a, int32_t s, int32_t t,
-                     int32_t z) {
+void kresli_vystrel_(TRegPic& rp, int32_t x, int32_t y, int32_t shot, int32_t a, int32_t s,
+                     int32_t t, int32_t z) {
     KELM_ASSERT(s >= 0 && s <= 35);
     int32_t pic = -1;
     switch (t) {
@@ -88,8 +88,8 @@ void kresli_vystrel_(TRegPic& rp, int32_t x, int32_t y, int32_t f, int32_t a, in
     default:
         break;
     }
-    if (pic < 0 || f < 1 || f > maxfires) return;
-    rp.add_(x, y, nullptr, uint32_t(pic), pg_vystrely[size_t(f)].get(), -z);
+    if (pic < 0 || shot < 1 || shot > maxfires) return;
+    rp.add_(x, y, nullptr, uint32_t(pic), pg_vystrely[size_t(shot)].get(), -z);
 }
 
 bool weap_can_rotate(const TQVUnit& u) {

@@ -113,17 +113,17 @@ void RefreshFaces(uint32_t now) {
             FaceBoxes[k]->FaceCount = int32_t(lists[k].size());
         }
     }
-    for (TMyFace& f : MyFaces) {
-        TQVUnit* unit = unit_by_number(f.Index);
+    for (TMyFace& my_face : MyFaces) {
+        TQVUnit* unit = unit_by_number(my_face.Index);
         if (!unit) throw Exception("Assertion failure");
-        GetUnitIcon(*unit, f.Face->LIcon, f.Face->RIcon);
+        GetUnitIcon(*unit, my_face.Face->LIcon, my_face.Face->RIcon);
         for (size_t k = 1; k <= 4; ++k) {
             uint32_t& state = unit->FlashState[k];
             if (state != 0 && int64_t(state) + 1000 < int64_t(now)) state = 0;
-            const bool lit = state != 0 && (now - f.Face->LastFlash[k]) % 400 < 200;
-            if (lit != f.Face->DoFlash[k]) {
-                if (lit) f.Face->LastFlash[k] = now;
-                f.Face->DoFlash[k] = lit;
+            const bool lit = state != 0 && (now - my_face.Face->LastFlash[k]) % 400 < 200;
+            if (lit != my_face.Face->DoFlash[k]) {
+                if (lit) my_face.Face->LastFlash[k] = now;
+                my_face.Face->DoFlash[k] = lit;
             }
         }
     }

@@ -44,7 +44,7 @@ TKGUI_Element* ElementOf(int32_t id) {
     return id > 0 ? KGUI_Registry.GetElement(id) : nullptr;
 }
 
-uint32_t Now() {
+uint32_t HintClockNow() {
     return HintHooks.Clock ? HintHooks.Clock() : platform::GetTickCount();
 }
 
@@ -99,7 +99,7 @@ void AddHint(const std::u16string& Hint, uint32_t ExpireTime, int32_t Typ, int32
     if (Typ < 0 || Typ > 255) Typ = 0;
     auto hint = std::make_unique<THint>();
     hint->Hint = Hint;
-    hint->Time = Now();
+    hint->Time = HintClockNow();
     hint->ExpireTime = ExpireTime;
     hint->Typ = Typ;
     hint->x = x;
@@ -131,7 +131,7 @@ void HintTick() {
     while (restart) {
         restart = false;
         int32_t e = 0;
-        const uint32_t now = Now();
+        const uint32_t now = HintClockNow();
         for (auto it = GameHints.begin(); it != GameHints.end(); ++it) {
             THint& h = **it;
             if (h.ExpireTime != 0 && now - h.Time > h.ExpireTime) {

@@ -179,9 +179,9 @@ uint32_t TTickTimerSystem::RefreshTick(bool noTick) {
     return Ticks;
 }
 
-std::string FrameCounterText(int32_t fps, int32_t averageFps, uint32_t ticksPerSecond,
+std::string FrameCounterText(int32_t frames_per_second, int32_t averageFps, uint32_t ticksPerSecond,
                              int32_t gameTick) {
-    std::string text = "FPS: " + Padded(fps, 4) + " AFPS: " + Padded(averageFps, 4) +
+    std::string text = "FPS: " + Padded(frames_per_second, 4) + " AFPS: " + Padded(averageFps, 4) +
                        " TPS: " + Padded(ticksPerSecond, 4) + " tck: " + Padded(gameTick, 4);
 #if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
     text += " !!!FULL DEBUG MODE!!!";

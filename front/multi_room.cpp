@@ -303,7 +303,7 @@ std::string MapInfoText(const TMultiMapData& D) {
         return a + "}";
     };
     const TMultiMap& m = D.MultiMap;
-    std::string settings =
+    std::string multimap =
         "{GAMETYPE=" + std::to_string(m.GameType) + ",DESCRIPTION=" + Safe(lines(m.Description)) +
         ",RULES=" + Safe(lines(m.Rules)) + ",RANDOMNATIONS=" + Bool(m.RandomNations) +
         ",ADDCOMPBUTTON=" + Bool(m.AddCompButton) + ",CANSPEC=" + Bool(m.CanSpec) +
@@ -312,7 +312,7 @@ std::string MapInfoText(const TMultiMapData& D) {
         ",RESTRICTBUILDINGS=" + Bool(m.RestrictBuildings) + ",MAPPARAMS={";
     for (int32_t i = 0; i < m.MapParamsCount && i < MaxMapParams; ++i) {
         const TMapParam& p = m.MapParams[size_t(i)];
-        settings += "[" + std::to_string(i + 1) + "]={NAME=" + Safe(p.Name) +
+        multimap += "[" + std::to_string(i + 1) + "]={NAME=" + Safe(p.Name) +
                     ",TYPE=" + std::to_string(p._Type) + ",ITEMS={NAMES=" + array(p.ListBoxValues) +
                     ",HINTS=" + array(p.ListBoxHints) +
                     ",COUNT=" + std::to_string(p.ListBoxValues.size()) +
@@ -320,7 +320,7 @@ std::string MapInfoText(const TMultiMapData& D) {
                     ",HINTS=" + array({p.CheckBoxHints[0], p.CheckBoxHints[1]}) +
                     ",ORDER=" + std::to_string(p.Order) + ",},";
     }
-    settings += "},}";
+    multimap += "},}";
     std::string teams;
     for (size_t t = 0; t <= 9; ++t) {
         const TTeamDef& td = D.TeamDef[t];
@@ -339,7 +339,7 @@ std::string MapInfoText(const TMultiMapData& D) {
                  ",ENABLED=" + Bool(sd.Enabled) + ",NATIONS={AR=" + Bool(sd.Nations[2]) +
                  ",US=" + Bool(sd.Nations[1]) + ",RU=" + Bool(sd.Nations[3]) + ",},},";
     }
-    return "{MULTIMAP=" + settings + ",TEAMDEF={" + teams + "},SIDEDEF={" + sides + "}}";
+    return "{MULTIMAP=" + multimap + ",TEAMDEF={" + teams + "},SIDEDEF={" + sides + "}}";
 }
 
 TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType, bool League) {
@@ -463,12 +463,12 @@ void TSMulti::CreateServer(bool UseClanbase) {
                        GameOptions.RunAwayWounded, GameOptions.RunAwayNonCombat, 0,
                        GameOptions.RunAwayVehicles ? "1" : "0");
     UpdateMapsList();
-    std::string chosen = keep;
-    if (chosen.empty()) chosen = FFirstMap + "\\" + GetMapFirstWRI(FFirstMap);
+    std::string map_name = keep;
+    if (map_name.empty()) map_name = FFirstMap + "\\" + GetMapFirstWRI(FFirstMap);
     std::string place, wri;
-    MapNameSplit(chosen, place, wri);
+    MapNameSplit(map_name, place, wri);
     UpdateMapGameTypes(place);
-    Multi->ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, chosen);
+    Multi->ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, map_name);
     Multi->ChangeParam(TCPParam::CpMapParam, 59, 1, 0, 0, "");
     Map.MultiMap.MapParams[59].Value = 1;
     SetupAvatars();
@@ -571,9 +571,9 @@ void TSMulti::RunningServer_Idle() {
         return;
     }
     RelayChat();
-    int32_t nm = 0, mapVersion = 0, ok = 0;
-    Multi->RoomVersions(nm, mapVersion, ok);
-    if (nm == LastNM && ok == LastTeamOK && mapVersion == LastMap && MultiDef.PlayerCount != 0)
+    int32_t nm = 0, map_version = 0, ok = 0;
+    Multi->RoomVersions(nm, map_version, ok);
+    if (nm == LastNM && ok == LastTeamOK && map_version == LastMap && MultiDef.PlayerCount != 0)
         return;
     if (MultiDef.MapName != LastLoadedMap) {
         std::string place, wri, oldPlace, oldWri;
@@ -593,7 +593,7 @@ void TSMulti::RunningServer_Idle() {
     SendRestrictions();
     Multi->RoomVersions(LastNM, LastMap, LastTeamOK);
     LastNM = nm;
-    LastMap = mapVersion;
+    LastMap = map_version;
 }
 
 namespace {

@@ -18,14 +18,6 @@ namespace kelm {
 
 TKGUI_Scissor_Stack ScissorStack;
 
-namespace {
-
-float F(double v) {
-    return static_cast<float>(v);
-}
-
-} // namespace
-
 // --- primitives ---
 
 double KGUI_ScreenHeight() {
@@ -75,8 +67,9 @@ void KGUI_DrawTexture(const TKGUI_Texture& texture, double x, double y, double w
                       double tx, double ty, double tw, double th) {
     if (!Renderer) return;
     KGUI_BindTexture(static_cast<uint32_t>(texture.ID));
-    Renderer->QuadRender(F(x), F(KGUI_ScreenHeight() - y - h), F(w), F(h), F(tx), F(ty), F(tw),
-                         F(th), false, false);
+    Renderer->QuadRender(AsGLFloat(x), AsGLFloat(KGUI_ScreenHeight() - y - h), AsGLFloat(w),
+                         AsGLFloat(h), AsGLFloat(tx), AsGLFloat(ty), AsGLFloat(tw), AsGLFloat(th),
+                         false, false);
 }
 
 void KGUI_DrawTexture_Actual(const TKGUI_Texture& texture, double x, double y, double w, double h,
@@ -87,7 +80,7 @@ void KGUI_DrawTexture_Actual(const TKGUI_Texture& texture, double x, double y, d
 void KGUI_DrawColouredQuadRGBA(double x, double y, double w, double h, float r, float g, float b,
                                float a) {
     if (!Renderer) return;
-    DrawColouredQuadRGBA(F(x), F(y), F(w), F(h), r, g, b, a);
+    DrawColouredQuadRGBA(AsGLFloat(x), AsGLFloat(y), AsGLFloat(w), AsGLFloat(h), r, g, b, a);
 }
 
 void KGUI_DrawGradient(double x, double y, double w, double h, const TKGUI_Colour& c1,
@@ -97,8 +90,8 @@ void KGUI_DrawGradient(double x, double y, double w, double h, const TKGUI_Colou
     Renderer->QuadColour4f(c1.R, c1.G, c1.B, c1.A);
     Renderer->QuadColour2_4f(c2.R, c2.G, c2.B, c2.A);
     KGUI_BindTexture(Renderer->FWhiteTex);
-    Renderer->QuadRender(F(x), F(KGUI_ScreenHeight() - y - h), F(w), F(h), 0, 0, 1, 1, false,
-                         false);
+    Renderer->QuadRender(AsGLFloat(x), AsGLFloat(KGUI_ScreenHeight() - y - h), AsGLFloat(w),
+                         AsGLFloat(h), 0, 0, 1, 1, false, false);
     MainShaderUse();
 }
 
@@ -119,7 +112,7 @@ void KGUI_FontDrawText(TKGUI_Font& font, const TKGUI_Colour& colour, const std::
     const double saved1 = f->Range(), saved2 = f->Range2();
     if (ranges) f->SetRange(font.MinRange, font.MaxRange);
     f->SetFontShader(colour.R, colour.G, colour.B, alpha * colour.A);
-    f->DrawText(text, F(x), F(y));
+    f->DrawText(text, AsGLFloat(x), AsGLFloat(y));
     f->SetCharGap(0);
     if (ranges) f->SetRange(saved1, saved2);
 }
@@ -213,13 +206,13 @@ void TKGUI_Element::DoBackground(float a) {
                            FShaderCustom[2], FShaderCustom[3]);
         if (!FTexture_Blend) KGUI_SetBlending(false);
         KGUI_BindTexture(t1.ID != 0 ? static_cast<uint32_t>(t1.ID) : Renderer->FWhiteTex);
-        Renderer->QuadRender(F(x), F(KGUI_ScreenHeight() - y - FH), F(FW), F(FH), 0, 0, 1, 1, false,
-                             false);
+        Renderer->QuadRender(AsGLFloat(x), AsGLFloat(KGUI_ScreenHeight() - y - FH), AsGLFloat(FW),
+                             AsGLFloat(FH), 0, 0, 1, 1, false, false);
         if (!FTexture_Blend) KGUI_SetBlending(true);
         Renderer->QuadBindShader();
         Renderer->QuadBindVBO();
         MainShaderUse();
-        FShaderTime += F(KGUI_FrameTime());
+        FShaderTime += AsGLFloat(KGUI_FrameTime());
         return;
     }
     // 2. Texture 1, tinted by the colour.
@@ -397,7 +390,7 @@ void TKGUI_Element::DrawColouredText(const std::u16string& text, const std::stri
         if (run.empty()) continue;
         if (FShadowText) {
             f->SetFontShader(0, 0, 0, c.A * a);
-            f->DrawText(run, F(x + p - 1), F(y + 1));
+            f->DrawText(run, AsGLFloat(x + p - 1), AsGLFloat(y + 1));
         }
         f->SetFontShader(c.R, c.G, c.B, c.A * a);
         FontShaderOutline((FFont.Style & fsOutline) != 0);
@@ -408,13 +401,13 @@ void TKGUI_Element::DrawColouredText(const std::u16string& text, const std::stri
                 f->SetRange(FOutline2Min, FOutline2Max);
                 f->SetFontShader(FOutline2Colour.R, FOutline2Colour.G, FOutline2Colour.B,
                                  FOutline2Colour.A * a);
-                f->DrawText(one, F(x + p), F(y));
+                f->DrawText(one, AsGLFloat(x + p), AsGLFloat(y));
                 f->SetRange(r1, r2);
                 f->SetFontShader(c.R, c.G, c.B, c.A * a);
-                p += f->DrawText(one, F(x + p), F(y));
+                p += f->DrawText(one, AsGLFloat(x + p), AsGLFloat(y));
             }
         } else {
-            p += f->DrawText(run, F(x + p), F(y));
+            p += f->DrawText(run, AsGLFloat(x + p), AsGLFloat(y));
         }
     }
     const TKGUI_Colour& d = colour;

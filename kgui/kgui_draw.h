@@ -13,6 +13,11 @@
 
 namespace kelm {
 
+// A coordinate or colour part as the renderer takes it.
+inline float AsGLFloat(double v) {
+    return static_cast<float>(v);
+}
+
 extern TKGUI_Scissor_Stack ScissorStack;
 
 // Rectangles in window coordinates with the origin at the bottom left.

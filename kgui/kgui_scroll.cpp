@@ -10,14 +10,6 @@
 
 namespace kelm {
 
-namespace {
-
-float F(double v) {
-    return static_cast<float>(v);
-}
-
-} // namespace
-
 TKGUI_Scrollbar* KGUI_ScrollbarOf(TKGUI_Element* e, int32_t n) {
     if (!e || n < 0 || n > 1) return nullptr;
     return dynamic_cast<TKGUI_Scrollbar*>(e->FScrollbar[static_cast<size_t>(n)]);
@@ -166,23 +158,27 @@ void TKGUI_Scrollbar::DrawScroll(int32_t p, int32_t len) {
     if (FScrollType) {
         const int32_t k = tex.Height / 3;
         const double yt = sh - KGUI_Trunc(ay) - p;
-        Renderer->QuadRender(F(ax), F(yt - k), F(FW), F(k), 0, F(2 * k / h), 1, F(k / h), false,
-                             false);
+        Renderer->QuadRender(AsGLFloat(ax), AsGLFloat(yt - k), AsGLFloat(FW), AsGLFloat(k), 0,
+                             AsGLFloat(2 * k / h), 1, AsGLFloat(k / h), false, false);
         // A thumb shorter than its two ends has no middle.
         if (len > 2 * k)
-            Renderer->QuadRender(F(ax), F(yt - k - (len - 2 * k)), F(FW), F(len - 2 * k), 0,
-                                 F(k / h), 1, F(1 / h), false, false);
-        Renderer->QuadRender(F(ax), F(yt - len), F(FW), F(k), 0, 0, 1, F(k / h), false, false);
+            Renderer->QuadRender(AsGLFloat(ax), AsGLFloat(yt - k - (len - 2 * k)), AsGLFloat(FW),
+                                 AsGLFloat(len - 2 * k), 0, AsGLFloat(k / h), 1, AsGLFloat(1 / h),
+                                 false, false);
+        Renderer->QuadRender(AsGLFloat(ax), AsGLFloat(yt - len), AsGLFloat(FW), AsGLFloat(k), 0, 0,
+                             1, AsGLFloat(k / h), false, false);
     } else {
         const int32_t k = tex.Width / 3;
         const double xl = static_cast<double>(KGUI_Trunc(ax)) + p;
         const double yb = sh - ay - FH;
-        Renderer->QuadRender(F(xl + len - k), F(yb), F(k), F(FH), F(2 * k / w), 0, F(k / w), 1,
-                             false, false);
+        Renderer->QuadRender(AsGLFloat(xl + len - k), AsGLFloat(yb), AsGLFloat(k), AsGLFloat(FH),
+                             AsGLFloat(2 * k / w), 0, AsGLFloat(k / w), 1, false, false);
         if (len > 2 * k)
-            Renderer->QuadRender(F(xl + k), F(yb), F(len - 2 * k), F(FH), F(k / w), 0, F(1 / w), 1,
-                                 false, false);
-        Renderer->QuadRender(F(xl), F(yb), F(k), F(FH), 0, 0, F(k / w), 1, false, false);
+            Renderer->QuadRender(AsGLFloat(xl + k), AsGLFloat(yb), AsGLFloat(len - 2 * k),
+                                 AsGLFloat(FH), AsGLFloat(k / w), 0, AsGLFloat(1 / w), 1, false,
+                                 false);
+        Renderer->QuadRender(AsGLFloat(xl), AsGLFloat(yb), AsGLFloat(k), AsGLFloat(FH), 0, 0,
+                             AsGLFloat(k / w), 1, false, false);
     }
 }
 

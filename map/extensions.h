@@ -18,6 +18,10 @@ inline bool makes_vehicles(int32_t kind) {
 inline bool is_extension_kind(int32_t kind) {
     return kind >= 16 && kind <= 25;
 }
+// Building kinds whose placing or removal relinks the side's factories and extensions.
+inline bool relinks_extensions(int32_t kind) {
+    return makes_vehicles(kind) || is_extension_kind(kind);
+}
 
 // Moves a factory's position and facing to extension place j (1..5; others change nothing).
 void get_ext_pos(int32_t& x, int32_t& y, int32_t& facing, int32_t j);

@@ -36,9 +36,6 @@ const tdefclass& class_of(const TQVHuman& h) {
 const tdefattack& active_attack(const TQVHuman& h) {
     return class_of(h).attack[static_cast<size_t>(std::clamp(h.AktivniUtok, 1, 3))];
 }
-int32_t upgrade(const TQVUnit& u, int32_t n) {
-    return get_upgrade_value(n, u.strana);
-}
 
 bool is_rampart_kind(int32_t kind) {
     return kind == bud_armoury || kind == bud_barracks || kind == bud_breast || kind == bud_fort;
@@ -65,6 +62,10 @@ double skilltab(int32_t t, int32_t k) {
     t = std::clamp(t, 0, maxskilltab);
     k = std::clamp(k, maxskillpenalty, maxskill);
     return skilltabs[static_cast<size_t>(t)][static_cast<size_t>(k - maxskillpenalty)];
+}
+
+int32_t unit_upgrade(const TQVUnit& u, int32_t n) {
+    return get_upgrade_value(n, u.strana);
 }
 
 int32_t round_by(int32_t x, double entry) {
@@ -100,7 +101,7 @@ int32_t get_human_speed(const TQVHuman& h) {
 
 int32_t get_basic_human_defend(const TQVHuman& h) {
     if (h.strana != 0 && side_has_tech(h.strana, tech_StimDrugs_id) && h.narod == 2)
-        return pct(h.attr[attrstrength], upgrade(h, upgr_StimDrugs));
+        return pct(h.attr[attrstrength], unit_upgrade(h, upgr_StimDrugs));
     return h.attr[attrstrength];
 }
 int32_t get_human_defend_bonus(const TQVHuman& h) {
@@ -124,11 +125,11 @@ int32_t get_human_defend(const TQVHuman& h) {
 
 int32_t get_human_sight(const TQVHuman& h) {
     if ((h.health <= 250 && !Unit_is_Stimulated(&h)) || h.Slept > 0) return -1;
-    int32_t sight = upgrade(h, upgr_HumanSight) + class_of(h).sight_bonus;
+    int32_t sight = unit_upgrade(h, upgr_HumanSight) + class_of(h).sight_bonus;
     if (h.typ_utoku == typutoku_puska || h.typ_utoku == typutoku_puskalaser)
-        sight += upgrade(h, upgr_SniperRangeSight);
+        sight += unit_upgrade(h, upgr_SniperRangeSight);
     else if (h.typ_utoku == typutoku_bazuka)
-        sight += upgrade(h, upgr_BazookerRangeSight);
+        sight += unit_upgrade(h, upgr_BazookerRangeSight);
     return sight;
 }
 
@@ -151,7 +152,7 @@ int32_t get_basic_human_efficiency(const TQVHuman& h, int32_t kind) {
 }
 int32_t get_human_efficiency(const TQVHuman& h, int32_t kind) {
     int32_t e = get_basic_human_efficiency(h, kind);
-    if (kind == 2 || kind == 3) e = pct(e, upgrade(h, upgr_HandWeaponStrengthVsArmor));
+    if (kind == 2 || kind == 3) e = pct(e, unit_upgrade(h, upgr_HandWeaponStrengthVsArmor));
     return round_by(e, skilltab(skilltabhumanattack, get_human_skill(h, skillcombat)));
 }
 
@@ -233,10 +234,10 @@ void update_human_parameters(TQVHuman& h) {
                                              : get_human_damage(h, d);
     if (h.typ_utoku == typutoku_Kamikaze)
         for (size_t d = 1; d <= 3; ++d)
-            h.utok[d] = pct(h.utok[d], upgrade(h, upgr_ExplosivesStrength));
+            h.utok[d] = pct(h.utok[d], unit_upgrade(h, upgr_ExplosivesStrength));
     if (h.typ_utoku == typutoku_kulomet || h.typ_utoku == typutoku_pistole)
         for (size_t d = 2; d <= 3; ++d)
-            h.utok[d] = pct(h.utok[d], upgrade(h, upgr_HandWeaponStrengthVsArmor));
+            h.utok[d] = pct(h.utok[d], unit_upgrade(h, upgr_HandWeaponStrengthVsArmor));
     switch (static_cast<int32_t>(c.class_type)) {
     case 2:
         h.specrate = get_human_building_rate(h);
@@ -255,11 +256,11 @@ void update_human_parameters(TQVHuman& h) {
         int32_t maxr = a.maxrange;
         const uint8_t type = a.anim_type;
         if (type == typutoku_puska || type == typutoku_puskalaser)
-            maxr += upgrade(h, upgr_SniperRangeSight);
+            maxr += unit_upgrade(h, upgr_SniperRangeSight);
         else if (type == typutoku_bazuka)
-            maxr += upgrade(h, upgr_BazookerRangeSight);
+            maxr += unit_upgrade(h, upgr_BazookerRangeSight);
         else if (type == typutoku_kulomet || type == typutoku_pistole)
-            maxr += upgrade(h, upgr_HandWeaponRangeBonus);
+            maxr += unit_upgrade(h, upgr_HandWeaponRangeBonus);
         if (const TQVBuilding* b = as_building(h.jeuvnitr)) {
             const int32_t kind = get_kind(b->druh);
             const size_t m = static_cast<size_t>(stats_mode());

@@ -44,6 +44,8 @@ double skilltab(int32_t t, int32_t k);
 inline int32_t pct(int32_t x, int32_t u) {
     return static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(u)) / 100;
 }
+// The value of upgrade n (upgr_...) for the unit's side.
+int32_t unit_upgrade(const TQVUnit& u, int32_t n);
 // Round(x * entry) in extended precision, halves to even, saturated to 32 bits.
 int32_t round_by(int32_t x, double entry);
 

@@ -29,10 +29,6 @@ namespace {
 // The activity of a building opening its eon (it sees 3 hexes meanwhile).
 constexpr int32_t activity_eon = 56;
 
-int32_t upgrade(const TQVUnit& u, int32_t n) {
-    return get_upgrade_value(n, u.strana);
-}
-
 const tdefweapon* weapon_def(int32_t w) {
     if (w < 1 || w > maxweapons) return nullptr;
     return &defvehicles.weapons[static_cast<size_t>(w)];
@@ -67,7 +63,7 @@ int32_t sign(int32_t x) {
 int32_t remote_skill(const TQVVehicle& v) {
     const TQVHuman* r = v.Remote_driver;
     if (!r) return 0;
-    return upgrade(v, upgr_RemoteControlSkill) + get_human_skill(*r, skillmechanical) +
+    return unit_upgrade(v, upgr_RemoteControlSkill) + get_human_skill(*r, skillmechanical) +
            (r->RemoteCount - 1) * RemotePenaltyPerVehicle;
 }
 
@@ -82,12 +78,12 @@ int32_t weapon_upgrade_change(const TQVUnit& u, int32_t w) {
     // The rules loader refuses such a weapon whose two times do not sum above 0.
     if (f + g > 0) {
         if (weapon_is_heavy_gun(base))
-            change = 100 - ((pct(f, upgrade(u, upgr_HeavyGunAimingTime)) + g) * 100 / (f + g));
+            change = 100 - ((pct(f, unit_upgrade(u, upgr_HeavyGunAimingTime)) + g) * 100 / (f + g));
         else if (weapon_is_machine_gun(base))
-            change = (pct(g, upgrade(u, upgr_MachineGunFireRate)) + f) * 100 / (f + g) - 100;
+            change = (pct(g, unit_upgrade(u, upgr_MachineGunFireRate)) + f) * 100 / (f + g) - 100;
     }
-    if (weapon_is_gun(base)) change += upgrade(u, upgr_GunStrength) - 100;
-    if (weapon_is_laser(base)) change += upgrade(u, upgr_LaserDamage) - 100;
+    if (weapon_is_gun(base)) change += unit_upgrade(u, upgr_GunStrength) - 100;
+    if (weapon_is_laser(base)) change += unit_upgrade(u, upgr_LaserDamage) - 100;
     return change;
 }
 
@@ -127,11 +123,11 @@ int32_t driver_skill(const TQVVehicle& v) {
     case controler_radar:
         return remote_skill(v);
     case controler_computer:
-        return upgrade(v, upgr_AIskill);
+        return unit_upgrade(v, upgr_AIskill);
     case controler_desertrider:
         return d ? get_human_skill(*d, skillscientistical) : 0;
     case controler_apeman:
-        return upgrade(v, upgr_ApemanDriverSkill);
+        return unit_upgrade(v, upgr_ApemanDriverSkill);
     default:
         return 0;
     }
@@ -143,7 +139,7 @@ int32_t occ_skill(const TQVBuilding& b) {
         const TQVHuman* o = occupant1(b);
         return o ? get_human_skill(*o, skillcombat) : 0;
     }
-    if (kind == bud_turret) return upgrade(b, upgr_AIskill);
+    if (kind == bud_turret) return unit_upgrade(b, upgr_AIskill);
     return 0;
 }
 
@@ -156,23 +152,23 @@ int32_t get_vehicle_speed(const TQVVehicle& v) {
     const TQVHuman* d = as_human(v.driver);
     if (v.typ_vozidla == typvozidla_kombinovane) {
         if (v.motor == motor_spalovaci)
-            s = pct(s, upgrade(v, upgr_OilEngineSpeed));
+            s = pct(s, unit_upgrade(v, upgr_OilEngineSpeed));
         else if (v.motor == motor_solarni)
-            s = pct(s, upgrade(v, upgr_SolarEngineSpeed));
+            s = pct(s, unit_upgrade(v, upgr_SolarEngineSpeed));
         else if (v.motor == motor_kelmiovy)
-            s = pct(s, upgrade(v, upgr_KelmiteEngineSpeed));
+            s = pct(s, unit_upgrade(v, upgr_KelmiteEngineSpeed));
         if (v.controler == controler_human && d)
             s = round_by(s, skilltab(skilltabspeed, get_human_skill(*d, skillmechanical)));
         else if (v.controler == controler_radar && v.Remote_driver)
             s = round_by(s, skilltab(skilltabspeed, remote_skill(v)));
         else if (v.controler == controler_computer)
-            s = round_by(s, skilltab(skilltabspeed, upgrade(v, upgr_AIskill)));
+            s = round_by(s, skilltab(skilltabspeed, unit_upgrade(v, upgr_AIskill)));
         else if (v.controler == controler_apeman)
-            s = round_by(s, skilltab(skilltabspeed, upgrade(v, upgr_ApemanDriverSkill)));
+            s = round_by(s, skilltab(skilltabspeed, unit_upgrade(v, upgr_ApemanDriverSkill)));
         if (v.typ_pohybu == 5 || v.typ_pohybu == 6 || v.typ_pohybu == 9)
-            s = pct(s, upgrade(v, upgr_MorphlingSpeed));
+            s = pct(s, unit_upgrade(v, upgr_MorphlingSpeed));
     } else if (v.typ_vozidla == typvozidla_behemoth) {
-        s = pct(s, upgrade(v, upgr_KelmiteEngineSpeed));
+        s = pct(s, unit_upgrade(v, upgr_KelmiteEngineSpeed));
     } else if (v.typ_vozidla == typvozidla_zvire) {
         if (v.controler == controler_computer)
             s = round_by(s, skilltab(skilltabspeed, Animal_IQ));
@@ -192,18 +188,18 @@ int32_t get_vehicle_defend(const TQVVehicle& v) {
     if (v.typ_vozidla == typvozidla_kombinovane) {
         const int32_t m = v.typ_pohybu;
         if (m == 3 || m == 5 || m == 6 || m == 9)
-            def = pct(def, upgrade(v, upgr_AdvancedChassisArmor));
+            def = pct(def, unit_upgrade(v, upgr_AdvancedChassisArmor));
         if (v.controler == controler_human)
             def = d ? round_by(def, skilltab(skilltabdefend, get_human_skill(*d, skillmechanical)))
                     : def / 2;
         else if (v.controler == controler_radar && v.Remote_driver)
             def = round_by(def, skilltab(skilltabdefend, remote_skill(v)));
         else if (v.controler == controler_computer)
-            def = round_by(def, skilltab(skilltabdefend, upgrade(v, upgr_AIskill)));
+            def = round_by(def, skilltab(skilltabdefend, unit_upgrade(v, upgr_AIskill)));
         else if (v.controler == controler_apeman)
-            def = round_by(def, skilltab(skilltabdefend, upgrade(v, upgr_ApemanDriverSkill)));
+            def = round_by(def, skilltab(skilltabdefend, unit_upgrade(v, upgr_ApemanDriverSkill)));
     } else if (v.typ_vozidla == typvozidla_behemoth) {
-        def = round_by(def, skilltab(skilltabdefend, upgrade(v, upgr_AIskill)));
+        def = round_by(def, skilltab(skilltabdefend, unit_upgrade(v, upgr_AIskill)));
     } else if (v.typ_vozidla == typvozidla_zvire) {
         if (v.controler == controler_computer)
             def = round_by(def, skilltab(skilltabdefend, Animal_IQ));
@@ -216,16 +212,16 @@ int32_t get_vehicle_defend(const TQVVehicle& v) {
 int32_t get_vehicle_sight(const TQVVehicle& v) {
     const tdefweapon* w = weapon_def(v.zbran);
     int32_t r = v.zbran > 1 && w ? w->sight : 9;
-    if (r <= -2) r = upgrade(v, upgr_RadarRange);
+    if (r <= -2) r = unit_upgrade(v, upgr_RadarRange);
     if (v.health <= 250) return -1;
     if (v.typ_vozidla == typvozidla_kombinovane) {
         if (v.controler == controler_human && !v.driver) return -1;
         if (v.controler == controler_radar)
             return Remote_wehicle_can_be_active(&v)
-                       ? r + upgrade(v, upgr_RemoteControlSight) * sign(r)
+                       ? r + unit_upgrade(v, upgr_RemoteControlSight) * sign(r)
                        : -1;
         if (v.controler == controler_computer)
-            return r + upgrade(v, upgr_ComputerVehicleSight) * sign(r);
+            return r + unit_upgrade(v, upgr_ComputerVehicleSight) * sign(r);
         return r;
     }
     if (v.typ_vozidla == typvozidla_zvire && v.controler == controler_desertrider && !v.driver)
@@ -251,9 +247,9 @@ int32_t get_vehicle_damage(const TQVVehicle& v, int32_t kind) {
         case controler_radar:
             return v.Remote_driver ? round_by(b, skilltab(skilltabattack, remote_skill(v))) : b;
         case controler_computer:
-            return round_by(b, skilltab(skilltabattack, upgrade(v, upgr_AIskill)));
+            return round_by(b, skilltab(skilltabattack, unit_upgrade(v, upgr_AIskill)));
         case controler_apeman:
-            return round_by(b, skilltab(skilltabattack, upgrade(v, upgr_ApemanDriverSkill)));
+            return round_by(b, skilltab(skilltabattack, unit_upgrade(v, upgr_ApemanDriverSkill)));
         default:
             return b;
         }
@@ -278,7 +274,8 @@ int32_t get_basic_vehicle_efficiency(const TQVVehicle& v, int32_t kind) {
 int32_t get_vehicle_efficiency(const TQVVehicle& v, int32_t kind) {
     const int32_t e = get_basic_vehicle_efficiency(v, kind);
     int32_t change = weapon_upgrade_change(v, v.zbran);
-    if (v.typ_vozidla == typvozidla_behemoth) change = upgrade(v, upgr_BehemothFirepower) - 100;
+    if (v.typ_vozidla == typvozidla_behemoth)
+        change = unit_upgrade(v, upgr_BehemothFirepower) - 100;
     change += skill_change(e, driver_skill(v));
     return pct(change + 100, e);
 }
@@ -306,7 +303,7 @@ int32_t get_building_damage(const TQVBuilding& b, int32_t kind) {
         const TQVHuman* o = occupant1(b);
         return o ? round_by(base, skilltab(skilltabattack, get_human_skill(*o, skillcombat))) : 0;
     }
-    return round_by(base, skilltab(skilltabattack, upgrade(b, upgr_AIskill)));
+    return round_by(base, skilltab(skilltabattack, unit_upgrade(b, upgr_AIskill)));
 }
 
 int32_t get_basic_building_efficiency(const TQVBuilding& b, int32_t kind) {
@@ -334,12 +331,13 @@ int32_t get_building_running_rate(const TQVBuilding& b) {
     case bud_ppkelmium:
         return rate(static_cast<double>(oil_consume_rate) *
                         defupgrades[upgr_OilEngineConsumption].values[0],
-                    upgrade(b, upgr_OilEngineConsumption));
+                    unit_upgrade(b, upgr_OilEngineConsumption));
     case bud_moil:
-        return rate(static_cast<double>(oil_mining_rate) * 100, upgrade(b, upgr_OilMiningSpeed));
+        return rate(static_cast<double>(oil_mining_rate) * 100,
+                    unit_upgrade(b, upgr_OilMiningSpeed));
     case bud_mkelmium:
         return rate(static_cast<double>(sib_mining_rate) * 100,
-                    upgrade(b, upgr_KelmiteMiningSpeed));
+                    unit_upgrade(b, upgr_KelmiteMiningSpeed));
     default:
         return 0;
     }
@@ -361,17 +359,19 @@ void update_vehicle_parameters(TQVVehicle& v) {
     for (size_t d = 1; d <= 3; ++d) {
         int32_t u = get_vehicle_damage(v, static_cast<int32_t>(d));
         if (v.typ_utoku == typutoku_Kamikaze || v.typ_utoku == typutoku_selfdestruct)
-            u = pct(u, upgrade(v, upgr_ExplosivesStrength));
-        if (v.typ_vozidla == typvozidla_behemoth) u = pct(u, upgrade(v, upgr_BehemothFirepower));
-        if (weapon_is_gun(base)) u = pct(u, upgrade(v, upgr_GunStrength));
-        if (weapon_is_laser(base)) u = pct(u, upgrade(v, upgr_LaserDamage));
+            u = pct(u, unit_upgrade(v, upgr_ExplosivesStrength));
+        if (v.typ_vozidla == typvozidla_behemoth)
+            u = pct(u, unit_upgrade(v, upgr_BehemothFirepower));
+        if (weapon_is_gun(base)) u = pct(u, unit_upgrade(v, upgr_GunStrength));
+        if (weapon_is_laser(base)) u = pct(u, unit_upgrade(v, upgr_LaserDamage));
         v.utok[d] = u;
     }
     if (w) {
         int32_t maxr = w->attack.maxrange;
-        if (weapon_is_rocket_launcher(base)) maxr += upgrade(v, upgr_RocketLauncherRangeBonus);
-        if (weapon_is_kelmite_rocket(base)) maxr = pct(upgrade(v, upgr_KelmiteRocketRange), maxr);
-        if (weapon_is_laser(base)) maxr += upgrade(v, upgr_LaserRange);
+        if (weapon_is_rocket_launcher(base)) maxr += unit_upgrade(v, upgr_RocketLauncherRangeBonus);
+        if (weapon_is_kelmite_rocket(base))
+            maxr = pct(unit_upgrade(v, upgr_KelmiteRocketRange), maxr);
+        if (weapon_is_laser(base)) maxr += unit_upgrade(v, upgr_LaserRange);
         v.min_dosah_utoku = static_cast<uint8_t>(w->attack.minrange);
         v.max_dosah_utoku = static_cast<uint8_t>(maxr);
         v.typ_utoku = w->attack.anim_type;
@@ -398,7 +398,7 @@ void update_building_parameters(TQVBuilding& b) {
     if (def && def->weapon > 0) b.zbran = static_cast<uint8_t>(def->weapon);
     // The level counts the quality upgrade only while the refresh runs; byte arithmetic restores
     // the stored level exactly.
-    const int32_t u7 = upgrade(b, upgr_BuildingsQuality);
+    const int32_t u7 = unit_upgrade(b, upgr_BuildingsQuality);
     b.level = static_cast<uint8_t>(b.level + u7);
     const int32_t kind = get_kind(b.druh);
     const bool armed = is_bunker_or_turret(kind) && b.zbran > 0;
@@ -419,7 +419,7 @@ void update_building_parameters(TQVBuilding& b) {
         } else {
             const tdefweapon* sw = weapon_def(b.zbran);
             int32_t s = sw ? sw->sight : 0;
-            if (s <= -2) s = upgrade(b, upgr_RadarRange);
+            if (s <= -2) s = unit_upgrade(b, upgr_RadarRange);
             if (s > 0) s += turret_sight_bonus[mode];
             b.dohled = s;
         }
@@ -440,8 +440,8 @@ void update_building_parameters(TQVBuilding& b) {
     const int32_t base = getBaseWeapon(b.zbran);
     for (size_t d = 1; d <= 3; ++d) {
         int32_t u = get_building_damage(b, static_cast<int32_t>(d));
-        if (weapon_is_gun(base)) u = pct(u, upgrade(b, upgr_GunStrength));
-        if (weapon_is_laser(base)) u = pct(u, upgrade(b, upgr_LaserDamage));
+        if (weapon_is_gun(base)) u = pct(u, unit_upgrade(b, upgr_GunStrength));
+        if (weapon_is_laser(base)) u = pct(u, unit_upgrade(b, upgr_LaserDamage));
         b.utok[d] = u;
     }
     b.viditelnost = 0;
@@ -450,10 +450,11 @@ void update_building_parameters(TQVBuilding& b) {
         b.typ_utoku = 0;
     } else if (w) {
         int32_t maxr = w->attack.maxrange;
-        if (weapon_is_rocket_launcher(base)) maxr += upgrade(b, upgr_RocketLauncherRangeBonus);
-        if (weapon_is_kelmite_rocket(base)) maxr = pct(upgrade(b, upgr_KelmiteRocketRange), maxr);
+        if (weapon_is_rocket_launcher(base)) maxr += unit_upgrade(b, upgr_RocketLauncherRangeBonus);
+        if (weapon_is_kelmite_rocket(base))
+            maxr = pct(unit_upgrade(b, upgr_KelmiteRocketRange), maxr);
         if (maxr > 0) maxr += turret_range_bonus[mode];
-        if (weapon_is_laser(base)) maxr += upgrade(b, upgr_LaserRange);
+        if (weapon_is_laser(base)) maxr += unit_upgrade(b, upgr_LaserRange);
         b.min_dosah_utoku = static_cast<uint8_t>(w->attack.minrange);
         b.max_dosah_utoku = static_cast<uint8_t>(maxr);
         b.typ_utoku = w->attack.anim_type;

@@ -1,6 +1,7 @@
 // The address map and build stamp trailer; see exe_map.h.
 #include "core/diag/exe_map.h"
 
+#include "core/text/little_endian.h"
 #include "platform/ascii_text.h"
 #include "platform/file.h"
 
@@ -18,12 +19,6 @@ void (*ShowTestBuildLabel)(const TTestBuildLabel& label) = nullptr;
 
 namespace {
 
-uint16_t Get16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 void Put16(std::vector<uint8_t>& v, uint16_t x) {
     v.push_back(uint8_t(x));
     v.push_back(uint8_t(x >> 8));

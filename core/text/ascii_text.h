@@ -14,4 +14,8 @@ using platform::AsciiUpper;
 using platform::AsciiUpperChar;
 using platform::TrimBlanks;
 
+inline bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 } // namespace kelm

@@ -33,6 +33,11 @@ public:
 // The bytes from the stream's position to its end, read piece by piece (a stream need not know
 // its size). At most `limit` bytes are taken: a stream that never ends is cut there.
 std::string ReadToEnd(TStream& stream, size_t limit = SIZE_MAX);
+// The same as bytes, for the loaders that parse a buffer.
+inline std::vector<uint8_t> ReadBytesToEnd(TStream& stream) {
+    const std::string bytes = ReadToEnd(stream);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
 
 class TMemoryStream : public TStream {
 public:

@@ -80,7 +80,7 @@ protected:
         InstallObjectDrawing();
         init_gr();
         prepare_session(1);
-        kelm::testing::SetSessionHooks();
+        kelm::test::SetSessionHooks();
         InitSessionEngine();
         load_mission("demo", true);
         tick = 40;

@@ -2,6 +2,7 @@
 #include "core/diag/exception.h"
 #include "editor/colour_profile_edit.h"
 #include "editor/colour_profile_writer.h"
+#include "editor/tests/colour_commands.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,11 @@
 namespace kelm {
 namespace {
 
-tcolorcom com(uint8_t typ, int32_t p1, int32_t p2 = 0, int32_t p3 = 0, std::string text = {}) {
-    tcolorcom c;
-    c.typ = typ;
-    c.param1 = p1;
-    c.param2 = p2;
-    c.param3 = p3;
-    c.params1 = std::move(text);
-    return c;
-}
-
 TEST(ColourProfileEdit, CopiesOwnTheirRulesAndSwapsExchangeContents) {
     tcolorproc p;
-    p.rules.push_back({{com(CC_TYPE, 6)}, {com(CC_RGB, 100, 90, 80), com(CC_ADD, 40, 255)}});
+    p.rules.push_back(
+        {{test::colour_command(CC_TYPE, 6)},
+         {test::colour_command(CC_RGB, 100, 90, 80), test::colour_command(CC_ADD, 40, 255)}});
     p.rules[0].conditions[0].neg = true;
     p.rules.emplace_back();
     const PColorProc copy = copy_coldef(&p);
@@ -41,15 +34,17 @@ TEST(ColourProfileEdit, CopiesOwnTheirRulesAndSwapsExchangeContents) {
 }
 
 TEST(ColourProfileEdit, TheRuleListAndTheGridsShowTheValues) {
-    tcolorrule rule{{com(CC_TYPE, 6), com(CC_INIDENT, 0, 0, 0, "Scout")}, {com(CC_ALL, 120)}};
+    tcolorrule rule{
+        {test::colour_command(CC_TYPE, 6), test::colour_command(CC_INIDENT, 0, 0, 0, "Scout")},
+        {test::colour_command(CC_ALL, 120)}};
     rule.conditions[1].neg = true; // negation is not shown in the list
     EXPECT_EQ(rule_list_text(rule), "type human inident Scout ");
-    EXPECT_EQ(rule_list_text(tcolorrule{{}, {com(CC_HUE, -90)}}), "conditionless");
+    EXPECT_EQ(rule_list_text(tcolorrule{{}, {test::colour_command(CC_HUE, -90)}}), "conditionless");
     EXPECT_EQ(rule_list_text(tcolorrule{}), "empty");
-    EXPECT_EQ(action_value_text(com(CC_RGB, 100, 90, 80)), "100, 90, 80");
-    EXPECT_EQ(action_value_text(com(CC_ADD, 40, 255)), "40, 0000FF");
-    EXPECT_EQ(action_value_text(com(CC_HUE, -90)), "-90");
-    EXPECT_EQ(condition_value_text(com(CC_INDEX, 3)), "3");
+    EXPECT_EQ(action_value_text(test::colour_command(CC_RGB, 100, 90, 80)), "100, 90, 80");
+    EXPECT_EQ(action_value_text(test::colour_command(CC_ADD, 40, 255)), "40, 0000FF");
+    EXPECT_EQ(action_value_text(test::colour_command(CC_HUE, -90)), "-90");
+    EXPECT_EQ(condition_value_text(test::colour_command(CC_INDEX, 3)), "3");
 }
 
 TEST(ColourProfileEdit, SlotNamesAreReadWordByWordAndWrittenBack) {

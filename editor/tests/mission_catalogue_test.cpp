@@ -5,6 +5,7 @@
 #include "core/archive/pak_globals.h"
 #include "editor/colour_profile_writer.h"
 #include "editor/mission_catalogue.h"
+#include "editor/tests/colour_commands.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/game_data.h"
 
@@ -48,18 +49,6 @@ TEST(MissionCatalogue, ADuplicatesNameKeepsLettersDigitsBlanksAndThreeMarks) {
         EXPECT_EQ(clean_duplicate_name(c.typed), c.cleaned) << c.typed;
 }
 
-tcolorcom com(uint8_t typ, int32_t p1, int32_t p2 = 0, int32_t p3 = 0, std::string s = {},
-              bool neg = false) {
-    tcolorcom c;
-    c.typ = typ;
-    c.param1 = p1;
-    c.param2 = p2;
-    c.param3 = p3;
-    c.params1 = std::move(s);
-    c.neg = neg;
-    return c;
-}
-
 TEST(MissionCatalogue, ColourProfilesAreWrittenLineByLineAndReadBack) {
     for (const auto& [value, text] :
          {std::pair{0u, "000000"}, std::pair{255u, "0000FF"}, std::pair{0x1234567u, "1234567"}})
@@ -67,9 +56,11 @@ TEST(MissionCatalogue, ColourProfilesAreWrittenLineByLineAndReadBack) {
     const test::TempFolder folder;
     // Two rules: humans whose identifier lacks "Scout" made redder, then all brighter.
     tcolorproc profile;
-    profile.rules.push_back({{com(CC_TYPE, 6), com(CC_INIDENT, 0, 0, 0, "Scout", true)},
-                             {com(CC_RGB, 100, 90, 80), com(CC_ADD, 40, 0xFF)}});
-    profile.rules.push_back({{}, {com(CC_ALL, 120)}});
+    profile.rules.push_back(
+        {{test::colour_command(CC_TYPE, 6),
+          test::colour_command(CC_INIDENT, 0, 0, 0, "Scout", true)},
+         {test::colour_command(CC_RGB, 100, 90, 80), test::colour_command(CC_ADD, 40, 0xFF)}});
+    profile.rules.push_back({{}, {test::colour_command(CC_ALL, 120)}});
     write_coldef(&profile, folder / "a/colors.txt");
     EXPECT_EQ(test::ReadFile(folder / "a/colors.txt"),
               "begin\r\n? type human\r\n? not inident Scout\r\n ! rgb 100 90 80\r\n ! add 40 "
@@ -87,10 +78,12 @@ TEST(MissionCatalogue, ColourProfilesAreWrittenLineByLineAndReadBack) {
     write_coldef(nullptr, folder / "empty.txt");
     EXPECT_EQ(test::ReadFile(folder / "empty.txt"), "begin\r\nend\r\n");
     tcolorproc odd;
-    odd.rules.push_back({{com(CC_INDEX, 3)}, {}});
+    odd.rules.push_back({{test::colour_command(CC_INDEX, 3)}, {}});
     odd.rules.push_back({});
-    odd.rules.push_back({{com(CC_IDENT, 0, 0, 0, "a \"b\"")}, {com(CC_HUE, -90)}});
-    odd.rules.push_back({{com(CC_IDENT, 0, 0, 0, "")}, {com(CC_ADD, 5, 0)}});
+    odd.rules.push_back({{test::colour_command(CC_IDENT, 0, 0, 0, "a \"b\"")},
+                         {test::colour_command(CC_HUE, -90)}});
+    odd.rules.push_back(
+        {{test::colour_command(CC_IDENT, 0, 0, 0, "")}, {test::colour_command(CC_ADD, 5, 0)}});
     write_coldef(&odd, folder / "odd.txt");
     EXPECT_EQ(test::ReadFile(folder / "odd.txt"),
               "begin\r\nnew\r\n? ident \"a &\"b&\"\"\r\n ! hue -90\r\nnew\r\n? ident \"\"\r\n ! "
@@ -113,7 +106,7 @@ TEST(MissionCatalogue, TheMissionProfileIsSavedOnlyWhenThereIsOne) {
     save_mission_coldef("__AM\\One");
     EXPECT_FALSE(std::filesystem::exists(folder / "Missions/__AM/One/colors.txt"));
     tcolorproc profile;
-    profile.rules.push_back({{}, {com(CC_SAT, 50)}});
+    profile.rules.push_back({{}, {test::colour_command(CC_SAT, 50)}});
     colorproc_local = &profile;
     save_mission_coldef("__AM\\One");
     EXPECT_EQ(test::ReadFile(folder / "Missions/__AM/One/colors.txt"),

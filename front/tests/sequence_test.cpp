@@ -27,7 +27,7 @@ namespace {
 
 using T = TSeq_Action_Type;
 
-std::vector<std::string> Reported;
+std::vector<std::string> SequenceReports;
 std::map<std::string, std::string> Files;
 
 // The archives' names are case-blind.
@@ -47,10 +47,10 @@ protected:
         savedLoader = CustomFileLoader;
         CustomFileLoader = MemoryLoader;
         Files.clear();
-        Reported.clear();
+        SequenceReports.clear();
         SError_Allowed = true;
         SError_Callback = [](const std::string& type, const std::string& message, void*) {
-            Reported.push_back(type + ": " + message);
+            SequenceReports.push_back(type + ": " + message);
         };
         VideoCurrentAnswer = 1;
         SeqVideoHooks = {};
@@ -280,7 +280,7 @@ TEST_F(SequenceTest, VideosOpenOncePerSlotAndHoldTheScriptWhilePlaying) {
         calls.clear();
         EXPECT_FALSE(s.Tick());
         EXPECT_EQ(calls, (std::vector<std::string>{"stop 1", "add videos\\missing.prx"}));
-        EXPECT_EQ(Reported,
+        EXPECT_EQ(SequenceReports,
                   (std::vector<std::string>{"TSEQ: Unable To Play Video <videos\\missing.prx>"}));
         calls.clear();
         // The same video again: its slot's video restarts, no second one opens.
@@ -303,7 +303,7 @@ TEST_F(SequenceTest, WithoutAVideoManagerAPlayIsReportedAndTheScriptGoesOn) {
     TSeq s(nullptr, "");
     s.LoadFromText("play videos\\intro.prx\nresult 7\nend");
     EXPECT_FALSE(s.Tick());
-    EXPECT_EQ(Reported,
+    EXPECT_EQ(SequenceReports,
               (std::vector<std::string>{"TSEQ: Unable To Play Video <videos\\intro.prx>"}));
     EXPECT_FALSE(s.Tick());
     EXPECT_EQ(VideoCurrentAnswer, 7);
@@ -341,7 +341,7 @@ TEST_F(SequenceTest, TheLuaApiStartsASequenceOnAnElementAndItsEndRunsTheCallback
     // No element, no script: errors in the API's words; no player.
     LUAScript->ToLua("QV_SEQ_RUN(9999, 'videos/dm02.seq', 'Done()')");
     LUAScript->ToLua("QV_SEQ_RUN(" + std::to_string(screen) + ", 'videos/none.seq', 'Done()')");
-    EXPECT_EQ(Reported,
+    EXPECT_EQ(SequenceReports,
               (std::vector<std::string>{"QV_SEQ_RUN: Unable to find Element with ID <9999>",
                                         "QV_SEQ_RUN: Unable to load SEQ <videos/none.seq>"}));
     EXPECT_EQ(SequenceFile, nullptr);

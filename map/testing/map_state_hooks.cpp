@@ -12,7 +12,7 @@
 #include "map/unit_stats.h"
 #include "rules/unit_state_hooks.h"
 
-namespace kelm::testing {
+namespace kelm::test {
 
 void SetMapStateHooks() {
     TUnitStateHooks& h = UnitStateHooks;
@@ -50,4 +50,4 @@ void SetTerrainHooks() {
     zkus_jet19_hook = zkus_jet19_na_miste;
 }
 
-} // namespace kelm::testing
+} // namespace kelm::test

@@ -3,11 +3,11 @@
 // because the areas' tests cannot link the programs.
 #pragma once
 
-namespace kelm::testing {
+namespace kelm::test {
 
 // The unit state's power, bases, statistics and sight; the creators' faces and names.
 void SetMapStateHooks();
 // The terrain's blocking and costs and the placement's move tests.
 void SetTerrainHooks();
 
-} // namespace kelm::testing
+} // namespace kelm::test

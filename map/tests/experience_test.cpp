@@ -20,7 +20,7 @@ using test::CreationTest;
 struct Experience : CreationTest {
     void SetUp() override {
         CreationTest::SetUp();
-        testing::SetMapStateHooks();
+        test::SetMapStateHooks();
         ktery_hrac = 1;
         reset_exp_changed();
         UnitStateHooks.DialogLog = [this](const TQVUnit* u, const std::u16string& text,

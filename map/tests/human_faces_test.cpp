@@ -27,7 +27,7 @@ protected:
     }
     void SetUp() override {
         CreationTest::SetUp();
-        testing::SetMapStateHooks();
+        test::SetMapStateHooks();
     }
 };
 

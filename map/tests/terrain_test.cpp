@@ -370,7 +370,7 @@ TEST_F(TerrainFixture, DriveTests) {
 }
 
 TEST_F(TerrainFixture, VehiclesArePlacedByTheirOwnMovementType) {
-    testing::SetTerrainHooks();
+    test::SetTerrainHooks();
     // Water at (cx, cy) closes the shore beside it to wheels, not to a hovercraft.
     at(cx, cy).teren = 4;
     nastav_narocnosti();

@@ -17,7 +17,7 @@ using test::CreationTest;
 struct UnitStats : CreationTest {
     void SetUp() override {
         CreationTest::SetUp();
-        testing::SetMapStateHooks();
+        test::SetMapStateHooks();
         init_techs();
         saved_upgrades_ = defupgrades;
         saved_classes_ = defhumans.classes;

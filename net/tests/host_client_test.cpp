@@ -515,7 +515,7 @@ TEST(HostLockstep, ThreePlayersStayInStepThroughLossDelayAndReordering) {
         test::TGameWorld w(30, 30, 4242);
         for (int32_t p = 0; p < 3; ++p)
             w.AddHuman(5 + 4 * p, 5 + 2 * p, 1 + p);
-        kelm::testing::SetOrderHooks();
+        kelm::test::SetOrderHooks();
         size_t t = 0, taken = 0;
         UnitSimHooks.msg_get = [&](std::string& m) {
             if (!stream || t >= stream->size() || taken >= (*stream)[t].size()) return false;

@@ -65,8 +65,9 @@ int32_t gallery_portrait_at(int32_t x, int32_t y, int32_t columns, int32_t count
 
 std::vector<std::string> gallery_names(const std::vector<std::string>& files) {
     std::vector<std::string> out;
-    for (const std::string& f : files)
-        if (!f.empty() && f[0] != '^' && f.size() > 4) out.push_back(f.substr(0, f.size() - 4));
+    for (const std::string& file : files)
+        if (!file.empty() && file[0] != '^' && file.size() > 4)
+            out.push_back(file.substr(0, file.size() - 4));
     return out;
 }
 
@@ -122,8 +123,8 @@ void TFGallery::fill_gallery_list() {
     GamePakMakeDirList("gallery\\", "*.xgl", "", nullptr, nullptr, list);
     std::vector<std::string> files;
     if (list)
-        for (const TFileInfo& f : list->Items)
-            files.push_back(f.Name);
+        for (const TFileInfo& file : list->Items)
+            files.push_back(file.Name);
     GalleryCombo->clear();
     for (const std::string& name : gallery_names(files))
         GalleryCombo->addItem(QString::fromStdString(name));

@@ -334,19 +334,19 @@ void TFGrassFilter::show_filter() {
                   {EdTo, &TGrassLevels::Max},
                   {EdFlowers, &TGrassLevels::Flowers}};
     const bool any = !LBTerrains->selectedItems().empty() && !LBSlopes->selectedItems().empty();
-    for (const auto& f : fields) {
-        f.edit->setEnabled(any);
+    for (const auto& field : fields) {
+        field.edit->setEnabled(any);
         std::optional<int32_t> shared;
         bool differ = false;
         for (int t = 0; t < LBTerrains->count() && any; ++t)
             for (int s = 0; s < LBSlopes->count(); ++s) {
                 if (!LBTerrains->item(t)->isSelected() || !LBSlopes->item(s)->isSelected())
                     continue;
-                const int32_t v = filter.Grounds[size_t(t) + 1][size_t(s)].*f.value;
+                const int32_t v = filter.Grounds[size_t(t) + 1][size_t(s)].*field.value;
                 if (shared && *shared != v) differ = true;
                 shared = v;
             }
-        f.edit->setText(any && shared && !differ ? QString::number(*shared) : QString());
+        field.edit->setText(any && shared && !differ ? QString::number(*shared) : QString());
     }
     EdConvex->setText(QString::number(filter.Convex));
     EdConcave->setText(QString::number(filter.Concave));
@@ -557,8 +557,9 @@ void TGrassPanel::update_grass_preview() {
             const double dx = i - cx, dy = (j - cy) / 0.866;
             const double d2 = dx * dx + dy * dy;
             if (r * r <= d2) continue;
-            const double f = std::pow(1.0 - std::sqrt(d2) / r, 10.0 / grass_settings.hardness);
-            const double v = std::min(f * grass_settings.strength / 50.0, 1.0);
+            const double falloff =
+                std::pow(1.0 - std::sqrt(d2) / r, 10.0 / grass_settings.hardness);
+            const double v = std::min(falloff * grass_settings.strength / 50.0, 1.0);
             const int red = int(std::nearbyint(v * 255)) % 256 + int(std::nearbyint((1 - v) * 48));
             image.setPixel(i, j, qRgb(std::clamp(red, 0, 255), 0, 0));
         }

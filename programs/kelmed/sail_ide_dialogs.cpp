@@ -510,9 +510,9 @@ TFrmCompileAllSAILResults::TFrmCompileAllSAILResults(QWidget* owner) : QDialog(o
     connect(ButAccept, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TFrmCompileAllSAILResults::SetResults(int compiledCount, int tried,
+void TFrmCompileAllSAILResults::SetResults(int compiled_count, int tried,
                                            const QStringList& failures) {
-    CompiledLabel->setText(QString("%1 of %2 Compiled").arg(compiledCount).arg(tried));
+    CompiledLabel->setText(QString("%1 of %2 Compiled").arg(compiled_count).arg(tried));
     SAILCompileErrors->setPlainText(failures.join("\n"));
 }
 

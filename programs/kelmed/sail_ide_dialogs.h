@@ -131,7 +131,7 @@ private:
 class TFrmCompileAllSAILResults : public QDialog {
 public:
     explicit TFrmCompileAllSAILResults(QWidget* owner);
-    void SetResults(int compiledCount, int tried, const QStringList& failures);
+    void SetResults(int compiled_count, int tried, const QStringList& failures);
     QLabel* CompiledLabel = nullptr;
     QPlainTextEdit* SAILCompileErrors = nullptr;
     QPushButton* ButAccept = nullptr;

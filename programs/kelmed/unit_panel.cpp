@@ -105,7 +105,7 @@ QImage highlighted(const QImage& image) {
 
 } // namespace
 
-QString rules_text(const std::string& label) {
+QString rules_qstring(const std::string& label) {
     std::string text;
     get_string(label, text);
     return QString::fromStdString(text);
@@ -470,7 +470,7 @@ void TUnitPanel::init_unit_panel() {
     ButCancel->hide();
     // The rules' label texts, where they give one.
     const auto caption = [](const std::string& label, const auto& set) {
-        if (const QString text = rules_text(label); !text.isEmpty()) set(text);
+        if (const QString text = rules_qstring(label); !text.isEmpty()) set(text);
     };
     caption(defobjects.OBJECT_LABEL, [this](const QString& t) { BasicBox->setTitle(t); });
     caption(defobjects.XCOORD_LABEL, [this](const QString& t) { XLabel->setText(t); });
@@ -491,7 +491,7 @@ void TUnitPanel::init_unit_panel() {
             [this](const QString& t) { PCVlastnosti->setTabText(2, t); });
     CBStrana->clear();
     for (int32_t side = 0; side <= std::min(nsides, maxsides); ++side)
-        CBStrana->addItem(rules_text(defsides.sides[size_t(side)].name));
+        CBStrana->addItem(rules_qstring(defsides.sides[size_t(side)].name));
     updating_ = false;
     CBStrana->setCurrentIndex(std::min(1, CBStrana->count() - 1));
     RGNarod[1]->setChecked(true);
@@ -515,7 +515,7 @@ void TUnitPanel::fill_class_list() {
     for (int32_t c = 1; c <= std::min(nclasses, maxclasses); ++c) {
         const tdefclass& cls = defhumans.classes[size_t(c)];
         if (cls.nation == nation || (nation != 0 && cls.nation == -1))
-            CBPovolani->addItem(rules_text(cls.name), c);
+            CBPovolani->addItem(rules_qstring(cls.name), c);
     }
     CBPovolani->setVisible(CBPovolani->count() > 0);
     if (CBPovolani->count() > 0) CBPovolani->setCurrentIndex(0);
@@ -529,7 +529,7 @@ void TUnitPanel::fill_chassis_list() {
     CBPodvozek->clear();
     for (int32_t c = 1; c <= std::min(nchassis, maxchassis); ++c) {
         const tdefchassis& ch = defvehicles.chassis[size_t(c)];
-        if (ch.nation == nation && !ch.name.empty()) CBPodvozek->addItem(rules_text(ch.name), c);
+        if (ch.nation == nation && !ch.name.empty()) CBPodvozek->addItem(rules_qstring(ch.name), c);
     }
     CBPodvozek->setVisible(CBPodvozek->count() > 0);
     if (CBPodvozek->count() > 0) CBPodvozek->setCurrentIndex(0);
@@ -549,13 +549,13 @@ void TUnitPanel::fill_vehicle_part_lists() {
     }
     if (shown) {
         for (int32_t c = 1; c <= std::min(ncontrols, maxcontrols); ++c)
-            CBRizeni->addItem(rules_text(defvehicles.controls[size_t(c)].name), c);
+            CBRizeni->addItem(rules_qstring(defvehicles.controls[size_t(c)].name), c);
         for (int32_t e = 1; e <= std::min(nengines, maxengineslots); ++e)
-            CBMotor->addItem(rules_text(defvehicles.engines[size_t(e)].name), e);
+            CBMotor->addItem(rules_qstring(defvehicles.engines[size_t(e)].name), e);
         const int32_t nation = nation_of(RGNarod);
         for (int32_t w = 1; w <= std::min(nweapons, maxweapons); ++w)
             if (defvehicles.weapons[size_t(w)].nation == nation)
-                CBZbran->addItem(rules_text(defvehicles.weapons[size_t(w)].name), w);
+                CBZbran->addItem(rules_qstring(defvehicles.weapons[size_t(w)].name), w);
         if (CBRizeni->count() > 0) CBRizeni->setCurrentIndex(0);
         if (CBMotor->count() > 0) CBMotor->setCurrentIndex(0);
         if (CBZbran->count() > 0) CBZbran->setCurrentIndex(std::min(1, CBZbran->count() - 1));
@@ -575,7 +575,7 @@ void TUnitPanel::fill_building_lists() {
     for (int32_t t = 1; t <= nbuildings && t < int32_t(defbuildings.buildings.size()); ++t) {
         const tdefbuilding& def = defbuildings.buildings[size_t(t)];
         if (def.nation != nation || def.ident.empty()) continue;
-        const QString name = rules_text(def.NAME);
+        const QString name = rules_qstring(def.NAME);
         CBTypBud->addItem(name, t);
         auto* item = new QListWidgetItem(building_icon(t, 40), name, BuildingList);
         item->setData(Qt::UserRole, t);
@@ -588,7 +588,7 @@ void TUnitPanel::fill_building_lists() {
     for (int32_t w = 1; w <= std::min(nweapons, maxweapons); ++w) {
         const tdefweapon& def = defvehicles.weapons[size_t(w)];
         if (def.nation == nation && (def.attack.maxrange > 1 || def.sight < 0 || def.turretable))
-            CBWeapon->addItem(rules_text(def.name), w);
+            CBWeapon->addItem(rules_qstring(def.name), w);
     }
     for (QComboBox* box : {CBTypBud, CBLab1, CBLab2, CBWeapon}) {
         box->setVisible(box != CBTypBud && box->count() > 0);

@@ -160,15 +160,11 @@ bool ends_with_ci(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && AsciiLower(s.substr(s.size() - tail.size())) == tail;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // A save node from a file name without the campaign id and extension ("01-0$2$A"); false for a
 // name the game does not write.
 bool parse_save_name(const std::string& rest, int32_t& mission, std::string& history,
                      char& letter) {
-    if (rest.size() < 4 || !is_digit(rest[0]) || !is_digit(rest[1])) return false;
+    if (rest.size() < 4 || !IsAsciiDigit(rest[0]) || !IsAsciiDigit(rest[1])) return false;
     mission = (rest[0] - '0') * 10 + (rest[1] - '0');
     size_t at = 2;
     if (rest[at] == 'a' || rest[at] == 'b') {
@@ -192,7 +188,7 @@ bool parse_history(const std::string& text, tcampsave& save) {
         if (end == std::string::npos || end == at || end - at > 6) return false;
         int32_t value = 0;
         for (size_t i = at; i < end; ++i) {
-            if (!is_digit(text[i])) return false;
+            if (!IsAsciiDigit(text[i])) return false;
             value = value * 10 + (text[i] - '0');
         }
         if (save.nhist == kCampHistoryMax) return false;

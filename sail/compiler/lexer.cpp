@@ -62,9 +62,6 @@ char read_char() {
     return c;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -101,7 +98,7 @@ void scan_number(char first) {
     std::string text(1, first);
     bool point = false;
     lastdot = false;
-    while (is_digit(next_char) || (next_char == '.' && !point)) {
+    while (IsAsciiDigit(next_char) || (next_char == '.' && !point)) {
         const char c = read_char();
         text += c;
         if (c == '.') {
@@ -186,7 +183,7 @@ void scan_word(char first) {
     next_word.assign(1, first);
     bool ident = is_letter(first);
     while (next_char != 0) {
-        const bool identNext = ident && (is_letter(next_char) || is_digit(next_char));
+        const bool identNext = ident && (is_letter(next_char) || IsAsciiDigit(next_char));
         if (!identNext && !can_be_keyword(next_word + next_char)) break;
         ident = identNext;
         next_word += read_char();
@@ -220,7 +217,7 @@ void scan() {
         }
         break;
     }
-    if (is_digit(c)) return scan_number(c);
+    if (IsAsciiDigit(c)) return scan_number(c);
     if (c == 0) {
         next_key = tok_end_of_file;
         next_word = keystrings(tok_end_of_file);
@@ -332,7 +329,8 @@ bool can_be_keyword(const std::string& s) {
 
 bool can_be_ident(const std::string& s) {
     if (s.empty() || !is_letter(s[0])) return false;
-    return std::all_of(s.begin() + 1, s.end(), [](char c) { return is_letter(c) || is_digit(c); });
+    return std::all_of(s.begin() + 1, s.end(),
+                       [](char c) { return is_letter(c) || IsAsciiDigit(c); });
 }
 
 std::string module_name_of(int32_t module) {

@@ -754,10 +754,10 @@ bool next_is(int32_t t) {
     return true;
 }
 
-bool module(bool campaign, const std::string& name) {
+bool module(bool in_campaign, const std::string& name) {
     (void)levels_ready;
     nesting = 0;
-    campaign_module = campaign;
+    campaign_module = in_campaign;
     akt_module_prefix = "$" + name + ":";
     modules_list.push_back(std::make_unique<tmodule>());
     akt_module = modules_list.back().get();
@@ -766,12 +766,12 @@ bool module(bool campaign, const std::string& name) {
         switch (next_key) {
         case kw_starting:
         case kw_final:
-            if (campaign) error("'starting' or 'final' block in campaign module");
+            if (in_campaign) error("'starting' or 'final' block in in_campaign module");
             new_remark();
             block();
             break;
         case kw_campaign:
-            if (!campaign) error("'campaign' block in mission module");
+            if (!in_campaign) error("'in_campaign' block in mission module");
             new_remark();
             block();
             break;

@@ -11,15 +11,15 @@ namespace {
 // when it is made, so the last instructions of a statement carry the line of the token after it.
 // The code: 0 LD_ADDR_LOC (line 4), 5 LD_INT 1 (5), 8 LD_ADDR_LOC (6) .. 18 LD_INT 1 (7) ..
 // 32 LD_INT 2 (8) .. 41 CALL_QV DebugLog (9), 45 END (10).
-const char* const kScript = "var a;\n"
-                            "starting\n"
-                            "begin\n"
-                            "  a := 1;\n"
-                            "  // a remark\n"
-                            "  a := a + 1;\n"
-                            "  a := a + 2;\n"
-                            "  DebugLog(a);\n"
-                            "end;\n";
+const char* const kMarkedScript = "var a;\n"
+                                  "starting\n"
+                                  "begin\n"
+                                  "  a := 1;\n"
+                                  "  // a remark\n"
+                                  "  a := a + 1;\n"
+                                  "  a := a + 2;\n"
+                                  "  DebugLog(a);\n"
+                                  "end;\n";
 
 class DebugMarks : public CompilerTest {
 protected:
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(DebugMarks, ABreakpointLineMarksTheFirstInstructionFromThatLineOn) {
-    ASSERT_TRUE(Compile({{"-off", ""}, {"+m", kScript}}));
+    ASSERT_TRUE(Compile({{"-off", ""}, {"+m", kMarkedScript}}));
     struct Case {
         int32_t module, line;
         int32_t marked_cell; // -1: nothing is marked
@@ -68,7 +68,7 @@ TEST_F(DebugMarks, ABreakpointLineMarksTheFirstInstructionFromThatLineOn) {
 
 TEST_F(DebugMarks, AModuleNumberPast255IsNotTakenForItsLowByte) {
     std::vector<std::pair<std::string, std::string>> sources(256, {"-off", ""});
-    sources.emplace_back("+m", kScript);
+    sources.emplace_back("+m", kMarkedScript);
     ASSERT_TRUE(Compile(sources));
     EXPECT_FALSE(set_breakpoint_at_line(0, 4, mark_breakpoint));
     EXPECT_TRUE(marked_cells().empty());
@@ -77,7 +77,7 @@ TEST_F(DebugMarks, AModuleNumberPast255IsNotTakenForItsLowByte) {
 }
 
 TEST_F(DebugMarks, TheSchedulerStopsBeforeAMarkAndRunsOnThroughIt) {
-    ASSERT_TRUE(Compile({{"+m", kScript}}));
+    ASSERT_TRUE(Compile({{"+m", kMarkedScript}}));
     ASSERT_TRUE(set_breakpoint_at_line(0, 6, mark_breakpoint));
     RunTicks(0);
     // Stopped before line 6: line 4 has run, nothing was logged.
@@ -93,7 +93,7 @@ TEST_F(DebugMarks, TheSchedulerStopsBeforeAMarkAndRunsOnThroughIt) {
     // Without the editor's runner the marks are ignored.
     SetUp();
     SailMarkedRunner = nullptr;
-    ASSERT_TRUE(Compile({{"+m", kScript}}));
+    ASSERT_TRUE(Compile({{"+m", kMarkedScript}}));
     ASSERT_TRUE(set_breakpoint_at_line(0, 6, mark_breakpoint));
     RunTicks(0);
     EXPECT_EQ(breaked, nullptr);
@@ -101,7 +101,7 @@ TEST_F(DebugMarks, TheSchedulerStopsBeforeAMarkAndRunsOnThroughIt) {
 }
 
 TEST_F(DebugMarks, TraceStepsAnInstructionOrASourceLine) {
-    ASSERT_TRUE(Compile({{"+m", kScript}}));
+    ASSERT_TRUE(Compile({{"+m", kMarkedScript}}));
     ASSERT_TRUE(set_breakpoint_at_line(0, 6, mark_breakpoint));
     RunTicks(0);
     ASSERT_NE(breaked, nullptr);
@@ -131,7 +131,7 @@ TEST_F(DebugMarks, TraceStepsAnInstructionOrASourceLine) {
 }
 
 TEST_F(DebugMarks, AOneShotMarkStopsOnceAndARunawayLoopEndsInItsTick) {
-    ASSERT_TRUE(Compile({{"+m", kScript}}));
+    ASSERT_TRUE(Compile({{"+m", kMarkedScript}}));
     set_mark(first_cell_of_line(0, 7), mark_temporary);
     RunTicks(0);
     ASSERT_NE(breaked, nullptr);

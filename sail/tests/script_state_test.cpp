@@ -36,41 +36,42 @@ protected:
 
 // A script with a function frame, a loop, waits, a list, a real and a string in its variables,
 // a timed trigger and tags.
-const char* const kScript = "var total, items, ratio, word;\n"
-                            "function step(n);\n"
-                            "var k;\n"
-                            "begin\n"
-                            "  for k := 1 to n do\n"
-                            "  begin\n"
-                            "    total := total + k;\n"
-                            "    Wait(1);\n"
-                            "  end;\n"
-                            "  result := total;\n"
-                            "end;\n"
-                            "starting\n"
-                            "begin\n"
-                            "  total := 0; items := [1, [2, 3], 'x']; ratio := 1.5; word := 'ab';\n"
-                            "  SetTag(-4, 7);\n"
-                            "  DebugLog(step(6));\n"
-                            "  DebugLog(step(3));\n"
-                            "end;\n"
-                            "every 4 do begin ratio := ratio * 2; DebugLog(ratio); end;\n";
+const char* const kStateScript =
+    "var total, items, ratio, word;\n"
+    "function step(n);\n"
+    "var k;\n"
+    "begin\n"
+    "  for k := 1 to n do\n"
+    "  begin\n"
+    "    total := total + k;\n"
+    "    Wait(1);\n"
+    "  end;\n"
+    "  result := total;\n"
+    "end;\n"
+    "starting\n"
+    "begin\n"
+    "  total := 0; items := [1, [2, 3], 'x']; ratio := 1.5; word := 'ab';\n"
+    "  SetTag(-4, 7);\n"
+    "  DebugLog(step(6));\n"
+    "  DebugLog(step(3));\n"
+    "end;\n"
+    "every 4 do begin ratio := ratio * 2; DebugLog(ratio); end;\n";
 
 TEST_F(ScriptState, ALoadedRunGoesOnAsTheRunThatNeverStopped) {
-    ASSERT_TRUE(Script(kScript));
+    ASSERT_TRUE(Script(kStateScript));
     Ticks(0, 5);
     const std::string at5 = SAIL_state_text();
     Ticks(6, 30);
     const Log straight = log;
 
     log.clear();
-    ASSERT_TRUE(Script(kScript));
+    ASSERT_TRUE(Script(kStateScript));
     Ticks(0, 4);
     const std::string saved = SAIL_state_text();
     const Log before = log;
 
     ResetTags();
-    ASSERT_TRUE(Script(kScript));
+    ASSERT_TRUE(Script(kStateScript));
     const TSailStateLoad loaded = Apply(saved);
     EXPECT_TRUE(loaded.threads_restored);
     EXPECT_EQ(loaded.notice, "");

@@ -146,10 +146,6 @@ void impl_CreateVehicle(tvalue& result, tmythread&, TSailArg*) {
     set_int(result, v ? v->cislo : 0);
 }
 
-bool relinks_extensions(int32_t kind) {
-    return kind == 2 || kind == 3 || (kind >= 16 && kind <= 25);
-}
-
 // CreateBuilding and the two XYD built-ins; only_test: CanCreateBuildingXYD.
 int32_t building_from_record(bool xyd, int32_t x, int32_t y, int32_t dir, bool only_test) {
     SAILbc.unitcr = SAILuc;

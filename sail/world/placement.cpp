@@ -54,10 +54,6 @@ void companion_parts(TQVUnit& u) {
     step(b->xs2, b->ys2, s + 5);
 }
 
-bool relinks_extensions(int32_t kind) {
-    return kind == 2 || kind == 3 || (kind >= 16 && kind <= 25);
-}
-
 TQVUnit* unplaced(int32_t un) {
     TQVUnit* u = unit_by_number(un);
     return u && !u->placed ? u : nullptr;

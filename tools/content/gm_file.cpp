@@ -36,11 +36,6 @@ uint8_t UpperLetter(uint8_t c) {
     return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
 }
 
-std::vector<uint8_t> ReadRestOfStream(TStream& stream) {
-    const std::string bytes = ReadToEnd(stream);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
 TGM_File::TGM_File(uint8_t type) : FType_(type) {}
@@ -67,7 +62,7 @@ void TGM_File::SaveToFile(const std::string& fileName) {
 }
 
 void TGM_File::LoadFromStream(TStream& stream) {
-    std::vector<uint8_t> bytes = ReadRestOfStream(stream);
+    std::vector<uint8_t> bytes = ReadBytesToEnd(stream);
     LoadFromBytes(bytes.data(), bytes.size());
 }
 

@@ -63,11 +63,6 @@ void Append32(std::vector<uint8_t>& out, uint32_t v) {
     out.insert(out.end(), b, b + 4);
 }
 
-std::vector<uint8_t> ReadRestOfStream(TStream& stream) {
-    const std::string bytes = ReadToEnd(stream);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
 TSMD::TSMD(uint16_t width, uint16_t height) : FW_(width), FH_(height) {}
@@ -213,7 +208,7 @@ void TSMD::SaveToFile(const std::string& fileName) {
 }
 
 void TSMD::LoadFromStream(TStream& stream) {
-    std::vector<uint8_t> bytes = ReadRestOfStream(stream);
+    std::vector<uint8_t> bytes = ReadBytesToEnd(stream);
     LoadFromBytes(bytes.data(), bytes.size());
 }
 

@@ -163,8 +163,8 @@ void TSimWorld::InstallHooks() {
     h = {};
     // The map's answers to the unit state and the move tests, as every program's wiring sets them,
     // and the map's search information from the path search.
-    testing::SetTerrainHooks();
-    testing::SetMapStateHooks();
+    test::SetTerrainHooks();
+    test::SetMapStateHooks();
     // The world's humans name no gallery: asking for one would try to read a gallery file that
     // is not there, and give no face, for every human made.
     face_from_gallery_hook = [](const TFaceRequest& q) {

@@ -8,7 +8,7 @@ namespace {
 
 class TMapHooksEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { kelm::testing::SetMapStateHooks(); }
+    void SetUp() override { kelm::test::SetMapStateHooks(); }
 };
 
 // gtest's own registration of a global environment, before main runs.

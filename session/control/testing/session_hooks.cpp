@@ -8,7 +8,7 @@
 #include "session/orders/testing/order_hooks.h"
 #include "session/tick/game_tick_hooks.h"
 
-namespace kelm::testing {
+namespace kelm::test {
 
 void SetSessionHooks() {
     SetOrderHooks();
@@ -27,4 +27,4 @@ void SetSessionHooks() {
     SessionHooks.next_mission = next_camp_mission;
 }
 
-} // namespace kelm::testing
+} // namespace kelm::test

@@ -3,8 +3,8 @@
 // wiring of every program that runs the game engine binds them.
 #pragma once
 
-namespace kelm::testing {
+namespace kelm::test {
 
 void SetSessionHooks();
 
-} // namespace kelm::testing
+} // namespace kelm::test

@@ -64,7 +64,7 @@ protected:
         ResetGameTickState();
         GameTickHooks = {};
         prepare_session(1);
-        kelm::testing::SetSessionHooks();
+        kelm::test::SetSessionHooks();
         InitSessionEngine();
         OrderHooks.RunLua = [this](const std::string& s) { lua.push_back(s); };
         SessionHooks.CommonHint = [this](int32_t h) { hints.push_back(h); };

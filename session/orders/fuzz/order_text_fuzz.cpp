@@ -20,7 +20,7 @@ struct TFuzzWorld {
     TFuzzWorld() {
         for (int32_t i = 0; i < 6; ++i)
             world.AddHuman(4 + i, 6 + (i % 3), 1 + i % 3);
-        kelm::testing::SetOrderHooks();
+        kelm::test::SetOrderHooks();
         kelm::OrderHooks = {};
         kelm::OrderHooks.OrderDropped = [](const std::string&, const std::string&) {};
     }

@@ -6,7 +6,7 @@
 #include "session/orders/task_list_ops.h"
 #include "units/unit_sim_hooks.h"
 
-namespace kelm::testing {
+namespace kelm::test {
 
 void SetOrderHooks() {
     TUnitSimHooks& h = UnitSimHooks;
@@ -20,4 +20,4 @@ void SetOrderHooks() {
     h.Utec_kdo_muze = Utec_kdo_muze;
 }
 
-} // namespace kelm::testing
+} // namespace kelm::test

@@ -3,8 +3,8 @@
 // them.
 #pragma once
 
-namespace kelm::testing {
+namespace kelm::test {
 
 void SetOrderHooks();
 
-} // namespace kelm::testing
+} // namespace kelm::test

@@ -27,7 +27,7 @@ using test::TGameWorld;
 class GlobalOrders : public ::testing::Test {
 protected:
     void SetUp() override {
-        kelm::testing::SetOrderHooks();
+        kelm::test::SetOrderHooks();
         OrderHooks = {};
         OrderHooks.RunLua = [this](const std::string& s) { lua.push_back(s); };
         OrderHooks.OrderDropped = [this](const std::string& m, const std::string&) {

@@ -43,7 +43,7 @@ std::vector<std::pair<ttaskkind, bool>> tasks_of(const TQVUnit& u) {
 class Orders : public ::testing::Test {
 protected:
     void SetUp() override {
-        kelm::testing::SetOrderHooks();
+        kelm::test::SetOrderHooks();
         OrderHooks = {};
         OrderHooks.OrderDropped = [this](const std::string& m, const std::string&) {
             dropped.push_back(m);
