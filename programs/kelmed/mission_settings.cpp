@@ -121,7 +121,7 @@ void TFAttitudes::FormShow() {
         const std::string& name =
             side <= maxsides ? defsides.sides[size_t(side)].name : std::string();
         SG->setVerticalHeaderItem(
-            side, new QTableWidgetItem(QString("Side %1 (%2)").arg(side).arg(rules_text(name))));
+            side, new QTableWidgetItem(QString("Side %1 (%2)").arg(side).arg(rules_qstring(name))));
     }
     grid_ = attitude_texts_from(attitudes);
     show_grid();

@@ -183,6 +183,6 @@ int32_t find_item_data(const QComboBox* box, int32_t number);
 int32_t combo_data(const QComboBox* box);
 
 // A text of the rules' texts by its label, as the panels show it.
-QString rules_text(const std::string& label);
+QString rules_qstring(const std::string& label);
 
 } // namespace kelm
