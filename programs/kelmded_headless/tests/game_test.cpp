@@ -163,7 +163,7 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     dir.Put("test.ini", "[Main]\nServerName=Test <MAP>\nPort=0\n");
 
     const std::string out = dir / "stdout.txt";
-    const pid_t pid = SpawnServer(dir, out);
+    const pid_t pid = SpawnServer(dir, out, {"-digests"});
     ASSERT_GT(pid, 0);
     struct Reaper {
         pid_t pid;
@@ -186,9 +186,16 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         ASSERT_TRUE(g->InitMulti());
         ASSERT_TRUE(JoinRoom(*g, server)) << test::ReadFile(out);
     }
-    ASSERT_TRUE(WaitFor([&] { return ann.Players().size() == 3; }, 5000));
+    // The list's spectator flags come in a message of their own after the names: a chat sent
+    // before Ann knows the server watches would go to nobody (she has no colour yet).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto players = ann.Players();
+            return players.size() == 3 && players[0].IsSpec;
+        },
+        5000));
     EXPECT_EQ(ann.Players()[0].Name, "SERVER");
-    ann.SendChatMsg("hello dedicated");
+    ASSERT_TRUE(ann.SendChatMsg("hello dedicated"));
 
     // The countdown runs by itself once three are in the room; the guests agree to the teams
     // and report their maps loaded, as the room and the game screen do.
@@ -226,8 +233,10 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     for (size_t t = 0; t < n; ++t)
         ASSERT_EQ(streams[0][t], streams[1][t]) << "tick " << t;
 
-    // Both orders have been carried by a tick before the stop, and the game has gone two ticks
-    // past it, so the server has played that tick however slowly the machine runs.
+    // Both orders have been carried by a tick before the stop, and the server has played that
+    // tick: its game's digest lines ("tick N ...", N the tick it goes on to) say how far it is,
+    // which the clients' ticks do not (the server's game plays them at its own pace).
+    const std::regex played("\ntick (\\d+) ");
     ASSERT_TRUE(WaitFor(
         [&] {
             std::vector<std::string> orders;
@@ -239,9 +248,15 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
                 carried += int32_t(streams[0][t].size());
                 if (!streams[0][t].empty()) last_carrying = t;
             }
-            return carried >= 2 && streams[0].size() >= last_carrying + 3;
+            if (carried < 2) return false;
+            const std::string printed = test::ReadFile(out);
+            int32_t server_tick = 0;
+            for (auto m = std::sregex_iterator(printed.begin(), printed.end(), played);
+                 m != std::sregex_iterator(); ++m)
+                server_tick = std::max(server_tick, int32_t(std::stoi((*m)[1].str())));
+            return size_t(server_tick) > last_carrying;
         },
-        10000));
+        20000));
 
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     int status = 0;
