@@ -229,18 +229,38 @@ void ShowFatalErr(const std::string& text) {
 TObjLog::TObjLog(std::string name, int32_t typ) : Fname(std::move(name)), Ftyp(typ) {}
 
 void TObjLog::reg(const void* obj) {
-    KELM_ASSERT(std::find(Flist.begin(), Flist.end(), obj) == Flist.end());
+    const bool fresh = Fslot.emplace(obj, Flist.size()).second;
+    KELM_ASSERT(fresh);
     Flist.push_back(obj);
 }
 
 void TObjLog::unreg(const void* obj) {
-    auto it = std::find(Flist.begin(), Flist.end(), obj);
-    if (it != Flist.end()) Flist.erase(it);
+    const auto it = Fslot.find(obj);
+    if (it == Fslot.end()) return;
+    Flist[it->second] = nullptr;
+    Fslot.erase(it);
+    // Compacted once the gaps outnumber the living, so the list stays within twice their count.
+    if (Flist.size() < 2 * Fslot.size() + 16) return;
+    size_t kept = 0;
+    for (const void* o : Flist)
+        if (o) {
+            Fslot[o] = kept;
+            Flist[kept++] = o;
+        }
+    Flist.resize(kept);
+}
+
+std::vector<const void*> TObjLog::List() const {
+    std::vector<const void*> live;
+    live.reserve(Fslot.size());
+    for (const void* o : Flist)
+        if (o) live.push_back(o);
+    return live;
 }
 
 void TObjLog::dump() {
     DebugLog(LOG_PRMEM, "start of " + Fname);
-    for (const void* obj : Flist)
+    for (const void* obj : List())
         dump_item(obj);
     DebugLog(LOG_PRMEM, "end of " + Fname);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelm {
@@ -83,11 +84,16 @@ public:
 
     const std::string& Name() const { return Fname; }
     int32_t Typ() const { return Ftyp; }
-    const std::vector<const void*>& List() const { return Flist; }
+    // The registered objects in the order they were registered.
+    std::vector<const void*> List() const;
 
 protected:
     std::string Fname;
+    // Registration order; an object that left leaves a null until the list is compacted. The
+    // slots make registering and leaving cost the same however many objects live (a burst of
+    // thousands of pictures registers at once).
     std::vector<const void*> Flist;
+    std::unordered_map<const void*, size_t> Fslot;
     int32_t Ftyp;
 };
 

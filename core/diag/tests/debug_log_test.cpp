@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -134,6 +135,29 @@ TEST_F(DebugLogTest, ObjectRegistryDumpsAndRefusesDoubleRegistration) {
     FlushLog();
     EXPECT_EQ(ReadFile(LogFile("prmem.txt")),
               "start of layers\r\nlayers unknow object\r\nend of layers\r\n\r\n");
+}
+
+TEST(ObjectRegistry, ListsTheLivingInRegistrationOrderThroughManyComingsAndGoings) {
+    TObjLog reg("pictures", 0);
+    std::vector<int> objects(200);
+    std::vector<const void*> expected;
+    for (int& o : objects)
+        reg.reg(&o);
+    // Every object but each fifth leaves (enough gaps for the list to be compacted on the way),
+    // then the first ten of those come back, after the ones that stayed.
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (i % 5 != 0) reg.unreg(&objects[i]);
+    for (size_t i = 0; i < objects.size(); i += 5)
+        expected.push_back(&objects[i]);
+    for (size_t i = 1; i < 14; ++i)
+        if (i % 5 != 0) {
+            reg.reg(&objects[i]);
+            expected.push_back(&objects[i]);
+        }
+    EXPECT_EQ(reg.List(), expected);
+    EXPECT_THROW(reg.reg(&objects[40]), EAssertionFailed) << "still registered after compaction";
+    reg.unreg(&objects[41]);
+    EXPECT_EQ(reg.List(), expected) << "an object that is not registered changes nothing";
 }
 
 TEST(ObjectRegistryEnd, MarksTheRegistryGoneOnlyWhenItEnds) {
