@@ -11,6 +11,7 @@ What the pictures hold follows the game's picture choices:
   animation sequences name: standing, the two walking steps, aiming to either side, lying and
   crawling, working, climbing. Each body picture carries three points: the head, the weapon and
   the back-blast. "-fal" sets hold twelve pictures a direction of the fall, the last the corpse.
+- heads: 36 directions upright, then 36 bowed; the eyes lie in the first ramp.
 - the tiger: ANIM_COUNT pictures a direction of the sequences a big cat runs through; its fur
   and head are side-coloured, the ramp the game fills with the tiger's skin, or with its tamer's
   side colour once it is tamed.
@@ -18,6 +19,7 @@ What the pictures hold follows the game's picture choices:
   directions tilted up by 1..3 and down by 1..3; each body picture carries the driver's head,
   the weapon, six wheel positions and the special point. Wheels turn in three phases, tracks and
   hover pads hold 72 pictures a phase; engines and control equipment follow the body's numbers.
+  A weapon's mount and barrel are side-coloured, on a vehicle as on a building.
   The mastodon holds 89 pictures a direction (74 living, 15 dying) and its rider set the lower
   rider on the same numbers, then the upper body for the 36 weapon directions at rest and firing.
 - buildings: the construction steps, then per damage level a plain and a working look, in the
@@ -261,8 +263,10 @@ def people_sets(out, listing):
         listing.append((f"people/{symbol}.gmz", base + ".png", 32, 40,
                         [f"side={base}-side.png", f"points={base}.points", "unit"]))
         listing.append((f"people/{symbol}.gms", base + "-shadow.png", 32, 40, []))
+        # The dying palette gets the head's colour list in its ramps 1..145 (an apeman's in
+        # ramps 1..73), so a falling body keeps entries 1..168 free.
         listing.append((f"people/{symbol}-fal.gmz", base + "-fal.png", 32, 40,
-                        [f"side={base}-fal-side.png", "unit"]))
+                        [f"side={base}-fal-side.png", "unit", "hair"]))
         listing.append((f"people/{symbol}-fal.gms", base + "-fal-shadow.png", 32, 40, []))
         if out is None:
             continue
@@ -346,16 +350,20 @@ def tiger_sets(out, listing):
 
 
 def head_sets(out, listing):
+    # The game fills the head's ramps 1..145 from one colour list (its first colour, the skin,
+    # and skin or hair by the colour code), so the set keeps entries 1..168 free of its own
+    # colours; the eyes are drawn in the first ramp and take the head's first colour.
     for sex in ("m", "w"):
         for n in HEADS:
             name = f"people/{sex}-{n}head"
-            listing.append((name + ".gmz", name + ".png", 12, 12, ["unit"]))
+            listing.append((name + ".gmz", name + ".png", 12, 12,
+                            [f"side={name}-side.png", "unit", "hair"]))
             if out is None:
                 continue
-            sheet = Sheet(72, 12, 12, cols=36)
+            sheet, side = Sheet(72, 12, 12, cols=36), Sheet(72, 12, 12, cols=36)
             hair = (60 + 15 * n, 40 + 10 * n, 20, 255) if sex == "m" else (200, 160, 60, 255)
             for i in range(72):
-                c = sheet.cell(i)
+                c, s = sheet.cell(i), side.cell(i)
                 a = 10 * (i % 36)
                 bow = 1 if i >= 36 else 0
                 c.ellipse(0, bow, 4, 4, (220, 175, 135, 255))
@@ -363,7 +371,9 @@ def head_sets(out, listing):
                 c.ellipse(-hx, -1 + bow - hy, 3, 2, hair)
                 fx, fy = view(a, 0, -3)
                 c.ellipse(fx, bow + fy, 1, 1, DARK)
+                s.ellipse(fx, bow + fy, 1, 1, SIDE)
             sheet.save(os.path.join(out, name + ".png"))
+            side.save(os.path.join(out, name + "-side.png"))
 
 
 # ---------------------------------------------------------------- vehicles
@@ -557,23 +567,32 @@ def wheel_sets(out, listing):
 
 
 def weapon_sets(out, listing):
+    # A vehicle's or building's weapon palette gets the side colour in its first ramp: the mount
+    # and the barrel are side-coloured (the sheet's greys choose the shades, the mount the ramp's
+    # brightest, the barrel a darker one); the discharge keeps its own colour.
     for symbol in WEAPONS:
         name = f"vehicles/{symbol}"
-        listing.append((name + ".gmz", name + ".png", 32, 32, [f"points={name}.points"]))
+        listing.append((name + ".gmz", name + ".png", 32, 32,
+                        [f"side={name}-side.png", f"points={name}.points"]))
         if out is None:
             continue
         sheet = Sheet(WEAPON_PICTURES, 32, 32, cols=36)
+        side = Sheet(WEAPON_PICTURES, 32, 32, cols=36)
         points = []
         for i in range(WEAPON_PICTURES):
-            c = sheet.cell(i)
+            c, s = sheet.cell(i), side.cell(i)
             a = 10 * (i % 36)
             x2, y2 = view(a, 0, -13, 0.7)
-            c.ellipse(0, 0, 4, 3, (70, 70, 74, 255))
-            c.line(0, -1, x2, y2 - 1, 2, (50, 50, 54, 255))
+            c.ellipse(0, 0, 4, 3, (200, 200, 204, 255))
+            s.ellipse(0, 0, 4, 3, SIDE)
+            c.line(0, -1, x2, y2 - 1, 2, (100, 100, 104, 255))
+            s.line(0, -1, x2, y2 - 1, 2, SIDE)
             if i >= 216:
                 c.ellipse(x2, y2 - 1, 2, 2, (255, 220, 90, 255))
+                s.ellipse(x2, y2 - 1, 2, 2, CLEAR)
             points.append(f"{round(x2)} {round(y2 - 1)} 4 {round(x2 * 0.8)} {round(y2 - 1)} 4")
         sheet.save(os.path.join(out, name + ".png"))
+        side.save(os.path.join(out, name + "-side.png"))
         with open(os.path.join(out, name + ".points"), "w") as f:
             f.write("\n".join(points) + "\n")
 
