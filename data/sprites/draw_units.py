@@ -485,15 +485,18 @@ def mastodon(out, base, cw, ch):
 
 def rider_sets(out, listing):
     """The mastodon's rider: lower part on the body's numbers, then the upper body."""
+    # The game fills the control palette's first ramp with the side colour: the rider's upper
+    # body wears it, his other colours lie above that ramp.
     name = "vehicles/c-ch_mastodont-ctl_rider"
-    listing.append((name + ".gmz", name + ".png", 32, 32, [f"points={name}.points", "unit"]))
+    listing.append((name + ".gmz", name + ".png", 32, 32,
+                    [f"side={name}-side.png", f"points={name}.points", "unit"]))
     if out is None:
         return
     n = 606
-    sheet = Sheet(n, 32, 32)
+    sheet, side = Sheet(n, 32, 32), Sheet(n, 32, 32)
     points = []
     for i in range(n):
-        c = sheet.cell(i)
+        c, s = sheet.cell(i), side.cell(i)
         p = i + 1
         if p <= 534:
             a = 60 * ((p - 1) // 89)
@@ -503,17 +506,22 @@ def rider_sets(out, listing):
         else:
             zs = (p - 535) % 36
             firing = p >= 571
-            c.ellipse(0, -4, 5, 6, (150, 80, 50, 255))
+            c.ellipse(0, -4, 5, 6, GREY)
+            s.ellipse(0, -4, 5, 6, SIDE)
             x2, y2 = view(10 * zs, 0, -12)
             c.line(0, -4, x2, y2 - 4, 2, (250, 240, 120, 255) if firing else DARK)
+            s.line(0, -4, x2, y2 - 4, 2, CLEAR)
             points.append(f"0 -12 8 {round(x2)} {round(y2 - 4)} 6")
     sheet.save(os.path.join(out, name + ".png"))
+    side.save(os.path.join(out, name + "-side.png"))
     with open(os.path.join(out, name + ".points"), "w") as f:
         f.write("\n".join(points) + "\n")
 
 
 def part_sets(out, listing):
-    """Engines and control equipment of every chassis with a body of 72 pictures."""
+    """Engines and control equipment of every chassis with a body of 72 pictures. The game fills
+    their palettes' first ramp with the side colour, which they leave free: their masks are
+    empty and their own colours lie above it."""
     for symbol, cw, ch, kind in CHASSIS:
         if kind in ("behemoth", "mastodon"):
             continue
@@ -523,17 +531,19 @@ def part_sets(out, listing):
                                     ("c", CONTROLS, (220, 200, 60, 255))):
             for nm in names:
                 name = f"vehicles/{part}-{symbol}-{nm}"
-                listing.append((name + ".gmz", name + ".png", cw, ch, []))
+                listing.append((name + ".gmz", name + ".png", cw, ch,
+                                [f"side={name}-side.png"]))
                 if out is None:
                     continue
                 pics = body_pictures()
-                sheet = Sheet(len(pics), cw, ch)
+                sheet, side = Sheet(len(pics), cw, ch), Sheet(len(pics), cw, ch)
                 for i, (a, t) in enumerate(pics):
                     c = sheet.cell(i)
                     fy = l - 5 if part == "e" else 0
                     x, y = view(a, 0, fy, 0.7)
                     c.ellipse(x, y - 3 - t * 2 * (-fy / l), 3 * k, 2 * k, colour)
                 sheet.save(os.path.join(out, name + ".png"))
+                side.save(os.path.join(out, name + "-side.png"))
 
 
 def wheel_sets(out, listing):
