@@ -19,6 +19,8 @@
 #                                            the armed vehicle on hex (X, Y) shows shades of its
 #                                            side's colour that the same vehicle without a weapon
 #                                            on hex (BX, BY) does not: its weapon's
+#   unit_pixels.py SHOT OX OY heads X Y...   the manual vehicles on hexes (X, Y)... show their
+#                                            drivers' heads in a skin's colours
 #   unit_pixels.py SHOT OX OY wild           the unit the view is centred on, a tiger, shows its
 #                                            fur in the tiger's skin colour
 #   unit_pixels.py SHOT OX OY tamed          it shows side 1's colour and none of that fur
@@ -250,6 +252,26 @@ def weapon_colour(rows, armed, bare):
     return len(plain) > 0 and sum(map(blue, without)) >= 100 and len(own) >= LEAST_WEAPON_PIXELS
 
 
+def skin(p):
+    # A light skin: red leads green, green leads blue; the meadow is green, the side blue, and a
+    # head whose own colours lay in its first ramp came out almost black.
+    r, g, b = p
+    return r >= 150 and r > g + 20 and g > b + 20
+
+
+# A head is 12 pixels across; its face, less the hair and the eyes, shows 30 and more.
+LEAST_SKIN_PIXELS = 20
+
+
+def drivers_heads(rows, hexes):
+    shift = view_shift(patches(rows))
+    if shift is None:
+        return False
+    found = [sum(map(skin, vehicle_box(rows, x, y, shift))) for x, y in hexes]
+    print("skin-coloured pixels on the vehicles:", found)
+    return min(found) >= LEAST_SKIN_PIXELS
+
+
 def fur(p):
     # The tiger's skin ramp (0x3D8BC8, orange) in its brighter half; the dry grass is yellower.
     r, g, b = p
@@ -291,6 +313,9 @@ def main():
     if what == "weapon":
         armed, bare = (int(sys.argv[5]), int(sys.argv[6])), (int(sys.argv[7]), int(sys.argv[8]))
         return 0 if weapon_colour(rows, armed, bare) else 1
+    if what == "heads":
+        numbers = [int(a) for a in sys.argv[5:]]
+        return 0 if drivers_heads(rows, list(zip(numbers[::2], numbers[1::2]))) else 1
     if what in ("lit", "unlit"):
         return 0 if vehicle_colour(rows, int(sys.argv[5]), int(sys.argv[6]), what == "lit") else 1
     later = read(sys.argv[5], ox, oy, W, H)
