@@ -403,8 +403,10 @@ def hull_points(kind, k):
 def chassis_sets(out, listing):
     for symbol, cw, ch, kind in CHASSIS:
         base = f"vehicles/p-{symbol}"
+        # An animal's chassis palette gets its skin in the second ramp too.
+        animal = ["unit"] if kind == "mastodon" else []
         listing.append((base + ".gmz", base + ".png", cw, ch,
-                        [f"side={base}-side.png", f"points={base}.points"]))
+                        [f"side={base}-side.png", f"points={base}.points"] + animal))
         listing.append((base + ".gms", base + "-shadow.png", cw, ch, []))
         if out is None:
             continue
@@ -713,11 +715,14 @@ def extra_sets(out, listing):
                     shadow.cell(i).ellipse(x + 3, y + 6, 4, 2, SHADOW)
                 body.save(os.path.join(out, name + ".png"))
                 shadow.save(os.path.join(out, name + "-shadow.png"))
-    listing.append(("people/dummy_people.gmz", "people/dummy_people.png", 32, 40, []))
+    # The placeholder figure's palette gets the side colour, the skin and the hair in its first
+    # three ramps: its grey body wears the side colour, its other colours lie above them.
+    listing.append(("people/dummy_people.gmz", "people/dummy_people.png", 32, 40,
+                    ["side=people/dummy_people-side.png", "unit", "hair"]))
     listing.append(("misc/dummy_chars.gmz", "misc/dummy_chars.png", 8, 8, []))
     if out is None:
         return
-    figure = Sheet(9, 32, 40)
+    figure, figure_side = Sheet(9, 32, 40), Sheet(9, 32, 40)
     for i in range(9):
         c = figure.cell(i)
         if i < 6:
@@ -727,7 +732,10 @@ def extra_sets(out, listing):
             c.ellipse(0, -14, 3, 3, (255, 220, 90, 255))
         else:
             c.ellipse(0, 4, 7, 9, GREY if i == 7 else (200, 150, 200, 255))
+            if i == 7:
+                figure_side.cell(i).ellipse(0, 4, 7, 9, SIDE)
     figure.save(os.path.join(out, "people/dummy_people.png"))
+    figure_side.save(os.path.join(out, "people/dummy_people-side.png"))
     glyphs = Sheet(26, 8, 8, cols=26)
     # The digits 0..9 (pictures 1..10) in seven segments over pixel columns 2..5 and rows 1..7:
     # a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.

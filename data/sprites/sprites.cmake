@@ -184,7 +184,11 @@ if(KELM_TESTS)
     list(APPEND body_sets ${KELM_SPRITES_OUT}/people/${body}.p16)
     list(APPEND head_sets ${KELM_SPRITES_OUT}/people/${body}-fal.p16)
   endforeach()
-  list(APPEND body_sets ${KELM_SPRITES_OUT}/people/tiger.p16)
+  # The tiger, the mastodon's chassis (its first ramp takes its side's colour or its skin, the
+  # second its skin) and the placeholder figure (side, skin and hair).
+  list(APPEND body_sets ${KELM_SPRITES_OUT}/people/tiger.p16
+       ${KELM_SPRITES_OUT}/vehicles/p-ch_mastodont.p16)
+  list(APPEND head_sets ${KELM_SPRITES_OUT}/people/dummy_people.p16)
   foreach(sex m w)
     foreach(n RANGE 1 9)
       list(APPEND head_sets ${KELM_SPRITES_OUT}/people/${sex}-${n}head.p16)
