@@ -11,6 +11,7 @@ What the pictures hold follows the game's picture choices:
   animation sequences name: standing, the two walking steps, aiming to either side, lying and
   crawling, working, climbing. Each body picture carries three points: the head, the weapon and
   the back-blast. "-fal" sets hold twelve pictures a direction of the fall, the last the corpse.
+- heads: 36 directions upright, then 36 bowed; the eyes lie in the first ramp.
 - the tiger: ANIM_COUNT pictures a direction of the sequences a big cat runs through; its fur
   and head are side-coloured, the ramp the game fills with the tiger's skin, or with its tamer's
   side colour once it is tamed.
@@ -18,6 +19,7 @@ What the pictures hold follows the game's picture choices:
   directions tilted up by 1..3 and down by 1..3; each body picture carries the driver's head,
   the weapon, six wheel positions and the special point. Wheels turn in three phases, tracks and
   hover pads hold 72 pictures a phase; engines and control equipment follow the body's numbers.
+  A weapon's mount and barrel are side-coloured, on a vehicle as on a building.
   The mastodon holds 89 pictures a direction (74 living, 15 dying) and its rider set the lower
   rider on the same numbers, then the upper body for the 36 weapon directions at rest and firing.
 - buildings: the construction steps, then per damage level a plain and a working look, in the
@@ -261,8 +263,10 @@ def people_sets(out, listing):
         listing.append((f"people/{symbol}.gmz", base + ".png", 32, 40,
                         [f"side={base}-side.png", f"points={base}.points", "unit"]))
         listing.append((f"people/{symbol}.gms", base + "-shadow.png", 32, 40, []))
+        # The dying palette gets the head's colour list in its ramps 1..145 (an apeman's in
+        # ramps 1..73), so a falling body keeps entries 1..168 free.
         listing.append((f"people/{symbol}-fal.gmz", base + "-fal.png", 32, 40,
-                        [f"side={base}-fal-side.png", "unit"]))
+                        [f"side={base}-fal-side.png", "unit", "hair"]))
         listing.append((f"people/{symbol}-fal.gms", base + "-fal-shadow.png", 32, 40, []))
         if out is None:
             continue
@@ -346,16 +350,20 @@ def tiger_sets(out, listing):
 
 
 def head_sets(out, listing):
+    # The game fills the head's ramps 1..145 from one colour list (its first colour, the skin,
+    # and skin or hair by the colour code), so the set keeps entries 1..168 free of its own
+    # colours; the eyes are drawn in the first ramp and take the head's first colour.
     for sex in ("m", "w"):
         for n in HEADS:
             name = f"people/{sex}-{n}head"
-            listing.append((name + ".gmz", name + ".png", 12, 12, ["unit"]))
+            listing.append((name + ".gmz", name + ".png", 12, 12,
+                            [f"side={name}-side.png", "unit", "hair"]))
             if out is None:
                 continue
-            sheet = Sheet(72, 12, 12, cols=36)
+            sheet, side = Sheet(72, 12, 12, cols=36), Sheet(72, 12, 12, cols=36)
             hair = (60 + 15 * n, 40 + 10 * n, 20, 255) if sex == "m" else (200, 160, 60, 255)
             for i in range(72):
-                c = sheet.cell(i)
+                c, s = sheet.cell(i), side.cell(i)
                 a = 10 * (i % 36)
                 bow = 1 if i >= 36 else 0
                 c.ellipse(0, bow, 4, 4, (220, 175, 135, 255))
@@ -363,7 +371,9 @@ def head_sets(out, listing):
                 c.ellipse(-hx, -1 + bow - hy, 3, 2, hair)
                 fx, fy = view(a, 0, -3)
                 c.ellipse(fx, bow + fy, 1, 1, DARK)
+                s.ellipse(fx, bow + fy, 1, 1, SIDE)
             sheet.save(os.path.join(out, name + ".png"))
+            side.save(os.path.join(out, name + "-side.png"))
 
 
 # ---------------------------------------------------------------- vehicles
@@ -393,8 +403,10 @@ def hull_points(kind, k):
 def chassis_sets(out, listing):
     for symbol, cw, ch, kind in CHASSIS:
         base = f"vehicles/p-{symbol}"
+        # An animal's chassis palette gets its skin in the second ramp too.
+        animal = ["unit"] if kind == "mastodon" else []
         listing.append((base + ".gmz", base + ".png", cw, ch,
-                        [f"side={base}-side.png", f"points={base}.points"]))
+                        [f"side={base}-side.png", f"points={base}.points"] + animal))
         listing.append((base + ".gms", base + "-shadow.png", cw, ch, []))
         if out is None:
             continue
@@ -475,15 +487,18 @@ def mastodon(out, base, cw, ch):
 
 def rider_sets(out, listing):
     """The mastodon's rider: lower part on the body's numbers, then the upper body."""
+    # The game fills the control palette's first ramp with the side colour: the rider's upper
+    # body wears it, his other colours lie above that ramp.
     name = "vehicles/c-ch_mastodont-ctl_rider"
-    listing.append((name + ".gmz", name + ".png", 32, 32, [f"points={name}.points", "unit"]))
+    listing.append((name + ".gmz", name + ".png", 32, 32,
+                    [f"side={name}-side.png", f"points={name}.points", "unit"]))
     if out is None:
         return
     n = 606
-    sheet = Sheet(n, 32, 32)
+    sheet, side = Sheet(n, 32, 32), Sheet(n, 32, 32)
     points = []
     for i in range(n):
-        c = sheet.cell(i)
+        c, s = sheet.cell(i), side.cell(i)
         p = i + 1
         if p <= 534:
             a = 60 * ((p - 1) // 89)
@@ -493,17 +508,22 @@ def rider_sets(out, listing):
         else:
             zs = (p - 535) % 36
             firing = p >= 571
-            c.ellipse(0, -4, 5, 6, (150, 80, 50, 255))
+            c.ellipse(0, -4, 5, 6, GREY)
+            s.ellipse(0, -4, 5, 6, SIDE)
             x2, y2 = view(10 * zs, 0, -12)
             c.line(0, -4, x2, y2 - 4, 2, (250, 240, 120, 255) if firing else DARK)
+            s.line(0, -4, x2, y2 - 4, 2, CLEAR)
             points.append(f"0 -12 8 {round(x2)} {round(y2 - 4)} 6")
     sheet.save(os.path.join(out, name + ".png"))
+    side.save(os.path.join(out, name + "-side.png"))
     with open(os.path.join(out, name + ".points"), "w") as f:
         f.write("\n".join(points) + "\n")
 
 
 def part_sets(out, listing):
-    """Engines and control equipment of every chassis with a body of 72 pictures."""
+    """Engines and control equipment of every chassis with a body of 72 pictures. The game fills
+    their palettes' first ramp with the side colour, which they leave free: their masks are
+    empty and their own colours lie above it."""
     for symbol, cw, ch, kind in CHASSIS:
         if kind in ("behemoth", "mastodon"):
             continue
@@ -513,17 +533,19 @@ def part_sets(out, listing):
                                     ("c", CONTROLS, (220, 200, 60, 255))):
             for nm in names:
                 name = f"vehicles/{part}-{symbol}-{nm}"
-                listing.append((name + ".gmz", name + ".png", cw, ch, []))
+                listing.append((name + ".gmz", name + ".png", cw, ch,
+                                [f"side={name}-side.png"]))
                 if out is None:
                     continue
                 pics = body_pictures()
-                sheet = Sheet(len(pics), cw, ch)
+                sheet, side = Sheet(len(pics), cw, ch), Sheet(len(pics), cw, ch)
                 for i, (a, t) in enumerate(pics):
                     c = sheet.cell(i)
                     fy = l - 5 if part == "e" else 0
                     x, y = view(a, 0, fy, 0.7)
                     c.ellipse(x, y - 3 - t * 2 * (-fy / l), 3 * k, 2 * k, colour)
                 sheet.save(os.path.join(out, name + ".png"))
+                side.save(os.path.join(out, name + "-side.png"))
 
 
 def wheel_sets(out, listing):
@@ -557,23 +579,32 @@ def wheel_sets(out, listing):
 
 
 def weapon_sets(out, listing):
+    # A vehicle's or building's weapon palette gets the side colour in its first ramp: the mount
+    # and the barrel are side-coloured (the sheet's greys choose the shades, the mount the ramp's
+    # brightest, the barrel a darker one); the discharge keeps its own colour.
     for symbol in WEAPONS:
         name = f"vehicles/{symbol}"
-        listing.append((name + ".gmz", name + ".png", 32, 32, [f"points={name}.points"]))
+        listing.append((name + ".gmz", name + ".png", 32, 32,
+                        [f"side={name}-side.png", f"points={name}.points"]))
         if out is None:
             continue
         sheet = Sheet(WEAPON_PICTURES, 32, 32, cols=36)
+        side = Sheet(WEAPON_PICTURES, 32, 32, cols=36)
         points = []
         for i in range(WEAPON_PICTURES):
-            c = sheet.cell(i)
+            c, s = sheet.cell(i), side.cell(i)
             a = 10 * (i % 36)
             x2, y2 = view(a, 0, -13, 0.7)
-            c.ellipse(0, 0, 4, 3, (70, 70, 74, 255))
-            c.line(0, -1, x2, y2 - 1, 2, (50, 50, 54, 255))
+            c.ellipse(0, 0, 4, 3, (200, 200, 204, 255))
+            s.ellipse(0, 0, 4, 3, SIDE)
+            c.line(0, -1, x2, y2 - 1, 2, (100, 100, 104, 255))
+            s.line(0, -1, x2, y2 - 1, 2, SIDE)
             if i >= 216:
                 c.ellipse(x2, y2 - 1, 2, 2, (255, 220, 90, 255))
+                s.ellipse(x2, y2 - 1, 2, 2, CLEAR)
             points.append(f"{round(x2)} {round(y2 - 1)} 4 {round(x2 * 0.8)} {round(y2 - 1)} 4")
         sheet.save(os.path.join(out, name + ".png"))
+        side.save(os.path.join(out, name + "-side.png"))
         with open(os.path.join(out, name + ".points"), "w") as f:
             f.write("\n".join(points) + "\n")
 
@@ -684,11 +715,14 @@ def extra_sets(out, listing):
                     shadow.cell(i).ellipse(x + 3, y + 6, 4, 2, SHADOW)
                 body.save(os.path.join(out, name + ".png"))
                 shadow.save(os.path.join(out, name + "-shadow.png"))
-    listing.append(("people/dummy_people.gmz", "people/dummy_people.png", 32, 40, []))
+    # The placeholder figure's palette gets the side colour, the skin and the hair in its first
+    # three ramps: its grey body wears the side colour, its other colours lie above them.
+    listing.append(("people/dummy_people.gmz", "people/dummy_people.png", 32, 40,
+                    ["side=people/dummy_people-side.png", "unit", "hair"]))
     listing.append(("misc/dummy_chars.gmz", "misc/dummy_chars.png", 8, 8, []))
     if out is None:
         return
-    figure = Sheet(9, 32, 40)
+    figure, figure_side = Sheet(9, 32, 40), Sheet(9, 32, 40)
     for i in range(9):
         c = figure.cell(i)
         if i < 6:
@@ -698,7 +732,10 @@ def extra_sets(out, listing):
             c.ellipse(0, -14, 3, 3, (255, 220, 90, 255))
         else:
             c.ellipse(0, 4, 7, 9, GREY if i == 7 else (200, 150, 200, 255))
+            if i == 7:
+                figure_side.cell(i).ellipse(0, 4, 7, 9, SIDE)
     figure.save(os.path.join(out, "people/dummy_people.png"))
+    figure_side.save(os.path.join(out, "people/dummy_people-side.png"))
     glyphs = Sheet(26, 8, 8, cols=26)
     # The digits 0..9 (pictures 1..10) in seven segments over pixel columns 2..5 and rows 1..7:
     # a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.

@@ -174,13 +174,44 @@ add_custom_target(kelm_sprites DEPENDS ${KELM_SPRITES_BUILT})
 if(KELM_TESTS)
   # Every shipped sprite set reads back whole, with its palette where it needs one.
   add_test(NAME data_sprites_lint COMMAND kelm_mksprites --check ${KELM_SPRITES_BUILT})
-  # The bodies the game recolours through their side ramp (people by side, the tiger by its skin
-  # or its tamer's side) keep their own colours out of it, as the soldier's set does.
-  set(ramp_sets)
-  foreach(body u-m-eng u-m-mec u-m-sci a-m-noble apeman tiger)
-    list(APPEND ramp_sets ${KELM_SPRITES_OUT}/people/${body}.p16)
+  # The pictures the game recolours keep their own colours out of the ramps it fills: the
+  # bodies' side and skin ramps (the tiger's first ramp takes its skin or its tamer's side), the
+  # seven ramps of the heads and the falling bodies, the side ramp of the weapons, engines and
+  # controls.
+  set(body_sets)
+  set(head_sets)
+  foreach(body u-m-sol u-m-eng u-m-mec u-m-sci a-m-noble apeman)
+    list(APPEND body_sets ${KELM_SPRITES_OUT}/people/${body}.p16)
+    list(APPEND head_sets ${KELM_SPRITES_OUT}/people/${body}-fal.p16)
   endforeach()
+  # The tiger, the mastodon's chassis (its first ramp takes its side's colour or its skin, the
+  # second its skin) and the placeholder figure (side, skin and hair).
+  list(APPEND body_sets ${KELM_SPRITES_OUT}/people/tiger.p16
+       ${KELM_SPRITES_OUT}/vehicles/p-ch_mastodont.p16)
+  list(APPEND head_sets ${KELM_SPRITES_OUT}/people/dummy_people.p16)
+  foreach(sex m w)
+    foreach(n RANGE 1 9)
+      list(APPEND head_sets ${KELM_SPRITES_OUT}/people/${sex}-${n}head.p16)
+    endforeach()
+  endforeach()
+  set(side_sets)
+  foreach(weapon wp_mgun wp_rocket wp_laser wp_cargo wp_beh_gun wp_beh_rocket wp_beh_flak
+          wp_beh_body wp_tusks)
+    list(APPEND side_sets ${KELM_SPRITES_OUT}/vehicles/${weapon}.p16)
+  endforeach()
+  # The engines and controls of every chassis but the behemoth's and the mastodon's, and the
+  # mastodon's rider, which the game fills like a vehicle's weapon.
+  foreach(chassis ch_light ch_medium ch_heavy ch_siege ch_beh_turret)
+    foreach(engine eng_comb eng_solar eng_kelm)
+      list(APPEND side_sets ${KELM_SPRITES_OUT}/vehicles/e-${chassis}-${engine}.p16)
+    endforeach()
+    foreach(control ctl_man ctl_rem ctl_comp ctl_rider)
+      list(APPEND side_sets ${KELM_SPRITES_OUT}/vehicles/c-${chassis}-${control}.p16)
+    endforeach()
+  endforeach()
+  list(APPEND side_sets ${KELM_SPRITES_OUT}/vehicles/c-ch_mastodont-ctl_rider.p16)
   add_test(NAME data_sprites_side_ramps
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/side_ramp_test.py
-                   ${KELM_SPRITES_OUT}/people/u-m-sol.p16 ${ramp_sets})
+                   --through 48 ${body_sets} --through 168 ${head_sets}
+                   --through 24 ${side_sets})
 endif()

@@ -414,13 +414,13 @@ TEST_F(UnitDrawing, GoldenLayersOfEachKindAndActivity) {
              soldier->faze = 2;
              predraw_clovek_(*soldier, rp);
          },
-         3344343134507600049ull, 3147748271427401139ull},
+         16736286103094218698ull, 3147748271427401139ull},
         {"walking phase 6",
          [&](TRegPic& rp) {
              soldier->faze = 6;
              predraw_clovek_(*soldier, rp);
          },
-         7707299476967879609ull, 928824960295733747ull},
+         12556929506167106314ull, 928824960295733747ull},
         {"firing",
          [&](TRegPic& rp) {
              Start(*soldier, act_none, 1);
@@ -430,7 +430,7 @@ TEST_F(UnitDrawing, GoldenLayersOfEachKindAndActivity) {
              predraw_clovek_(*soldier, rp);
              soldier->chce_strilet = false;
          },
-         7040045852523680031ull, 15898370077797569555ull},
+         2449907210171441660ull, 15898370077797569555ull},
         {"dying",
          [&](TRegPic& rp) {
              soldier->umira = 20;
@@ -476,7 +476,7 @@ TEST_F(UnitDrawing, GoldenLayersOfEachKindAndActivity) {
              tank->b_nakl = tank->e_nakl = 2;
              predraw_auto_(*tank, rp);
          },
-         11189346298157878045ull, 16579486203901364433ull},
+         4203988578498586601ull, 16579486203901364433ull},
         {"vehicle moving",
          [&](TRegPic& rp) {
              tank->b_nakl = tank->e_nakl = 0;
@@ -486,7 +486,7 @@ TEST_F(UnitDrawing, GoldenLayersOfEachKindAndActivity) {
              hex_coordinates(10, 10, tank->e_x, tank->e_y);
              predraw_auto_(*tank, rp);
          },
-         13456708935933238233ull, 7900421434415551537ull},
+         3947352256954337877ull, 7900421434415551537ull},
     };
     std::set<uint64_t> distinct;
     for (const Case& c : cases) {

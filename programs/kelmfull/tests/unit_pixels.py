@@ -15,6 +15,12 @@
 #   unit_pixels.py SHOT OX OY lit X Y        the vehicle on hex (X, Y) wears its side's colour
 #   unit_pixels.py SHOT OX OY unlit X Y      it wears the side's colour dimmed, as a vehicle
 #                                            with nobody inside does
+#   unit_pixels.py SHOT OX OY weapon X Y BX BY
+#                                            the armed vehicle on hex (X, Y) shows shades of its
+#                                            side's colour that the same vehicle without a weapon
+#                                            on hex (BX, BY) does not: its weapon's
+#   unit_pixels.py SHOT OX OY heads X Y...   the manual vehicles on hexes (X, Y)... show their
+#                                            drivers' heads in a skin's colours
 #   unit_pixels.py SHOT OX OY wild           the unit the view is centred on, a tiger, shows its
 #                                            fur in the tiger's skin colour
 #   unit_pixels.py SHOT OX OY tamed          it shows side 1's colour and none of that fur
@@ -222,6 +228,50 @@ def vehicle_colour(rows, x, y, lit):
     return full >= 100 if lit else full <= 10 and dim >= 100
 
 
+def vehicle_box(rows, x, y, shift):
+    """The pixels round the vehicle on hex (x, y), above the panels."""
+    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
+    return [rows[yy][xx] for yy in range(max(0, py - 20), min(PANELS_TOP, py + 10))
+            for xx in range(max(0, px - 24), min(W, px + 25))]
+
+
+# A weapon's mount (about 38 pixels) and barrel lie in other shades of the side ramp than the
+# hull they stand on.
+LEAST_WEAPON_PIXELS = 15
+
+
+def weapon_colour(rows, armed, bare):
+    shift = view_shift(patches(rows))
+    if shift is None:
+        return False
+    with_weapon, without = vehicle_box(rows, *armed, shift), vehicle_box(rows, *bare, shift)
+    plain = {p for p in without if blue(p)}
+    own = [p for p in with_weapon if blue(p) and p not in plain]
+    print("side-coloured pixels on the bare vehicle:", sum(map(blue, without)), "on the armed one:",
+          sum(map(blue, with_weapon)), "of shades the bare one lacks:", len(own), sorted(set(own)))
+    return len(plain) > 0 and sum(map(blue, without)) >= 100 and len(own) >= LEAST_WEAPON_PIXELS
+
+
+def skin(p):
+    # A light skin: red leads green, green leads blue; the meadow is green, the side blue, and a
+    # head whose own colours lay in its first ramp came out almost black.
+    r, g, b = p
+    return r >= 150 and r > g + 20 and g > b + 20
+
+
+# A head is 12 pixels across; its face, less the hair and the eyes, shows 30 and more.
+LEAST_SKIN_PIXELS = 20
+
+
+def drivers_heads(rows, hexes):
+    shift = view_shift(patches(rows))
+    if shift is None:
+        return False
+    found = [sum(map(skin, vehicle_box(rows, x, y, shift))) for x, y in hexes]
+    print("skin-coloured pixels on the vehicles:", found)
+    return min(found) >= LEAST_SKIN_PIXELS
+
+
 def fur(p):
     # The tiger's skin ramp (0x3D8BC8, orange) in its brighter half; the dry grass is yellower.
     r, g, b = p
@@ -260,6 +310,12 @@ def main():
         return 0 if standing(rows) else 1
     if what in ("wild", "tamed"):
         return 0 if centred_tiger(rows, what == "tamed") else 1
+    if what == "weapon":
+        armed, bare = (int(sys.argv[5]), int(sys.argv[6])), (int(sys.argv[7]), int(sys.argv[8]))
+        return 0 if weapon_colour(rows, armed, bare) else 1
+    if what == "heads":
+        numbers = [int(a) for a in sys.argv[5:]]
+        return 0 if drivers_heads(rows, list(zip(numbers[::2], numbers[1::2]))) else 1
     if what in ("lit", "unlit"):
         return 0 if vehicle_colour(rows, int(sys.argv[5]), int(sys.argv[6]), what == "lit") else 1
     later = read(sys.argv[5], ox, oy, W, H)
