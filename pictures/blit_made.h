@@ -126,17 +126,20 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
                                               int32_t zpitch) const {
         const TZColourRuns::TBlock* b = blocks + rows[r0];
         const TZColourRuns::TBlock* const last = blocks + rows[r0 + h];
+        // The first of the blocks the layer is no more asked ahead for: the last kBlocksAhead.
+        const TZColourRuns::TBlock* const unasked =
+            b + std::max<std::ptrdiff_t>(last - b - kBlocksAhead, 0);
         const uint16_t* c = colours + 8 * size_t(rows[r0]);
         const uint16_t* d = depths + 8 * size_t(rows[r0]);
         // The address picture row 0 would have: only ever added to, to reach the rows drawn.
         const uintptr_t origin =
             reinterpret_cast<uintptr_t>(row0) - uintptr_t(std::ptrdiff_t(r0) * pitch);
-        auto place = [origin, pitch](const TZColourRuns::TBlock& k) {
-            return reinterpret_cast<uint16_t*>(origin + uintptr_t(std::ptrdiff_t(k.row) * pitch)) +
-                   k.x;
+        auto place = [origin, pitch](const TZColourRuns::TBlock& block) {
+            return reinterpret_cast<uint16_t*>(origin +
+                                               uintptr_t(std::ptrdiff_t(block.row) * pitch)) +
+                   block.x;
         };
-        while (b < last) {
-            if (last - b > kBlocksAhead) FetchBlockAhead(place(b[kBlocksAhead]), zpitch);
+        auto step = [&] {
             uint16_t* const dst = place(*b);
             if constexpr (wide) {
                 // A block and the one joined to it lie next to each other in the colours and
@@ -146,14 +149,20 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
                     b += 2;
                     c += 16;
                     d += 16;
-                    continue;
+                    return;
                 }
             }
             DrawBlockMade<write_depth>(dst, c, d, zpitch, z);
             ++b;
             c += 8;
             d += 8;
+        };
+        while (b < unasked) {
+            FetchBlockAhead(place(b[kBlocksAhead]), zpitch);
+            step();
         }
+        while (b < last)
+            step();
     }
     void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch, int32_t zpitch) const;
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
