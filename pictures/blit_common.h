@@ -95,7 +95,11 @@ using TEightSigned = int16_t __attribute__((vector_size(16)));
 using TEightBytes = uint8_t __attribute__((vector_size(8)));
 
 // v modulo m, in 0..m-1 for a negative v too: the position in a wrap-around layer's memory.
+// Positions mostly lie within one memory's size of it, where no division is needed.
 inline int32_t Wrap(int64_t v, int32_t m) {
+    if (v >= 0 && v < m) return int32_t(v);
+    if (v >= m && v - m < m) return int32_t(v - m);
+    if (v < 0 && v + m >= 0) return int32_t(v + m);
     const int64_t r = v % m;
     return int32_t(r < 0 ? r + m : r);
 }

@@ -184,13 +184,7 @@ void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_
     if (left_edge >= wx1 && left_edge + ((int64_t(dx) + 7) & ~int64_t(7)) <= right) {
         TVisible v;
         if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
-        uint8_t* const first = reinterpret_cast<uint8_t*>(PixelAt(surface, pitch, v.L, v.T + v.rt));
-        blocks.DrawRows(
-            v.rt, v.h,
-            [=](int32_t i) {
-                return reinterpret_cast<uint16_t*>(first + std::ptrdiff_t(i) * pitch);
-            },
-            zpitch);
+        blocks.DrawRows(v.rt, v.h, PixelAt(surface, pitch, v.L, v.T + v.rt), pitch, zpitch);
         return;
     }
     EachVisibleRow(surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
@@ -334,14 +328,19 @@ bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
                     const uint16_t* ctable, TZColourRuns& made) {
     made = TZColourRuns{};
     made.rows.reserve(size_t(dy) + 1);
+    uint16_t row = 0;
     const bool walked = WalkZPairs(
-        image, dx, dy, size, [&](uint16_t) { made.rows.push_back(uint32_t(made.blocks.size())); },
+        image, dx, dy, size,
+        [&](uint16_t r) {
+            row = r;
+            made.rows.push_back(uint32_t(made.blocks.size()));
+        },
         [&](uint32_t col, uint8_t b0, uint8_t b1) {
             const auto bx = uint16_t(col & ~7u);
             if (made.blocks.size() == made.rows.back() || made.blocks.back().x != bx) {
                 if (made.blocks.size() > made.rows.back())
                     made.blocks.back().joined = made.blocks.back().x + 8 == bx;
-                made.blocks.push_back({bx, 0, false});
+                made.blocks.push_back({bx, row, 0, false});
                 made.colours.resize(made.colours.size() + 8, 0);
                 made.depths.resize(made.depths.size() + 8, kNoPixelDepth);
             }

@@ -48,12 +48,11 @@ template <bool write_depth, class V>
     // keeps the sign bit it is made with and loses to every element. The low bytes compare alike
     // as signed words.
     const V sum = depth + z.low;
-    const auto behind =
-        reinterpret_cast<V>(reinterpret_cast<S>(e & low8) > reinterpret_cast<S>(sum & tested));
-    c = (c & behind) | (colour & ~behind);
+    const auto behind = reinterpret_cast<S>(e & low8) > reinterpret_cast<S>(sum & tested);
+    c = behind ? c : colour;
     std::memcpy(cp, &c, sizeof(V));
     if constexpr (write_depth) {
-        e = (e & behind) | ((sum + z.high) & ~behind);
+        e = behind ? e : sum + z.high;
         std::memcpy(cp + zpitch, &e, sizeof(V));
     }
 }
@@ -75,10 +74,21 @@ template <bool write_depth, class V>
 
 // TMadeBlocks::DrawWholeRows with two blocks side by side drawn at once, for a processor with
 // 32-byte vectors.
-template <bool write_depth, class LayerRow>
+template <bool write_depth>
 __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
-                                                      int32_t r0, int32_t h, LayerRow layer,
-                                                      int32_t zpitch);
+                                                      int32_t r0, int32_t h, uint16_t* row0,
+                                                      int32_t pitch, int32_t zpitch);
+
+// How many blocks ahead of the one drawn the layer's memory is asked for: a row of the pictures a
+// frame draws most holds about three blocks, so this is about two rows on, as far ahead as
+// FetchColumnsAhead asks.
+constexpr std::ptrdiff_t kBlocksAhead = 6;
+
+// Asks for the layer's colour and depth at a block's place ahead of its drawing.
+[[gnu::always_inline]] inline void FetchBlockAhead(const uint16_t* at, int32_t zpitch) {
+    __builtin_prefetch(at, 1);
+    __builtin_prefetch(reinterpret_cast<const uint8_t*>(at) + zpitch, 1);
+}
 
 // The wide offset of blocks drawn one at a time: none.
 struct TNoOffset {
@@ -108,44 +118,53 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
     void Draw(uint16_t* dst, uint32_t j, int32_t zpitch) const {
         DrawBlockMade<write_depth>(dst, colours + 8 * size_t(j), depths + 8 * size_t(j), zpitch, z);
     }
-    // Picture rows r0 .. r0 + h - 1 as DrawBlockRows draws them, two blocks side by side at once
-    // when wide; the blocks, colours and depths of a row follow those of the row before.
-    template <class LayerRow>
-    [[gnu::always_inline]] void DrawWholeRows(int32_t r0, int32_t h, LayerRow layer,
+    // Picture rows r0 .. r0 + h - 1, row r0 at layer pixel row0 (the picture's column 0) and each
+    // next one pitch bytes further, two blocks side by side at once when wide. A block's row and
+    // column give its place, so the blocks of all the rows are walked in one loop; those of a
+    // row, and their colours and depths, follow those of the row before.
+    [[gnu::always_inline]] void DrawWholeRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
                                               int32_t zpitch) const {
-        const uint32_t* row_end = rows + r0 + 1;
         const TZColourRuns::TBlock* b = blocks + rows[r0];
+        const TZColourRuns::TBlock* const last = blocks + rows[r0 + h];
+        // The first of the blocks the layer is no more asked ahead for: the last kBlocksAhead.
+        const TZColourRuns::TBlock* const unasked =
+            b + std::max<std::ptrdiff_t>(last - b - kBlocksAhead, 0);
         const uint16_t* c = colours + 8 * size_t(rows[r0]);
         const uint16_t* d = depths + 8 * size_t(rows[r0]);
-        for (int32_t i = 0; i < h; ++i, ++row_end) {
-            // The blocks of the row two ahead are row_end[1] .. row_end[2] - 1.
-            if (i + 2 < h && row_end[1] < row_end[2])
-                FetchColumnsAhead(layer(i + 2), blocks[row_end[1]].x, blocks[row_end[2] - 1].x + 8,
-                                  zpitch);
-            uint16_t* const row = layer(i);
-            const TZColourRuns::TBlock* const last = blocks + row_end[0];
-            while (b < last) {
-                uint16_t* const dst = row + b->x;
-                if constexpr (wide) {
-                    // A block and the one joined to it lie next to each other in the colours
-                    // and depths made too.
-                    if (b->joined) {
-                        DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
-                        b += 2;
-                        c += 16;
-                        d += 16;
-                        continue;
-                    }
+        // The address picture row 0 would have: only ever added to, to reach the rows drawn.
+        const uintptr_t origin =
+            reinterpret_cast<uintptr_t>(row0) - uintptr_t(std::ptrdiff_t(r0) * pitch);
+        auto place = [origin, pitch](const TZColourRuns::TBlock& block) {
+            return reinterpret_cast<uint16_t*>(origin +
+                                               uintptr_t(std::ptrdiff_t(block.row) * pitch)) +
+                   block.x;
+        };
+        auto step = [&] {
+            uint16_t* const dst = place(*b);
+            if constexpr (wide) {
+                // A block and the one joined to it lie next to each other in the colours and
+                // depths made too.
+                if (b->joined) {
+                    DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
+                    b += 2;
+                    c += 16;
+                    d += 16;
+                    return;
                 }
-                DrawBlockMade<write_depth>(dst, c, d, zpitch, z);
-                ++b;
-                c += 8;
-                d += 8;
             }
+            DrawBlockMade<write_depth>(dst, c, d, zpitch, z);
+            ++b;
+            c += 8;
+            d += 8;
+        };
+        while (b < unasked) {
+            FetchBlockAhead(place(b[kBlocksAhead]), zpitch);
+            step();
         }
+        while (b < last)
+            step();
     }
-    template <class LayerRow>
-    void DrawRows(int32_t r0, int32_t h, LayerRow layer, int32_t zpitch) const;
+    void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch, int32_t zpitch) const;
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
         if (!(blocks[j].lanes >> k & 1)) return false;
         colour = colours[8 * size_t(j) + size_t(k)];
@@ -171,23 +190,22 @@ template <class Source, class LayerRow>
     }
 }
 
-template <bool write_depth, class LayerRow>
+template <bool write_depth>
 __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
-                                                      int32_t r0, int32_t h, LayerRow layer,
-                                                      int32_t zpitch) {
-    TMadeBlocks<write_depth, true>(made, zdef).DrawWholeRows(r0, h, layer, zpitch);
+                                                      int32_t r0, int32_t h, uint16_t* row0,
+                                                      int32_t pitch, int32_t zpitch) {
+    TMadeBlocks<write_depth, true>(made, zdef).DrawWholeRows(r0, h, row0, pitch, zpitch);
 }
 
 template <bool write_depth, bool wide>
-template <class LayerRow>
-void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, LayerRow layer,
+void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
                                               int32_t zpitch) const {
     if constexpr (!wide)
         if (wide_made_blocks()) {
-            DrawMadeRowsWide<write_depth>(made, zdef, r0, h, layer, zpitch);
+            DrawMadeRowsWide<write_depth>(made, zdef, r0, h, row0, pitch, zpitch);
             return;
         }
-    DrawWholeRows(r0, h, layer, zpitch);
+    DrawWholeRows(r0, h, row0, pitch, zpitch);
 }
 
 } // namespace kelm::blit

@@ -61,9 +61,14 @@ struct TIndexSource {
         for (; j < end; ++j)
             Draw(row + x_of[j], j, zpitch);
     }
-    template <class LayerRow>
-    void DrawRows(int32_t r0, int32_t h, LayerRow layer, int32_t zpitch) const {
-        DrawBlockRows(*this, r0, h, layer, zpitch);
+    void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch, int32_t zpitch) const {
+        uint8_t* const first = reinterpret_cast<uint8_t*>(row0);
+        DrawBlockRows(
+            *this, r0, h,
+            [=](int32_t i) {
+                return reinterpret_cast<uint16_t*>(first + std::ptrdiff_t(i) * pitch);
+            },
+            zpitch);
     }
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
         const uint8_t* code = codes + 16 * size_t(j);
@@ -106,14 +111,12 @@ void DrawFloatBlocks(const Source& src, const uint8_t* image, uint8_t* surface, 
     // and no memory row is met twice.
     const int32_t blocks_right = (int32_t(dx) + 7) & ~7;
     if (cl == 0 && blocks_right <= window_right && blocks_right <= cw && v.h <= float_dy) {
-        const int32_t first = memRow;
-        src.DrawRows(
-            v.rt, v.h,
-            [=](int32_t i) {
-                const int32_t m = first + i;
-                return PixelAt(surface, pitch, c0, m >= float_dy ? m - float_dy : m);
-            },
-            zpitch);
+        // The rows down to the memory's last, then those from its first.
+        const int32_t before = std::min(v.h, float_dy - memRow);
+        src.DrawRows(v.rt, before, PixelAt(surface, pitch, c0, memRow), pitch, zpitch);
+        if (before < v.h)
+            src.DrawRows(v.rt + before, v.h - before, PixelAt(surface, pitch, c0, 0), pitch,
+                         zpitch);
         return;
     }
     int32_t aheadRow = memRow;

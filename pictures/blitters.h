@@ -68,6 +68,7 @@ void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int
 struct TZColourRuns {
     struct TBlock {
         uint16_t x;    // first column, a multiple of eight
+        uint16_t row;  // the picture row it lies in
         uint8_t lanes; // bit i: column x + i is a pixel of the picture
         bool joined;   // the row's next block starts at x + 8
     };

@@ -990,6 +990,37 @@ TEST(Blitters, PositionsNearTheIntegerLimitsDrawNothing) {
     EXPECT_EQ(v.cl, 0);
 }
 
+TEST(Blitters, WrapGivesThePositionInTheMemory) {
+    // Inside the memory, one and two sizes past either end, and far off: v mod m in 0..m-1.
+    struct Case {
+        int64_t v;
+        int32_t m;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {0, 7, 0},
+        {6, 7, 6},
+        {7, 7, 0},
+        {13, 7, 6},
+        {14, 7, 0},
+        {20, 7, 6},
+        {-1, 7, 6},
+        {-7, 7, 0},
+        {-8, 7, 6},
+        {-14, 7, 0},
+        {-15, 7, 6},
+        {1000003, 7, 4},
+        {-1000003, 7, 3},
+        {0, 1, 0},
+        {-1, 1, 0},
+        {5, 1, 0},
+        {INT32_MAX, 1920, 127},
+        {int64_t(INT32_MIN) - 5, 1080, 227},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(blit::Wrap(c.v, c.m), c.want) << c.v << " mod " << c.m;
+}
+
 TEST(Blitters, DispatchErrors) {
     test::ScopedFormat f(true);
     uint16_t pal[256] = {};
