@@ -353,6 +353,9 @@ TEST_F(DemoMapView, AScrolledFrameEqualsAFreshOne) {
     for (int32_t step = 1; step <= 5; ++step)
         Frame(100 + 24 * step, 6 * step);
     const auto scrolled = Frame(220, 30);
+    // The bands the frame drew straight into the object layer are drawn into the ground layer
+    // when it is read.
+    ground_finish();
     const uint64_t ground_scrolled = test::LayerChecksum(*U_ground::layer);
     std::vector<uint16_t> before;
     for (int32_t y = 0; y < get_it_obj()->dy; ++y)
@@ -360,6 +363,7 @@ TEST_F(DemoMapView, AScrolledFrameEqualsAFreshOne) {
     draw_repaint();
     const auto fresh = Frame(220, 30);
     EXPECT_EQ(scrolled, fresh);
+    ground_finish();
     EXPECT_EQ(ground_scrolled, test::LayerChecksum(*U_ground::layer));
     int32_t l = 9999, t = 9999, r = -1, b = -1, n = 0;
     for (int32_t y = 0; y < get_it_obj()->dy; ++y)
@@ -444,6 +448,7 @@ TEST_F(DemoMapView, TheGroundLeftForItsCopyComesOutTheSameHoweverItIsCopied) {
     ASSERT_TRUE(rect_over_rect(Rect(fire->base_x, fire->base_y, fire->base_x + fire->base_dx,
                                     fire->base_y + fire->base_dy),
                                Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy)));
+    ground_finish();
     tlayer& ground = *U_ground::layer;
     // The frame's ground holds the fire's picture of the tick over the sectors, where the grass
     // drawn over it leaves it to be seen: more of it than of any other of the fire's pictures.
