@@ -288,10 +288,11 @@ void ground_animprepare(int32_t j) {
 // The ground rectangles a frame asks for (the array only grows).
 std::vector<TRect> asked_ground;
 
-// Whether band g's waiting ground may be left undrawn: the view has not moved since it was found,
-// and one of the rectangles asked for now, whose sectors draw every pixel, covers it.
-bool band_drawn_anew(int32_t g, bool scrolled) {
-    if (scrolled || waiting_x != mvr.x || waiting_y != mvr.y) return false;
+// Whether band g's waiting ground may be left undrawn: the view has not moved since it was found
+// (nor the layer, then), and one of the rectangles asked for now, whose sectors draw every pixel,
+// covers it.
+bool band_drawn_anew(int32_t g) {
+    if (waiting_x != mvr.x || waiting_y != mvr.y) return false;
     const TRect band = band_rect(g);
     TRect m;
     translate_topoint(band, mvr.x, mvr.y, m);
@@ -319,7 +320,7 @@ void ground_prepare2() {
     // What still waits (the bands drawn only into the last frame's copy) is drawn before the
     // layer moves, unless this frame draws all of it again.
     for (int32_t g = 0; layer && bands_waiting > 0 && g < band_count(); ++g)
-        if (band_waits[size_t(g)] && !band_drawn_anew(g, scrolled)) draw_waiting_band(g);
+        if (band_waits[size_t(g)] && !band_drawn_anew(g)) draw_waiting_band(g);
     forget_waiting();
     if (scrolled) {
         KELM_ASSERT(sx % 2 == 0 && sy % 2 == 0);
