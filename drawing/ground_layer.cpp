@@ -635,7 +635,8 @@ struct TGrassNode {
     int8_t odstin, svetlost;
 };
 // The work arrays of the walk (they only grow): the grass nodes, and for each node of the
-// rectangle's node columns the index of its grass node (-1: none).
+// rectangle's node columns, column by column in drawing order, the index of its grass node (-1:
+// none).
 std::vector<TGrassNode> grass_nodes;
 std::vector<int32_t> grass_window;
 
@@ -648,37 +649,35 @@ template <class Visit> void walk_grass(const TRect& r, Visit visit) {
     if (n.Right <= n.Left || n.Bottom <= n.Top) return;
     // Column tx draws rows n.Top + kor .. n.Bottom + kor - 1, kor = (tx - n.Left) / 2; the nodes
     // are read row by row first (a column takes a cache line per node), then drawn column by
-    // column in that order. Row ty holds columns n.Left + 2 (ty - n.Bottom + 1) .. n.Left +
-    // 2 (ty - n.Top) + 1.
-    const int64_t cols = n.Right - n.Left;
+    // column in that order, each column's entries one after another. Row ty holds columns
+    // n.Left + 2 (ty - n.Bottom + 1) .. n.Left + 2 (ty - n.Top) + 1.
+    const int64_t cols = n.Right - n.Left, height = n.Bottom - n.Top;
     const int32_t top = n.Top, bottom = n.Bottom + int32_t((cols - 1) / 2);
-    const int64_t rows = bottom - top;
     grass_nodes.clear();
-    grass_window.assign(size_t(cols * rows), -1);
-    for (int32_t ty = top; ty < bottom; ++ty) {
-        const int64_t x0 = std::max<int64_t>(n.Left, n.Left + 2 * (int64_t(ty) - n.Bottom + 1));
-        const int64_t x1 = std::min<int64_t>(n.Right - 1, n.Left + 2 * (int64_t(ty) - n.Top) + 1);
+    grass_window.assign(size_t(cols * height), -1);
+    for (int32_t ty = std::max<int32_t>(top, map->nminy); ty < bottom && ty <= map->nmaxy; ++ty) {
+        // The row's columns on the map, its bounds read once: a rectangle's grass visits every
+        // node, read from the map itself.
+        const int64_t x0 = std::max<int64_t>({n.Left, n.Left + 2 * (int64_t(ty) - n.Bottom + 1),
+                                              map->inminx, map->nminx[size_t(ty)]});
+        const int64_t x1 = std::min<int64_t>({n.Right - 1, n.Left + 2 * (int64_t(ty) - n.Top) + 1,
+                                              map->inmaxx, map->nmaxx[size_t(ty)]});
+        const tnode* line = nodes[ty];
         for (int64_t tx = x0; tx <= x1; ++tx) {
-            // The node is read from the map itself: a rectangle's grass visits every node.
-            if (invalid_node(int32_t(tx), ty)) continue;
-            const tnode& node = nodes[ty][tx];
+            const tnode& node = line[tx];
             if ((node.ftrava1 & 15) == 0) continue;
             const int32_t dx = node_to_draw_x(int32_t(tx), ty),
                           dy = node_to_draw_y_at(int32_t(tx), ty, vypnout_vysky ? 0 : node.vyska);
             if (!rect_over_rect(node_picture_rect(dx, dy), r)) continue;
-            grass_window[size_t((ty - top) * cols + (tx - n.Left))] = int32_t(grass_nodes.size());
+            const int64_t c = tx - n.Left;
+            grass_window[size_t(c * height + (ty - top - c / 2))] = int32_t(grass_nodes.size());
             grass_nodes.push_back(
                 {dx, dy, node.ftrava1, node.ftrava2, node.fobjektek, node.odstin, node.svetlost});
         }
     }
     if (grass_nodes.empty()) return;
-    for (int32_t tx = n.Left; tx < n.Right; ++tx) {
-        const int32_t kor = (tx - n.Left) / 2;
-        for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
-            const int32_t i = grass_window[size_t((ty - top) * cols + (tx - n.Left))];
-            if (i >= 0) visit(grass_nodes[size_t(i)]);
-        }
-    }
+    for (const int32_t i : grass_window)
+        if (i >= 0) visit(grass_nodes[size_t(i)]);
 }
 
 void find_grass(const TRect& r, uint32_t piece) {
