@@ -304,7 +304,6 @@ bool band_drawn_anew(int32_t g) {
 
 void ground_prepare2() {
     int32_t sx = 0, sy = 0;
-    if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
     const bool scrolled = rectman_getscroll(sx, sy);
     const TRect view = view_rect();
     KELM_ASSERT(is_evenrect(view));
@@ -322,6 +321,7 @@ void ground_prepare2() {
     for (int32_t g = 0; layer && bands_waiting > 0 && g < band_count(); ++g)
         if (band_waits[size_t(g)] && !band_drawn_anew(g)) draw_waiting_band(g);
     forget_waiting();
+    if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
     if (scrolled) {
         KELM_ASSERT(sx % 2 == 0 && sy % 2 == 0);
         layer_scroll(layer.get(), sx, sy);
@@ -347,9 +347,8 @@ std::array<TMaskPlan, 4> mask_plans;
 
 // Rows top .. bottom - 1 of one piece of the fog copy: t the fog type without the change mark;
 // when t is mixed, mask is the piece's fog mask, or none when the rows' mask is painted from the
-// piece's nodes.
-// The ground comes from the ground layer, or is already in dest, drawn there: then the fog is
-// applied in place.
+// piece's nodes. The ground comes from the ground layer, or, in_place, was drawn into dest
+// itself: then the fog is applied there.
 void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, TMaskPlan& nodes,
                      int32_t top, int32_t bottom, tlayer* dest, bool in_place) {
     TRect r = piece;
