@@ -39,6 +39,7 @@ tfogmask fogmask;
 std::string grsec_loaded_name;
 bool grsec_try_to_load = false;
 uint16_t image_palette[512] = {};
+bool ground_straight_into_copy = true;
 } // namespace U_ground
 
 using namespace U_ground;
@@ -146,6 +147,13 @@ std::vector<TFoundGrass> waiting_grass;
 std::vector<std::vector<uint32_t>> band_grass;
 std::vector<bool> band_waits;
 int32_t bands_waiting = 0;
+// The bands whose ground was drawn straight into the layer that copies it, not into the ground
+// layer: they still wait (a later copy of their rows draws them), and when the frame ends they
+// wait on until the next frame draws them anew or, when it does not, draws them first.
+std::vector<bool> band_owed;
+int32_t bands_owed = 0;
+// The view's origin (map pixels) the waiting pieces were found for.
+int32_t waiting_x = 0, waiting_y = 0;
 
 int32_t band_count() {
     return (layer->dy + kBandRows - 1) / kBandRows;
@@ -166,6 +174,10 @@ void forget_waiting() {
         list.clear();
     band_waits.assign(size_t(bands), false);
     bands_waiting = 0;
+    band_owed.assign(size_t(bands), false);
+    bands_owed = 0;
+    waiting_x = mvr.x;
+    waiting_y = mvr.y;
 }
 
 // The grass of the nodes whose pictures reach into r (map pixels), found in drawing order for
@@ -196,32 +208,31 @@ void wait_for_piece(const TRect& r, int32_t anim) {
     }
 }
 
-void draw_found_grass(const TFoundGrass& g, const TRect& clip);
+void draw_found_grass(const TFoundGrass& g, const TRect& clip, tlayer* into);
 
 // One waiting piece's ground within clip (view pixels): the sectors, or the patch's frame.
-void draw_piece_ground(const TWaitingPiece& p, const TRect& clip) {
+void draw_piece_ground(const TWaitingPiece& p, const TRect& clip, tlayer* into) {
     if (p.anim < 0) {
-        grsec_draw_rect2(layer.get(), clip);
+        grsec_draw_rect_at(into, clip, waiting_x, waiting_y);
         return;
     }
     // A patch removed since it was queued (a map closed without its frame drawn) draws nothing.
     const tanimground* a = animground[size_t(p.anim)].get();
     if (!a || a->frame < 0 || a->frame >= a->frames) return;
     const tanimgrounditem& item = a->items[size_t(a->frame)];
-    const int32_t x = a->base_x - mvr.x, y = a->base_y - mvr.y;
-    set_new_cliper_r(layer.get(), clip);
+    const int32_t x = a->base_x - waiting_x, y = a->base_y - waiting_y;
+    set_new_cliper_r(into, clip);
     if (item.src_image)
-        paste_layer2layer_clipxy(x, y, item.src_image.get(), layer.get());
+        paste_layer2layer_clipxy(x, y, item.src_image.get(), into);
     else if (item.src_image256 && grsec_get_pal())
-        paste_layer2562layer_clipxy(x, y, item.src_image256.get(), grsec_get_pal()->data(),
-                                    layer.get());
-    layer_kill_old_cliper(layer.get());
+        paste_layer2562layer_clipxy(x, y, item.src_image256.get(), grsec_get_pal()->data(), into);
 }
 
-void draw_waiting_band(int32_t g) {
-    band_waits[size_t(g)] = false;
-    --bands_waiting;
+// Band g's waiting pieces with their grass, in order, into a layer of the ground layer's size;
+// its clipping rectangle is kept.
+void draw_band_pieces(int32_t g, tlayer* into) {
     const TRect band = band_rect(g);
+    const TRect clip = into->clip;
     const std::vector<uint32_t>& grass = band_grass[size_t(g)];
     size_t k = 0;
     for (uint32_t i = 0; i < waiting.size(); ++i) {
@@ -229,12 +240,22 @@ void draw_waiting_band(int32_t g) {
         croptorect(c, band);
         // A piece has grass in the band only where it has rows there.
         if (c.Bottom <= c.Top) continue;
-        draw_piece_ground(waiting[size_t(i)], c);
-        set_new_cliper_r(layer.get(), c);
+        draw_piece_ground(waiting[size_t(i)], c, into);
+        set_new_cliper_r(into, c);
         for (; k < grass.size() && waiting_grass[grass[k]].piece == i; ++k)
-            draw_found_grass(waiting_grass[grass[k]], c);
-        layer_kill_old_cliper(layer.get());
+            draw_found_grass(waiting_grass[grass[k]], c, into);
     }
+    set_new_cliper_r(into, clip);
+}
+
+void draw_waiting_band(int32_t g) {
+    band_waits[size_t(g)] = false;
+    --bands_waiting;
+    if (band_owed[size_t(g)]) {
+        band_owed[size_t(g)] = false;
+        --bands_owed;
+    }
+    draw_band_pieces(g, layer.get());
 }
 
 // The waiting bands holding view rows top .. bottom - 1.
@@ -264,24 +285,50 @@ void ground_animprepare(int32_t j) {
     rectman_addobj(p);
 }
 
+// The ground rectangles a frame asks for (the array only grows).
+std::vector<TRect> asked_ground;
+
+// Whether band g's waiting ground may be left undrawn: the view has not moved since it was found
+// (nor the layer, then), and one of the rectangles asked for now, whose sectors draw every pixel,
+// covers it.
+bool band_drawn_anew(int32_t g) {
+    if (waiting_x != mvr.x || waiting_y != mvr.y) return false;
+    const TRect band = band_rect(g);
+    TRect m;
+    translate_topoint(band, mvr.x, mvr.y, m);
+    for (const TRect& r : asked_ground)
+        if (r.Left <= m.Left && r.Top <= m.Top && r.Right >= m.Right && r.Bottom >= m.Bottom)
+            return grsec_covers_rect(band);
+    return false;
+}
+
 void ground_prepare2() {
-    forget_waiting();
     int32_t sx = 0, sy = 0;
-    if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
-    if (rectman_getscroll(sx, sy)) {
-        KELM_ASSERT(sx % 2 == 0 && sy % 2 == 0);
-        layer_scroll(layer.get(), sx, sy);
-    }
+    const bool scrolled = rectman_getscroll(sx, sy);
     const TRect view = view_rect();
     KELM_ASSERT(is_evenrect(view));
     rectman_optground(view);
+    asked_ground.clear();
     TRect r;
     while (rectman_getground(r)) {
         wrap2even(r);
         if (!rect_over_rect(r, view)) continue;
         croptomvr(r);
-        wait_for_sectors(r);
-        rectman_addobj(r);
+        asked_ground.push_back(r);
+    }
+    // What still waits (the bands drawn only into the last frame's copy) is drawn before the
+    // layer moves, unless this frame draws all of it again.
+    for (int32_t g = 0; layer && bands_waiting > 0 && g < band_count(); ++g)
+        if (band_waits[size_t(g)] && !band_drawn_anew(g)) draw_waiting_band(g);
+    forget_waiting();
+    if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
+    if (scrolled) {
+        KELM_ASSERT(sx % 2 == 0 && sy % 2 == 0);
+        layer_scroll(layer.get(), sx, sy);
+    }
+    for (const TRect& a : asked_ground) {
+        wait_for_sectors(a);
+        rectman_addobj(a);
     }
     if (EngineOptions.GroundAnimations)
         for (int32_t j = 0; j < MaxGroundAnims; ++j)
@@ -300,25 +347,28 @@ std::array<TMaskPlan, 4> mask_plans;
 
 // Rows top .. bottom - 1 of one piece of the fog copy: t the fog type without the change mark;
 // when t is mixed, mask is the piece's fog mask, or none when the rows' mask is painted from the
-// piece's nodes.
+// piece's nodes. The ground comes from the ground layer, or, in_place, was drawn into dest
+// itself: then the fog is applied there.
 void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, TMaskPlan& nodes,
-                     int32_t top, int32_t bottom, tlayer* dest) {
+                     int32_t top, int32_t bottom, tlayer* dest, bool in_place) {
     TRect r = piece;
     r.Top = std::max(r.Top, top);
     r.Bottom = std::min(r.Bottom, bottom);
     if (r.Bottom <= r.Top) return;
     TRect v;
     translate_tomvr(r, v);
+    const tlayer* from = in_place ? dest : layer.get();
+    const int32_t depth = in_place ? 0 : PASTE_DEPTH;
     switch (t) {
     case cfs_free:
-        paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_COPY | PASTE_DEPTH, dest);
+        if (!in_place) paste_layer2layer_rect2(v, from, v, nullptr, 0, PASTE_COPY | depth, dest);
         break;
     case cfs_gray:
-        paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_GREY | PASTE_DEPTH, dest);
+        paste_layer2layer_rect2(v, from, v, nullptr, 0, PASTE_GREY | depth, dest);
         break;
     case cfs_black:
         clear_layer_rect(v, dest, 0);
-        paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_DEPTH, dest);
+        if (!in_place) paste_layer2layer_rect2(v, from, v, nullptr, 0, PASTE_DEPTH, dest);
         break;
     default: {
         // The mask's rows are the piece's width: the rows asked for start that far in. A band's
@@ -327,7 +377,7 @@ void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, TMaskP
         const uint8_t* rows =
             mask ? mask->data.data() + size_t(r.Top - piece.Top) * size_t(piece.Right - piece.Left)
                  : fn_plan_mask_rows(nodes, r.Top, r.Bottom);
-        paste_layer2layer_rect2(v, layer.get(), v, rows, 0, PASTE_MASK | PASTE_DEPTH, dest);
+        paste_layer2layer_rect2(v, from, v, rows, 0, PASTE_MASK | depth, dest);
         break;
     }
     }
@@ -527,11 +577,11 @@ void ground_repaint() {
 
 void ground_prepare() {
     if (!layer) return;
-    ground_finish();
     if (grsec_ready()) {
         ground_prepare2();
         return;
     }
+    ground_finish();
     if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
     int32_t sx = 0, sy = 0;
     if (rectman_getscroll(sx, sy)) layer_scroll(layer.get(), sx, sy);
@@ -584,7 +634,8 @@ struct TGrassNode {
     int8_t odstin, svetlost;
 };
 // The work arrays of the walk (they only grow): the grass nodes, and for each node of the
-// rectangle's node columns the index of its grass node (-1: none).
+// rectangle's node columns, column by column in drawing order, the index of its grass node (-1:
+// none).
 std::vector<TGrassNode> grass_nodes;
 std::vector<int32_t> grass_window;
 
@@ -597,37 +648,35 @@ template <class Visit> void walk_grass(const TRect& r, Visit visit) {
     if (n.Right <= n.Left || n.Bottom <= n.Top) return;
     // Column tx draws rows n.Top + kor .. n.Bottom + kor - 1, kor = (tx - n.Left) / 2; the nodes
     // are read row by row first (a column takes a cache line per node), then drawn column by
-    // column in that order. Row ty holds columns n.Left + 2 (ty - n.Bottom + 1) .. n.Left +
-    // 2 (ty - n.Top) + 1.
-    const int64_t cols = n.Right - n.Left;
+    // column in that order, each column's entries one after another. Row ty holds columns
+    // n.Left + 2 (ty - n.Bottom + 1) .. n.Left + 2 (ty - n.Top) + 1.
+    const int64_t cols = n.Right - n.Left, height = n.Bottom - n.Top;
     const int32_t top = n.Top, bottom = n.Bottom + int32_t((cols - 1) / 2);
-    const int64_t rows = bottom - top;
     grass_nodes.clear();
-    grass_window.assign(size_t(cols * rows), -1);
-    for (int32_t ty = top; ty < bottom; ++ty) {
-        const int64_t x0 = std::max<int64_t>(n.Left, n.Left + 2 * (int64_t(ty) - n.Bottom + 1));
-        const int64_t x1 = std::min<int64_t>(n.Right - 1, n.Left + 2 * (int64_t(ty) - n.Top) + 1);
+    grass_window.assign(size_t(cols * height), -1);
+    for (int32_t ty = std::max<int32_t>(top, map->nminy); ty < bottom && ty <= map->nmaxy; ++ty) {
+        // The row's columns on the map, its bounds read once: a rectangle's grass visits every
+        // node, read from the map itself.
+        const int64_t x0 = std::max<int64_t>({n.Left, n.Left + 2 * (int64_t(ty) - n.Bottom + 1),
+                                              map->inminx, map->nminx[size_t(ty)]});
+        const int64_t x1 = std::min<int64_t>({n.Right - 1, n.Left + 2 * (int64_t(ty) - n.Top) + 1,
+                                              map->inmaxx, map->nmaxx[size_t(ty)]});
+        const tnode* line = nodes[ty];
         for (int64_t tx = x0; tx <= x1; ++tx) {
-            // The node is read from the map itself: a rectangle's grass visits every node.
-            if (invalid_node(int32_t(tx), ty)) continue;
-            const tnode& node = nodes[ty][tx];
+            const tnode& node = line[tx];
             if ((node.ftrava1 & 15) == 0) continue;
             const int32_t dx = node_to_draw_x(int32_t(tx), ty),
                           dy = node_to_draw_y_at(int32_t(tx), ty, vypnout_vysky ? 0 : node.vyska);
             if (!rect_over_rect(node_picture_rect(dx, dy), r)) continue;
-            grass_window[size_t((ty - top) * cols + (tx - n.Left))] = int32_t(grass_nodes.size());
+            const int64_t c = tx - n.Left;
+            grass_window[size_t(c * height + (ty - top - c / 2))] = int32_t(grass_nodes.size());
             grass_nodes.push_back(
                 {dx, dy, node.ftrava1, node.ftrava2, node.fobjektek, node.odstin, node.svetlost});
         }
     }
     if (grass_nodes.empty()) return;
-    for (int32_t tx = n.Left; tx < n.Right; ++tx) {
-        const int32_t kor = (tx - n.Left) / 2;
-        for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
-            const int32_t i = grass_window[size_t((ty - top) * cols + (tx - n.Left))];
-            if (i >= 0) visit(grass_nodes[size_t(i)]);
-        }
-    }
+    for (const int32_t i : grass_window)
+        if (i >= 0) visit(grass_nodes[size_t(i)]);
 }
 
 void find_grass(const TRect& r, uint32_t piece) {
@@ -645,9 +694,9 @@ void find_grass(const TRect& r, uint32_t piece) {
     });
 }
 
-void draw_found_grass(const TFoundGrass& g, const TRect& clip) {
+void draw_found_grass(const TFoundGrass& g, const TRect& clip, tlayer* into) {
     if (rect_over_rect(g.rect, clip))
-        g.pic->draw_picz_fastgrass(layer.get(), g.x, g.y, g.pal, kGroundDepth);
+        g.pic->draw_picz_fastgrass(into, g.x, g.y, g.pal, kGroundDepth);
 }
 
 } // namespace
@@ -724,18 +773,68 @@ TGroundCopyPlan ground_plan_rect(const TRect& rect) {
     return plan;
 }
 
+namespace {
+
+// The band whose ground may be drawn straight into dest for a copy of rows top .. bottom - 1
+// (map pixels), -1 when it may not: the rows are the whole of a waiting band, the copy covers
+// them across the view, and a waiting piece of sectors that draw every pixel covers the band,
+// so that nothing of what dest held before shows.
+int32_t band_straight_into(const TGroundCopyPlan& plan, int32_t top, int32_t bottom,
+                           const tlayer* dest) {
+    if (!ground_straight_into_copy || dest == layer.get() || dest->dx != layer->dx ||
+        dest->dy != layer->dy || dest->float_begin || layer->float_begin || waiting_x != mvr.x ||
+        waiting_y != mvr.y)
+        return -1;
+    const int32_t vt = top - mvr.y, vb = bottom - mvr.y;
+    if (vt < 0 || vt % kBandRows != 0 || vt / kBandRows >= band_count()) return -1;
+    const int32_t g = vt / kBandRows;
+    const TRect band = band_rect(g);
+    if (band.Bottom != vb || !band_waits[size_t(g)] || band_owed[size_t(g)]) return -1;
+    // The plan's pieces do not overlap: their rows in the band cover it when their areas do.
+    int64_t area = 0;
+    for (int32_t i = 0; i < plan.count; ++i) {
+        const TRect& p = plan.pieces[size_t(i)];
+        const int64_t rows = std::min(p.Bottom, bottom) - std::max(p.Top, top);
+        if (rows > 0) area += rows * (p.Right - p.Left);
+    }
+    if (area != int64_t(band.Right - band.Left) * (vb - vt)) return -1;
+    for (const TWaitingPiece& p : waiting)
+        if (p.anim < 0 && p.v.Left <= band.Left && p.v.Top <= band.Top && p.v.Right >= band.Right &&
+            p.v.Bottom >= band.Bottom)
+            return grsec_covers_rect(band) ? g : -1;
+    return -1;
+}
+
+} // namespace
+
 void ground_draw_planned(const TGroundCopyPlan& plan, int32_t top, int32_t bottom, tlayer* dest) {
     if (!layer || !dest) return;
-    draw_waiting_rows(top - mvr.y, bottom - mvr.y);
+    const int32_t g = band_straight_into(plan, top, bottom, dest);
+    if (g >= 0) {
+        draw_band_pieces(g, dest);
+        band_owed[size_t(g)] = true;
+        ++bands_owed;
+    } else {
+        draw_waiting_rows(top - mvr.y, bottom - mvr.y);
+    }
     for (int32_t i = 0; i < plan.count; ++i)
         copy_piece_rows(plan.pieces[size_t(i)], plan.types[size_t(i)],
                         plan.by_rows[size_t(i)] ? nullptr : &piece_mask(size_t(i)),
-                        mask_plans[size_t(i)], top, bottom, dest);
+                        mask_plans[size_t(i)], top, bottom, dest, g >= 0);
 }
 
 void ground_finish() {
     if (layer) draw_waiting_rows(0, layer->dy);
     forget_waiting();
+}
+
+void ground_frame_drawn() {
+    if (!layer || bands_owed == 0) {
+        ground_finish();
+        return;
+    }
+    for (int32_t g = 0; g < band_count(); ++g)
+        if (band_waits[size_t(g)] && !band_owed[size_t(g)]) draw_waiting_band(g);
 }
 
 void ground_draw_rect(const TRect& rect, tlayer* dest) {

@@ -40,6 +40,10 @@ extern bool grsec_try_to_load;
 // The generated image's 512 colours: 256 terrain shades, then their fogged versions (an image
 // with a palette of its own, made by the editor, is drawn with that one).
 extern uint16_t image_palette[512];
+// A band of the frame's ground that a copy takes whole, across the view, is drawn straight into
+// the copy (and into the ground layer only when something reads it there); off, every band is
+// drawn into the ground layer and copied from it.
+extern bool ground_straight_into_copy;
 } // namespace U_ground
 
 void ground_init();
@@ -58,10 +62,15 @@ void ground_repaint();
 // The frame's ground redraws: the ground layer is scrolled and the rectangles asked for are queued
 // as changed object rectangles. The sector ground of those rectangles is drawn band by band as the
 // object layer copies it (ground_draw_rect, ground_draw_planned); what no copy asked for is drawn
-// by ground_finish, which the object layer calls when its frame is drawn.
+// by ground_frame_drawn, which the object layer calls when its frame is drawn. A band drawn
+// straight into the object layer (ground_straight_into_copy) waits on in the ground layer: the
+// next ground_prepare draws it first unless that frame draws it anew, and a copy or
+// ground_finish before then draws it.
 void ground_prepare();
-// Draws what the last ground_prepare left waiting; the layer then holds the whole frame's ground.
+// Draws everything waiting; the layer then holds the whole frame's ground (read it only after).
 void ground_finish();
+// The end of a frame: draws the waiting ground but the bands drawn straight into the copy.
+void ground_frame_drawn();
 void ground_grass_change(int32_t nx, int32_t ny);
 // The ground under r (map pixels) copied into the same view rectangle of dest, through the fog.
 void ground_draw_rect(const TRect& r, tlayer* dest);

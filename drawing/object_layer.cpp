@@ -419,7 +419,7 @@ void obj_draw2_ro() {
         ++redrawn_rects;
     }
     // The ground no copy asked for (its rectangles are copied whole, unless the layer is saved).
-    ground_finish();
+    ground_frame_drawn();
 }
 
 void obj_draw2(const TRect& r) {

@@ -448,9 +448,14 @@ bool windowed(const TRect& n) {
     return w.cw * w.ch <= 1 << 24;
 }
 
-// The most inputs read_window gives for the window.
+// The bytes of a node's inputs: its shape (4 bytes as stored), kind and height.
+constexpr size_t kNodeInputBytes = 6;
+static_assert(sizeof(tnode::nodeset) == 4 && sizeof(tnode::nodetype) == 1 &&
+              sizeof(tnode::vyska) == 1);
+
+// The most input bytes read_window gives for the window: a byte per class, and each node's.
 size_t most_inputs(const TNodeWindow& w) {
-    return size_t(w.cw * w.ch + 2 * w.nw * w.nh);
+    return size_t(w.cw * w.ch) + kNodeInputBytes * size_t(w.nw * w.nh);
 }
 
 // The columns x0 .. x1 of node row ny that are on the map, as [first, last] (empty when
@@ -465,8 +470,8 @@ std::pair<int64_t, int64_t> nodes_on_map(int64_t x0, int64_t x1, int64_t ny) {
 // The classes of the centres around the window's nodes into window_classes, read row by row
 // (the columns would take one cache line per node). With inputs (room for most_inputs), also
 // what every node of the window is painted from but those classes (its shape, kind and height),
-// in the order read; the count of inputs written is returned.
-size_t read_window(const TRect& n, const TNodeWindow& w, uint32_t* inputs) {
+// in the order read; the count of input bytes written is returned.
+size_t read_window(const TRect& n, const TNodeWindow& w, uint8_t* inputs) {
     window_classes.resize(size_t(w.cw * w.ch));
     size_t at = 0;
     for (int64_t y = 0; y < w.ch; ++y) {
@@ -482,9 +487,10 @@ size_t read_window(const TRect& n, const TNodeWindow& w, uint32_t* inputs) {
             for (int64_t tx = lo; tx <= hi; ++tx)
                 row[tx - x0] = class_of_valid_centre(line[tx], int32_t(tx), int32_t(ty));
         }
-        if (inputs)
-            for (int64_t i = 0; i <= x1 - x0; ++i)
-                inputs[at++] = row[i];
+        if (inputs) {
+            std::memcpy(inputs + at, row, size_t(x1 - x0 + 1));
+            at += size_t(x1 - x0 + 1);
+        }
     }
     if (!inputs) return 0;
     const bool heights = !vypnout_vysky;
@@ -493,14 +499,18 @@ size_t read_window(const TRect& n, const TNodeWindow& w, uint32_t* inputs) {
         if (x0 > x1) continue;
         const auto [lo, hi] = nodes_on_map(x0, x1, ty);
         for (int64_t tx = x0; tx <= x1; ++tx) {
+            uint8_t* in = inputs + at;
+            at += kNodeInputBytes;
+            // A node off the map reads as all ones, as a node of no shape (-1) may: neither paints
+            // anything, and its class is read with the classes.
             if (tx < lo || tx > hi) {
-                inputs[at++] = UINT32_MAX;
-                inputs[at++] = UINT32_MAX;
+                std::memset(in, 0xFF, kNodeInputBytes);
                 continue;
             }
             const tnode& node = nodes[ty][tx];
-            inputs[at++] = uint32_t(node.nodeset);
-            inputs[at++] = uint32_t(node.nodetype) | uint32_t(heights ? node.vyska : 0) << 8;
+            std::memcpy(in, &node.nodeset, 4);
+            in[4] = node.nodetype;
+            in[5] = heights ? node.vyska : 0;
         }
     }
     return at;
@@ -553,7 +563,7 @@ template <class Visit> void each_mask_node(const TRect& n, bool classes_read, Vi
 }
 
 // The inputs of the plan being made (they only grow).
-std::vector<uint32_t> plan_inputs;
+std::vector<uint8_t> plan_inputs;
 
 // The stripe of row y: stripes of plan.stripe_rows rows from plan.origin.
 int32_t stripe_of(const TMaskPlan& plan, int32_t y) {

@@ -91,7 +91,7 @@ struct TMaskPlan {
     // What the nodes were found from (0: nothing kept): the registration of the shapes, and the
     // classes, kinds, shapes and heights read around them.
     uint64_t shapes_made = 0;
-    std::vector<uint32_t> inputs;
+    std::vector<uint8_t> inputs;
     // The rows of the mask painted from these nodes so far (rows of r's width), and for each row
     // of r whether it is painted; forgotten when the nodes are found anew.
     std::vector<uint8_t> painted;

@@ -262,6 +262,12 @@ inline void copy_sector_row(uint16_t* d, const uint16_t* s, int32_t n) {
         std::memcpy(d, s, size_t(n) * 2);
 }
 
+// Whether a shown sector draws its pixels (water only over a full-resolution base).
+bool sector_drawn(const tgrsec* s) {
+    if (!s || s->block.empty()) return false;
+    return (s->mode & 0x80) == 0 || (s->mode & 0x7F) == 1;
+}
+
 // One sector's part of a drawing: dest in the layer's logical coordinates, src in the sector's,
 // and what its rows are made from.
 struct TSectorPaste {
@@ -285,11 +291,10 @@ bool begin_sector(const tlayer* layer, const TRect& dest, const TRect& src, int3
     KELM_ASSERT(src.Left >= 0 && src.Top >= 0 && src.Right <= GrSecWidth &&
                 src.Bottom <= GrSecHeight);
     const tgrsec* s = shown_sector(sx, sy);
-    if (!s || s->block.empty()) return false;
+    if (!sector_drawn(s)) return false;
     p.s = s;
     p.base = s->mode & 0x7F;
     p.water = (s->mode & 0x80) != 0;
-    if (p.water && p.base != 1) return false;
     if (layer->float_begin) KELM_ASSERT(is_evenrect(dest));
     if (dest.Right <= dest.Left || dest.Bottom <= dest.Top) return false;
     p.dec = gr16layer ? nullptr : decoded_sector(s, p.base, grsec_pal->data());
@@ -470,7 +475,35 @@ void getGr16Rect(const TRect& local, int32_t sx, int32_t sy, TRect& r) {
     if (gr16layer) croptorect(r, Rect(0, 0, gr16layer->dx, gr16layer->dy));
 }
 
+namespace {
+
+// The view's origin the drawing world gives (0, 0 without one).
+std::pair<int32_t, int32_t> view_origin() {
+    const TMvr* m = DrawWorld.mvr ? DrawWorld.mvr() : nullptr;
+    return {m ? m->x : 0, m ? m->y : 0};
+}
+
+} // namespace
+
 void grsec_draw_rect2(tlayer* layer, const TRect& rect) {
+    const auto [x, y] = view_origin();
+    grsec_draw_rect_at(layer, rect, x, y);
+}
+
+bool grsec_covers_rect(const TRect& rect) {
+    if (!grsec_ready() || rect.Right <= rect.Left || rect.Bottom <= rect.Top) return false;
+    const auto [x, y] = view_origin();
+    TRect sr, q;
+    translate_topoint(rect, x + GrSecShiftX, y + GrSecShiftY, sr);
+    rect2grsecrect(sr, q);
+    if (q.Left < 0 || q.Top < 0 || q.Right > grsec_dx || q.Bottom > grsec_dy) return false;
+    for (int32_t sy = q.Top; sy < q.Bottom; ++sy)
+        for (int32_t sx = q.Left; sx < q.Right; ++sx)
+            if (!sector_drawn(shown_sector(sx, sy))) return false;
+    return true;
+}
+
+void grsec_draw_rect_at(tlayer* layer, const TRect& rect, int32_t view_x, int32_t view_y) {
     KELM_ASSERT(layer != nullptr);
     KELM_ASSERT(!crazyrect(rect));
     if (grsec_ready()) {
@@ -480,9 +513,8 @@ void grsec_draw_rect2(tlayer* layer, const TRect& rect) {
             decoded_palette = sum;
         }
     }
-    const TMvr* m = DrawWorld.mvr ? DrawWorld.mvr() : nullptr;
-    const int32_t ox = (m ? m->x : 0) + GrSecShiftX;
-    const int32_t oy = (m ? m->y : 0) + GrSecShiftY;
+    const int32_t ox = view_x + GrSecShiftX;
+    const int32_t oy = view_y + GrSecShiftY;
     TRect sr, q;
     translate_topoint(rect, ox, oy, sr);
     rect2grsecrect(sr, q);

@@ -89,6 +89,11 @@ extern std::string grsec_last_error;
 // Draws the ground inside rect (view coordinates) into the layer with depth values. A nil layer
 // or a coordinate beyond +-100000 is "Assertion failure".
 void grsec_draw_rect2(tlayer* layer, const TRect& rect);
+// The same with the view's origin given (map pixels): a piece found for an earlier view.
+void grsec_draw_rect_at(tlayer* layer, const TRect& rect, int32_t view_x, int32_t view_y);
+// Whether grsec_draw_rect2 writes every pixel of rect (view coordinates), colour and depth:
+// every sector it reaches exists and is drawn.
+bool grsec_covers_rect(const TRect& rect);
 // The water-mask byte at a global pixel; 0 outside a sector of mode 129.
 uint8_t grsec_get_water_xy(int32_t x, int32_t y);
 

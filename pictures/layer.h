@@ -155,6 +155,8 @@ constexpr int32_t PASTE_GREY = 2;
 constexpr int32_t PASTE_MASK = 4;
 constexpr int32_t PASTE_DEPTH = 8;
 constexpr int32_t PASTE_FILL = 16;
+// The source may be the destination itself over the same rectangle: the grey and the mask then
+// change the pixels in place.
 void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
                              const uint8_t* mask, uint16_t colour, int32_t mode, tlayer* destlayer);
 // The rectangle's rows one after another into buffer, which holds at least its area.

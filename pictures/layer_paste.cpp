@@ -363,7 +363,7 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
                                 fill_pixels(dp + j, size_t(e - j), colour);
                             } else if (m & 1) {
                                 FogRun(dp + j, sp + j, e - j, fog);
-                            } else {
+                            } else if (dp != sp) {
                                 std::memmove(dp + j, sp + j, size_t(e - j) * 2);
                             }
                             j = e;

@@ -353,6 +353,9 @@ TEST_F(DemoMapView, AScrolledFrameEqualsAFreshOne) {
     for (int32_t step = 1; step <= 5; ++step)
         Frame(100 + 24 * step, 6 * step);
     const auto scrolled = Frame(220, 30);
+    // The bands the frame drew straight into the object layer are drawn into the ground layer
+    // when it is read.
+    ground_finish();
     const uint64_t ground_scrolled = test::LayerChecksum(*U_ground::layer);
     std::vector<uint16_t> before;
     for (int32_t y = 0; y < get_it_obj()->dy; ++y)
@@ -360,6 +363,7 @@ TEST_F(DemoMapView, AScrolledFrameEqualsAFreshOne) {
     draw_repaint();
     const auto fresh = Frame(220, 30);
     EXPECT_EQ(scrolled, fresh);
+    ground_finish();
     EXPECT_EQ(ground_scrolled, test::LayerChecksum(*U_ground::layer));
     int32_t l = 9999, t = 9999, r = -1, b = -1, n = 0;
     for (int32_t y = 0; y < get_it_obj()->dy; ++y)
@@ -444,6 +448,7 @@ TEST_F(DemoMapView, TheGroundLeftForItsCopyComesOutTheSameHoweverItIsCopied) {
     ASSERT_TRUE(rect_over_rect(Rect(fire->base_x, fire->base_y, fire->base_x + fire->base_dx,
                                     fire->base_y + fire->base_dy),
                                Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy)));
+    ground_finish();
     tlayer& ground = *U_ground::layer;
     // The frame's ground holds the fire's picture of the tick over the sectors, where the grass
     // drawn over it leaves it to be seen: more of it than of any other of the fire's pictures.
@@ -500,6 +505,94 @@ TEST_F(DemoMapView, TheGroundLeftForItsCopyComesOutTheSameHoweverItIsCopied) {
         ground_draw_rect(c.copies.back(), into.get());
         EXPECT_EQ(test::LayerChecksum(*into), copy_colours) << c.name;
         EXPECT_EQ(test::LayerChecksum(*into, true), copy_depths) << c.name;
+    }
+}
+
+TEST_F(DemoMapView, GroundDrawnStraightIntoTheObjectLayerIsInTheGroundLayerWhenRead) {
+    // Frames drawn in full draw their ground straight into the object layer and leave the ground
+    // layer as it was; a frame or a copy after them must never see that. The ground layer is
+    // filled with a colour the ground does not have first, so that any of its rows read before
+    // they are drawn shows, and every sequence is drawn both ways: the object layer of every frame,
+    // a copy from the ground layer, and the ground layer at the end must be the same.
+    struct Step {
+        int32_t x, y;
+        bool full;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> frames;
+        int32_t wider = 0;   // the view this much wider than the map: its sides have no sectors
+        bool sectors = true; // the sectors draw the whole view
+    };
+    const Case cases[] = {
+        {"a frame in full, then one of the changes only", {{100, 0, true}, {100, 0, false}}},
+        {"a frame in full, then scrolled", {{100, 0, true}, {124, 6, false}, {124, 6, false}}},
+        {"in full twice, then the changes only",
+         {{200, 200, true}, {200, 200, true}, {200, 200, false}}},
+        {"a frame in full, then a full one elsewhere", {{100, 0, true}, {300, 60, true}}},
+        {"never seen in full, then the changes only",
+         {{5000, 5000, true}, {5000, 5000, false}},
+         0,
+         false},
+        {"a view wider than the map", {{0, 0, true}, {0, 0, true}, {0, 0, false}}, 1200, false},
+    };
+    const tmapviewrect saved = mvr;
+    static constexpr uint16_t kJunk = 0x1234;
+    auto junk_rows = [](const tlayer& l) {
+        int32_t n = 0;
+        for (int32_t y = 0; y < l.dy; ++y)
+            n += std::count(l.row(y), l.row(y) + l.dx, kJunk) == l.dx;
+        return n;
+    };
+    for (const Case& c : cases) {
+        if (c.wider > 0) {
+            const TRect& b = map->scrollable_rect;
+            mvr.dx = mvr.idx = uint16_t(b.Right - b.Left + c.wider);
+            mvr_publish();
+        }
+        std::vector<uint64_t> seen[2];
+        for (const bool straight : {false, true}) {
+            U_ground::ground_straight_into_copy = straight;
+            Frame(c.frames.front().x, c.frames.front().y);
+            ground_finish();
+            clear_layer(U_ground::layer.get(), kJunk);
+            clear_layer_zbuffer(U_ground::layer.get(), 7);
+            // The object layer holds something else again: what a copy leaves unwritten shows.
+            clear_layer(get_it_obj(), 0x4321);
+            clear_layer_zbuffer(get_it_obj(), 9);
+            std::vector<uint64_t>& sums = seen[straight];
+            for (size_t i = 0; i < c.frames.size(); ++i) {
+                if (c.frames[i].full) draw_repaint();
+                const auto [colours, depths] = Frame(c.frames[i].x, c.frames[i].y);
+                sums.push_back(colours);
+                sums.push_back(depths);
+                // The first frame drawn in full leaves the ground layer's rows as they were
+                // only when its bands went straight into the object layer.
+                if (i == 0 && c.sectors)
+                    EXPECT_EQ(junk_rows(*U_ground::layer) > 0, straight) << c.name;
+            }
+            // A copy after the frames, and one of a band's rows only, part of the view's width,
+            // from the ground asked for anew: each takes its rectangle alone.
+            for (const TRect& part : {Rect(mvr.x + 40, mvr.y + 50, mvr.x + 300, mvr.y + 130),
+                                      Rect(mvr.x + 40, mvr.y + 48, mvr.x + 300, mvr.y + 96)}) {
+                PLayer copied = create_zlayer(mvr.idx, mvr.idy, "copied");
+                ground_draw_rect(part, copied.get());
+                sums.push_back(test::LayerChecksum(*copied));
+                sums.push_back(test::LayerChecksum(*copied, true));
+                rectman_newframe();
+                ground_repaint();
+                ground_prepare();
+            }
+            ground_finish();
+            if (c.sectors) EXPECT_EQ(junk_rows(*U_ground::layer), 0) << c.name;
+            sums.push_back(test::LayerChecksum(*U_ground::layer));
+            sums.push_back(test::LayerChecksum(*U_ground::layer, true));
+        }
+        U_ground::ground_straight_into_copy = true;
+        EXPECT_EQ(seen[0], seen[1]) << c.name;
+        mvr.dx = saved.dx;
+        mvr.idx = saved.idx;
+        mvr_publish();
     }
 }
 

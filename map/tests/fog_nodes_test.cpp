@@ -275,6 +275,19 @@ TEST_F(FogNodes, APlanFoundAgainAfterTheMapChangedPaintsTheNewMask) {
                      if (valid_node(nx, ny)) nodes[ny][nx].vyska = uint8_t(nodes[ny][nx].vyska + 3);
          }},
         {"heights switched off", [] { vypnout_vysky = true; }},
+        {"nodes of the other triangle's kind",
+         [] {
+             for (int32_t ny = 20; ny <= 26; ++ny)
+                 for (int32_t nx = 20; nx <= 30; ++nx) {
+                     if (!valid_node(nx, ny)) continue;
+                     uint8_t& kind = nodes[ny][nx].nodetype;
+                     if (kind == cnodetype_A)
+                         kind = cnodetype_Y;
+                     else if (kind == cnodetype_Y)
+                         kind = cnodetype_A;
+                 }
+         }},
+
         {"shapes made from new heights",
          [] {
              for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)

@@ -315,6 +315,59 @@ TEST_F(GroundSectors, TrueColourImageAndItsOverrideReplaceThePalette) {
     EXPECT_FALSE(grsec_load("maps\\missing.grs"));
 }
 
+TEST_F(GroundSectors, ARectangleIsCoveredWhenEveryPixelOfItIsDrawn) {
+    // A row of a full sector, an empty one and water over half resolution (not drawn), then a row
+    // of half, a copy and quarter resolution: covered means every pixel under the rectangle is
+    // written, colour and depth, whatever the layer held.
+    GroundFile f;
+    f.w = 3;
+    f.h = 2;
+    f.sectors = {{1, Block(56, 48)}, {0, {}},    {130, Block(28, 48, true, 0x11)},
+                 {2, Block(28, 48)}, {4, {}, 0}, {3, Block(28, 24)}};
+    ASSERT_TRUE(Load(f));
+    struct Case {
+        TRect r;
+        bool covered;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 56, 48), true},     {Rect(10, 50, 20, 60), true},
+        {Rect(0, 48, 168, 96), true},   {Rect(0, 0, 112, 48), false},
+        {Rect(112, 0, 168, 48), false}, {Rect(0, 48, 170, 96), false},
+        {Rect(-2, 48, 56, 96), false},  {Rect(0, 40, 56, 60), true},
+        {Rect(50, 40, 60, 60), false},  {Rect(4, 4, 4, 8), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(grsec_covers_rect(c.r), c.covered) << c.r.Left << "," << c.r.Top;
+        PLayer a = create_zlayer(176, 104, "a"), b = create_zlayer(176, 104, "b");
+        clear_layer(a.get(), 0xAAAA);
+        clear_layer_zbuffer(a.get(), 0x5555);
+        clear_layer(b.get(), 0x1111);
+        clear_layer_zbuffer(b.get(), 0x2222);
+        TRect d = c.r;
+        croptorect(d, Rect(0, 0, 176, 104));
+        grsec_draw_rect2(a.get(), d);
+        grsec_draw_rect2(b.get(), d);
+        bool all = c.r.Right > c.r.Left && c.r.Bottom > c.r.Top && d == c.r;
+        for (int32_t y = d.Top; y < d.Bottom; ++y)
+            for (int32_t x = d.Left; x < d.Right; ++x)
+                all = all && a->row(y)[x] == b->row(y)[x] && a->zrow(y)[x] == b->zrow(y)[x];
+        EXPECT_EQ(all, c.covered) << c.r.Left << "," << c.r.Top;
+    }
+    // Drawn for another view's origin: the pixels of the view there.
+    PLayer here = Draw(Rect(0, 0, 112, 96), 112, 96);
+    mvr_.x += 56;
+    PLayer moved = create_zlayer(112, 96, "moved");
+    clear_layer(moved.get(), 0xAAAA);
+    clear_layer_zbuffer(moved.get(), 0x5555);
+    grsec_draw_rect_at(moved.get(), Rect(56, 0, 112, 96), -56, -96);
+    EXPECT_EQ(moved->row(50)[60], here->row(50)[60]);
+    for (int32_t y = 0; y < 96; ++y)
+        for (int32_t x = 0; x < 112; ++x) {
+            ASSERT_EQ(moved->row(y)[x], x < 56 ? 0xAAAA : here->row(y)[x]) << x << "," << y;
+            ASSERT_EQ(moved->zrow(y)[x], x < 56 ? 0x5555 : here->zrow(y)[x]) << x << "," << y;
+        }
+}
+
 TEST_F(GroundSectors, WrapAroundLayersTakeTheRowInTwoPieces) {
     GroundFile f;
     f.w = f.h = 1;

@@ -253,6 +253,46 @@ TEST(Layer, MaskedPasteTakesEachPixelsClassAcrossLongRuns) {
         fog_trans_table[i] = 0;
 }
 
+TEST(Layer, GreyAndMaskedPastesOfALayerOntoItselfChangeItsPixelsInPlace) {
+    // The fog over ground already drawn in the layer: inside the rectangle each pixel becomes
+    // what the paste from a copy of the layer gives; outside, and every depth, stays.
+    constexpr int32_t W = 90, H = 4;
+    for (int32_t i = 0; i < 65536; ++i)
+        fog_trans_table[i] = uint16_t(i ^ 0x8000);
+    std::vector<uint8_t> mask;
+    const uint8_t classes[] = {0, 1, 2, 1, 0, 2};
+    const int32_t lengths[] = {3, 17, 1, 40, 9, 33, 8};
+    for (size_t k = 0; mask.size() < size_t(W - 6) * 2; ++k)
+        mask.insert(mask.end(), size_t(lengths[k % std::size(lengths)]), classes[k % 6]);
+    const TRect r = Rect(4, 1, W - 2, 3);
+    for (const int32_t mode : {PASTE_GREY, PASTE_MASK}) {
+        PLayer from = create_zlayer(W, H, "from"), want = create_zlayer(W, H, "want");
+        Number(*from);
+        Number(*want);
+        paste_layer2layer_rect2(r, from.get(), r, mask.data(), 0x7777, mode, want.get());
+        PLayer self = create_zlayer(W, H, "self");
+        Number(*self);
+        paste_layer2layer_rect2(r, self.get(), r, mask.data(), 0x7777, mode, self.get());
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                const uint16_t plain = from->row(y)[x];
+                uint16_t expect = plain;
+                if (inside && mode == PASTE_GREY) expect = uint16_t(plain ^ 0x8000);
+                if (inside && mode == PASTE_MASK) {
+                    const uint8_t m =
+                        mask[size_t(y - r.Top) * size_t(r.Right - r.Left) + size_t(x - r.Left)];
+                    expect = (m & 2) ? 0x7777 : (m & 1) ? uint16_t(plain ^ 0x8000) : plain;
+                }
+                EXPECT_EQ(self->row(y)[x], expect) << mode << " at " << x << "," << y;
+                EXPECT_EQ(self->row(y)[x], want->row(y)[x]) << mode << " at " << x << "," << y;
+                EXPECT_EQ(self->zrow(y)[x], from->zrow(y)[x]) << mode << " at " << x << "," << y;
+            }
+    }
+    for (int32_t i = 0; i < 65536; ++i)
+        fog_trans_table[i] = 0;
+}
+
 TEST(Layer, ErrorsNameTheOperation) {
     PLayer l = create_layer(4, 4, "l");
     PLayer floating = create_layer(4, 4, "f");
