@@ -17,7 +17,7 @@ std::array<uint8_t, NameFreqBands + 1> defNameFreqBandProb;
 namespace {
 
 [[noreturn]] void bio_error(const std::string& what) {
-    read_error(what + " in BIO in " + GameInit_FileName, f.line);
+    read_error(what + " in BIO in " + GameInit_FileName, rules_text_file.line);
 }
 
 uint16_t running_sum(uint16_t previous) {

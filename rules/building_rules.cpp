@@ -175,7 +175,7 @@ void read_defbuildings_efects() {
         if (i >= defbuildings.efects.size())
             read_error("More than " + std::to_string(defbuildings.efects.size()) +
                            " building effects in " + GameInit_FileName,
-                       f.line);
+                       rules_text_file.line);
         defbuildings.efects[i].efmode = mode;
         defbuildings.efects[i].filename = read_word();
         ++i;

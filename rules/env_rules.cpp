@@ -44,7 +44,8 @@ constexpr TRuleKeyword kEnviroments[] = {
      [] {
          const int32_t k = read_int();
          if (k < 1 || k > maxenviroments)
-             read_error("EnvSet out of range " + std::to_string(k) + " in ENVIROMENTS", f.line);
+             read_error("EnvSet out of range " + std::to_string(k) + " in ENVIROMENTS",
+                        rules_text_file.line);
          defenviroments.envsets[k] = read_word();
      }},
     {"NAME", [] { env().name = read_word(); }},

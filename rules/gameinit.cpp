@@ -25,6 +25,7 @@
 
 namespace kelm {
 
+tsoubor rules_text_file;
 TUniSoubor flang;
 uint8_t GameInit_LastMode = 0;
 bool GameInit_Separate_Files = true;
@@ -129,7 +130,7 @@ std::string get_gameinit_filename(const std::string& fname, bool Localize) {
 }
 
 void read_error(const std::string& errormessage, int32_t errorline) {
-    close_rules_file(f);
+    close_rules_file(rules_text_file);
     throw EReadException(errormessage + " (at line " + std::to_string(errorline) + ")");
 }
 
@@ -138,14 +139,14 @@ void read_unknown_section(const std::string& name) {
     for (;;) {
         const std::string word = read_word();
         if (word == end) return;
-        if (word == ENDOFFILE_WORD) read_error("Unknown identifier " + name, f.line);
+        if (word == ENDOFFILE_WORD) read_error("Unknown identifier " + name, rules_text_file.line);
     }
 }
 
 void read_specific_gameinit(const std::string& fname) {
     const std::string name = get_gameinit_filename(fname + ".txt", false);
     GameInit_FileName = name;
-    otevri_soubor(f, name);
+    otevri_soubor(rules_text_file, name);
     try {
         for (;;) {
             const std::string word = read_word();
@@ -156,11 +157,11 @@ void read_specific_gameinit(const std::string& fname) {
             }
         }
     } catch (...) {
-        close_rules_file(f);
+        close_rules_file(rules_text_file);
         throw;
     }
-    close_rules_file(f);
-    f.notloaded = false;
+    close_rules_file(rules_text_file);
+    rules_text_file.notloaded = false;
 }
 
 void read_specific_unicodegameinit(const std::string& fname) {

@@ -43,7 +43,7 @@ inline constexpr std::array<const char*, 6> UnicodeGameInitFiles = {
 
 // The rules text file being read; every section reader reads from it and its line field gives
 // the line of every error.
-extern tsoubor f;
+extern tsoubor rules_text_file;
 // The UTF-16 name table being read.
 extern TUniSoubor flang;
 // The rules mode at the last engine start (see GameInit_CurrentMode).

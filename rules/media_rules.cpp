@@ -27,7 +27,8 @@ int32_t g_voice = 1;
 
 tdefexplosion& explosion(const char* keyword) {
     if (ndefExplosions < 1)
-        read_error(std::string(keyword) + " before the first NAME in EXPLOSIONS", f.line);
+        read_error(std::string(keyword) + " before the first NAME in EXPLOSIONS",
+                   rules_text_file.line);
     return defExplosion[ndefExplosions];
 }
 
@@ -41,7 +42,7 @@ constexpr TRuleKeyword kExplosions[] = {
          if (ndefExplosions >= MaxDefExplosions)
              read_error("More than " + std::to_string(MaxDefExplosions) + " explosions in " +
                             GameInit_FileName,
-                        f.line);
+                        rules_text_file.line);
          defExplosion[++ndefExplosions].gma_file = read_word();
      }},
     {"SPEED",

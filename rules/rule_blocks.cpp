@@ -56,7 +56,7 @@ uint8_t read_type_word(std::span<const TWordValue> family, const char* message, 
     for (const auto& [w, n] : family)
         if (word == w) return n;
     if (root) throw Exception(message + word);
-    read_error(message + word, f.line);
+    read_error(message + word, rules_text_file.line);
 }
 
 constexpr TWordValue kMovementTypes[] = {{"Wheeled", pohyb_kola},

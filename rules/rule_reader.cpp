@@ -10,15 +10,15 @@
 namespace kelm {
 
 std::string read_word() {
-    return cti_slovo(f);
+    return cti_slovo(rules_text_file);
 }
 
 int32_t read_int() {
-    return cti_integer(f);
+    return cti_integer(rules_text_file);
 }
 
 int32_t read_hexint() {
-    return cti_hexa(f);
+    return cti_hexa(rules_text_file);
 }
 
 double read_real() {
@@ -26,7 +26,8 @@ double read_real() {
     const std::string word = read_word();
     const double value = real_from_word(word);
     if (!std::isfinite(value))
-        read_error("Value " + word + " is not a finite number in " + GameInit_FileName, f.line);
+        read_error("Value " + word + " is not a finite number in " + GameInit_FileName,
+                   rules_text_file.line);
     return value;
 }
 
@@ -34,7 +35,7 @@ void check_range(const std::string& word, int64_t value, int64_t lo, int64_t hi)
     if (value >= lo && value <= hi) return;
     read_error("Value " + word + " out of range " + std::to_string(lo) + ".." + std::to_string(hi) +
                    " in " + GameInit_FileName,
-               f.line);
+               rules_text_file.line);
 }
 
 int32_t read_int_in(int32_t lo, int32_t hi) {
@@ -45,7 +46,7 @@ int32_t read_int_in(int32_t lo, int32_t hi) {
 }
 
 void unexpected_identifier(const std::string& word, const std::string& where) {
-    read_error("Unexpected identifier " + word + " in " + where, f.line);
+    read_error("Unexpected identifier " + word + " in " + where, rules_text_file.line);
 }
 
 void read_section(std::span<const TRuleKeyword> table, const char* end, const std::string& where,

@@ -1,5 +1,5 @@
-// The value readers that every section reader shares: words from the rules file `f`, numbers
-// checked against the field they go to, and the keyword loop of a section.
+// The value readers that every section reader shares: words from the rules file `rules_text_file`,
+// numbers checked against the field they go to, and the keyword loop of a section.
 #pragma once
 
 #include <cstdint>

@@ -32,7 +32,7 @@ void need_entry(int32_t current, const char* keyword, const char* entryKeyword,
                 const char* section) {
     if (current < 1)
         read_error(std::string(keyword) + " before the first " + entryKeyword + " in " + section,
-                   f.line);
+                   rules_text_file.line);
 }
 
 tdeftech& tech(const char* keyword) {
@@ -82,7 +82,8 @@ constexpr TRuleKeyword kTechnologies[] = {
          tdeftech& t = tech("REQUIRES");
          const int32_t k = read_int();
          if (k < 0 || k > 2)
-             read_error("TECHNOLOGY " + std::to_string(g_tech) + " requires too much", f.line);
+             read_error("TECHNOLOGY " + std::to_string(g_tech) + " requires too much",
+                        rules_text_file.line);
          t.req1 = k >= 1 ? read_byte() : 0;
          t.req2 = k >= 2 ? read_byte() : 0;
      }},
@@ -107,7 +108,7 @@ constexpr TRuleKeyword kTechGroups[] = {
          if (g.Count >= maxgrouptechs)
              read_error("More than " + std::to_string(maxgrouptechs) + " technologies in GROUP " +
                             std::to_string(g_group) + " in " + GameInit_FileName,
-                        f.line);
+                        rules_text_file.line);
          g.Techs[++g.Count] = static_cast<uint16_t>(t);
      }},
 };
@@ -124,7 +125,7 @@ constexpr TRuleKeyword kUpgrades[] = {
              defupgrades[n] = tdefupgrade{};
          }
          defupgrades[n].defined = true;
-         g_upgrade_line[static_cast<size_t>(n)] = f.line;
+         g_upgrade_line[static_cast<size_t>(n)] = rules_text_file.line;
          g_upgrade = n;
      }},
     {"LEVEL",
@@ -156,7 +157,7 @@ constexpr TRuleKeyword kShapes[] = {
      [] {
          const std::string word = read_word();
          const int32_t n = StrToInt(word);
-         if (n > MaxShapes) read_error("in SHAPES_TYPE", f.line);
+         if (n > MaxShapes) read_error("in SHAPES_TYPE", rules_text_file.line);
          check_range(word, n, 1, MaxShapes);
          g_shape = n;
      }},

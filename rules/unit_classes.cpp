@@ -196,7 +196,7 @@ constexpr int kSExtraValueBytes = 5;
 // One byte item of the stream: a byte in binary form, a number word (or a keyword) in text form.
 uint8_t sextra_byte() {
     if (bin) return rdb();
-    const std::string w = cti_slovo(f);
+    const std::string w = cti_slovo(keyword_text_file);
     if (w == ENDOFFILE_WORD) throw EReadException("Unexpected end of file in unit extras");
     int32_t v;
     return TryStrToInt(w, v) ? static_cast<uint8_t>(v) : static_cast<uint8_t>(which_ident(w));

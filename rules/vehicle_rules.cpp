@@ -57,7 +57,7 @@ constexpr TRuleKeyword kChassis[] = {
      [] {
          const std::string word = read_word();
          const int32_t n = StrToInt(word);
-         if (n > maxchassis) read_error("cislo>maxchassis!", f.line);
+         if (n > maxchassis) read_error("cislo>maxchassis!", rules_text_file.line);
          check_range(word, n, 1, maxchassis);
          g_chassis = n;
          if (n > nchassis) nchassis = n;
@@ -201,7 +201,7 @@ constexpr TRuleKeyword kEngines[] = {
 // the last word was a blank rather than a line end.
 void read_deny_control() {
     TControlKinds set = 0;
-    while (f.rznak == ' ') {
+    while (rules_text_file.rznak == ' ') {
         const int32_t v = read_int();
         if (v >= 1 && v <= 5) set |= control_kind_bit(static_cast<TControlKind>(v - 1));
     }
@@ -278,7 +278,7 @@ constexpr TRuleKeyword kWeapons[] = {
     {"ATTACK",
      [] {
          wpn().canattack = true;
-         g_attack_line[static_cast<size_t>(g_weapon)] = f.line;
+         g_attack_line[static_cast<size_t>(g_weapon)] = rules_text_file.line;
          read_defattack(wpn().attack, "VEHICLES WEAPONS");
      }},
     {"SEL_XY",

@@ -272,8 +272,10 @@ tidy_changed() {
         return 0
     fi
     echo "clang-tidy: ${#files[@]} sources"
+    # One source a run: a source takes from one to twenty seconds and a run starts in a tenth of
+    # one, so the cores finish together instead of one waiting on the last group of eight.
     (cd "$root" && printf '%s\0' "${files[@]}" \
-        | xargs -0 -n 8 -P "$jobs" clang-tidy -p "$database" --quiet 2>/dev/null)
+        | xargs -0 -n 1 -P "$jobs" clang-tidy -p "$database" --quiet 2>/dev/null)
 }
 
 install_missing

@@ -13,10 +13,12 @@ the compiler said about each failing source; the exit code is 1 when one failed.
 
 Half of a source's time in the front end goes to the standard headers (and a test's to
 GoogleTest's), the same for every source: they are parsed once for each set of compiler options
-that many C++ sources share and loaded precompiled into each of them.
+that many C++ sources share and loaded precompiled into each of them. Qt's headers weigh more than
+the rest of a Qt source's batch: the sources that include them (themselves or through the tree's
+headers) and share Qt's include folders and defines load those too, precompiled once for them.
 
 A batch hands each of its sources what the ones before it include, and the precompiled header
-hands every source the standard headers. The second form takes the sources the file SOURCES
+hands every source the standard headers (and a Qt source Qt's). The second form takes the sources the file SOURCES
 lists (one a line, from the checkout's root) each alone and as written, without a precompiled
 header, so that one that misses an include fails: a source of a batch with its batch's command.
 Listed sources the build does not compile are left out.
@@ -40,6 +42,10 @@ STANDARD_HEADERS = ["algorithm", "array", "cmath", "cstddef", "cstdint", "cstdio
 TEST_HEADERS = STANDARD_HEADERS + ["gtest/gtest.h"]
 # A precompiled header costs about as much as the standard headers of seven sources.
 LEAST_SOURCES_FOR_HEADER = 8
+# Qt's headers (QScintilla's too), which include whatever else of Qt they need: the tree includes
+# them by their own names, from Qt's include folders.
+QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z]*(?:/[A-Za-z_.]+)?)>', re.MULTILINE)
+TREE_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 # The compiler cache can take sources that load a precompiled header (and the header itself,
 # so that a later run loads the same bytes) when it is told not to check the header's macros
 # and times.
@@ -60,6 +66,54 @@ def options_of(words):
         elif word.startswith("-DGTEST_") or not word.startswith(("-D", "-I", "-isystem")):
             kept.append(word)
     return tuple(kept)
+
+
+def qt_options_of(words):
+    """The options Qt's headers read: Qt's include folders and its defines."""
+    kept = []
+    for before, word in zip(words, words[1:]):
+        if before == "-isystem" and "qt" in word.lower():
+            kept += [before, word]
+        elif word.startswith("-DQT_"):
+            kept.append(word)
+    return tuple(kept)
+
+
+class QtIncludes:
+    """The Qt headers a source includes, itself or through the tree's headers (found from the
+    checkout's root or beside the file that includes them)."""
+
+    def __init__(self, root):
+        self.root = root
+        self.direct = {}
+
+    def read(self, path):
+        if path not in self.direct:
+            try:
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+            except OSError:
+                text = ""
+            included = []
+            for name in TREE_INCLUDE.findall(text):
+                for base in (self.root, os.path.dirname(path)):
+                    candidate = os.path.normpath(os.path.join(base, name))
+                    if os.path.isfile(candidate):
+                        included.append(candidate)
+                        break
+            self.direct[path] = (set(QT_INCLUDE.findall(text)), included)
+        return self.direct[path]
+
+    def of(self, path):
+        found, seen, todo = set(), {path}, [path]
+        while todo:
+            qt, included = self.read(todo.pop())
+            found |= qt
+            for name in included:
+                if name not in seen:
+                    seen.add(name)
+                    todo.append(name)
+        return found
 
 
 def is_test(path):
@@ -162,19 +216,36 @@ def main():
                                  f"{len(listed) - len(todo)} listed are not compiled here; "
                                  "each alone and as written")
 
-    todo = []
+    # A group: the options its header shares with its sources, whether they are tests, and Qt's
+    # options where they include Qt's headers. A Qt group too small for a header of its own
+    # loads the standard headers of the sources with its other options.
+    todo, qt_headers = [], {}
+    qt_includes = QtIncludes(source_root(build))
     for entry in entries:
         if made(entry):
             continue
         words = shlex.split(entry["command"])
-        cxx = entry["file"].endswith((".cpp", ".cc", ".cxx"))
-        group = (options_of(words), is_test(entry["file"])) if cxx else None
+        group = None
+        if entry["file"].endswith((".cpp", ".cc", ".cxx")):
+            path = os.path.join(entry["directory"], entry["file"])
+            qt = qt_includes.of(os.path.normpath(path))
+            group = (options_of(words), is_test(entry["file"]), qt_options_of(words) if qt else ())
+            qt_headers.setdefault(group, set()).update(qt)
         todo.append((entry, words, group))
-    sizes = {}
-    for _, _, group in todo:
-        if group:
-            sizes[group] = sizes.get(group, 0) + 1
-    groups = [g for g, size in sizes.items() if size >= LEAST_SOURCES_FOR_HEADER]
+
+    def sizes_of(items):
+        sizes = {}
+        for _, _, group in items:
+            if group:
+                sizes[group] = sizes.get(group, 0) + 1
+        return sizes
+
+    sizes = sizes_of(todo)
+    todo = [(entry, words, group[:2] + ((),)
+             if group and group[2] and sizes[group] < LEAST_SOURCES_FOR_HEADER else group)
+            for entry, words, group in todo]
+    groups = {g: sorted(qt_headers[g]) if g[2] else [] for g, size in sizes_of(todo).items()
+              if size >= LEAST_SOURCES_FOR_HEADER}
 
     # The headers lie in the same place on every run and are named for their options, so that
     # the compiler cache knows them again.
@@ -190,20 +261,22 @@ def main():
 def check_all(todo, groups, folder, jobs, run, entries, checkout):
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         headers = {}
-        for options, test in groups:
-            name = repr((options, test)).replace(checkout, "")
+        for group, qt in groups.items():
+            options, test, qt_options = group
+            name = repr(group if qt_options else (options, test)).replace(checkout, "")
             name = hashlib.sha1(name.encode()).hexdigest()[:16]
             header = os.path.join(folder, name, "common.hxx")
             os.makedirs(os.path.dirname(header))
             with open(header, "w", encoding="utf-8") as f:
-                for included in TEST_HEADERS if test else STANDARD_HEADERS:
+                for included in (TEST_HEADERS if test else STANDARD_HEADERS) + qt:
                     f.write(f"#include <{included}>\n")
-            headers[(options, test)] = header
+            headers[group] = header
 
         def precompile(item):
             group, header = item
-            code, said = run(list(group[0]) + ["-x", "c++-header", header, "-o", header + ".gch"],
-                             folder)
+            options, _, qt_options = group
+            code, said = run([options[0], *qt_options, *options[1:], "-x", "c++-header", header,
+                              "-o", header + ".gch"], folder)
             return header, code, said
 
         for header, code, said in pool.map(precompile, headers.items()):

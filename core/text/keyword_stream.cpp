@@ -7,7 +7,7 @@
 namespace kelm {
 
 bool bin = false;
-tsoubor f;
+tsoubor keyword_text_file;
 std::string tmps;
 int32_t tmpi = 1;
 bool small_save_version = false;
@@ -36,7 +36,7 @@ void openwr(const std::string& name) {
     if (bin)
         bin_open_output_file(name);
     else
-        otevri_soubor_pro_zapis(f, name);
+        otevri_soubor_pro_zapis(keyword_text_file, name);
 }
 
 void closewr() {
@@ -44,7 +44,7 @@ void closewr() {
         bwrb(C_END_OF_MAP_FILE);
         bin_close_output_file();
     } else {
-        zavri_soubor(f);
+        zavri_soubor(keyword_text_file);
     }
 }
 
@@ -52,105 +52,105 @@ void abandonwr() {
     if (bin)
         bin_abandon_output_file();
     else
-        f.txt.Abandon();
+        keyword_text_file.txt.Abandon();
 }
 
 void wrc(int32_t keyword) {
     if (bin)
         bwrb(keyword_byte(keyword));
     else
-        zapis_slovo(f, keyword_text(keyword));
+        zapis_slovo(keyword_text_file, keyword_text(keyword));
 }
 
 void wrcln(int32_t keyword) {
     if (bin)
         bwrb(keyword_byte(keyword));
     else
-        zapis_radek(f, keyword_text(keyword));
+        zapis_radek(keyword_text_file, keyword_text(keyword));
 }
 
 void wri(int32_t value) {
     if (bin)
         bwri(value);
     else
-        zapis_integer(f, value);
+        zapis_integer(keyword_text_file, value);
 }
 
 void wrr(double value) {
     if (bin)
         bwrr(value);
     else
-        zapis_real(f, value);
+        zapis_real(keyword_text_file, value);
 }
 
 void wrh(int32_t value, int32_t n) {
     if (bin)
         bwri(value);
     else
-        zapis_hexa(f, static_cast<uint32_t>(value), n);
+        zapis_hexa(keyword_text_file, static_cast<uint32_t>(value), n);
 }
 
 void wrl(bool value) {
     if (bin)
         bwrl(value);
     else
-        zapis_slovo(f, value ? "T" : "F");
+        zapis_slovo(keyword_text_file, value ? "T" : "F");
 }
 
 void wrbln(uint8_t value) {
     if (bin)
         bwrb(value);
     else
-        zapis_radek(f, std::to_string(value));
+        zapis_radek(keyword_text_file, std::to_string(value));
 }
 
 void wrs(const std::string& text) {
     if (bin)
         bwrs(text);
     else
-        zapis_slovo(f, text);
+        zapis_slovo(keyword_text_file, text);
 }
 
 void ln() {
-    if (!bin) ukonci_radek(f);
+    if (!bin) ukonci_radek(keyword_text_file);
 }
 
 void ind() {
-    if (!bin) odsad(f, 2);
+    if (!bin) odsad(keyword_text_file, 2);
 }
 
 void unind() {
-    if (!bin) prisad(f, 2);
+    if (!bin) prisad(keyword_text_file, 2);
 }
 
 void openrd(const std::string& name) {
     if (bin)
         bin_open_input_file(name);
     else
-        otevri_soubor(f, name);
+        otevri_soubor(keyword_text_file, name);
 }
 
 void closerd() {
     if (bin)
         bin_close_input_file();
     else
-        zavri_soubor(f);
+        zavri_soubor(keyword_text_file);
 }
 
 int32_t rdc() {
-    return bin ? brdb() : which_ident(cti_slovo(f));
+    return bin ? brdb() : which_ident(cti_slovo(keyword_text_file));
 }
 
 uint8_t rdb() {
     if (bin) return brdb();
-    std::string w = cti_slovo(f);
+    std::string w = cti_slovo(keyword_text_file);
     int32_t v;
     if (TryStrToInt(w, v)) return static_cast<uint8_t>(v);
     return static_cast<uint8_t>(which_ident(w));
 }
 
 int32_t rdi() {
-    return bin ? brdi() : cti_integer(f);
+    return bin ? brdi() : cti_integer(keyword_text_file);
 }
 
 int32_t rdi_range(int32_t lo, int32_t hi) {
@@ -162,21 +162,21 @@ int32_t rdi_range(int32_t lo, int32_t hi) {
 }
 
 double rdr() {
-    return bin ? brdr() : cti_real(f);
+    return bin ? brdr() : cti_real(keyword_text_file);
 }
 
 int32_t rdh() {
-    return bin ? brdi() : cti_hexa(f);
+    return bin ? brdi() : cti_hexa(keyword_text_file);
 }
 
 bool rdl() {
     if (bin) return brdl();
-    std::string w = cti_slovo(f);
+    std::string w = cti_slovo(keyword_text_file);
     return !w.empty() && (w[0] == 'T' || w[0] == 't');
 }
 
 std::string rds() {
-    return bin ? brds() : cti_slovo(f);
+    return bin ? brds() : cti_slovo(keyword_text_file);
 }
 
 char rdch() {
@@ -247,7 +247,7 @@ bool endr() {
 void error(const std::string& text) {
     // A binary stream has no lines; its read position says where it went wrong.
     if (bin) throw EReadException(text + " at byte " + std::to_string(bin_input_position()));
-    throw EReadException(text + " at line " + std::to_string(f.line));
+    throw EReadException(text + " at line " + std::to_string(keyword_text_file.line));
 }
 
 void UnknownKeyword() {

@@ -22,7 +22,7 @@ namespace kelm {
 // Form switch: false = text, true = binary.
 extern bool bin;
 // The text form's file; its line is the line of error messages.
-extern tsoubor f;
+extern tsoubor keyword_text_file;
 // The packed value string being built or decoded (at most 200 characters) and the 1-based read
 // position in it.
 extern std::string tmps;

@@ -72,7 +72,8 @@ void parse_source() {
                 *v = i16();
             d.points[d.npoints++] = std::move(p);
         } else {
-            read_error("Unexpected identifier " + w + " in the building animation source", f.line);
+            read_error("Unexpected identifier " + w + " in the building animation source",
+                       rules_text_file.line);
         }
     }
 }
@@ -91,9 +92,9 @@ int main(int argc, char** argv) {
     try {
         GameInit_FileName = source;
         if (!std::ifstream(source)) throw Exception("Cannot open \"" + source + "\"");
-        otevri_soubor(f, source);
+        otevri_soubor(rules_text_file, source);
         parse_source();
-        zavri_soubor(f);
+        zavri_soubor(rules_text_file);
         bytes = write_defbuildings_anim_bytes();
     } catch (const std::exception& e) {
         std::cerr << source << ": " << e.what() << "\n";

@@ -132,7 +132,7 @@ TEST_F(RulesTest, EngineStartRemembersTheModeAnnouncesThePhaseAndLoads) {
 TEST_F(RulesTest, ReadErrorClosesTheFileAndNamesTheLine) {
     EXPECT_EQ(ErrorOf("SIDES\nSIDE 1\nBOGUS END_OF_SIDES"),
               "Unexpected identifier BOGUS in SIDES (at line 4)");
-    EXPECT_FALSE(f.txt.IsOpen());
+    EXPECT_FALSE(rules_text_file.txt.IsOpen());
     EXPECT_EQ(ErrorOf("SIDES SIDE x END_OF_SIDES"), "'x' is not a valid integer value");
 }
 

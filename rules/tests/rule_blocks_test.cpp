@@ -11,7 +11,7 @@ protected:
     void Words(const std::string& text) {
         Put("w.txt", text);
         GameInit_FileName = "w.txt";
-        otevri_soubor(f, "w.txt");
+        otevri_soubor(rules_text_file, "w.txt");
     }
     template <class Fn> std::string ErrorOf(const std::string& text, Fn fn) {
         Words(text);

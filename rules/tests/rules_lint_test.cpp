@@ -63,10 +63,11 @@ protected:
         } catch (const Exception& e) {
             // Message(), not what(): a message may hold the end-of-file word (code 0).
             ADD_FAILURE() << "mode " << int(GameInit_CurrentMode()) << ": " << GameInit_FileName
-                          << ": " << e.Message() << " (reader at line " << f.line << ")";
+                          << ": " << e.Message() << " (reader at line " << rules_text_file.line
+                          << ")";
         } catch (const std::exception& e) {
             ADD_FAILURE() << "mode " << int(GameInit_CurrentMode()) << ": " << GameInit_FileName
-                          << ": " << e.what() << " (reader at line " << f.line << ")";
+                          << ": " << e.what() << " (reader at line " << rules_text_file.line << ")";
         }
     }
 };

@@ -341,15 +341,15 @@ std::string write_temp(const std::string& name, const std::string& text) {
 TEST(UnitExtras, SkippedUpToTheClosingValueAndAShortStreamFails) {
     const std::string good = write_temp("good.txt", "1 2 3 255 7");
     bin = false;
-    otevri_soubor(f, good);
+    otevri_soubor(keyword_text_file, good);
     TQVUnit u;
     u.LoadSExtra();
-    EXPECT_EQ(cti_slovo(f), "7");
-    zavri_soubor(f);
+    EXPECT_EQ(cti_slovo(keyword_text_file), "7");
+    zavri_soubor(keyword_text_file);
     const std::string cut = write_temp("cut.txt", "1 2 3");
-    otevri_soubor(f, cut);
+    otevri_soubor(keyword_text_file, cut);
     EXPECT_THROW(u.LoadSExtra(), EReadException);
-    zavri_soubor(f);
+    zavri_soubor(keyword_text_file);
     std::filesystem::remove(good);
     std::filesystem::remove(cut);
 }
