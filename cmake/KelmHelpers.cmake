@@ -60,9 +60,11 @@ function(kelm_test_code target)
   endif()
 endfunction()
 
-# One test program per tests/ folder, its cases registered with CTest one by one. Tests run on
+# One test program per tests/ folder, its suites registered with CTest one by one when CTest
+# starts (cmake/test_suites.cmake: a suite's cases run in one process). Tests run on
 # SDL's dummy video driver (a display without a picture) unless the area sets
-# KELM_TEST_VIDEODRIVER (offscreen: Mesa's software OpenGL with no X server).
+# KELM_TEST_VIDEODRIVER (offscreen: Mesa's software OpenGL with no X server). The suites the area
+# lists in KELM_TEST_CASE_SUITES run a process for each case.
 function(kelm_area_tests target dir)
   if(NOT KELM_TEST_VIDEODRIVER)
     set(KELM_TEST_VIDEODRIVER dummy)
@@ -88,9 +90,30 @@ function(kelm_area_tests target dir)
     target_link_libraries(${target} PRIVATE kelm_test_support)
   endif()
   kelm_test_paths(${target} ${dir}/tests/data)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
-  # The environment is a list, which the discovery step's PROPERTIES would split into property
-  # names; a file that CTest reads after the discovered tests sets it on all of them instead.
+  # Listed again once the program or the listing script is newer than the list.
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(lister ${CMAKE_SOURCE_DIR}/cmake/test_suites.cmake)
+  string(CONCAT suites_include
+    "if(EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
+    "  if(NOT EXISTS [==[${suites_file}]==] OR\n"
+    "     NOT [==[${suites_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR\n"
+    "     NOT [==[${suites_file}]==] IS_NEWER_THAN [==[${lister}]==])\n"
+    "    include([==[${lister}]==])\n"
+    "    kelm_write_test_suites(PROGRAM ${target} EXECUTABLE [==[$<TARGET_FILE:${target}>]==]\n"
+    "      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] LIST ${target}_TESTS\n"
+    "      CASE_SUITES ${KELM_TEST_CASE_SUITES}\n"
+    "      CTEST_FILE [==[${suites_file}]==])\n"
+    "  endif()\n"
+    "  include([==[${suites_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake
+       CONTENT "${suites_include}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+               ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  # The environment is set on all of the program's tests by a file that CTest reads after their
+  # list.
   # The sanitizers split their options at blanks unless a value is quoted, and the checkout may
   # lie in a folder whose path holds one. The address sanitizer is told not to track the dynamic
   # thread-local blocks of libraries loaded at run time: after the game's window came and went,

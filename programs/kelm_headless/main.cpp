@@ -15,7 +15,8 @@
 // fields). --settings prints the mission's own settings first (player, fog, attitudes, campaign,
 // author, working files, waves, birds, water colours, mouse texts), one line each.
 //
-// --save-at N FILE writes the saved game archive FILE after the N-th tick and goes on; --load FILE
+// --save-at N FILE writes the saved game archive FILE after the N-th tick and goes on (given again,
+// one run writes several saves, those of one tick in the order given); --load FILE
 // starts from such a save instead of the mission (whose name must still be given) and runs N
 // ticks from there, printing the lines a run that never stopped prints after the save's tick.
 // --record-replay FOLDER records the session as the game records a replay and writes the replay
@@ -123,9 +124,14 @@ std::vector<TOrder> read_orders(const std::string& file) {
 
 int main(int argc, char** argv) {
     try {
-        std::string mission, game, mod, orders_file, log_file, save_file, load_file;
+        std::string mission, game, mod, orders_file, log_file, load_file;
         std::string record_folder, play_file;
-        int32_t ticks = 100, seed = 1, save_at = -1;
+        int32_t ticks = 100, seed = 1;
+        struct TSave {
+            int32_t tick;
+            std::string file;
+        };
+        std::vector<TSave> saves;
         bool seedGiven = false, list_units = false, list_settings = false;
         kelm::headless::TMultiOptions multi;
         for (int i = 1; i < argc; ++i) {
@@ -148,8 +154,8 @@ int main(int argc, char** argv) {
             else if (a == "--log")
                 log_file = value();
             else if (a == "--save-at") {
-                save_at = number(value(), "--save-at");
-                save_file = value();
+                const int32_t at = number(value(), "--save-at");
+                saves.push_back({at, value()});
             } else if (a == "--load")
                 load_file = value();
             else if (a == "--record-replay")
@@ -176,7 +182,7 @@ int main(int argc, char** argv) {
         if (mission.empty()) fail("usage: kelm_headless MISSION [--game FOLDER] [--ticks N] ...");
         const bool multiplayer = multi.host_players > 0 || !multi.join.empty();
         if (multiplayer &&
-            (save_at >= 0 || !load_file.empty() || !record_folder.empty() || !play_file.empty()))
+            (!saves.empty() || !load_file.empty() || !record_folder.empty() || !play_file.empty()))
             fail("--save-at, --load and the replays are for single play");
         if (!record_folder.empty() && !play_file.empty())
             fail("--record-replay and --play-replay exclude each other");
@@ -248,6 +254,10 @@ int main(int argc, char** argv) {
             kelm::load_game_archive(std::filesystem::absolute(load_file).string(), false);
         };
         size_t next = 0;
+        const auto save_due = [&](int32_t tick) {
+            for (const TSave& s : saves)
+                if (s.tick == tick) save(s.file);
+        };
         if (!multiplayer) {
             // As the game starts single play: every side holds its ground until the options of
             // a fresh profile are applied in the first ticks, and the mission counts as running
@@ -275,7 +285,7 @@ int main(int argc, char** argv) {
             while (next < orders.size() && orders[next].tick < kelm::tick_now())
                 ++next;
             for (int32_t t = 0; t < ticks; ++t) {
-                if (t == save_at) save(save_file);
+                save_due(t);
                 const int32_t now = kelm::tick_now();
                 for (; next < orders.size() && orders[next].tick <= now; ++next) {
                     if (kelm::SimulationHooks.add_order)
@@ -286,7 +296,7 @@ int main(int argc, char** argv) {
                 kelm::run_tick();
                 std::cout << kelm::digest_line() << '\n';
             }
-            if (save_at == ticks) save(save_file);
+            save_due(ticks);
             // The session closes: a played replay writes nothing, a recorded one its file.
             if (kelm::ReplayPlaying)
                 kelm::ReplayPlaying = false;
