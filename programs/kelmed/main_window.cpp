@@ -557,8 +557,10 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     }
     read_editor_switches(words);
     if (ScrWidth == 800) InterfSide = 4;
-    game->start();
+    // The editor draws in 5-6-5: the palettes the game's start loads are converted to it as
+    // they are read, so the format is set before.
     PixForm565 = true;
+    game->start();
     // The ground's textures in the screen's pixel format.
     dummy_textures_load();
     UpdateMenus();

@@ -179,8 +179,9 @@ TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame
     EXPECT_EQ(ground_gbi_file, gbi);
     // The terrain's shades, not a cleared layer.
     EXPECT_GT(colours.size(), 16u);
-    // The layer as the game drew it when this test was written (FNV-1a of its colour bytes).
-    EXPECT_EQ(sum, 16116358048591282007ULL);
+    // The layer as the game drew it when this test was written (FNV-1a of its colour bytes), its
+    // palettes read in the editor's 5-6-5 from the start.
+    EXPECT_EQ(sum, 9431822774852373644ULL);
 }
 
 TEST_F(PictureCommands, LeavingDummyGroundModeMakesTheGroundImageTheViewDraws) {
