@@ -543,6 +543,13 @@ function(kelm_unity_batches)
       list(APPEND alone ${CMAKE_MATCH_1})
     endif()
   endforeach()
+  # The standard headers that most of the tree's sources include, directly or through its own
+  # headers (KELM_PRECOMPILED_STANDARD_HEADERS).
+  set(standard_headers <algorithm> <array> <atomic> <cctype> <cerrno> <chrono> <climits> <cmath>
+      <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <exception> <filesystem>
+      <fstream> <functional> <iterator> <limits> <map> <memory> <mutex> <optional> <set>
+      <sstream> <stdexcept> <string> <string_view> <thread> <tuple> <unordered_map> <utility>
+      <vector>)
   set(folder ${CMAKE_BINARY_DIR}/unity)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
@@ -598,6 +605,38 @@ function(kelm_unity_batches)
       math(EXPR batch "${batch} + 1")
     endwhile()
     set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batches})
+    if(KELM_PRECOMPILED_STANDARD_HEADERS)
+      # A target of one compile would make its header for nothing.
+      set(compiles ${batches})
+      list(FILTER kept INCLUDE REGEX "\\.cpp$")
+      list(APPEND compiles ${kept})
+      list(LENGTH compiles compiles)
+      if(compiles GREATER 1)
+        # And Qt's class headers that two or more of its sources include: the widget headers
+        # weigh more than the standard ones.
+        set(qt_headers)
+        foreach(source IN LISTS sources)
+          if(source MATCHES "\\.cpp$" AND NOT source MATCHES "^\\$<")
+            get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+            if(EXISTS ${path})
+              file(STRINGS ${path} included REGEX "^#include <Q[A-Za-z]+>$")
+              list(APPEND qt_headers ${included})
+            endif()
+          endif()
+        endforeach()
+        set(seen_once)
+        set(shared_qt_headers)
+        foreach(line IN LISTS qt_headers)
+          string(REGEX REPLACE "^#include " "" header "${line}")
+          if(NOT header IN_LIST seen_once)
+            list(APPEND seen_once ${header})
+          elseif(NOT header IN_LIST shared_qt_headers)
+            list(APPEND shared_qt_headers ${header})
+          endif()
+        endforeach()
+        target_precompile_headers(${target} PRIVATE ${standard_headers} ${shared_qt_headers})
+      endif()
+    endif()
   endforeach()
 endfunction()
 

@@ -38,10 +38,6 @@ void recolour(TQVUnit& u) {
     if (UnitStateHooks.recolour) UnitStateHooks.recolour(u);
 }
 
-int32_t dir6(int32_t d) {
-    return ((d % 6) + 6) % 6;
-}
-
 int32_t person_cost(int32_t x, int32_t y, int32_t dir) {
     if (invalid_hex(x, y) || !zkus_jet1_hook) return 0;
     return zkus_jet1_hook(x, y, dir);

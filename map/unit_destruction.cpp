@@ -43,11 +43,11 @@ std::function<void(TQVUnit&)> ukony_predchazejici_zruseni_jednotky;
 
 namespace {
 
-void refresh(TQVUnit& u) {
+void refresh_parameters(TQVUnit& u) {
     if (UnitStateHooks.update_unit_parameters) UnitStateHooks.update_unit_parameters(u);
 }
 
-void sight(TQVUnit& u, bool add) {
+void set_sight(TQVUnit& u, bool add) {
     if (UnitStateHooks.rozhledni_se_correctly) UnitStateHooks.rozhledni_se_correctly(u, add);
 }
 
@@ -249,7 +249,7 @@ void destroy_unit_inner(TQVUnit*& obj, bool dead_record) {
         remove_unit_from_map(u);
     } else if (h && h->jeuvnitr && as_vehicle(h->jeuvnitr)) {
         TQVVehicle* host = as_vehicle(h->jeuvnitr);
-        if (host->placed) sight(*host, false);
+        if (host->placed) set_sight(*host, false);
         if (host->driver == h) host->driver = nullptr;
         unlist(host->uvnitr, host->nuvnitr, h);
         h->jeuvnitr = nullptr;
@@ -330,7 +330,7 @@ void remove_unit_from_map(TQVUnit* obj) {
             host->driver = nullptr;
             reassign_tasks(host, nullptr, ttaskkinds{});
             if (UnitStateHooks.recolour) UnitStateHooks.recolour(*host);
-            refresh(*host);
+            refresh_parameters(*host);
             if (host->health >= 251) host->umira = 0;
             unlist(host->uvnitr, host->nuvnitr, h);
             h->jeuvnitr = nullptr;
@@ -403,7 +403,7 @@ void remove_unit_from_map(TQVUnit* obj) {
                 builder->novacinnost = true;
                 builder->placed = true;
                 place_unit_correctly(builder, true);
-                refresh(*builder);
+                refresh_parameters(*builder);
             }
         }
         if (UnitStateHooks.remove_base) UnitStateHooks.remove_base(*b);
@@ -415,7 +415,7 @@ void remove_unit_from_map(TQVUnit* obj) {
 
     for (TQVUnit* o : remembered) {
         o->health = std::max(0, o->health - zraneni_po_vybuchle_budove);
-        refresh(*o);
+        refresh_parameters(*o);
         o->novacinnost = true;
         if (can_place_unit(o)) {
             o->placed = true;

@@ -40,10 +40,6 @@ bool is(const std::function<bool(const TQVUnit&)>& hook, const TQVUnit& u) {
     return hook && hook(u);
 }
 
-int32_t dir6(int32_t d) {
-    return ((d % 6) + 6) % 6;
-}
-
 } // namespace
 
 bool v_dosahu_neprime_strelby(const TQVUnit& obj, int32_t xcil, int32_t ycil, int32_t mindostrel,

@@ -37,6 +37,10 @@ inline int32_t min_of(int32_t a, int32_t b) {
 inline int32_t Sign(int32_t v) {
     return (v > 0) - (v < 0);
 }
+// Any direction step count brought into 0..5.
+inline int32_t dir6(int32_t d) {
+    return ((d % 6) + 6) % 6;
+}
 
 int32_t vzdalenost(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t vzdalenost_jednotek(const TQVUnit& a, const TQVUnit& b);
