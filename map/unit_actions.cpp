@@ -63,7 +63,7 @@ int32_t insert_charge(int32_t x, int32_t y, int32_t side, int32_t type, bool tes
             if (specs[static_cast<size_t>(j)].hx == x && specs[static_cast<size_t>(j)].hy == y)
                 return 0;
     for (int32_t j = nspecs; j >= 1; --j)
-        specs[static_cast<size_t>(j + 1)] = specs[static_cast<size_t>(j)];
+        specs[static_cast<size_t>(j) + 1] = specs[static_cast<size_t>(j)];
     ++nspecs;
     tspec& m = specs[1];
     m = tspec{};
@@ -310,7 +310,7 @@ void zrus_minu(int32_t j) {
     if (j < 1 || j > nspecs || specs[static_cast<size_t>(j)].typ >= 1)
         AssertionFailure("Charge: Remove error.", __FILE__, __LINE__);
     for (int32_t k = j; k < nspecs; ++k)
-        specs[static_cast<size_t>(k)] = specs[static_cast<size_t>(k + 1)];
+        specs[static_cast<size_t>(k)] = specs[static_cast<size_t>(k) + 1];
     specs[static_cast<size_t>(nspecs)] = tspec{};
     --nspecs;
     renumber_marker_hexes();

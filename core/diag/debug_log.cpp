@@ -120,7 +120,7 @@ std::string GetSyncLostLogName(int32_t id) {
         highest = std::max(highest, n);
     }
     char num[32];
-    std::snprintf(num, sizeof num, "%.8lld", static_cast<long long>(highest + 1));
+    std::snprintf(num, sizeof num, "%.8lld", static_cast<long long>(highest) + 1);
     return folder + stem + num + ".txt";
 }
 

@@ -568,8 +568,9 @@ TEST_F(DemoMapView, GroundDrawnStraightIntoTheObjectLayerIsInTheGroundLayerWhenR
                 sums.push_back(depths);
                 // The first frame drawn in full leaves the ground layer's rows as they were
                 // only when its bands went straight into the object layer.
-                if (i == 0 && c.sectors)
+                if (i == 0 && c.sectors) {
                     EXPECT_EQ(junk_rows(*U_ground::layer) > 0, straight) << c.name;
+                }
             }
             // A copy after the frames, and one of a band's rows only, part of the view's width,
             // from the ground asked for anew: each takes its rectangle alone.
@@ -584,7 +585,9 @@ TEST_F(DemoMapView, GroundDrawnStraightIntoTheObjectLayerIsInTheGroundLayerWhenR
                 ground_prepare();
             }
             ground_finish();
-            if (c.sectors) EXPECT_EQ(junk_rows(*U_ground::layer), 0) << c.name;
+            if (c.sectors) {
+                EXPECT_EQ(junk_rows(*U_ground::layer), 0) << c.name;
+            }
             sums.push_back(test::LayerChecksum(*U_ground::layer));
             sums.push_back(test::LayerChecksum(*U_ground::layer, true));
         }
