@@ -63,8 +63,7 @@ endfunction()
 # One test program per tests/ folder, its suites registered with CTest one by one when CTest
 # starts (cmake/test_suites.cmake: a suite's cases run in one process). Tests run on
 # SDL's dummy video driver (a display without a picture) unless the area sets
-# KELM_TEST_VIDEODRIVER (offscreen: Mesa's software OpenGL with no X server). The suites the area
-# lists in KELM_TEST_CASE_SUITES run a process for each case.
+# KELM_TEST_VIDEODRIVER (offscreen: Mesa's software OpenGL with no X server).
 function(kelm_area_tests target dir)
   if(NOT KELM_TEST_VIDEODRIVER)
     set(KELM_TEST_VIDEODRIVER dummy)
@@ -101,7 +100,6 @@ function(kelm_area_tests target dir)
     "    include([==[${lister}]==])\n"
     "    kelm_write_test_suites(PROGRAM ${target} EXECUTABLE [==[$<TARGET_FILE:${target}>]==]\n"
     "      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] LIST ${target}_TESTS\n"
-    "      CASE_SUITES ${KELM_TEST_CASE_SUITES}\n"
     "      CTEST_FILE [==[${suites_file}]==])\n"
     "  endif()\n"
     "  include([==[${suites_file}]==])\n"

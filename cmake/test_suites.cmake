@@ -7,13 +7,9 @@
 # The CTest file written holds a test "<program>.<suite>" for every suite (its cases through
 # --gtest_filter), the list of their names in the variable LIST, and skips the test when all of
 # its cases skipped; a suite whose cases partly skipped passes, its output naming the skipped.
-# The suites named in CASE_SUITES, whose cases leave each other state that changes what the next
-# one sees (the program's CMakeLists.txt says which), get a test "<program>.<suite>.<case>" for
-# each case instead.
 
 function(kelm_write_test_suites)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PROGRAM;EXECUTABLE;WORKING_DIR;LIST;CTEST_FILE"
-                        "CASE_SUITES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PROGRAM;EXECUTABLE;WORKING_DIR;LIST;CTEST_FILE" "")
   execute_process(COMMAND "${arg_EXECUTABLE}" --gtest_list_tests
                   WORKING_DIRECTORY "${arg_WORKING_DIR}" TIMEOUT 60
                   RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors)
@@ -25,19 +21,10 @@ function(kelm_write_test_suites)
   # comment after a typed suite's name; their cases follow, indented by two blanks.
   string(REPLACE ";" "\\;" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
-  set(units)
-  set(suite "")
-  # CTest reads this under its default policies, without if(IN_LIST).
-  set(by_case -1)
+  set(suites)
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-      set(suite "${CMAKE_MATCH_1}")
-      list(FIND arg_CASE_SUITES "${suite}" by_case)
-      if(by_case EQUAL -1)
-        list(APPEND units "${suite}")
-      endif()
-    elseif(NOT by_case EQUAL -1 AND line MATCHES "^  ([^ #]+)")
-      list(APPEND units "${suite}.${CMAKE_MATCH_1}")
+      list(APPEND suites "${CMAKE_MATCH_1}")
     endif()
   endforeach()
   # Skipped as a whole only when gtest's summary ends with every case skipped and nothing failed
@@ -46,15 +33,11 @@ function(kelm_write_test_suites)
       "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n?)*$")
   set(script "")
   set(names)
-  foreach(unit IN LISTS units)
-    set(name "${arg_PROGRAM}.${unit}")
-    set(filter "${unit}")
-    if(NOT unit MATCHES "\\.")
-      set(filter "${unit}.*")
-    endif()
+  foreach(suite IN LISTS suites)
+    set(name "${arg_PROGRAM}.${suite}")
     list(APPEND names "${name}")
     string(APPEND script
-           "add_test([==[${name}]==] [==[${arg_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+           "add_test([==[${name}]==] [==[${arg_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
            "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY "
            "[==[${arg_WORKING_DIR}]==] SKIP_REGULAR_EXPRESSION [==[${all_skipped}]==])\n")
   endforeach()
