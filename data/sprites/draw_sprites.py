@@ -419,7 +419,7 @@ def entrance_mark():
 # footprint's half length and width of each.
 PLACED_BUILDINGS = [("depot", 26, 18), ("lab", 22, 16), ("lab_adv", 24, 18),
                     ("factory", 30, 20), ("ext_track", 14, 10), ("solar", 18, 14),
-                    ("bunker", 14, 12), ("lab_basic", 14, 10), ("wall", 14, 6)]
+                    ("bunker", 14, 12), ("lab_basic", 14, 10), ("wall", 14, 6), ("turret", 12, 12)]
 
 
 def placement_ghosts():

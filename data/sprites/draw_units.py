@@ -23,7 +23,8 @@ What the pictures hold follows the game's picture choices:
   The mastodon holds 89 pictures a direction (74 living, 15 dying) and its rider set the lower
   rider on the same numbers, then the upper body for the 36 weapon directions at rest and firing.
 - buildings: the construction steps, then per damage level a plain and a working look, in the
-  order of the phases in rules_src/buildings_anim.txt.
+  order of the phases in rules_src/buildings_anim.txt; the turret's head in 36 aim directions,
+  with its weapon's mount.
 Only the standard library is used.
 """
 import math
@@ -73,8 +74,13 @@ BUILDINGS = [
     ("factory", 4, (150, 140, 130)), ("ext_track", 2, (130, 130, 120)),
     ("solar", 2, (90, 110, 170)), ("bunker", 3, (120, 120, 110)),
     ("lab_basic", 2, (160, 170, 180)), ("wall", 0, (140, 140, 140)),
+    ("turret", 2, (110, 115, 105)),
 ]
 WALL_PICTURES = 16
+# The turret's head over its roof (its own set a-turret_1, picture d + 1 aimed at 10 d degrees):
+# a pink dome with a dark slit the way it aims, its weapon mounted on the dome's top.
+TURRET_HEAD = (230, 60, 160, 255)
+TURRET_MOUNT = (0, -2, 8)
 # Building pictures are 96 x 80 about the building's hex; the factory's is wider, for its bay two
 # hexes along its axis.
 BUILDING_CELLS = {"factory": (144, 80)}
@@ -679,6 +685,32 @@ def building_sets(out, listing):
         body.save(os.path.join(out, sheet_name + ".png"))
         side.save(os.path.join(out, sheet_name + "-side.png"))
         shadow.save(os.path.join(out, sheet_name + "-shadow.png"))
+
+    turret_head(out, listing)
+
+
+def turret_head(out, listing):
+    """The turret's head: 36 pictures a full turn, each with the weapon's mount and the gunner's
+    head point. The head is bare metal: the side colour it shows is its weapon's. Its side mask
+    marks nothing, which keeps the head's own colours off the palette's side ramp, the ramp the
+    game fills with the owner's colour."""
+    name = "buildings/Us/b-turret/a-turret_1"
+    listing.append((name + ".gmz", name + ".png", 48, 40,
+                    [f"side={name}-side.png", f"points={name}.points"]))
+    if out is None:
+        return
+    sheet, side = Sheet(36, 48, 40, cols=36), Sheet(36, 48, 40, cols=36)
+    points = []
+    for d in range(36):
+        c = sheet.cell(d)
+        c.ellipse(0, 0, 10, 7, TURRET_HEAD)
+        x, y = view(10 * d, 0, -9, 0.7)
+        c.line(0, 0, x, y, 2, DARK)
+        points.append("%d %d %d 0 0 4" % TURRET_MOUNT)
+    sheet.save(os.path.join(out, name + ".png"))
+    side.save(os.path.join(out, name + "-side.png"))
+    with open(os.path.join(out, name + ".points"), "w") as f:
+        f.write("\n".join(points) + "\n")
 
 
 # ---------------------------------------------------------------- extras

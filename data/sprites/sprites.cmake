@@ -142,7 +142,7 @@ foreach(symbol sib ropa lab mech mina_remote exten teleportexit teleport power_0
 endforeach()
 kelm_sprite_set(misc/loga/logo_mina.gma misc/loga/logo_mina.png 16 12)
 kelm_sprite_set(misc/b-enter.gmx misc/b-enter.png 28 18)
-foreach(ident depot lab lab_adv factory ext_track solar bunker lab_basic wall)
+foreach(ident depot lab lab_adv factory ext_track solar bunker lab_basic wall turret)
   kelm_sprite_set(buildings/place/bld-${ident}.gmx buildings/place/bld-${ident}.png 80 64)
 endforeach()
 

@@ -112,11 +112,11 @@ TEST(BldEdit, AChosenModWhoseFolderIsMissingCannotBeEntered) {
 TEST(BldEdit, APointPlacedWithTheMouseIsFoundByTheGame) {
     Fixture fx;
     fx.Start();
-    ASSERT_EQ(fx.w->ListBox1->count(), 9);
+    ASSERT_EQ(fx.w->ListBox1->count(), 10);
     EXPECT_EQ(fx.Entry(0), "Depot");
-    EXPECT_EQ(fx.Panel(0).rfind("9 of 9 buildings done, 100% ;-)) ", 0), 0u) << fx.Panel(0);
-    EXPECT_EQ(fx.Panel(1), "0 of 9 buildings ready, 0%");
-    EXPECT_EQ(fx.Panel(2), "0 of 9 place buildings ready, 0%");
+    EXPECT_EQ(fx.Panel(0).rfind("10 of 10 buildings done, 100% ;-)) ", 0), 0u) << fx.Panel(0);
+    EXPECT_EQ(fx.Panel(1), "0 of 10 buildings ready, 0%");
+    EXPECT_EQ(fx.Panel(2), "0 of 10 place buildings ready, 0%");
     EXPECT_EQ(fx.w->windowTitle().toStdString(), "Demo Mod - buildings\\Us\\b-depot\\b-depot");
     EXPECT_EQ(fx.Colour(fx.w->PanelPlace), "red");
     EXPECT_EQ(fx.Colour(fx.w->PanelPhases), "grey");
@@ -156,7 +156,7 @@ TEST(BldEdit, APointPlacedWithTheMouseIsFoundByTheGame) {
 
     // The game's rules loader reads the mod's file before the game's own.
     read_gameinit();
-    ASSERT_EQ(nbuildings, 9);
+    ASSERT_EQ(nbuildings, 10);
     const tdefbuilding& depot = defbuildings.buildings[1];
     ASSERT_GT(depot.nphases, 0);
     ASSERT_TRUE(depot.phases[0]);
@@ -179,12 +179,12 @@ TEST(BldEdit, TheCommandLineFiltersTheBuildings) {
         const char* prefix;
     };
     // Every demo building belongs to nation 1.
-    const Case cases[] = {{"a", 0, "**"}, {"r", 0, "**"}, {"u", 9, ""}, {"1", 3, "##"}};
+    const Case cases[] = {{"a", 0, "**"}, {"r", 0, "**"}, {"u", 10, ""}, {"1", 3, "##"}};
     for (const Case& c : cases) {
         Fixture fx;
         fx.Start({c.arg});
         int loaded = 0;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 10; ++i) {
             const std::string e = fx.Entry(i);
             if (fx.app->Model.pictures[size_t(i)].Loaded) {
                 ++loaded;
@@ -195,7 +195,7 @@ TEST(BldEdit, TheCommandLineFiltersTheBuildings) {
         }
         EXPECT_EQ(loaded, c.loaded) << c.arg;
         if (c.loaded == 0) {
-            EXPECT_EQ(fx.Panel(0), "0 of 9 buildings done, 0% ;-)) ") << "no projected date";
+            EXPECT_EQ(fx.Panel(0), "0 of 10 buildings done, 0% ;-)) ") << "no projected date";
             EXPECT_EQ(fx.w->windowTitle().toStdString(),
                       "Demo Mod - ERROR buildings\\Us\\b-depot\\b-depot");
         }
