@@ -1,0 +1,83 @@
+# Finds the turret's head and its weapon in an XWD screenshot of the game screen:
+#   turret_pixels.py SHOT OX OY
+# prints "head X Y weapon N angle A": the head's centre in the window, the number of side-coloured
+# pixels round the weapon's mount and the direction they lie in from the mount, in degrees
+# clockwise from up (the barrel's way). Exit code 0 when the head is found once and the weapon
+# shows: 20 side-coloured pixels at least.
+#
+# The turret's head (data/sprites/draw_units.py) is a pink dome of 21 x 15 pixels with no side
+# colour of its own; the weapon is mounted 2 pixels above the dome's centre, and the demo's
+# weapon pictures are a side-coloured mount of 9 x 7 pixels with a barrel 13 pixels long, so the
+# weapon lies within 16 pixels of its mount. Side 1 wears blue.
+import math
+import sys
+
+from xwd_region import read
+
+W, H = 640, 480
+MOUNT = (0, -2)
+REACH = 16
+LEAST = 20
+
+
+def pink(p):
+    r, g, b = p
+    return r > g + 80 and b > g + 40 and r > b + 20
+
+
+def side_coloured(p):
+    r, g, b = p
+    return b > 60 and b > r + 30 and b > g + 20
+
+
+def patches(rows, test):
+    seen = set()
+    found = []
+    for y in range(H):
+        for x in range(W):
+            if (x, y) in seen or not test(rows[y][x]):
+                continue
+            stack, points = [(x, y)], []
+            seen.add((x, y))
+            while stack:
+                a, b = stack.pop()
+                points.append((a, b))
+                for c, d in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):
+                    if 0 <= c < W and 0 <= d < H and (c, d) not in seen and test(rows[d][c]):
+                        seen.add((c, d))
+                        stack.append((c, d))
+            found.append(points)
+    return found
+
+
+def head(points):
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    w, h = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+    return 17 <= w <= 23 and 11 <= h <= 17 and len(points) >= 60
+
+
+def main():
+    rows = read(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), W, H)
+    heads = [p for p in patches(rows, pink) if head(p)]
+    if len(heads) != 1:
+        print("the turret's head is not found once:", len(heads))
+        return 1
+    xs = [p[0] for p in heads[0]]
+    ys = [p[1] for p in heads[0]]
+    cx, cy = (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+    mx, my = cx + MOUNT[0], cy + MOUNT[1]
+    near = [(x, y) for y in range(max(0, my - REACH), min(H, my + REACH + 1))
+            for x in range(max(0, mx - REACH), min(W, mx + REACH + 1))
+            if (x - mx) ** 2 + (y - my) ** 2 <= REACH * REACH and side_coloured(rows[y][x])]
+    angle = -1
+    if near:
+        dx = sum(x - mx for x, _ in near) / len(near)
+        dy = sum(y - my for _, y in near) / len(near)
+        angle = round(math.degrees(math.atan2(dx, -dy))) % 360
+    print(f"head {cx} {cy} weapon {len(near)} angle {angle}")
+    return 0 if len(near) >= LEAST else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
