@@ -7,8 +7,10 @@
 #
 # The turret's head (data/sprites/draw_units.py) is a pink dome of 21 x 15 pixels with no side
 # colour of its own; the weapon is mounted 2 pixels above the dome's centre, and the demo's
-# weapon pictures are a side-coloured mount of 9 x 7 pixels with a barrel 13 pixels long, so the
-# weapon lies within 16 pixels of its mount. Side 1 wears blue.
+# weapon pictures are a side-coloured mount of 9 x 7 pixels with a barrel 13 pixels long, seen
+# squashed: the weapon lies within 15 pixels of its mount to either side, 12 above and 10 below.
+# The roof's side-coloured band, 13 pixels below the mount, stays out of that box. Side 1 wears
+# blue.
 import math
 import sys
 
@@ -16,7 +18,7 @@ from xwd_region import read
 
 W, H = 640, 480
 MOUNT = (0, -2)
-REACH = 16
+LEFT, RIGHT, UP, DOWN = 15, 15, 12, 10
 LEAST = 20
 
 
@@ -67,9 +69,9 @@ def main():
     ys = [p[1] for p in heads[0]]
     cx, cy = (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
     mx, my = cx + MOUNT[0], cy + MOUNT[1]
-    near = [(x, y) for y in range(max(0, my - REACH), min(H, my + REACH + 1))
-            for x in range(max(0, mx - REACH), min(W, mx + REACH + 1))
-            if (x - mx) ** 2 + (y - my) ** 2 <= REACH * REACH and side_coloured(rows[y][x])]
+    near = [(x, y) for y in range(max(0, my - UP), min(H, my + DOWN + 1))
+            for x in range(max(0, mx - LEFT), min(W, mx + RIGHT + 1))
+            if side_coloured(rows[y][x])]
     angle = -1
     if near:
         dx = sum(x - mx for x, _ in near) / len(near)
