@@ -1,6 +1,7 @@
 // The game screen's keys, the map view's mouse, the interface hint line, the chat lines and the
 // right-hand text lines. Texts that may come from players, scripts or peers reach the interface
 // scripts only as quoted Lua strings (SafeString_UTF8), never as Lua code.
+#include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
 #include "core/diag/serr.h"
 #include "core/startup/global_routines.h"
@@ -48,6 +49,7 @@
 #include "sound/game_music.h"
 
 #include <algorithm>
+#include <array>
 #include <lua5.2/lua.h>
 #include <string>
 
@@ -368,12 +370,19 @@ void AdjustRTexts(int32_t OverH) {
 void animtext_r_draw() {
     // The 15 display strings, each quoted for Lua (texts from scripts never become Lua code),
     // "^" shown as the colour escape "#C".
+    // A logging run notes each line whose text changed, for the driven tests and for diagnosis.
+    static std::array<std::u16string, 15> logged;
     std::string entries;
     for (int32_t C = 0; C < 15; ++C) {
         std::u16string text;
         if (C < nrvypisu && C < int32_t(rvypisy.size()))
             for (char16_t c : rvypisy[size_t(C)])
                 text += c == u'^' ? std::u16string(u"#C") : std::u16string(1, c);
+        if (text != logged[size_t(C)]) {
+            logged[size_t(C)] = text;
+            DebugLog(LOG_DX, "Display string " + std::to_string(C + 1) + ": " +
+                                 (C < nrvypisu ? Utf16ToUtf8(rvypisy[size_t(C)]) : std::string()));
+        }
         LUASTR_ARRAY_ADD(entries, C, TLUA::SafeString_UTF8(text));
     }
     RunInInterfaceLua("FROMQV_DISPLAY_STRINGS({" + entries + "})");

@@ -576,6 +576,7 @@ void TSMulti::RunningServer_Idle() {
     if (nm == LastNM && ok == LastTeamOK && map_version == LastMap && MultiDef.PlayerCount != 0)
         return;
     if (MultiDef.MapName != LastLoadedMap) {
+        DebugLog(LOG_DX, "Multiplayer: room map " + MultiDef.MapName);
         std::string place, wri, oldPlace, oldWri;
         MapNameSplit(MultiDef.MapName, place, wri);
         MapNameSplit(LastLoadedMap, oldPlace, oldWri);

@@ -78,6 +78,28 @@ function InGameBuild()
   QV_MINIMAP_SET(minimapFrame, minimapImg, minimapCorners[1], minimapCorners[2],
                  minimapCorners[3], minimapCorners[4])
   CommandPanelBuild()
+  -- The mission script's display strings, below the toolbar: one line each, shown while it has
+  -- text.
+  displayLines = {}
+  for i = 1, 15 do
+    local id = Text(desktop, ScrWidth - w - 10, 248 + 16 * (i - 1), w, 16, "")
+    kgui_set(id, PROP_HALIGN, ALIGN_LEFT)
+    setVisible(id, false)
+    displayLines[i] = id
+  end
+end
+
+-- The lines keep their place below the toolbar, whatever the game's top bar.
+function FROMQV_DISPLAY_STRINGS_ADJUST_TOP(line) end
+
+-- The game hands all fifteen lines every frame, each as the script's counters expanded them.
+function FROMQV_DISPLAY_STRINGS(strings)
+  if displayLines == nil then return end
+  for i, id in ipairs(displayLines) do
+    local text = strings[i] or ""
+    if kgui_get(id, PROP_TEXT) ~= text then kgui_set(id, PROP_TEXT, text) end
+    setVisible(id, inGameShown and text ~= "")
+  end
 end
 
 -- Out of a game the view's marks go.
@@ -159,6 +181,7 @@ function InGameShow(visible)
   if inGameLog then setVisible(inGameLog, visible) end
   if not visible then
     for _, id in ipairs(resourceLines or {}) do setVisible(id, false) end
+    for _, id in ipairs(displayLines or {}) do setVisible(id, false) end
   end
 end
 

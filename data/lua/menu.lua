@@ -77,13 +77,11 @@ end
 function FROMQV_SETSPEED(max, speed) end
 function FROMQV_SHOWFILMS(show) end
 function FROMQV_KGUI_RESTART() end
--- The game screen's hint line, chat lines, right-hand and display texts, map view and interface
--- nation: the demo's game screen shows none of them.
+-- The game screen's hint line, chat lines, right-hand texts, map view and interface nation: the
+-- demo's game screen shows none of them.
 function FROMQV_INGAME_HINT(hint) end
 function FROMQV_ADDCHAT(line) end
 function FROMQV_SHOWCHAT() end
-function FROMQV_DISPLAY_STRINGS_ADJUST_TOP(line) end
-function FROMQV_DISPLAY_STRINGS(strings) end
 function FROMQV_SETGAMEWINDOW(width, height, top) end
 function FROMQV_CHANGEINTERFACE(nation) end
 -- The demo draws no weather.

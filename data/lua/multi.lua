@@ -36,6 +36,9 @@ function MultiBuild()
   mpJoinAddressButton = Button(mpScreen, l.cx - 110, 347, 220, 40, "Join by address",
                                "MultiJoinAddress()")
   mpChatButton = Button(mpScreen, l.cx + 130, 90, 160, 40, "Lobby chat", "MultiChat()")
+  -- The name the room shows for the player; left empty, the profile's name.
+  Text(mpScreen, l.cx + 130, 150, 160, 30, "Your name")
+  mpName = Edit(mpScreen, l.cx + 130, 180, 160, 32)
   -- The games found on the local network and on the Internet list; a click picks a game's code.
   Text(mpScreen, l.cx - 312, 90, 150, 26, "Games")
   mpGames = Place(TYPE_CUSTOMLISTBOX, mpScreen, l.cx - 312, 118, 150, 270)
@@ -66,8 +69,10 @@ function MultiBuild()
 
   -- The room.
   room = Box(desktop, 0, 0, ScrWidth, ScrHeight, 22, 30, 52)
-  roomCode = Left(Text(room, 20, 8, 600, 26, ""))
-  roomMap = Left(Text(room, 20, 34, 600, 26, ""))
+  roomCode = Left(Text(room, 20, 8, 390, 26, ""))
+  roomMap = Left(Text(room, 20, 34, 390, 26, ""))
+  -- The host picks the map: each click offers the next one of the game's multiplayer maps.
+  roomNextMap = Button(room, 420, 20, 200, 36, "Next map", "MultiNextMap()")
   roomPlayers = Left(Text(room, 20, 62, 380, 150, ""))
   kgui_set(roomPlayers, PROP_VALIGN, ALIGN_TOP)
   kgui_set(roomPlayers, PROP_WORDWRAP, true)
@@ -176,7 +181,10 @@ function MultiEnterRoom(hosting)
   multiHosting = hosting
   setVisible(mpScreen, false)
   setVisible(roomStart, hosting)
+  setVisible(roomNextMap, hosting)
   setVisible(room, true)
+  local name = kgui_get(mpName, PROP_TEXT)
+  if name ~= "" then QV_MULTIROOM_SET_MYNAME(name) end
 end
 
 function MultiHost()
@@ -200,6 +208,18 @@ end
 
 function MultiReady()
   QV_MULTIROOM_SET_MYREADY(true)
+end
+
+-- The map after the one the room shows, in the order of the game's list, the first after the
+-- last.
+function MultiNextMap()
+  local list = multiMaps
+  if list == nil or list.MAPLISTCOUNT < 1 then return end
+  local at = 0
+  for i = 1, list.MAPLISTCOUNT do
+    if list.MAPLIST[i].NAME == multiMapShown then at = i end
+  end
+  QV_MULTIROOM_HOST_SET_MAP(list.MAPLIST[at % list.MAPLISTCOUNT + 1].NAME, "")
 end
 
 function MultiStart()
@@ -233,6 +253,7 @@ function FROMQV_MULTIPLAYER_JOINFAILED(text, id)
 end
 
 function FROMQV_MULTIROOM_UPDATE_MAP_NAME(map)
+  multiMapShown = map.MAP
   kgui_set(roomMap, PROP_TEXT, "Map: " .. map.MAP .. ", " .. map.GAMETYPE)
 end
 

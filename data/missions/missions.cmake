@@ -63,3 +63,35 @@ add_custom_command(OUTPUT ${ground_out}
   COMMENT "Building the demo map's ground sectors"
   VERBATIM)
 list(APPEND KELM_MISSION_FILES groundbi/demo.gbi ${ground_out})
+
+# The demo map's watched duel, Missions/_multiplayer/watch/ in data5.qvp: the demo's map with a
+# script of its own (a counter naming the players, and the joining player turned spectator), its
+# counters (Counters.wri, UTF-16 from its UTF-8 source) and its game type "Duel". kelm_mkmission
+# builds it from a folder that joins the demo's map text to the mission's own sources.
+set(watch_src ${CMAKE_CURRENT_SOURCE_DIR}/missions/_multiplayer/watch)
+set(watch_stage ${CMAKE_CURRENT_BINARY_DIR}/missions/watch_src)
+set(watch_out ${CMAKE_CURRENT_BINARY_DIR}/missions/_multiplayer/watch)
+set(watch_built)
+foreach(file description.txt map.bin2 nodes.bin code.bin main.src)
+  list(APPEND watch_built ${watch_out}/${file})
+  list(APPEND KELM_MISSION_FILES Missions/_multiplayer/watch/${file} ${watch_out}/${file})
+endforeach()
+add_custom_command(OUTPUT ${watch_built}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${watch_stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${mission_src}/map.txt ${watch_src}/main.src
+          ${watch_src}/description.txt ${watch_stage}
+  COMMAND kelm_mkmission ${KELM_GAME_DIR} ${watch_stage} ${watch_out} +main
+  DEPENDS kelm_mkmission ${KELM_GAME_DIR}/Data1.qvp ${mission_src}/map.txt ${watch_src}/main.src
+          ${watch_src}/description.txt
+  COMMENT "Building the watched duel from data/missions/_multiplayer/watch"
+  VERBATIM)
+foreach(wri MultiDescDuel Counters)
+  add_custom_command(OUTPUT ${watch_out}/${wri}.wri
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${watch_out}
+    COMMAND kelm_mkutf16 ${watch_src}/${wri}.txt ${watch_out}/${wri}.wri
+    DEPENDS kelm_mkutf16 ${watch_src}/${wri}.txt
+    COMMENT "Building the watched duel's ${wri}.wri"
+    VERBATIM)
+  list(APPEND KELM_MISSION_FILES Missions/_multiplayer/watch/${wri}.wri ${watch_out}/${wri}.wri)
+endforeach()
+list(APPEND KELM_MISSION_FILES Missions/_multiplayer/watch/Texts.txt ${watch_src}/Texts.txt)

@@ -3,8 +3,10 @@
 // its line, every medal a script gives (AddMedal) has its entry with a line for
 // the medal won and one for the medal missed, every result the medal screen shows (GiveMedals)
 // its entry with its line, and every objectives block a script applies (ChangeMissionObjectives)
-// its block. The medal screen and the objectives are looked up by the game's own routines, so a
-// name that reaches no text fails here, not as an empty line on the player's screen.
+// its block, and every counter a script shows ('#' and its name among the display strings) its
+// template in the mission's counters. The medal screen, the objectives and the counters are
+// looked up by the game's own routines, so a name that reaches no text fails here, not as an
+// empty line or "Invalid Counter" on the player's screen.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
@@ -19,6 +21,7 @@
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "session/mission_texts.h"
+#include "session/tick/game_tick.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -119,6 +122,24 @@ void CheckMission(const std::string& folder) {
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
     mission_strings.clear();
+
+    // The counters the script shows: texts '#' + name, in the list it gives display_strings.
+    const std::vector<std::string> counters = Matches(script, std::regex(R"('#([^']*)')"));
+    if (!counters.empty()) {
+        TUnicodeStringList lines;
+        lines.LoadFromFile(folder + "Counters.wri");
+        CounterTexts.clear();
+        for (int32_t i = 0; i < lines.Count(); ++i)
+            CounterTexts.push_back(lines.GetString(i));
+        for (const std::string& counter : counters) {
+            std::u16string text;
+            size_t position = 0;
+            get_counter(platform::Utf8ToUtf16(counter), {}, position, text);
+            EXPECT_NE(text, u"Invalid Counter") << "no counter '" << counter << "'";
+            EXPECT_NE(text, u"Nil Counter") << "counter " << counter << " has no template";
+        }
+        CounterTexts.clear();
+    }
 }
 
 TEST(DemoMissionTexts, EveryTextNameTheScriptsGiveLeadsToItsText) {
@@ -129,6 +150,7 @@ TEST(DemoMissionTexts, EveryTextNameTheScriptsGiveLeadsToItsText) {
     kelm::test::BindGameFileHooks();
     CheckMission("Missions\\demo\\");
     CheckMission("Missions\\_skirmish_demo\\");
+    CheckMission("Missions\\_multiplayer\\watch\\");
     tcampaign demo;
     reada_campaign(demo, "Dm");
     int32_t missions = 0;

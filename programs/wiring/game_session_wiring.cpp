@@ -47,6 +47,7 @@
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
+#include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
@@ -272,6 +273,8 @@ void WireGameSession() {
         set_sail_mission_result(code, WideToAnsi(key));
     };
     GameTickHooks.gained_medals = gained_medal_count;
+    // The script's display strings, which the tick expands into the game screen's lines.
+    GameTickHooks.display_strings = sail_display_strings;
     SailObjectiveHooks.campaign_save = [] { return current_camp_save; };
     GameTickHooks.save_output = [] {
         if (!current_output.empty()) save_global_data(current_output, 0, false);

@@ -18,8 +18,10 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/builtins/dispatcher.h"
 #include "sail/compiler/driver.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/runtime/qv_variables.h"
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/world_builtins.h"
 #include "session/game_clock.h"
@@ -36,6 +38,16 @@ namespace kelm {
 TSailScreenHooks SailScreenHooks;
 
 namespace {
+
+// What the script last gave display_strings; it belongs to one script run.
+tvalue SAILDisplayStrings;
+
+void read_display_strings(tvalue& out) {
+    copy_value(out, SAILDisplayStrings);
+}
+void write_display_strings(const tvalue& v) {
+    copy_value(SAILDisplayStrings, v);
+}
 
 constexpr int32_t lt_Dialog = 0;
 constexpr int32_t lt_Query = 8;
@@ -467,7 +479,25 @@ std::string defeat_message(const std::string& name) {
     return text.substr(0, 40);
 }
 
+std::optional<std::vector<TScriptItem>> sail_display_strings() {
+    if (SAILDisplayStrings.typ != value_list) return std::nullopt;
+    std::vector<TScriptItem> items;
+    for (const tvalue& v : list_items(SAILDisplayStrings)) {
+        TScriptItem item;
+        if (v.typ == value_int) {
+            item.is_number = true;
+            item.number = v.intval;
+        } else {
+            item.text = AnsiToWide(to_string(v));
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 void register_presentation_sail_functions() {
+    register_sail_variable(47, read_display_strings, write_display_strings);
+    SailLibraryResets().push_back([] { finalize_var(SAILDisplayStrings); });
     register_sail_fce(97, impl_Query);
     register_sail_fce(98, impl_SelectiveQuery);
     register_sail_fce(99, impl_BuildQuery);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,12 @@ bool find_question(const std::string& ident, std::u16string& question,
                    std::vector<std::u16string>& answers);
 // The medal screen of the result entry "^ " + restext, filled from the medals won and missed.
 TMedalScreen medal_screen(const std::string& restext);
+
+struct TScriptItem;
+
+// The script's display strings (built-in variable display_strings) as the game tick reads
+// them: each element a number or a text; none while the variable holds no list.
+std::optional<std::vector<TScriptItem>> sail_display_strings();
 // The experience points RewardPeople shares out and the number it shows: points :=
 // (lo + (hi - lo) x m div 3) x 30 for m gained medals (0..3) in mission 1..20.
 int32_t reward_points(int32_t mission, int32_t medals);

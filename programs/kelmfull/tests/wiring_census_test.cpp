@@ -202,8 +202,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TOrderHooks.OrderDropped",
      "its callers' own answer serves: a dropped order and why go to the engine log"},
     {"TGameTickHooks.sail_tick", "its default beside its declaration answers"},
-    {"TGameTickHooks.display_strings",
-     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.regeneruj_travu", "its default beside its declaration answers"},
     {"TGameTickHooks.kontakt_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.see_tick", "its default beside its declaration answers"},

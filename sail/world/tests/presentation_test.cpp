@@ -6,6 +6,7 @@
 #include "rules/game_data.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/builtins/dispatcher.h"
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/global_data.h"
 #include "sail/world/presentation.h"
@@ -316,6 +317,33 @@ TEST_F(PresentationTest, ParticleCloudsGoToTheInterfacesParticleSystem) {
     EXPECT_EQ(added[1].unit, -1);
     EXPECT_EQ(deleted, (std::vector<std::pair<int32_t, bool>>{{41, true}, {42, false}}));
     EXPECT_TRUE(errors.empty());
+}
+
+// The display strings are what the script last gave them, element by element a number or a text,
+// for the tick to expand; a new script run starts without any, and a value that is no list
+// shows none.
+TEST_F(PresentationTest, DisplayStringsAreTheListTheScriptGaveThem) {
+    InitSailFunctions();
+    EXPECT_FALSE(sail_display_strings());
+    const Log out =
+        Eval({"display_strings"}, "  display_strings := ['#Players', 0, 12, 'east'];\n");
+    EXPECT_EQ(out, (Log{R"(["#Players",0,12,"east"])"}));
+    const auto items = sail_display_strings();
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 4u);
+    EXPECT_FALSE((*items)[0].is_number);
+    EXPECT_EQ((*items)[0].text, u"#Players");
+    EXPECT_TRUE((*items)[1].is_number);
+    EXPECT_EQ((*items)[1].number, 0);
+    EXPECT_TRUE((*items)[2].is_number);
+    EXPECT_EQ((*items)[2].number, 12);
+    EXPECT_FALSE((*items)[3].is_number);
+    EXPECT_EQ((*items)[3].text, u"east");
+    Eval({}, "  display_strings := 5;\n");
+    EXPECT_FALSE(sail_display_strings());
+    Eval({}, "  display_strings := ['#Players'];\n");
+    InitSailFunctions();
+    EXPECT_FALSE(sail_display_strings()) << "a new script run starts without display strings";
 }
 
 } // namespace

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Two players play the demo's watched duel over loopback from the game's menu, each game in an X
+# server of its own: the host, named Ilse, picks the map with the room's Next map button, the
+# guest, named Radek, joins by the room code, and the host starts. The mission's counter names
+# the players by their places in the room, and at tick 70 its script turns the host into a
+# spectator; both games play on in lockstep. Checked in both games: the counter's line names
+# Ilse for the west and Radek for the east; the host's script finds itself a spectator and the
+# guest's does not; the host's view, dark where its side never looked before, shows the whole
+# land once it watches, while the guest's stays as dark; and the digests agree. Every step waits
+# for a line in the games' logs, never for a fixed time, and the game's progress is bounded in
+# ticks. Screenshots stay in OUTPUT when given.
+#   watched_duel.sh KELMFULL GAME [OUTPUT]
+. "$(dirname "$0")/common.sh"
+unset SDL_VIDEODRIVER
+output=${3:-}
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+# The script asks at tick 105 (three seconds); the pictures are taken at the mission's clock
+# counter's two seconds and five, each once the game logs that line, and the digests are compared
+# up to tick 200.
+before_time=0:02
+after_time=0:05
+end_time=0:06
+ticks=200
+host_name=Ilse
+guest_name=Radek
+
+for role in host guest; do
+    mkdir -p "$work/$role"
+    cp -r "$game"/. "$work/$role"/
+    printf '[Main]\nServerPort=0\n' >"$work/$role/kelm.ini"
+done
+
+# The layout of multi.lua and menu.lua for a 640 x 480 window centred on an 800 x 600 screen.
+ox=80; oy=60; cx=$((ox + 320))
+menu_multi="$((cx + 130 + 75)) $((oy + 200 + 22))"
+host_button="$cx $((oy + 90 + 20))"
+name_edit="$((cx + 130 + 80)) $((oy + 180 + 16))"
+code_edit="$cx $((oy + 180 + 16))"
+join_code="$cx $((oy + 222 + 20))"
+next_map="$((ox + 520)) $((oy + 20 + 18))"
+team_west="$((ox + 520)) $((oy + 62 + 18))"
+team_east="$((ox + 520)) $((oy + 104 + 18))"
+ready="$((ox + 520)) $((oy + 146 + 18))"
+start="$((ox + 520)) $((oy + 188 + 18))"
+
+cat > "$work/drive.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+role=$1 work=$2 program=$3 here=$4
+shift 4
+eval "$@"
+home="$work/$role"
+export KELM_HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+. "$here/room_driver.sh"
+"$program" SKIP LOG WINDOW CUSTOMRES 640 480 2>"$home/stderr.txt" &
+pid=$!
+wait_for menu_shown 120 || fail "no menu"
+click $menu_multi
+sleep 1
+click $name_edit
+if [ "$role" = host ]; then
+    xdotool type --delay 50 "$host_name"
+    click $host_button
+    wait_for 'log | grep -q "Multiplayer: hosting room "' 120 || fail "no room"
+    # Next map until the room offers the watched duel; each click waits for the room's new map,
+    # and a click the room missed while it changed maps is given again.
+    for try in $(seq 1 16); do
+        log | grep -q 'Multiplayer: room map watch\\' && break
+        maps=$(log | grep -c "Multiplayer: room map ")
+        sleep 1
+        click $next_map
+        wait_for '[ "$(log | grep -c "Multiplayer: room map ")" -gt "$maps" ]' 16
+    done
+    log | grep -q 'Multiplayer: room map watch\\' || fail "the room never offered the watched duel"
+    code=$(log | sed -n 's/.*Multiplayer: hosting room \([0-9A-F]\{20\}\).*/\1/p' | head -1)
+    echo "$code" > "$work/code.part" && mv "$work/code.part" "$work/code"
+    wait_for '[ -e "$work/guest.joined" ]' 240 || fail "nobody joined"
+    click $team_west
+else
+    xdotool type --delay 50 "$guest_name"
+    wait_for '[ -s "$work/code" ]' 240 || fail "no room code to join"
+    click $code_edit
+    xdotool type --delay 50 "$(cat "$work/code")"
+    click $join_code
+    wait_for 'log | grep -q "Multiplayer: joined "' 120 || fail "could not join by the code"
+    touch "$work/guest.joined"
+    click $team_east
+fi
+sleep 1
+click $ready
+if [ "$role" = host ]; then
+    for try in $(seq 1 60); do
+        click $start
+        wait_for 'log | grep -q "Multiplayer: starting "' 4 && break
+    done
+fi
+wait_for 'log | grep -q "Multiplayer: starting "' 240 || fail "the game did not start"
+# The mouse rests in the middle of the view, away from its scrolling edges.
+xdotool mousemove $cx $((oy + 240))
+# The clock's line, logged as it changes: the engine log's digests reach the file later.
+clock() { wait_for "log | grep -qF 'Display string 2: ^FFFFFFTime $1'" 1200 || fail "the clock did not reach $1"; }
+clock $before_time
+xwd -root -silent > "$home/before.xwd"
+clock $after_time
+xwd -root -silent > "$home/after.xwd"
+clock $end_time
+touch "$work/$role.done"
+# Both games play on until both have their pictures: a game that stopped would hold the other.
+wait_for '[ -e "$work/host.done" ] && [ -e "$work/guest.done" ]' 1200 || fail "the other game did not finish"
+kill -TERM "$pid"
+wait "$pid"
+exit 0
+INNER
+chmod +x "$work/drive.sh"
+
+vars="cx=$cx oy=$oy before_time=$before_time after_time=$after_time end_time=$end_time host_name=$host_name guest_name=$guest_name menu_multi='$menu_multi' host_button='$host_button' name_edit='$name_edit' code_edit='$code_edit' join_code='$join_code' next_map='$next_map' team_west='$team_west' team_east='$team_east' ready='$ready' start='$start'"
+xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
+    >"$work/host.out" 2>&1 &
+host=$!
+xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
+    >"$work/guest.out" 2>&1 &
+guest=$!
+wait $guest; guest_rc=$?
+wait $host; host_rc=$?
+if [ $host_rc -ne 0 ] || [ $guest_rc -ne 0 ]; then
+    echo "host ($host_rc): $(cat "$work/host.out")"
+    echo "guest ($guest_rc): $(cat "$work/guest.out")"
+    exit 1
+fi
+if [ -n "$output" ]; then
+    mkdir -p "$output"
+    for role in host guest; do
+        for shot in before after; do
+            python3 "$here/xwd_png.py" "$work/$role/$shot.xwd" "$output/$role-$shot.png" $ox $oy 640 480
+        done
+    done
+fi
+
+failed=""
+problem() { echo "$*"; failed=yes; }
+dx() { cat "$work/$1"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r\000'; }
+# A multiplayer game's script log is its sync log.
+sail() { cat "$work/$1"/debug/LOG_*_SyncLog_*.txt 2>/dev/null | tr -d '\r\000'; }
+for role in host guest; do
+    dx $role | grep -qF 'Multiplayer: starting watch\Duel' ||
+        problem "the $role's game did not start the watched duel: $(dx $role | grep 'Multiplayer: starting')"
+    # The counter "West: %p, East: %p" of the players in places 0 and 1, white.
+    line=$(dx $role | sed -n 's/.*Display string 1: //p' | tail -1)
+    [ "$line" = "^FFFFFFWest: $host_name, East: $guest_name" ] ||
+        problem "the $role's counter reads '$line'"
+done
+# The script notes whether its game watches, a second after the guest asked.
+sail host | grep -qF '"watch asked",1' || problem "the host's script did not ask to watch: $(sail host)"
+sail guest | grep -qF '"watch asked"' && problem "the guest's script asked to watch"
+sail host | grep -qF '"watching",1' || problem "the host's game is no spectator's: $(sail host | grep watching)"
+sail guest | grep -qF '"watching",0' || problem "the guest's game watches: $(sail guest | grep watching)"
+
+# The view's share of black, never-seen land, in a part of the view clear of the interface (below
+# the minimap, above the dialogue's face and line) towards the map's western edge, which neither
+# side has seen in its first two seconds.
+dark() { python3 "$here/xwd_region.py" "$work/$1/$2.xwd" $((ox + 20)) $((oy + 190)) 120 100 black 0 0 120 100; }
+for role in host guest; do
+    for shot in before after; do
+        eval "${role}_${shot}=\$(dark $role $shot)"
+    done
+done
+echo "never-seen share of the view: host $host_before -> $host_after, guest $guest_before -> $guest_after"
+[ "${host_before%.*}" -ge 20 ] || problem "the host's view showed no unexplored land to begin with"
+[ "${host_after%.*}" -le 2 ] || problem "the spectator's view is still dark where its side never looked"
+[ "${guest_before%.*}" -ge 20 ] || problem "the guest's view showed no unexplored land to begin with"
+[ "${guest_after%.*}" -ge $((${guest_before%.*} - 10)) ] || problem "the guest's view lost its darkness"
+
+digests() { cat "$work/$1"/debug/LOG_*_Engine.txt | tr -d '\r' | sed -n 's/.*Tick digest //p' | awk -v n=$ticks '$1 <= n'; }
+digests host > "$work/host.digests"
+digests guest > "$work/guest.digests"
+[ "$(wc -l <"$work/host.digests")" -ge "$ticks" ] || problem "the host logged $(wc -l <"$work/host.digests") digests"
+cmp -s "$work/host.digests" "$work/guest.digests" ||
+    problem "the two games' digests differ: $(diff "$work/host.digests" "$work/guest.digests" | head -4)"
+[ -z "$failed" ] || exit 1
+echo "watched duel: ok"
