@@ -19,6 +19,7 @@
 #include "map/view_rect.h"
 #include "pictures/anim_list.h"
 #include "pictures/draw_data.h"
+#include "pictures/picset.h"
 #include "pictures/rect_manager.h"
 #include "pictures/view_geometry.h"
 #include "rules/game_data.h"
@@ -397,6 +398,8 @@ void obj_draw2_ro() {
     if (objlayer_savemode) clear_layer(layer.get(), 0);
     redrawn_rects = 0;
     rectman_optobj(view);
+    // Nothing the ground's copy and the objects draw changes a palette.
+    const TPalettesHeld held;
     while (rectman_getobj(r)) {
         // A malformed rectangle ("crazy rect in objrects!") is passed over.
         if (crazyrect(r) || r.Right <= r.Left || r.Bottom <= r.Top) continue;
