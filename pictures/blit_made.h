@@ -19,12 +19,23 @@ template <class V> struct TSignedLanes;
 template <> struct TSignedLanes<TEightPixels> { using type = TEightSigned; };
 template <> struct TSignedLanes<TSixteenPixels> { using type = TSixteenSigned; };
 
+// v in every lane. Sixteen lanes are two eight-lane halves, which the compiler would otherwise
+// fill lane by lane.
+template <class V> V Splat(uint16_t v);
+template <> inline TEightPixels Splat<TEightPixels>(uint16_t v) {
+    return TEightPixels{} + v;
+}
+template <> inline TSixteenPixels Splat<TSixteenPixels>(uint16_t v) {
+    const TEightPixels half = TEightPixels{} + v;
+    return __builtin_shufflevector(half, half, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
 // A depth offset as the blocks add it: its low byte, added to the relative depths for the test,
 // and its high byte, added after for the element written.
 template <class V> struct TBlockOffset {
     V low, high;
     explicit TBlockOffset(uint16_t zdef)
-        : low(V{} + uint16_t(zdef & 0x00FF)), high(V{} + uint16_t(zdef & 0xFF00)) {}
+        : low(Splat<V>(uint16_t(zdef & 0x00FF))), high(Splat<V>(uint16_t(zdef & 0xFF00))) {}
 };
 
 // The columns of one block of a picture made ready, or of two side by side (V of sixteen lanes),
