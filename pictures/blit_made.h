@@ -176,7 +176,8 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
     // Whether DrawRows may be used for a layer of pitch bytes a row: the blocks' places in it
     // fit in 32 bits.
     bool WholeRows(int32_t pitch) const { return made.places_for(pitch) != nullptr; }
-    void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch, int32_t zpitch) const;
+    [[gnu::always_inline]] void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
+                                         int32_t zpitch) const;
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
         if (!(blocks[j].lanes >> k & 1)) return false;
         colour = colours[8 * size_t(j) + size_t(k)];
