@@ -19,6 +19,7 @@
 #include "map/view_rect.h"
 #include "pictures/anim_list.h"
 #include "pictures/draw_data.h"
+#include "pictures/picset.h"
 #include "pictures/rect_manager.h"
 #include "pictures/view_geometry.h"
 #include "rules/game_data.h"
@@ -343,43 +344,51 @@ TRect band_of(const TRect& r, int32_t i) {
     return band;
 }
 
-// The objects found, band by band: each band's list holds, in list order, the objects whose
-// pictures overlap the band, so that a band's passes look at its own objects only.
-std::vector<std::vector<const TOverlapping*>> band_objects;
+// The objects found, band by band: each band's lists hold, in list order, the objects whose
+// pictures overlap the band, those not visible and those visible apart, so that a band's passes
+// walk their own objects only.
+struct TBandObjects {
+    std::vector<const TOverlapping*> hidden, visible;
+};
+std::vector<TBandObjects> band_objects;
 
 void sort_into_bands(const TRect& r) {
     const int32_t bands = (r.Bottom - r.Top + kBandRows - 1) / kBandRows;
     if (int32_t(band_objects.size()) < bands) band_objects.resize(size_t(bands));
-    for (int32_t i = 0; i < bands; ++i)
-        band_objects[size_t(i)].clear();
+    for (int32_t i = 0; i < bands; ++i) {
+        band_objects[size_t(i)].hidden.clear();
+        band_objects[size_t(i)].visible.clear();
+    }
     for (const TOverlapping& o : overlapping) {
         // The bands the picture's rows reach, and one more on each side for the test to decide.
         const int32_t first = std::max(0, (o.rect.Top - r.Top) / kBandRows - 1);
         const int32_t last = std::min(bands - 1, (o.rect.Bottom - r.Top) / kBandRows + 1);
         for (int32_t i = first; i <= last; ++i)
-            if (rect_over_rect(o.rect, band_of(r, i))) band_objects[size_t(i)].push_back(&o);
+            if (rect_over_rect(o.rect, band_of(r, i))) {
+                TBandObjects& lists = band_objects[size_t(i)];
+                (o.visible ? lists.visible : lists.hidden).push_back(&o);
+            }
     }
 }
 
-// The three passes over one band's objects, each over those it draws (visible or not). The
-// registrations ahead that the pass draws are asked for early in stages, their lists and then
+// The three passes over one band's objects: those not visible, then the visible twice. The
+// registrations ahead that a pass draws are asked for early in stages, their lists and then
 // their items once the step before has come: each is a walk of pointers the processor cannot
 // foresee.
 void draw_band(int32_t i) {
-    const std::vector<const TOverlapping*>& list = band_objects[size_t(i)];
-    auto pass = [&](bool visible, auto&& draw) {
+    const TBandObjects& lists = band_objects[size_t(i)];
+    auto pass = [](const std::vector<const TOverlapping*>& list, auto&& draw) {
         const size_t n = list.size();
-        auto drawn = [&](size_t k) { return k < n && list[k]->visible == visible; };
         for (size_t k = 0; k < n; ++k) {
-            if (drawn(k + 6)) __builtin_prefetch(list[k + 6]->rp);
-            if (drawn(k + 4)) list[k + 4]->rp->prefetch_list();
-            if (drawn(k + 2)) list[k + 2]->rp->prefetch_items();
-            if (drawn(k)) draw(*list[k]);
+            if (k + 6 < n) __builtin_prefetch(list[k + 6]->rp);
+            if (k + 4 < n) list[k + 4]->rp->prefetch_list();
+            if (k + 2 < n) list[k + 2]->rp->prefetch_items();
+            draw(*list[k]);
         }
     };
-    pass(false, [](const TOverlapping& o) { draw_obj_(layer.get(), *o.rp); });
-    pass(true, [](const TOverlapping& o) { draw_obj_(layer.get(), *o.rp); });
-    pass(true, [](const TOverlapping& o) { draw_obj_v_(layer.get(), *o.rp); });
+    pass(lists.hidden, [](const TOverlapping& o) { draw_obj_(layer.get(), *o.rp); });
+    pass(lists.visible, [](const TOverlapping& o) { draw_obj_(layer.get(), *o.rp); });
+    pass(lists.visible, [](const TOverlapping& o) { draw_obj_v_(layer.get(), *o.rp); });
 }
 
 } // namespace
@@ -397,6 +406,8 @@ void obj_draw2_ro() {
     if (objlayer_savemode) clear_layer(layer.get(), 0);
     redrawn_rects = 0;
     rectman_optobj(view);
+    // Nothing the ground's copy and the objects draw changes a palette.
+    const TPalettesHeld held;
     while (rectman_getobj(r)) {
         // A malformed rectangle ("crazy rect in objrects!") is passed over.
         if (crazyrect(r) || r.Right <= r.Left || r.Bottom <= r.Top) continue;

@@ -181,7 +181,8 @@ void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_
     const int32_t right = int32_t(wx1) + wdx;
     // Every block of every row inside the window: none is cut.
     const int64_t left_edge = int64_t(x) + ox;
-    if (left_edge >= wx1 && left_edge + ((int64_t(dx) + 7) & ~int64_t(7)) <= right) {
+    if (left_edge >= wx1 && left_edge + ((int64_t(dx) + 7) & ~int64_t(7)) <= right &&
+        blocks.WholeRows(pitch)) {
         TVisible v;
         if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
         blocks.DrawRows(v.rt, v.h, PixelAt(surface, pitch, v.L, v.T + v.rt), pitch, zpitch);
@@ -355,7 +356,22 @@ bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
         return false;
     }
     made.rows.push_back(uint32_t(made.blocks.size()));
+    made.places.assign(made.blocks.size(), 0);
     return true;
+}
+
+const uint32_t* TZColourRuns::find_places(int32_t pitch) const {
+    if (places.size() != blocks.size() || blocks.empty() || pitch <= 0 || pitch % 2 != 0)
+        return nullptr;
+    // The farthest place: the last row's start plus a block's columns at most 65535 + 8 on.
+    const uint64_t far = uint64_t(blocks.back().row) * uint64_t(pitch) + 2 * (uint64_t(65535) + 8);
+    if (far > UINT32_MAX) return nullptr;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const TBlock& b = blocks[i];
+        places[i] = uint32_t(b.row) * uint32_t(pitch) + 2 * uint32_t(b.x) + (b.joined ? 1 : 0);
+    }
+    places_pitch = pitch;
+    return places.data();
 }
 
 void draw_z_alpha(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,

@@ -19,12 +19,23 @@ template <class V> struct TSignedLanes;
 template <> struct TSignedLanes<TEightPixels> { using type = TEightSigned; };
 template <> struct TSignedLanes<TSixteenPixels> { using type = TSixteenSigned; };
 
+// v in every lane. Sixteen lanes are two eight-lane halves, which the compiler would otherwise
+// fill lane by lane.
+template <class V> V Splat(uint16_t v);
+template <> inline TEightPixels Splat<TEightPixels>(uint16_t v) {
+    return TEightPixels{} + v;
+}
+template <> inline TSixteenPixels Splat<TSixteenPixels>(uint16_t v) {
+    const TEightPixels half = TEightPixels{} + v;
+    return __builtin_shufflevector(half, half, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
 // A depth offset as the blocks add it: its low byte, added to the relative depths for the test,
 // and its high byte, added after for the element written.
 template <class V> struct TBlockOffset {
     V low, high;
     explicit TBlockOffset(uint16_t zdef)
-        : low(V{} + uint16_t(zdef & 0x00FF)), high(V{} + uint16_t(zdef & 0xFF00)) {}
+        : low(Splat<V>(uint16_t(zdef & 0x00FF))), high(Splat<V>(uint16_t(zdef & 0xFF00))) {}
 };
 
 // The columns of one block of a picture made ready, or of two side by side (V of sixteen lanes),
@@ -97,9 +108,10 @@ struct TNoOffset {
 
 // The blocks of a picture made ready as the row walkers read them: each row's blocks (begin,
 // end), a block's first column (x), a block drawn whose columns are all the layer's (Draw), rows
-// none of whose blocks are cut (DrawRows, two blocks side by side at once where wide_made_blocks
-// says so), and a block's column k (Pixel: whether it has a pixel, its colour and relative
-// depth). The vectors' data are read once: the layer's stores could alias their pointers.
+// none of whose blocks are cut (DrawRows, where WholeRows says so; two blocks side by side at
+// once where wide_made_blocks says so), and a block's column k (Pixel: whether it has a pixel, its
+// colour and relative depth). The vectors' data are read once: the layer's stores could alias their
+// pointers.
 template <bool write_depth, bool wide = false> struct TMadeBlocks {
     const TZColourRuns& made;
     uint16_t zdef;
@@ -119,52 +131,53 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
         DrawBlockMade<write_depth>(dst, colours + 8 * size_t(j), depths + 8 * size_t(j), zpitch, z);
     }
     // Picture rows r0 .. r0 + h - 1, row r0 at layer pixel row0 (the picture's column 0) and each
-    // next one pitch bytes further, two blocks side by side at once when wide. A block's row and
-    // column give its place, so the blocks of all the rows are walked in one loop; those of a
-    // row, and their colours and depths, follow those of the row before.
-    [[gnu::always_inline]] void DrawWholeRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
-                                              int32_t zpitch) const {
-        const TZColourRuns::TBlock* b = blocks + rows[r0];
-        const TZColourRuns::TBlock* const last = blocks + rows[r0 + h];
+    // next one pitch bytes further, two blocks side by side at once when wide; places are the
+    // blocks' for pitch (TZColourRuns::places_for). A block's place gives its row and column, so
+    // the blocks of all the rows are walked in one loop; those of a row, and their colours and
+    // depths, follow those of the row before.
+    [[gnu::always_inline]] void DrawWholeRows(const uint32_t* places, int32_t r0, int32_t h,
+                                              uint16_t* row0, int32_t pitch, int32_t zpitch) const {
+        const uint32_t* at = places + rows[r0];
+        const uint32_t* const last = places + rows[r0 + h];
         // The first of the blocks the layer is no more asked ahead for: the last kBlocksAhead.
-        const TZColourRuns::TBlock* const unasked =
-            b + std::max<std::ptrdiff_t>(last - b - kBlocksAhead, 0);
+        const uint32_t* const unasked = at + std::max<std::ptrdiff_t>(last - at - kBlocksAhead, 0);
         const uint16_t* c = colours + 8 * size_t(rows[r0]);
         const uint16_t* d = depths + 8 * size_t(rows[r0]);
         // The address picture row 0 would have: only ever added to, to reach the rows drawn.
         const uintptr_t origin =
             reinterpret_cast<uintptr_t>(row0) - uintptr_t(std::ptrdiff_t(r0) * pitch);
-        auto place = [origin, pitch](const TZColourRuns::TBlock& block) {
-            return reinterpret_cast<uint16_t*>(origin +
-                                               uintptr_t(std::ptrdiff_t(block.row) * pitch)) +
-                   block.x;
-        };
         auto step = [&] {
-            uint16_t* const dst = place(*b);
+            const uint32_t place = *at;
+            uint16_t* const dst = reinterpret_cast<uint16_t*>(origin + (place & ~1u));
             if constexpr (wide) {
                 // A block and the one joined to it lie next to each other in the colours and
                 // depths made too.
-                if (b->joined) {
+                if (place & 1) {
                     DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
-                    b += 2;
+                    at += 2;
                     c += 16;
                     d += 16;
                     return;
                 }
             }
             DrawBlockMade<write_depth>(dst, c, d, zpitch, z);
-            ++b;
+            ++at;
             c += 8;
             d += 8;
         };
-        while (b < unasked) {
-            FetchBlockAhead(place(b[kBlocksAhead]), zpitch);
+        while (at < unasked) {
+            // The joined mark's byte makes no difference to the line asked for.
+            FetchBlockAhead(reinterpret_cast<const uint16_t*>(origin + at[kBlocksAhead]), zpitch);
             step();
         }
-        while (b < last)
+        while (at < last)
             step();
     }
-    void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch, int32_t zpitch) const;
+    // Whether DrawRows may be used for a layer of pitch bytes a row: the blocks' places in it
+    // fit in 32 bits.
+    bool WholeRows(int32_t pitch) const { return made.places_for(pitch) != nullptr; }
+    [[gnu::always_inline]] void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
+                                         int32_t zpitch) const;
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
         if (!(blocks[j].lanes >> k & 1)) return false;
         colour = colours[8 * size_t(j) + size_t(k)];
@@ -194,7 +207,8 @@ template <bool write_depth>
 __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
                                                       int32_t r0, int32_t h, uint16_t* row0,
                                                       int32_t pitch, int32_t zpitch) {
-    TMadeBlocks<write_depth, true>(made, zdef).DrawWholeRows(r0, h, row0, pitch, zpitch);
+    TMadeBlocks<write_depth, true>(made, zdef)
+        .DrawWholeRows(made.places_for(pitch), r0, h, row0, pitch, zpitch);
 }
 
 template <bool write_depth, bool wide>
@@ -205,7 +219,7 @@ void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, uint16_t* r
             DrawMadeRowsWide<write_depth>(made, zdef, r0, h, row0, pitch, zpitch);
             return;
         }
-    DrawWholeRows(r0, h, row0, pitch, zpitch);
+    DrawWholeRows(made.places_for(pitch), r0, h, row0, pitch, zpitch);
 }
 
 } // namespace kelm::blit

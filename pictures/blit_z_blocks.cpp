@@ -40,8 +40,8 @@ inline void DrawBlock(uint16_t* dst, const uint8_t* code, int32_t zpitch, const 
 }
 
 // The blocks through no palette, read as TMadeBlocks (blit_made.h) reads those made ready, a
-// row's blocks drawn one by one (DrawRow, for DrawBlockRows): the colours looked up through the
-// palette of the moment.
+// row's blocks drawn one by one (DrawRow, for DrawBlockRows, in a layer of any pitch): the colours
+// looked up through the palette of the moment.
 struct TIndexSource {
     const uint16_t* x_of;
     const uint8_t* codes;
@@ -57,6 +57,7 @@ struct TIndexSource {
     void Draw(uint16_t* dst, uint32_t j, int32_t zpitch) const {
         DrawBlock(dst, codes + 16 * size_t(j), zpitch, ctable, zdef8);
     }
+    bool WholeRows(int32_t) const { return true; }
     void DrawRow(uint16_t* row, uint32_t j, uint32_t end, int32_t zpitch) const {
         for (; j < end; ++j)
             Draw(row + x_of[j], j, zpitch);
@@ -110,7 +111,8 @@ void DrawFloatBlocks(const Source& src, const uint8_t* image, uint8_t* surface, 
     // Every block of every row drawn at once: none is cut by the window or by the memory's end,
     // and no memory row is met twice.
     const int32_t blocks_right = (int32_t(dx) + 7) & ~7;
-    if (cl == 0 && blocks_right <= window_right && blocks_right <= cw && v.h <= float_dy) {
+    if (cl == 0 && blocks_right <= window_right && blocks_right <= cw && v.h <= float_dy &&
+        src.WholeRows(pitch)) {
         // The rows down to the memory's last, then those from its first.
         const int32_t before = std::min(v.h, float_dy - memRow);
         src.DrawRows(v.rt, before, PixelAt(surface, pitch, c0, memRow), pitch, zpitch);

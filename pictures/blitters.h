@@ -76,9 +76,21 @@ struct TZColourRuns {
     std::vector<uint16_t> colours; // eight per block, 0 where no pixel
     std::vector<uint16_t> depths;  // eight per block, 0x8000 where no pixel
     std::vector<uint32_t> rows; // dy + 1 entries: row r's blocks are blocks[rows[r] .. rows[r + 1])
+    // Each block's place in a layer of places_pitch bytes a row: its bytes from the picture's
+    // column 0 in row 0, plus 1 when it is joined to the next. Found again whenever the picture
+    // is drawn into a layer of another pitch (places_for), so that a block's address is one add.
+    mutable std::vector<uint32_t> places; // one per block
+    mutable int32_t places_pitch = 0;     // 0: not found yet
+    // The places in a layer of pitch bytes a row; nil when they do not fit in 32 bits (or there
+    // are no blocks).
+    const uint32_t* places_for(int32_t pitch) const {
+        return pitch == places_pitch && pitch > 0 ? places.data() : find_places(pitch);
+    }
+    const uint32_t* find_places(int32_t pitch) const;
     size_t bytes() const {
         return blocks.size() * sizeof(TBlock) +
-               (colours.size() + depths.size()) * sizeof(uint16_t) + rows.size() * sizeof(uint32_t);
+               (colours.size() + depths.size()) * sizeof(uint16_t) +
+               (rows.size() + places.size()) * sizeof(uint32_t);
     }
 };
 // What draw_z (write_depth) and draw_z_nowrite_z draw, from the picture made ready (its colours

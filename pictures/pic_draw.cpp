@@ -69,40 +69,60 @@ size_t KeptBytes(const TZColours& e) {
 // The palettes pictures' colours are made through, each with what it held when last looked at
 // and its generation, counted on whenever it is found changed (palettes change in place: a side's
 // colours, a colour profile). Colours stand while their palette's generation is the one they were
-// made at: one copy per palette is compared at each drawing, where a copy per picture would come
-// from memory for every picture drawn.
+// made at: one copy per palette is compared at each drawing (at the first of a hold only), where
+// a copy per picture would come from memory for every picture drawn.
 struct TPaletteSeen {
     std::array<uint16_t, 256> colours;
     uint64_t generation;
+    uint64_t held = 0; // the hold it was last compared in (0: none)
 };
 std::map<const uint16_t*, TPaletteSeen> PalettesSeen;
 // Palettes come and go with missions: past this many all are forgotten at once.
 constexpr size_t kPalettesSeen = 1024;
 // Never given twice, so that no colours made before the palettes were forgotten stand after.
 uint64_t NextGeneration = 1;
-// The palette looked at last, which the next picture is most often drawn through too.
-const uint16_t* LastPalette = nullptr;
-TPaletteSeen* LastSeen = nullptr;
+// The palettes looked at lately, each in the entry its address falls in: a frame's pictures
+// come through a few palettes, in turns (the grass of neighbouring nodes), found here before the
+// map is searched.
+struct TRecentPalette {
+    const uint16_t* palette = nullptr;
+    TPaletteSeen* seen = nullptr;
+};
+std::array<TRecentPalette, 16> RecentPalettes;
+
+TRecentPalette& RecentEntry(const uint16_t* p) {
+    const uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull;
+    return RecentPalettes[size_t(h >> 60)];
+}
+// The palettes' holds (TPalettesHeld) open, and the number of the outermost one, counted on at
+// each: a palette compared in the hold open is not compared again in it.
+int32_t HoldsOpen = 0;
+uint64_t HoldNow = 0;
 
 uint64_t PaletteGeneration(const uint16_t* p) {
     constexpr size_t bytes = sizeof(TPaletteSeen::colours);
-    TPaletteSeen* seen = p == LastPalette ? LastSeen : nullptr;
+    TRecentPalette& recent = RecentEntry(p);
+    TPaletteSeen* seen = recent.palette == p ? recent.seen : nullptr;
     if (!seen) {
         auto it = PalettesSeen.find(p);
         if (it == PalettesSeen.end()) {
-            if (PalettesSeen.size() >= kPalettesSeen) PalettesSeen.clear();
+            if (PalettesSeen.size() >= kPalettesSeen) {
+                PalettesSeen.clear();
+                RecentPalettes.fill(TRecentPalette{});
+            }
             it = PalettesSeen.emplace(p, TPaletteSeen{}).first;
             std::memcpy(it->second.colours.data(), p, bytes);
             it->second.generation = NextGeneration++;
         }
         seen = &it->second;
-        LastPalette = p;
-        LastSeen = seen;
+        recent = TRecentPalette{p, seen};
     }
+    if (HoldsOpen > 0 && seen->held == HoldNow) return seen->generation;
     if (std::memcmp(seen->colours.data(), p, bytes) != 0) {
         std::memcpy(seen->colours.data(), p, bytes);
         seen->generation = NextGeneration++;
     }
+    seen->held = HoldsOpen > 0 ? HoldNow : 0;
     return seen->generation;
 }
 
@@ -127,6 +147,14 @@ void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_
 }
 
 } // namespace
+
+TPalettesHeld::TPalettesHeld() {
+    if (HoldsOpen++ == 0) ++HoldNow;
+}
+
+TPalettesHeld::~TPalettesHeld() {
+    --HoldsOpen;
+}
 
 TPic::~TPic() {
     for (const TZColours& e : zcolours)

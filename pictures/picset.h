@@ -98,6 +98,18 @@ public:
     mutable bool zblocks_refused = false; // made once and not kept: not made again
 };
 
+// While one lives, the palettes pictures are drawn through are taken to hold still: each is
+// compared with what it held when last seen at the first drawing through it only, not at every
+// drawing. For a stretch of drawing that changes no palette, such as the object layer's frame;
+// holds may nest.
+class TPalettesHeld {
+public:
+    TPalettesHeld();
+    ~TPalettesHeld();
+    TPalettesHeld(const TPalettesHeld&) = delete;
+    TPalettesHeld& operator=(const TPalettesHeld&) = delete;
+};
+
 // The 'T' decoder: draws pic at (x, y) within clip, each pixel code v taking pixel v of
 // backdata, the clip's area copied out of the layer row after row.
 void draw_trpic(const TPic& pic, int32_t x, int32_t y, const TRect& clip, tlayer* dest,

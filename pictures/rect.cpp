@@ -24,11 +24,6 @@ bool crazyrect(const TRect& r) {
     return false;
 }
 
-bool rect_over_rect(const TRect& a, const TRect& b) {
-    return a.Right >= a.Left && b.Right >= b.Left && a.Top < b.Bottom && a.Left < b.Right &&
-           b.Left < a.Right && b.Top < a.Bottom;
-}
-
 bool rect_in_rect(const TRect& small, const TRect& big) {
     return small.Left >= big.Left && small.Right <= big.Right && small.Top >= big.Top &&
            small.Bottom <= big.Bottom;
@@ -47,11 +42,6 @@ void croptorect(TRect& r, const TRect& a) {
     r.Top = std::max(r.Top, a.Top);
     r.Right = std::min(r.Right, a.Right);
     r.Bottom = std::min(r.Bottom, a.Bottom);
-}
-
-void joinrects(const TRect& a, const TRect& b, TRect& u) {
-    u = TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-              std::max(a.Bottom, b.Bottom)};
 }
 
 bool joinrects2(const TRect& a, const TRect& b, TRect& u) {

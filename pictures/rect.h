@@ -27,13 +27,20 @@ int64_t sizeofrect(const TRect& r);
 bool is_blankrect(const TRect& r);
 bool is_nilrect(const TRect& r);
 bool crazyrect(const TRect& r);
-bool rect_over_rect(const TRect& a, const TRect& b);
+// Inline, as the frame asks it of thousands of pictures.
+inline bool rect_over_rect(const TRect& a, const TRect& b) {
+    return a.Right >= a.Left && b.Right >= b.Left && a.Top < b.Bottom && a.Left < b.Right &&
+           b.Left < a.Right && b.Top < a.Bottom;
+}
 bool rect_in_rect(const TRect& small, const TRect& big);
 bool is_point_in_rect(int32_t x, int32_t y, const TRect& r);
 bool cmp_rect(const TRect& a, const TRect& b);
 // r clipped to a, field by field (it may end up empty).
 void croptorect(TRect& r, const TRect& a);
-void joinrects(const TRect& a, const TRect& b, TRect& u);
+inline void joinrects(const TRect& a, const TRect& b, TRect& u) {
+    u = TRect{a.Left < b.Left ? a.Left : b.Left, a.Top < b.Top ? a.Top : b.Top,
+              a.Right > b.Right ? a.Right : b.Right, a.Bottom > b.Bottom ? a.Bottom : b.Bottom};
+}
 // Joins and tells whether the join is worth it: the two areas cover at least the union's.
 bool joinrects2(const TRect& a, const TRect& b, TRect& u);
 void joinrect_and_point(TRect& r, int32_t x, int32_t y);

@@ -379,6 +379,36 @@ TEST_F(DemoMapView, AScrolledFrameEqualsAFreshOne) {
     EXPECT_EQ(n, 0) << l << "," << t << " - " << r << "," << b;
 }
 
+TEST_F(DemoMapView, APaletteChangedInPlaceBetweenFramesShowsInTheNext) {
+    // A palette the view's obstacles are drawn through changes in place between two frames, as a
+    // side's colours do: the next frame shows the new colours, and once they are put back the
+    // frame is the first one again.
+    draw_repaint();
+    const auto first = Frame(100, 0);
+    uint16_t* pal = nullptr;
+    for (int32_t i = 1; i <= nprekazek && !pal; ++i) {
+        const TRegPic* rp = prekazky[size_t(i)]->draw_rp;
+        if (!rp || rp->fog == 2) continue;
+        for (const auto& item : rp->pic_list)
+            if (item->pic_type == 'Z' && item->pal) {
+                pal = const_cast<uint16_t*>(item->pal);
+                break;
+            }
+    }
+    ASSERT_NE(pal, nullptr);
+    const std::vector<uint16_t> kept(pal, pal + 512);
+    for (int32_t k = 1; k < 512; ++k)
+        pal[k] = uint16_t(pal[k] ^ 0x0821);
+    draw_repaint();
+    const auto changed = Frame(100, 0);
+    std::copy(kept.begin(), kept.end(), pal);
+    draw_repaint();
+    const auto restored = Frame(100, 0);
+    EXPECT_NE(changed.first, first.first);
+    EXPECT_EQ(changed.second, first.second);
+    EXPECT_EQ(restored, first);
+}
+
 TEST_F(DemoMapView, TheRememberedImagesAreWalkedFromTheFirstEntry) {
     // One remembered crate: the store holds it at index 0 and nfogobj is 1.
     fogobj_reset_all();

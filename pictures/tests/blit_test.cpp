@@ -804,6 +804,69 @@ TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
     expect_drawn(copy.data(), 7, "a copy");
 }
 
+TEST(Blitters, PalettesHeldStillAreComparedAgainInEachHold) {
+    // In a hold a palette is compared at its first drawing only; one changed between holds, or
+    // between a drawing outside any hold and a hold, must draw its new colours in the next hold,
+    // and outside holds every drawing sees the palette of the time.
+    test::ScopedFormat f(true);
+    constexpr int32_t kPw = 21, kPh = 2;
+    Pixels px(kPw * kPh);
+    for (int32_t i = 0; i < kPw * kPh; ++i)
+        px[size_t(i)] = test::ZPix(1 + i, 40);
+    auto set = SetOf('Z', px, kPw, kPh, 0, 0);
+    std::array<uint16_t, 256> pal = Palette();
+    auto expect_drawn = [&](const std::string& what) {
+        PLayer l = create_zlayer(32, 4, "view");
+        clear_layer(l.get(), 0x7777);
+        clear_layer_zbuffer(l.get(), 10);
+        set->GetPic(1)->draw_picz(l.get(), 1, 1, pal.data(), 5);
+        for (int32_t i = 0; i < kPw * kPh; ++i)
+            ASSERT_EQ(l->row(1 + i / kPw)[1 + i % kPw], pal[size_t(1 + i)]) << what << " at " << i;
+    };
+    // Each step changes the palette, then draws in the holds given (0: outside any).
+    struct Step {
+        const char* what;
+        int32_t holds;
+    };
+    const Step steps[] = {
+        {"first, in a hold", 1},         {"changed after a hold, in the next", 1},
+        {"changed, in nested holds", 2}, {"changed, outside", 0},
+        {"changed, outside again", 0},   {"changed after a drawing outside, in a hold", 1},
+    };
+    uint16_t k = 1;
+    for (const Step& step : steps) {
+        for (int32_t i = 1; i <= kPw * kPh; i += 3)
+            pal[size_t(i)] = uint16_t(pal[size_t(i)] ^ (0x0841 * k++));
+        std::vector<std::unique_ptr<TPalettesHeld>> held;
+        for (int32_t h = 0; h < step.holds; ++h)
+            held.push_back(std::make_unique<TPalettesHeld>());
+        expect_drawn(step.what);
+        expect_drawn(std::string(step.what) + ", drawn again");
+    }
+}
+
+TEST(Blitters, APictureFollowsItsPalettesPastTheThousandsRemembered) {
+    // More palettes than are remembered, drawn in turn, each changed in place between two rounds:
+    // every drawing shows the palette's colours of the time, after all were forgotten at once.
+    test::ScopedFormat f(true);
+    constexpr int32_t kPw = 9, kPh = 1;
+    Pixels px(kPw * kPh);
+    for (int32_t i = 0; i < kPw; ++i)
+        px[size_t(i)] = test::ZPix(1 + i, 40);
+    auto set = SetOf('Z', px, kPw, kPh, 0, 0);
+    std::vector<std::array<uint16_t, 256>> pals(1500, Palette());
+    PLayer l = create_zlayer(16, 2, "view");
+    for (int32_t round = 0; round < 2; ++round)
+        for (size_t k = 0; k < pals.size(); ++k) {
+            pals[k][1 + k % kPw] = uint16_t(k * 7 + size_t(round) * 0x5555);
+            clear_layer_zbuffer(l.get(), 10);
+            set->GetPic(1)->draw_picz(l.get(), 0, 0, pals[k].data(), 5);
+            for (int32_t i = 0; i < kPw; ++i)
+                ASSERT_EQ(l->row(0)[i], pals[k][size_t(1 + i)])
+                    << "round " << round << ", palette " << k << " at " << i;
+        }
+}
+
 TEST(Blitters, RowDepthsOfAlphaAndShadows) {
     test::ScopedFormat f(true);
     // zoff 100, oy -40: row 0 has 139, row 39 100, row 40 99; whole-word compare.

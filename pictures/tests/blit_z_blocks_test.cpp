@@ -213,6 +213,80 @@ TEST(ZBlocks, WrapAroundBlocksDrawAsThePairByPairBlitter) {
     }
 }
 
+TEST(ZBlocks, ColoursMadeReadyDrawAlikeInLayersOfEveryPitchInTurn) {
+    // One picture made ready, drawn into layers of changing widths one after another (back to a
+    // width met before, too), whole and into wrap-around memory whose rows wrap, must draw as the
+    // blitters from the codes in each.
+    const test::ScopedWideBlocks keep_wide;
+    const auto pal = BlockPalette();
+    const TBlades b = Blades(29, 9, 41, false);
+    TZColourRuns runs;
+    ASSERT_TRUE(make_z_colours(b.image.data(), 29, 9, b.image.size(), pal.data(), runs));
+    auto filled = [](int32_t w) {
+        PLayer l = create_zlayer(w, kLh, "pitch");
+        for (int32_t y = 0; y < kLh; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                l->row(y)[x] = uint16_t(x * 977 + y * 131);
+                l->zrow(y)[x] = uint16_t((x * 37 + y * 59) & 0xFF);
+            }
+        return l;
+    };
+    auto same = [](const tlayer& a, const tlayer& want, const std::string& what) {
+        for (int32_t y = 0; y < kLh; ++y)
+            for (int32_t x = 0; x < want.dx; ++x) {
+                ASSERT_EQ(a.row(y)[x], want.row(y)[x]) << what << " colour at " << x << "," << y;
+                ASSERT_EQ(a.zrow(y)[x], want.zrow(y)[x]) << what << " depth at " << x << "," << y;
+            }
+    };
+    const uint16_t w9 = 9;
+    for (const bool wide : {true, false}) {
+        set_wide_made_blocks(wide);
+        for (const int32_t w : {40, 72, 40, 33, 56, 72}) {
+            const std::string what =
+                "width " + std::to_string(w) + ", wide " + std::to_string(wide);
+            const auto wdx = uint16_t(w), wdy = uint16_t(kLh);
+            PLayer made = filled(w), codes = filled(w);
+            draw_z_coloured(true, b.image.data(), runs, made->surface, made->pitch, made->zpitch,
+                            10, 12, 29, w9, kBlockOx, kBlockOy, 0, 0, wdx, wdy, 20);
+            draw_z(b.image.data(), codes->surface, codes->pitch, codes->zpitch, pal.data(), 10, 12,
+                   29, w9, kBlockOx, kBlockOy, 0, 0, wdx, wdy, 20);
+            same(*made, *codes, what);
+            PLayer fmade = filled(w), fcodes = filled(w);
+            draw_z_float_coloured(runs, b.image.data(), fmade->surface, fmade->pitch, fmade->zpitch,
+                                  pal.data(), 10, 12, 29, w9, kBlockOx, kBlockOy, 0, 0, wdx, wdy,
+                                  20, 0, 19, w, kLh);
+            draw_z_float(b.image.data(), fcodes->surface, fcodes->pitch, fcodes->zpitch, pal.data(),
+                         10, 12, 29, w9, kBlockOx, kBlockOy, 0, 0, wdx, wdy, 20, 0, 19, w, kLh);
+            same(*fmade, *fcodes, what + ", wrapping");
+        }
+    }
+}
+
+TEST(ZBlocks, BlockPlacesFollowThePitchAndAreRefusedPast32Bits) {
+    // One pixel a row at column 9 of 40,000 rows: one block a row, at column 8. Its places are
+    // row * pitch + 16 bytes for a pitch they fit, none for one they do not (the drawing then
+    // goes block by block), and right again for the first pitch.
+    constexpr int32_t kRows = 40000;
+    Pixels px(size_t(10) * kRows, -1);
+    for (int32_t r = 0; r < kRows; ++r)
+        px[size_t(r) * 10 + 9] = test::ZPix(3, 4);
+    const auto image = test::EncodeZ(px, 10, kRows);
+    const auto pal = BlockPalette();
+    TZColourRuns runs;
+    ASSERT_TRUE(make_z_colours(image.data(), 10, uint16_t(kRows), image.size(), pal.data(), runs));
+    for (const int32_t pitch : {80, 1 << 17, 96, 80}) {
+        const uint32_t* places = runs.places_for(pitch);
+        if (int64_t(kRows - 1) * pitch + 16 > int64_t(UINT32_MAX)) {
+            EXPECT_EQ(places, nullptr) << pitch;
+            continue;
+        }
+        ASSERT_NE(places, nullptr) << pitch;
+        for (int32_t r : {0, 1, 777, kRows - 1})
+            EXPECT_EQ(places[r], uint32_t(r) * uint32_t(pitch) + 16) << pitch << " row " << r;
+    }
+    EXPECT_EQ(runs.places_for(0), nullptr);
+}
+
 TEST(ZBlocks, BlocksHoldEachPixelsIndexAndDepthInItsColumn) {
     // Row 0: pixels at columns 0, 7 and 8 (two blocks); row 1 none; row 2: one pixel at 17.
     Pixels px(20 * 3, -1);
