@@ -7,6 +7,7 @@
 #include "map/creation_hooks.h"
 #include "map/double_lasers.h"
 #include "map/experience.h"
+#include "map/unit_pictures.h"
 #include "map/unit_stats.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
@@ -395,7 +396,15 @@ void update_building_parameters(TQVBuilding& b) {
     if (loading) return;
     info_zmeneno_test(&b, true);
     const tdefbuilding* def = building_def(b);
-    if (def && def->weapon > 0) b.zbran = static_cast<uint8_t>(def->weapon);
+    if (def && def->weapon > 0 && b.zbran != static_cast<uint8_t>(def->weapon)) {
+        b.zbran = static_cast<uint8_t>(def->weapon);
+        // The type's weapon may come after the building's pictures and palettes were made (a
+        // building just created or upgraded): drawn, it needs its own pictures and palette.
+        if (UnitPictureHooks.priprav_obrazky_zbrane)
+            UnitPictureHooks.priprav_obrazky_zbrane(b.zbran);
+        if (UnitPictureHooks.priprav_paletu_pro_zbran_budovy)
+            UnitPictureHooks.priprav_paletu_pro_zbran_budovy(b);
+    }
     // The level counts the quality upgrade only while the refresh runs; byte arithmetic restores
     // the stored level exactly.
     const int32_t u7 = unit_upgrade(b, upgr_BuildingsQuality);

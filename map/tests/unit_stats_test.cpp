@@ -7,7 +7,10 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -416,6 +419,74 @@ TEST_F(UnitStats, BuildingDefenceSightAndRunningRate) {
         EXPECT_EQ(b->nfazi, c.rate);
     }
     defbuildings.buildings[1].kind = depot_kind;
+}
+
+// A building whose type carries a weapon gets it at its refresh, after its creation or upgrade has
+// made its pictures and palettes: the weapon's pictures and then the building's weapon palette
+// are prepared for it, so that it is drawn in its side's colour. A building without such a type
+// asks for none.
+TEST_F(UnitStats, ATypesWeaponGetsItsPicturesAndPalette) {
+    std::vector<int32_t> pictures;
+    // The weapon each weapon palette was made for, and whether that weapon's pictures (whose
+    // palette the building's copies) were prepared by then.
+    std::vector<std::pair<int32_t, bool>> palettes;
+    UnitPictureHooks.priprav_obrazky_zbrane = [&](int32_t w) { pictures.push_back(w); };
+    UnitPictureHooks.priprav_paletu_pro_zbran_budovy = [&](TQVBuilding& b) {
+        palettes.emplace_back(b.zbran, std::find(pictures.begin(), pictures.end(), b.zbran) !=
+                                           pictures.end());
+    };
+    const auto last_palette = [&]() -> std::pair<int32_t, bool> {
+        return palettes.empty() ? std::pair<int32_t, bool>{-1, false} : palettes.back();
+    };
+    // The bunker's upgrade is borrowed below and given back however the test ends.
+    struct Restore {
+        int32_t saved = defbuildings.buildings[7].upgraded_to;
+        ~Restore() { defbuildings.buildings[7].upgraded_to = saved; }
+    } restore;
+
+    // Made by create_building: the demo's bunker (type 7, the machine gun, weapon 2), its turret
+    // (type 10, the laser, weapon 9) and its depot (type 1, no weapon).
+    struct Case {
+        int32_t type, weapon;
+    };
+    int x = cx() - 6;
+    for (const Case& c : {Case{7, 2}, Case{10, 9}, Case{1, 0}}) {
+        pictures.clear();
+        palettes.clear();
+        TQVBuilding* b =
+            create_building(*std::make_unique<tbuildingcreate>(building_at(x, cy, c.type)));
+        ASSERT_NE(b, nullptr) << c.type;
+        x += 4;
+        EXPECT_EQ(b->zbran, c.weapon) << c.type;
+        if (c.weapon == 0) {
+            EXPECT_TRUE(pictures.empty()) << c.type;
+            EXPECT_TRUE(palettes.empty()) << c.type;
+            continue;
+        }
+        EXPECT_EQ(last_palette(), std::make_pair(c.weapon, true)) << c.type;
+    }
+
+    // A bunker upgraded into the turret takes the turret's laser.
+    defbuildings.buildings[7].upgraded_to = bud_turret;
+    TQVBuilding* u = create_building(*std::make_unique<tbuildingcreate>(building_at(x, cy + 4, 7)));
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(u->zbran, 2);
+    pictures.clear();
+    palettes.clear();
+    upgrade_building(*u, 0);
+    EXPECT_EQ(u->druh, 10);
+    EXPECT_EQ(u->zbran, 9);
+    EXPECT_EQ(last_palette(), std::make_pair(9, true));
+
+    // A depot rebuilt as the turret takes the type's laser.
+    TQVBuilding* r =
+        create_building(*std::make_unique<tbuildingcreate>(building_at(x - 4, cy + 4, 1)));
+    ASSERT_NE(r, nullptr);
+    pictures.clear();
+    palettes.clear();
+    Rebuild_building(*r, 10);
+    EXPECT_EQ(r->zbran, 9);
+    EXPECT_EQ(last_palette(), std::make_pair(9, true));
 }
 
 } // namespace
