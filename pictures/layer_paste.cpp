@@ -106,14 +106,16 @@ __attribute__((target("avx2"))) inline __m256i FogColours565Wide(__m256i c) {
                            _mm256_srli_epi16(fb, 3));
 }
 
-// The fog colours of the whole sixteens of n pixels; returns how many were done.
-__attribute__((target("avx2"))) int32_t FogRunWide(uint16_t* d, const uint16_t* s, int32_t n) {
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(d + i),
-            FogColours565Wide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))));
-    return i;
+// The fog colours of n pixels (n at least 16): sixteen at a time, and the last sixteen, which
+// may overlap the others, computed before anything is stored, so that a run changed in place
+// takes each pixel's colour from the pixel as it was.
+__attribute__((target("avx2"))) void FogRunWide(uint16_t* d, const uint16_t* s, int32_t n) {
+    using V = __m256i;
+    const V last = FogColours565Wide(_mm256_loadu_si256(reinterpret_cast<const V*>(s + n - 16)));
+    for (int32_t i = 0; i + 16 < n; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<V*>(d + i), FogColours565Wide(_mm256_loadu_si256(
+                                                             reinterpret_cast<const V*>(s + i))));
+    _mm256_storeu_si256(reinterpret_cast<V*>(d + n - 16), last);
 }
 
 bool WideFogSupported() {
@@ -128,16 +130,24 @@ const bool WideFogRunsSupported = false;
 bool WideFogRuns = WideFogRunsSupported;
 
 // n pixels through the fog table: computed sixteen or eight at a time when the table holds the
-// computed colours, else four table reads to a store (the reads are what is left to wait for).
+// computed colours (a run of eight or more ends with a last group that may overlap the others,
+// as in FogRunWide), else four table reads to a store (the reads are what is left to wait for).
 void FogRun(uint16_t* d, const uint16_t* s, int32_t n, const uint16_t* fog) {
     int32_t i = 0;
 #ifdef __SSE2__
-    if (fog == fog_trans_table && fog_trans_table_565) {
-        if (WideFogRuns && n >= 16) i = FogRunWide(d, s, n);
-        for (; i + 8 <= n; i += 8)
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(d + i),
-                FogColours565(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+    if (fog == fog_trans_table && fog_trans_table_565 && n >= 8) {
+        if (WideFogRuns && n >= 16) {
+            FogRunWide(d, s, n);
+            return;
+        }
+        auto at = [](const uint16_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i last = FogColours565(at(s + n - 8));
+        for (; i + 8 < n; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), FogColours565(at(s + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 8), last);
+        return;
     }
 #endif
     for (; i + 4 <= n; i += 4) {

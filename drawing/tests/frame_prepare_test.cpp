@@ -181,6 +181,20 @@ TEST_F(FramePrepare, TheExploredGroundTakesTheFogTablesColoursInEitherPixelForma
                 ASSERT_EQ(dst->row(i / 256)[x], inside ? fog_trans_table[i] : 0x5555)
                     << f565 << wide << " " << i;
             }
+            // Through a mask of explored runs of every length around the steps, onto the layer
+            // itself: each pixel from its colour as it was.
+            std::vector<uint8_t> runs;
+            for (int32_t k = 0; runs.size() < 65536; ++k) {
+                const int32_t lengths[] = {1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47};
+                runs.insert(runs.end(), size_t(lengths[k % 12]), uint8_t(k % 2));
+            }
+            for (int32_t i = 0; i < 65536; ++i)
+                dst->row(i / 256)[i % 256] = uint16_t(i);
+            paste_layer2layer_rect2(all, dst.get(), all, runs.data(), 0, PASTE_MASK, dst.get());
+            for (int32_t i = 0; i < 65536; ++i)
+                ASSERT_EQ(dst->row(i / 256)[i % 256],
+                          runs[size_t(i)] == 1 ? fog_trans_table[i] : uint16_t(i))
+                    << f565 << wide << " in place " << i;
         }
     // A table changed after it was made is read as it stands once it is checked again.
     test::ScopedFormat f(true);
