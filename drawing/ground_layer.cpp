@@ -372,12 +372,16 @@ void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, TMaskP
         break;
     default: {
         // The mask's rows are the piece's width: the rows asked for start that far in. A band's
-        // rows are painted the first time they are asked for from the piece's nodes, and kept
-        // while those nodes are found again unchanged.
-        const uint8_t* rows =
-            mask ? mask->data.data() + size_t(r.Top - piece.Top) * size_t(piece.Right - piece.Left)
-                 : fn_plan_mask_rows(nodes, r.Top, r.Bottom);
-        paste_layer2layer_rect2(v, from, v, rows, 0, PASTE_MASK | depth, dest);
+        // rows are painted the first time they are asked for from the piece's nodes, and kept,
+        // as runs, while those nodes are found again unchanged.
+        if (mask)
+            paste_layer2layer_rect2(v, from, v,
+                                    mask->data.data() + size_t(r.Top - piece.Top) *
+                                                            size_t(piece.Right - piece.Left),
+                                    0, PASTE_MASK | depth, dest);
+        else
+            paste_layer2layer_runs(v, from, v, fn_plan_mask_runs(nodes, r.Top, r.Bottom), 0,
+                                   PASTE_MASK | depth, dest);
         break;
     }
     }

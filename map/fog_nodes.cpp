@@ -606,7 +606,8 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
         plan.inputs.assign(inputs, end);
         plan.shapes_made = shapes_made;
     }
-    plan.row_painted.clear();
+    plan.row_at.clear();
+    plan.runs.clear();
     plan.r = r;
     plan.n = n;
     plan.origin = origin;
@@ -686,31 +687,83 @@ void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfog
     paint_plan_rows(plan, top, bottom, mask.data.data());
 }
 
-const uint8_t* fn_plan_mask_rows(TMaskPlan& plan, int32_t top, int32_t bottom) {
+namespace {
+
+// The end of the run of bytes equal to row[x] within row[x .. n), eight bytes a step while the
+// run lasts.
+int32_t run_end(const uint8_t* row, int32_t x, int32_t n) {
+    const uint8_t b = row[x];
+    const uint64_t all = 0x0101010101010101ull * b;
+    int32_t e = x + 1;
+    for (; e + 8 <= n; e += 8) {
+        uint64_t w;
+        std::memcpy(&w, row + e, 8);
+        if (w != all) break;
+    }
+    while (e < n && row[e] == b)
+        ++e;
+    return e;
+}
+
+// A mask row of w bytes appended to runs as runs of one class.
+void append_runs(const uint8_t* row, int32_t w, std::vector<uint32_t>& runs) {
+    for (int32_t x = 0; x < w;) {
+        const int32_t e = run_end(row, x, w);
+        runs.push_back(uint32_t(e) << 2 | (row[x] & 3u));
+        x = e;
+    }
+}
+
+} // namespace
+
+TMaskRuns fn_plan_mask_runs(TMaskPlan& plan, int32_t top, int32_t bottom) {
     const TRect& r = plan.r;
     top = std::max(top, r.Top);
     bottom = std::min(bottom, r.Bottom);
     KELM_ASSERT(top < bottom);
-    const size_t w = size_t(r.Right - r.Left), h = size_t(r.Bottom - r.Top);
-    if (plan.row_painted.size() != h) {
-        plan.row_painted.assign(h, 0);
-        plan.painted.resize(w * h);
+    const int32_t w = r.Right - r.Left;
+    const size_t h = size_t(r.Bottom - r.Top);
+    if (plan.row_at.size() != h) {
+        plan.row_at.assign(h, TMaskPlan::kNotPainted);
+        plan.runs.clear();
     }
-    // Each run of rows not painted yet is painted in one go.
+    // Each run of rows not painted yet is painted in one go, then kept as runs.
     for (int32_t y = top; y < bottom;) {
-        if (plan.row_painted[size_t(y - r.Top)]) {
+        if (plan.row_at[size_t(y - r.Top)] != TMaskPlan::kNotPainted) {
             ++y;
             continue;
         }
         int32_t e = y + 1;
-        while (e < bottom && !plan.row_painted[size_t(e - r.Top)])
+        while (e < bottom && plan.row_at[size_t(e - r.Top)] == TMaskPlan::kNotPainted)
             ++e;
-        paint_plan_rows(plan, y, e, plan.painted.data() + size_t(y - r.Top) * w);
-        std::fill(plan.row_painted.begin() + (y - r.Top), plan.row_painted.begin() + (e - r.Top),
-                  uint8_t(1));
+        const size_t size = size_t(w) * size_t(e - y);
+        if (plan.painting.size() < size) plan.painting.resize(size);
+        paint_plan_rows(plan, y, e, plan.painting.data());
+        for (int32_t row = y; row < e; ++row) {
+            plan.row_at[size_t(row - r.Top)] = uint32_t(plan.runs.size());
+            append_runs(plan.painting.data() + size_t(row - y) * size_t(w), w, plan.runs);
+        }
         y = e;
     }
-    return plan.painted.data() + size_t(top - r.Top) * w;
+    return {plan.runs.data(), plan.row_at.data() + (top - r.Top)};
+}
+
+const uint8_t* fn_plan_mask_rows(TMaskPlan& plan, int32_t top, int32_t bottom) {
+    const TMaskRuns runs = fn_plan_mask_runs(plan, top, bottom);
+    const TRect& r = plan.r;
+    top = std::max(top, r.Top);
+    bottom = std::min(bottom, r.Bottom);
+    const size_t w = size_t(r.Right - r.Left);
+    plan.bytes.resize(w * size_t(bottom - top));
+    for (int32_t i = 0; i < bottom - top; ++i) {
+        uint8_t* row = plan.bytes.data() + size_t(i) * w;
+        size_t x = 0;
+        for (const uint32_t* run = runs.runs + runs.row_at[i]; x < w; ++run) {
+            std::fill(row + x, row + (*run >> 2), uint8_t(*run & 3));
+            x = *run >> 2;
+        }
+    }
+    return plan.bytes.data();
 }
 
 } // namespace kelm

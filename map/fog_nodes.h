@@ -11,10 +11,12 @@
 #pragma once
 
 #include "map/sectors.h"
+#include "pictures/layer.h"
 #include "pictures/rect.h"
 #include "pictures/tri_draw.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -92,10 +94,16 @@ struct TMaskPlan {
     // classes, kinds, shapes and heights read around them.
     uint64_t shapes_made = 0;
     std::vector<uint8_t> inputs;
-    // The rows of the mask painted from these nodes so far (rows of r's width), and for each row
-    // of r whether it is painted; forgotten when the nodes are found anew.
-    std::vector<uint8_t> painted;
-    std::vector<uint8_t> row_painted;
+    // The rows of the mask painted from these nodes so far, kept as runs of one class (see
+    // TMaskRuns): for each row of r where its runs start, kNotPainted for a row not painted yet;
+    // forgotten when the nodes are found anew. A view's mask is a few runs a row where its bytes
+    // would be megabytes read every frame.
+    static constexpr uint32_t kNotPainted = UINT32_MAX;
+    std::vector<uint32_t> runs;
+    std::vector<uint32_t> row_at;
+    // Work arrays: rows being painted, and the bytes of rows asked for as bytes.
+    std::vector<uint8_t> painting;
+    std::vector<uint8_t> bytes;
 };
 // Finds, as fn_drawmasknodes takes them (n the node rectangle of r), the nodes whose regions reach
 // into r, and sorts them into the stripes of rows. A plan asked for again with nothing it was
@@ -105,9 +113,11 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
 // Rows top .. bottom - 1 of the mask that fn_drawmasknodes paints over plan.r, the same bytes,
 // into mask (its rect becomes those rows of plan.r; its data only grows).
 void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfogmask& mask);
-// The same rows (top .. bottom - 1 of plan.r, clipped to it) kept with the plan: rows of r's
-// width, each painted once while the plan is kept, so that a view whose fog did not change is not
-// painted again every frame. Valid until the plan is asked for again.
+// The same rows (top .. bottom - 1 of plan.r, clipped to it) kept with the plan as runs of one
+// class, each row painted once while the plan is kept, so that a view whose fog did not change is
+// not painted again every frame: row_at[0] is row top's. Valid until the plan is asked for again.
+TMaskRuns fn_plan_mask_runs(TMaskPlan& plan, int32_t top, int32_t bottom);
+// Those rows as bytes, rows of r's width (valid until the plan is asked for again).
 const uint8_t* fn_plan_mask_rows(TMaskPlan& plan, int32_t top, int32_t bottom);
 
 } // namespace kelm

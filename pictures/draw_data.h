@@ -19,6 +19,11 @@ extern uint16_t* fog_trans_table_addr;
 extern bool fog_trans_table_565;
 // Sets fog_trans_table_565 when every one of the 65536 entries equals the computed colour.
 void fog_trans_table_check();
+// Whether those fog colours are computed sixteen at a time with the processor's 32-byte vectors;
+// on where the processor has them. The pixels are the same either way; turned off (a test's way
+// to reach the narrower path), it stays off where the processor lacks them.
+bool wide_fog_runs();
+void set_wide_fog_runs(bool on);
 // Grey colour of every hicolor.
 extern uint16_t color2gray_table[65536];
 extern uint16_t* color2gray_table_addr;

@@ -376,6 +376,33 @@ void paste_sector_row(tlayer* layer, const TSectorPaste& p, int32_t i, int32_t l
 // The sectors of one sector row being drawn (the array only grows).
 std::vector<TSectorPaste> row_of_sectors;
 
+// A plain sector's part of a row of sectors: its layer column, width and the first of its
+// decoded rows.
+struct TPlainRow {
+    int32_t col, width;
+    const uint16_t* from;
+};
+std::vector<TPlainRow> plain_rows;
+
+// A row of sectors that are all plain, line by line: each line's colour and depth rows are found
+// once for all its sectors, and each sector's decoded row is the one after its last.
+void paste_plain_sectors(tlayer* layer, const std::vector<TSectorPaste>& row) {
+    plain_rows.clear();
+    for (const TSectorPaste& p : row)
+        plain_rows.push_back(
+            {p.col0, p.dest.Right - p.dest.Left, p.dec + GrSecWidth * p.src.Top + p.src.Left});
+    const TRect& d = row.front().dest;
+    for (int32_t line = d.Top; line < d.Bottom; ++line) {
+        uint16_t* colours = layer->row(line);
+        uint16_t* depths = layer->zpitch ? layer->zrow(line) : nullptr;
+        for (TPlainRow& q : plain_rows) {
+            copy_sector_row(colours + q.col, q.from, q.width);
+            if (depths) copy_sector_row(depths + q.col, GroundDepthRow.data(), q.width);
+            q.from += GrSecWidth;
+        }
+    }
+}
+
 } // namespace
 
 void grsec_init() {
@@ -535,6 +562,11 @@ void grsec_draw_rect_at(tlayer* layer, const TRect& rect, int32_t view_x, int32_
             if (begin_sector(layer, d, s, sx, sy, p)) row_of_sectors.push_back(p);
         }
         if (row_of_sectors.empty()) continue;
+        if (std::all_of(row_of_sectors.begin(), row_of_sectors.end(),
+                        [](const TSectorPaste& p) { return p.plain; })) {
+            paste_plain_sectors(layer, row_of_sectors);
+            continue;
+        }
         // The sectors of a row share their rows of the layer.
         const TRect& d = row_of_sectors.front().dest;
         int32_t line = layer->float_begin ? pos_mod(int64_t(d.Top) + layer->y, layer->dy) : d.Top;

@@ -159,6 +159,18 @@ constexpr int32_t PASTE_FILL = 16;
 // change the pixels in place.
 void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
                              const uint8_t* mask, uint16_t colour, int32_t mode, tlayer* destlayer);
+// A mask of classes as paste_layer2layer_rect2 takes it, given row by row as runs of one class:
+// row i of the rectangle has its runs from runs + row_at[i], each (end << 2) | class with end
+// the column after the run, counted from the rectangle's left; the row's last run ends at its
+// width. The masked paste of paste_layer2layer_rect2 (PASTE_MASK, with or without PASTE_DEPTH)
+// through such a mask: a long run is one step, not a scan of its bytes.
+struct TMaskRuns {
+    const uint32_t* runs = nullptr;
+    const uint32_t* row_at = nullptr;
+};
+void paste_layer2layer_runs(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
+                            const TMaskRuns& mask, uint16_t colour, int32_t mode,
+                            tlayer* destlayer);
 // The rectangle's rows one after another into buffer, which holds at least its area.
 void paste_layer2linear_mancliprect(const tlayer* layer, const TRect& rect, uint16_t* buffer);
 

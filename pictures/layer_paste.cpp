@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace kelm {
@@ -87,18 +88,67 @@ int32_t SameByteRun(const uint8_t* p, int32_t n) {
                                      _mm_slli_epi16(_mm_srli_epi16(fg, 2), 5)),
                         _mm_srli_epi16(fb, 3));
 }
-#endif
 
-// n pixels through the fog table: computed eight at a time when the table holds the computed
-// colours, else four table reads to a store (the reads are what is left to wait for).
+// The same sixteen pixels at a time in the processor's 32-byte vectors, step for step.
+__attribute__((target("avx2"))) inline __m256i FogColours565Wide(__m256i c) {
+    const __m256i r = _mm256_srli_epi16(c, 11);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi16(c, 5), _mm256_set1_epi16(63));
+    const __m256i b = _mm256_and_si256(c, _mm256_set1_epi16(31));
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_slli_epi16(r, 5), _mm256_slli_epi16(b, 3)),
+                         _mm256_mullo_epi16(g, _mm256_set1_epi16(20)));
+    const __m256i m = _mm256_mulhi_epu16(sum, _mm256_set1_epi16(2185));
+    const __m256i fr = _mm256_add_epi16(m, _mm256_add_epi16(r, r));
+    const __m256i fg = _mm256_add_epi16(m, g);
+    const __m256i fb = _mm256_add_epi16(m, _mm256_add_epi16(b, b));
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_srli_epi16(fr, 3), 11),
+                                           _mm256_slli_epi16(_mm256_srli_epi16(fg, 2), 5)),
+                           _mm256_srli_epi16(fb, 3));
+}
+
+// The fog colours of n pixels (n at least 16): sixteen at a time, and the last sixteen, which
+// may overlap the others, computed before anything is stored, so that a run changed in place
+// takes each pixel's colour from the pixel as it was.
+__attribute__((target("avx2"))) void FogRunWide(uint16_t* d, const uint16_t* s, int32_t n) {
+    using V = __m256i;
+    const V last = FogColours565Wide(_mm256_loadu_si256(reinterpret_cast<const V*>(s + n - 16)));
+    for (int32_t i = 0; i + 16 < n; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<V*>(d + i), FogColours565Wide(_mm256_loadu_si256(
+                                                             reinterpret_cast<const V*>(s + i))));
+    _mm256_storeu_si256(reinterpret_cast<V*>(d + n - 16), last);
+}
+
+bool WideFogSupported() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool WideFogRunsSupported = WideFogSupported();
+#else
+const bool WideFogRunsSupported = false;
+#endif
+bool WideFogRuns = WideFogRunsSupported;
+
+// n pixels through the fog table: computed sixteen or eight at a time when the table holds the
+// computed colours (a run of eight or more ends with a last group that may overlap the others,
+// as in FogRunWide), else four table reads to a store (the reads are what is left to wait for).
 void FogRun(uint16_t* d, const uint16_t* s, int32_t n, const uint16_t* fog) {
     int32_t i = 0;
 #ifdef __SSE2__
-    if (fog == fog_trans_table && fog_trans_table_565)
-        for (; i + 8 <= n; i += 8)
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(d + i),
-                FogColours565(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+    if (fog == fog_trans_table && fog_trans_table_565 && n >= 8) {
+        if (WideFogRuns && n >= 16) {
+            FogRunWide(d, s, n);
+            return;
+        }
+        auto at = [](const uint16_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i last = FogColours565(at(s + n - 8));
+        for (; i + 8 < n; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), FogColours565(at(s + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 8), last);
+        return;
+    }
 #endif
     for (; i + 4 <= n; i += 4) {
         const uint64_t v = uint64_t(fog[s[i]]) | (uint64_t(fog[s[i + 1]]) << 16) |
@@ -281,6 +331,14 @@ void paste_layer2layer_rect_fs(const TRect& srcrect, const tlayer* srclayer, con
     PasteRectDirect(srcrect, srclayer, destrect, destlayer);
 }
 
+bool wide_fog_runs() {
+    return WideFogRuns;
+}
+
+void set_wide_fog_runs(bool on) {
+    WideFogRuns = on && WideFogRunsSupported;
+}
+
 void fog_trans_table_check() {
     fog_trans_table_565 = false;
 #ifdef __SSE2__
@@ -296,9 +354,34 @@ void fog_trans_table_check() {
 #endif
 }
 
-void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
-                             const uint8_t* mask, uint16_t colour, int32_t mode,
-                             tlayer* destlayer) {
+namespace {
+
+// The class runs of a mask row given as bytes: the run starting at column x (counted from the
+// row's first pixel) ends before limit where the bytes change.
+struct TByteMaskRow {
+    const uint8_t* row;
+    std::pair<int32_t, uint8_t> run(int32_t x, int32_t limit) const {
+        return {x + SameByteRun(row + x, limit - x), row[x]};
+    }
+};
+
+// The same from a row of runs whose columns count from offset columns before the row's first
+// pixel; runs are taken left to right.
+struct TRunMaskRow {
+    const uint32_t* at;
+    int32_t offset;
+    std::pair<int32_t, uint8_t> run(int32_t x, int32_t limit) {
+        while (int32_t(*at >> 2) <= offset + x)
+            ++at;
+        return {std::min(int32_t(*at >> 2) - offset, limit), uint8_t(*at & 3)};
+    }
+};
+
+// paste_layer2layer_rect2 with the mask's rows, when it has one, from row_of(i), the mask row of
+// the source rectangle's row i starting at column first (the columns the source's crop cut).
+template <class MaskRowOf>
+void PasteRect2(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect, bool has_mask,
+                MaskRowOf row_of, uint16_t colour, int32_t mode, tlayer* destlayer) {
     if (!srclayer) throw ELayerException("paste_layer2layer_rect: srclayer=nil");
     if (!destlayer) throw ELayerException("paste_layer2layer_rect: destlayer=nil");
     if (!SameSize(srcrect, destrect)) throw ELayerException("!!!!!!!! a ze prej to nemuze nastat");
@@ -313,11 +396,10 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
     bool copy = !fill && (mode & PASTE_COPY);
     bool grey = !fill && !copy && (mode & PASTE_GREY);
     bool masked = !fill && !copy && !grey && (mode & PASTE_MASK);
-    if (masked) KELM_ASSERT(mask != nullptr);
+    if (masked) KELM_ASSERT(has_mask);
     bool depth = !fill && (mode & PASTE_DEPTH) != 0 && HasDepth(srclayer) && HasDepth(destlayer);
     if (!srclayer->surface || !destlayer->surface || srclayer->dx <= 0 || srclayer->dy <= 0) return;
 
-    int32_t maskWidth = srcrect.Right - srcrect.Left;
     TRect s = srcrect, d = destrect;
     CropPair(s, srclayer->dx, srclayer->dy, d, destlayer->dx, destlayer->dy);
     int32_t width = d.Right - d.Left, height = d.Bottom - d.Top;
@@ -325,9 +407,11 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
     int32_t col0 = PosMod(int64_t(s.Left) + srclayer->x, srclayer->dx);
     int32_t line = PosMod(int64_t(s.Top) + srclayer->y, srclayer->dy);
     const uint16_t* fog = fog_trans_table_addr;
+    // A layer pasted onto itself holds rows just drawn, still in the caches: nothing to ask for.
+    const bool prefetch = !fill && srclayer != destlayer;
     for (int32_t i = 0; i < height; ++i) {
         uint16_t* dst = destlayer->row(d.Top + i) + d.Left;
-        if (!fill && i + 2 < height) {
+        if (prefetch && i + 2 < height) {
             int32_t ahead = line + 2;
             while (ahead >= srclayer->dy)
                 ahead -= srclayer->dy;
@@ -337,14 +421,12 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
             fill_pixels(dst, size_t(width), colour);
         } else {
             const uint16_t* srow = srclayer->row(line);
-            const uint8_t* mrow =
-                mask ? mask + size_t(s.Top - srcrect.Top + i) * maskWidth + (s.Left - srcrect.Left)
-                     : nullptr;
             // The source row is walked in its one or two unwrapped pieces, each a tight loop:
             // a full view of these rows is pasted every frame.
             if (copy) {
                 CopyRunWrapped(srow, srclayer->dx, col0, dst, width, 0, width);
             } else if (grey || masked) {
+                auto mrow = row_of(s.Top - srcrect.Top + i, s.Left - srcrect.Left);
                 int32_t col = col0;
                 for (int32_t k = 0; k < width;) {
                     const int32_t n = std::min(width - k, srclayer->dx - col);
@@ -355,10 +437,9 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
                     } else {
                         // Run by run of one class: 2 the colour, 1 grey, 0 (or a class with
                         // neither bit) the plain pixels.
-                        const uint8_t* mp = mrow + k;
                         for (int32_t j = 0; j < n;) {
-                            const uint8_t m = mp[j];
-                            const int32_t e = j + SameByteRun(mp + j, n - j);
+                            const auto [end, m] = mrow.run(k + j, k + n);
+                            const int32_t e = end - k;
                             if (m & 2) {
                                 fill_pixels(dp + j, size_t(e - j), colour);
                             } else if (m & 1) {
@@ -379,6 +460,32 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
         }
         line = line + 1 == srclayer->dy ? 0 : line + 1;
     }
+}
+
+} // namespace
+
+void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
+                             const uint8_t* mask, uint16_t colour, int32_t mode,
+                             tlayer* destlayer) {
+    const size_t mask_width = size_t(srcrect.Right - srcrect.Left);
+    PasteRect2(
+        srcrect, srclayer, destrect, mask != nullptr,
+        [&](int32_t row, int32_t first) {
+            return TByteMaskRow{mask ? mask + size_t(row) * mask_width + size_t(first) : nullptr};
+        },
+        colour, mode, destlayer);
+}
+
+void paste_layer2layer_runs(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
+                            const TMaskRuns& mask, uint16_t colour, int32_t mode,
+                            tlayer* destlayer) {
+    KELM_ASSERT((mode & ~PASTE_DEPTH) == PASTE_MASK);
+    PasteRect2(
+        srcrect, srclayer, destrect, mask.runs != nullptr && mask.row_at != nullptr,
+        [&](int32_t row, int32_t first) {
+            return TRunMaskRow{mask.runs + mask.row_at[row], first};
+        },
+        colour, mode, destlayer);
 }
 
 void paste_layer2linear_mancliprect(const tlayer* layer, const TRect& rect, uint16_t* buffer) {

@@ -140,30 +140,62 @@ TEST_F(FramePrepare, ColourTables) {
 }
 
 TEST_F(FramePrepare, TheExploredGroundTakesTheFogTablesColoursInEitherPixelFormat) {
-    // Every 16-bit colour once, in rows of 256 (the grey copy computes 5-6-5 colours eight at a
-    // time, the rest from the table), copied grey and through a mask of all three classes.
+    // Every 16-bit colour once, in rows of 256 (the grey copy computes 5-6-5 colours sixteen or
+    // eight at a time, the rest from the table), copied grey and through a mask of all three
+    // classes, with the wide vectors and without; then grey again in rows of a width and start
+    // that leave every kind of remainder.
     PLayer src = create_layer(256, 256, "all colours"), dst = create_layer(256, 256, "grey");
     for (int32_t i = 0; i < 65536; ++i)
         src->row(i / 256)[i % 256] = uint16_t(i);
     std::vector<uint8_t> mask(65536);
     for (size_t i = 0; i < mask.size(); ++i)
         mask[i] = uint8_t(i % 23 < 2 ? 0 : i % 23 < 20 ? 1 : 2);
-    const TRect all = Rect(0, 0, 256, 256);
-    for (bool f565 : {true, false}) {
-        test::ScopedFormat f(f565);
-        fog_trans_table_gen();
-        EXPECT_EQ(fog_trans_table_565, f565);
-        paste_layer2layer_rect2(all, src.get(), all, nullptr, 0, PASTE_GREY, dst.get());
-        for (int32_t i = 0; i < 65536; ++i)
-            ASSERT_EQ(dst->row(i / 256)[i % 256], fog_trans_table[i]) << f565 << " " << i;
-        paste_layer2layer_rect2(all, src.get(), all, mask.data(), 0x1234, PASTE_MASK, dst.get());
-        for (int32_t i = 0; i < 65536; ++i) {
-            const uint16_t want = mask[size_t(i)] == 0   ? uint16_t(i)
-                                  : mask[size_t(i)] == 1 ? fog_trans_table[i]
-                                                         : uint16_t(0x1234);
-            ASSERT_EQ(dst->row(i / 256)[i % 256], want) << f565 << " " << i;
+    const TRect all = Rect(0, 0, 256, 256), odd = Rect(3, 0, 256 - 2, 256);
+    struct TScopedWide {
+        bool before = wide_fog_runs();
+        ~TScopedWide() { set_wide_fog_runs(before); }
+    } scoped_wide;
+    for (bool f565 : {true, false})
+        for (bool wide : {true, false}) {
+            test::ScopedFormat f(f565);
+            fog_trans_table_gen();
+            set_wide_fog_runs(wide);
+            EXPECT_EQ(fog_trans_table_565, f565);
+            paste_layer2layer_rect2(all, src.get(), all, nullptr, 0, PASTE_GREY, dst.get());
+            for (int32_t i = 0; i < 65536; ++i)
+                ASSERT_EQ(dst->row(i / 256)[i % 256], fog_trans_table[i])
+                    << f565 << wide << " " << i;
+            paste_layer2layer_rect2(all, src.get(), all, mask.data(), 0x1234, PASTE_MASK,
+                                    dst.get());
+            for (int32_t i = 0; i < 65536; ++i) {
+                const uint16_t want = mask[size_t(i)] == 0   ? uint16_t(i)
+                                      : mask[size_t(i)] == 1 ? fog_trans_table[i]
+                                                             : uint16_t(0x1234);
+                ASSERT_EQ(dst->row(i / 256)[i % 256], want) << f565 << wide << " " << i;
+            }
+            clear_layer(dst.get(), 0x5555);
+            paste_layer2layer_rect2(odd, src.get(), odd, nullptr, 0, PASTE_GREY, dst.get());
+            for (int32_t i = 0; i < 65536; ++i) {
+                const int32_t x = i % 256;
+                const bool inside = x >= odd.Left && x < odd.Right;
+                ASSERT_EQ(dst->row(i / 256)[x], inside ? fog_trans_table[i] : 0x5555)
+                    << f565 << wide << " " << i;
+            }
+            // Through a mask of explored runs of every length around the steps, onto the layer
+            // itself: each pixel from its colour as it was.
+            std::vector<uint8_t> runs;
+            for (int32_t k = 0; runs.size() < 65536; ++k) {
+                const int32_t lengths[] = {1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47};
+                runs.insert(runs.end(), size_t(lengths[k % 12]), uint8_t(k % 2));
+            }
+            for (int32_t i = 0; i < 65536; ++i)
+                dst->row(i / 256)[i % 256] = uint16_t(i);
+            paste_layer2layer_rect2(all, dst.get(), all, runs.data(), 0, PASTE_MASK, dst.get());
+            for (int32_t i = 0; i < 65536; ++i)
+                ASSERT_EQ(dst->row(i / 256)[i % 256],
+                          runs[size_t(i)] == 1 ? fog_trans_table[i] : uint16_t(i))
+                    << f565 << wide << " in place " << i;
         }
-    }
     // A table changed after it was made is read as it stands once it is checked again.
     test::ScopedFormat f(true);
     fog_trans_table_gen();

@@ -368,6 +368,44 @@ TEST_F(GroundSectors, ARectangleIsCoveredWhenEveryPixelOfItIsDrawn) {
         }
 }
 
+TEST_F(GroundSectors, RowsOfPlainSectorsAndRowsWithWaterDrawEveryPixelOfTheirOwn) {
+    // Two rows of three full-resolution sectors, the lower one with water in its middle: a row
+    // whose sectors are all plain and a row that is not, each cut at the rectangle's edges, in
+    // layers with depth and without. Every pixel under the rectangle comes from its sector's own
+    // row and column; the rest is left as it was.
+    GroundFile f;
+    f.w = 3;
+    f.h = 2;
+    f.sectors = {{1, Block(56, 48)},
+                 {1, Block(56, 48)},
+                 {1, Block(56, 48)},
+                 {1, Block(56, 48)},
+                 {129, Block(56, 48, true, 0xC5)},
+                 {1, Block(56, 48)}};
+    ASSERT_TRUE(Load(f));
+    for (const bool depth : {true, false})
+        for (const TRect& r :
+             {Rect(0, 0, 168, 96), Rect(6, 4, 162, 90), Rect(54, 40, 58, 56), Rect(2, 0, 4, 96)}) {
+            PLayer l = depth ? create_zlayer(168, 96, "z") : create_layer(168, 96, "plain");
+            clear_layer(l.get(), 0xAAAA);
+            if (depth) clear_layer_zbuffer(l.get(), 0x5555);
+            grsec_draw_rect2(l.get(), r);
+            for (int32_t y = 0; y < 96; ++y)
+                for (int32_t x = 0; x < 168; ++x) {
+                    const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                    const bool water = x >= 56 && x < 112 && y >= 48;
+                    const uint16_t colour = Colour((x % 56 + y % 48) & 0xFF);
+                    ASSERT_EQ(l->row(y)[x], inside ? colour : 0xAAAA)
+                        << depth << " " << r.Left << "," << r.Top << " at " << x << "," << y;
+                    if (depth)
+                        ASSERT_EQ(l->zrow(y)[x], !inside ? 0x5555
+                                                 : water ? 0xC025
+                                                         : 32)
+                            << r.Left << "," << r.Top << " at " << x << "," << y;
+                }
+        }
+}
+
 TEST_F(GroundSectors, WrapAroundLayersTakeTheRowInTwoPieces) {
     GroundFile f;
     f.w = f.h = 1;

@@ -293,6 +293,83 @@ TEST(Layer, GreyAndMaskedPastesOfALayerOntoItselfChangeItsPixelsInPlace) {
         fog_trans_table[i] = 0;
 }
 
+TEST(Layer, AMaskGivenAsRunsPastesAsItsBytesDo) {
+    // Each pixel follows its own class whether the mask comes as bytes or as runs: runs across
+    // the wrap of the source's rows, a rectangle cut on the left by the layer's edge (the runs'
+    // columns still count from the rectangle's left), and a layer pasted onto itself.
+    constexpr int32_t W = 97, H = 5;
+    for (int32_t i = 0; i < 65536; ++i)
+        fog_trans_table[i] = uint16_t(i ^ 0x8000);
+    struct TCase {
+        const char* what;
+        TRect src, dest;
+        int32_t origin_x;
+        bool onto_itself;
+    };
+    const TCase cases[] = {
+        {"whole rows", Rect(0, 0, W, H), Rect(0, 0, W, H), 0, false},
+        {"wrapped source", Rect(2, 1, W - 3, H), Rect(2, 1, W - 3, H), 40, false},
+        {"cut on the left", Rect(0, 0, 69, 4), Rect(-9, 1, 60, 5), 0, false},
+        {"onto itself", Rect(5, 0, W - 1, H), Rect(5, 0, W - 1, H), 0, true},
+    };
+    const uint8_t classes[] = {1, 0, 2, 1, 2, 0, 1};
+    const int32_t lengths[] = {1, 2, 7, 8, 9, 16, 17, 33, 40, 3};
+    for (const TCase& c : cases)
+        for (const int32_t mode : {PASTE_MASK, PASTE_MASK | PASTE_DEPTH}) {
+            const int32_t w = c.src.Right - c.src.Left, h = c.src.Bottom - c.src.Top;
+            std::vector<uint8_t> bytes;
+            std::vector<uint32_t> runs, row_at;
+            for (int32_t y = 0, k = y; y < h; ++y) {
+                row_at.push_back(uint32_t(runs.size()));
+                for (int32_t x = 0; x < w; ++k) {
+                    const int32_t n = std::min(lengths[size_t(k) % std::size(lengths)], w - x);
+                    const uint8_t m = classes[size_t(k) % std::size(classes)];
+                    bytes.insert(bytes.end(), size_t(n), m);
+                    x += n;
+                    runs.push_back(uint32_t(x) << 2 | m);
+                }
+            }
+            PLayer from = create_zlayer(W, H, "from");
+            Number(*from);
+            from->x = c.origin_x;
+            PLayer by_bytes = create_zlayer(W, H, "bytes"), by_runs = create_zlayer(W, H, "runs");
+            Number(*by_bytes, 20000);
+            Number(*by_runs, 20000);
+            if (c.onto_itself) {
+                Number(*by_bytes);
+                Number(*by_runs);
+            }
+            paste_layer2layer_rect2(c.src, c.onto_itself ? by_bytes.get() : from.get(), c.dest,
+                                    bytes.data(), 0x7777, mode, by_bytes.get());
+            paste_layer2layer_runs(c.src, c.onto_itself ? by_runs.get() : from.get(), c.dest,
+                                   TMaskRuns{runs.data(), row_at.data()}, 0x7777, mode,
+                                   by_runs.get());
+            int32_t masked = 0;
+            for (int32_t y = 0; y < H; ++y)
+                for (int32_t x = 0; x < W; ++x) {
+                    EXPECT_EQ(by_runs->row(y)[x], by_bytes->row(y)[x])
+                        << c.what << " " << x << "," << y;
+                    EXPECT_EQ(by_runs->zrow(y)[x], by_bytes->zrow(y)[x])
+                        << c.what << " " << x << "," << y;
+                    // Inside the destination and the layer, each pixel from its own class.
+                    const int32_t mx = x - c.dest.Left, my = y - c.dest.Top;
+                    if (mx < 0 || my < 0 || mx >= w || my >= h) continue;
+                    const uint8_t m = bytes[size_t(my * w + mx)];
+                    const int32_t sx = c.src.Left + mx, sy = c.src.Top + my;
+                    const uint16_t plain = c.onto_itself ? uint16_t(sy * 100 + sx)
+                                                         : from->row(sy)[(sx + c.origin_x) % W];
+                    const uint16_t want = m == 2   ? 0x7777
+                                          : m == 1 ? uint16_t(plain ^ 0x8000)
+                                                   : plain;
+                    EXPECT_EQ(by_runs->row(y)[x], want) << c.what << " " << x << "," << y;
+                    ++masked;
+                }
+            EXPECT_GT(masked, 0) << c.what;
+        }
+    for (int32_t i = 0; i < 65536; ++i)
+        fog_trans_table[i] = 0;
+}
+
 TEST(Layer, ErrorsNameTheOperation) {
     PLayer l = create_layer(4, 4, "l");
     PLayer floating = create_layer(4, 4, "f");
