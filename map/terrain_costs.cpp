@@ -237,8 +237,12 @@ uint64_t byte_maxima(uint64_t a, uint64_t b) {
     return (a & a_wins) | (b & ~a_wins);
 }
 
-int32_t byte_of(uint64_t word, int32_t byte) {
-    return static_cast<int32_t>((word >> (8 * byte)) & 0xFF);
+// The bytes of a word, lowest first.
+std::array<uint8_t, 8> bytes_of(uint64_t word) {
+    std::array<uint8_t, 8> b{};
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<uint8_t>(word >> (8 * i));
+    return b;
 }
 
 // The vehicle indices of a hex for the directions first..last (each 0..6). The neighbourhood is
@@ -275,15 +279,21 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
         down = byte_maxima(down, shares.down[n.svah]);
     }
     const int32_t k = sum * 4 / count;
+    if ((up | down) == 0) { // no slope anywhere: class 0 every way
+        fill(static_cast<uint16_t>(k));
+        return;
+    }
+    const std::array<uint8_t, 8> climb = bytes_of(up), descent = bytes_of(down);
     for (int32_t smer = first; smer <= last; ++smer) {
         int32_t cls = 0;
+        const auto s = static_cast<size_t>(smer);
         if (smer == 6) {
-            cls = min_of(byte_of(up, 6), 9);
+            cls = min_of(climb[6], 9);
         } else {
-            const int32_t u = byte_of(up, smer), dn = byte_of(down, smer);
+            const int32_t u = climb[s], dn = descent[s];
             cls = u >= dn ? min_of(u, 9) : min_of(9 + dn, 18);
         }
-        h.terenproauta[static_cast<size_t>(smer)] = static_cast<uint16_t>(k + 64 * cls);
+        h.terenproauta[s] = static_cast<uint16_t>(k + 64 * cls);
     }
 }
 
