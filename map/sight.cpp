@@ -603,17 +603,18 @@ template <class Fn> bool for_kept_hexes(Fn&& fn) {
     return true;
 }
 
-// for_kept_hexes over the hexes in line of sight alone: fn(x, y, near). A pair of positions
-// neither of which is in sight is passed over at once.
+// for_kept_hexes over the hexes in line of sight alone: fn(x, y, cell, near), cell being
+// hex_cell(x, y). A pair of positions neither of which is in sight is passed over at once.
 template <class Fn> bool for_kept_seen_hexes(Fn&& fn) {
     if (!kept_codes.used)
         return for_kept_hexes([&](int32_t x, int32_t y, bool near, bool visible) {
-            return !visible || fn(x, y, near);
+            return !visible || fn(x, y, hex_cell(x, y), near);
         });
     const tring_offsets& o = ring_offsets();
     const std::array<uint8_t, 256>& seen = seen_in_pair();
+    const auto centre = static_cast<ptrdiff_t>(hex_cell(kept.x, kept.y));
     const auto take = [&](size_t at, uint32_t code) {
-        return fn(kept.x + o.dx[at], kept.y + o.dy[at],
+        return fn(kept.x + o.dx[at], kept.y + o.dy[at], static_cast<size_t>(centre + o.cell[at]),
                   code == static_cast<uint32_t>(TWalkCode::near_seen));
     };
     const size_t bytes = positions_within(kept_codes.rings) / 2;
@@ -649,7 +650,7 @@ void apply_kept_removal() {
     kept.held = false;
     const int32_t g = kept.group;
     zmen_fog(kept.x, kept.y, g, -256);
-    for_kept_seen_hexes([&](int32_t x, int32_t y, bool near) {
+    for_kept_seen_hexes([&](int32_t x, int32_t y, size_t, bool near) {
         zmen_fog(x, y, g, near ? -256 : -1);
         return true;
     });
@@ -663,24 +664,23 @@ void apply_kept_removal() {
 // trampled grass, refreshed between the two, reads whether the viewer's group sees it. A silent
 // pair is settled at once: what the adding leaves is that a group that sees the hex records what
 // stands there, which the removal and the adding would write again unchanged and nothing reads
-// in between.
+// in between. The group's cells, taken once for a walk, and the hex's cell are given.
 template <class NearTrample>
-bool silent_pair(int32_t x, int32_t y, int32_t g, int32_t h, bool viewers, bool shown,
-                 NearTrample&& near_trample) {
+bool silent_pair(const TFogCells& cells, size_t cell, int32_t x, int32_t y, int32_t g, int32_t h,
+                 bool viewers, bool shown, NearTrample&& near_trample) {
     const size_t gi = static_cast<size_t>(g);
-    const size_t cell = hex_cell(x, y);
-    const int32_t c = map->jakvidet_cells[gi][cell];
+    const int32_t c = cells.counts[cell];
     const int32_t less = c - h;
     // A count above 0 has the explored bit set (see zmen_fog): only at 0 is the record read.
     if (c == 0 && !(hexes[y][x].fog & bitf[gi])) return false;
     if (shown && (less <= 0 || c <= h)) return false;
     if (viewers && (c >= 1) != (less >= 1) && near_trample()) return false;
-    const uint8_t occupant = map->occupant_cells[cell];
+    const uint8_t occupant = cells.occupants[cell];
     if (occupant && less <= 255 && c > 0) {
         const int32_t threshold = hexes[y][x].jedn->viditelnost;
         if ((c > threshold) != (less > threshold)) return false;
     }
-    if (c > 0) map->bylovidet_cells[gi][cell] = occupant & static_cast<uint8_t>(~hex_occupied);
+    if (c > 0) cells.seen[cell] = occupant & static_cast<uint8_t>(~hex_occupied);
     return true;
 }
 
@@ -690,9 +690,12 @@ bool kept_removal_cancels() {
     if (!valid_group(g)) return false;
     const bool viewers = g == viewing_fog_group();
     const bool shown = viewers && druh_fogu == 0;
-    if (!silent_pair(kept.x, kept.y, g, 256, viewers, shown, [] { return true; })) return false;
-    return for_kept_seen_hexes([&](int32_t x, int32_t y, bool near) {
-        return silent_pair(x, y, g, near ? 256 : 1, viewers, shown,
+    const TFogCells cells = fog_cells(static_cast<size_t>(g));
+    if (!silent_pair(cells, hex_cell(kept.x, kept.y), kept.x, kept.y, g, 256, viewers, shown,
+                     [] { return true; }))
+        return false;
+    return for_kept_seen_hexes([&](int32_t x, int32_t y, size_t cell, bool near) {
+        return silent_pair(cells, cell, x, y, g, near ? 256 : 1, viewers, shown,
                            [&] { return vzdalenost(kept.x, kept.y, x, y) <= 2; });
     });
 }
