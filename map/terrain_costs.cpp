@@ -263,20 +263,40 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
     constexpr uint64_t not_free_slot = ~(uint64_t{0xFF} << 48);
     uint64_t up = 0, down = 0;
     int32_t sum = 0, count = 0;
-    for (size_t i = 0; i <= 6; ++i) {
-        const int32_t x = xh + dxh[i], y = yh + dyh[i];
-        if (invalid_hex(x, y)) continue;
-        const thex& n = hexes[y][x];
-        if (n.terenprolidi == neschudne) {
-            fill(neprujezdne);
-            return;
-        }
+    // False when the hex can be driven on by none: some hex of the seven is impassable on foot.
+    const auto take = [&](const thex& n, bool itself) {
+        if (n.terenprolidi == neschudne) return false;
         sum += terrain_factor(n.teren);
         ++count;
-        if (n.svah < 8) continue; // no steepness: no share
+        if (n.svah < 8) return true; // no steepness: no share
         const uint64_t n_up = shares.up[n.svah];
-        up = byte_maxima(up, i == 6 ? n_up & not_free_slot : n_up);
+        up = byte_maxima(up, itself ? n_up & not_free_slot : n_up);
         down = byte_maxima(down, shares.down[n.svah]);
+        return true;
+    };
+    bool passable = true;
+    const tmap& m = *map;
+    const auto y = static_cast<size_t>(yh);
+    if (yh > m.hminy && yh < m.hmaxy && yh + 1 < maxhexrows && xh > m.hminx[y - 1] &&
+        xh <= m.hmaxx[y - 1] && xh > m.hminx[y] && xh < m.hmaxx[y] && xh >= m.hminx[y + 1] &&
+        xh < m.hmaxx[y + 1]) {
+        // All six neighbours lie on the map (directions 5 and 0 in the row above, 4 and 1 in
+        // the hex's row, 3 and 2 below); the sums and maxima take them in any order.
+        const thex* above = hexes[yh - 1];
+        const thex* row = hexes[yh];
+        const thex* below = hexes[yh + 1];
+        passable = take(above[xh - 1], false) && take(above[xh], false) &&
+                   take(row[xh - 1], false) && take(row[xh + 1], false) && take(below[xh], false) &&
+                   take(below[xh + 1], false) && take(row[xh], true);
+    } else {
+        for (size_t i = 0; i <= 6 && passable; ++i) {
+            const int32_t nx = xh + dxh[i], ny = yh + dyh[i];
+            if (!invalid_hex(nx, ny)) passable = take(hexes[ny][nx], i == 6);
+        }
+    }
+    if (!passable) {
+        fill(neprujezdne);
+        return;
     }
     const int32_t k = sum * 4 / count;
     if ((up | down) == 0) { // no slope anywhere: class 0 every way
