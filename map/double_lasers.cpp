@@ -272,6 +272,12 @@ void Update_TimeLapsers() {
 
 bool Unit_can_process_tick(TQVUnit* obj, bool NewTick) {
     if (!obj) return false;
+    // Until a time field was ever written every hex holds 0, which slows no one while the
+    // lapser's limit lies above 0: every unit acts at full time.
+    if (NewTick && !time_fields_written && TimeLapser_MinLimit > 0) {
+        obj->Time = 1;
+        return true;
+    }
     if (NewTick) {
         const TQVUnit* at = obj;
         if (obj->FTyp == jednclovek)

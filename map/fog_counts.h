@@ -30,8 +30,10 @@ inline TFogCells fog_cells(size_t g) {
 // and only count and note what stands there, reading and writing the group's cells alone. Such a
 // change goes from a count above 0 to one above 0 (one from 0 or below ends at a mark), and a
 // count that rises above 0 from 0 or below sets the explored bit on its way: the bit is set.
-inline void zmen_fog_in(const TFogCells& c, int32_t x, int32_t y, int32_t cfogu, int32_t h) {
-    const size_t cell = hex_cell(x, y);
+// zmen_fog_at is the same for the hex's cell given (hex_cell(x, y)), which a walk over offsets
+// from one centre finds by adding.
+inline void zmen_fog_at(const TFogCells& c, size_t cell, int32_t x, int32_t y, int32_t cfogu,
+                        int32_t h) {
     int32_t& count = c.counts[cell];
     const int32_t before = count;
     count += h;
@@ -45,6 +47,10 @@ inline void zmen_fog_in(const TFogCells& c, int32_t x, int32_t y, int32_t cfogu,
         return;
     }
     if (after > 0) c.seen[cell] = occupant & static_cast<uint8_t>(~hex_occupied);
+}
+
+inline void zmen_fog_in(const TFogCells& c, int32_t x, int32_t y, int32_t cfogu, int32_t h) {
+    zmen_fog_at(c, hex_cell(x, y), x, y, cfogu, h);
 }
 
 inline void zmen_fog(int32_t x, int32_t y, int32_t cfogu, int32_t h) {

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -171,7 +172,8 @@ struct tkept_walk {
     bool held = false;
     int32_t x = 0, y = 0; // the hex whose removal is kept
     int32_t range = 0, group = 0;
-    std::vector<tkept_hex> hexes; // in walk order; the capacity stays for the next step
+    // In walk order, unless kept_codes holds the walk; the capacity stays for the next step.
+    std::vector<tkept_hex> hexes;
 };
 tkept_walk kept;
 
@@ -343,6 +345,15 @@ struct alignas(128) twalk_set {
 };
 using twalk_codes = std::array<uint8_t, kept_code_bytes>;
 
+// A kept walk (see tkept_walk) that a slot replayed is kept as the slot's codes, copied whole,
+// rather than gathered hex by hex into kept.hexes; used says which of the two holds it.
+struct tkept_codes {
+    bool used = false;
+    uint8_t rings = 0;
+    twalk_codes codes{};
+};
+tkept_codes kept_codes;
+
 // The slots, as many as four per unit of the table (at least 1024, at most 65536), made anew
 // when the table outgrows them; the codes of slot i are walk_codes[i].
 std::vector<twalk_set> walk_sets;
@@ -393,9 +404,11 @@ size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
     return set * slot_ways + pick;
 }
 
-// The positions of rings 1..kept_rings in walk order, as offsets from the centre.
+// The positions of rings 1..kept_rings in walk order, as offsets from the centre, and as
+// offsets from the centre's cell (see hex_cell).
 struct tring_offsets {
     std::array<int8_t, positions_within(kept_rings)> dx, dy;
+    std::array<int32_t, positions_within(kept_rings)> cell;
 };
 
 const tring_offsets& ring_offsets() {
@@ -406,6 +419,7 @@ const tring_offsets& ring_offsets() {
             ring_walk(0, 0, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
                 o.dx[at] = static_cast<int8_t>(x);
                 o.dy[at] = static_cast<int8_t>(y);
+                o.cell[at] = y * maxhexcols + x;
                 ++at;
             });
         return o;
@@ -429,6 +443,45 @@ void replay_walk(const twalk_slot& s, const twalk_codes& codes, int32_t xx, int3
         if (pair == 0) continue;
         if (const uint8_t first = pair & 0xF; first != 0) take(2 * b, first);
         if (const uint8_t second = pair >> 4; second != 0) take(2 * b + 1, second);
+    }
+}
+
+// Which of a code byte's two positions are in line of sight: bit 0 the first, bit 1 the second.
+const std::array<uint8_t, 256>& seen_in_pair() {
+    static const std::array<uint8_t, 256> table = [] {
+        std::array<uint8_t, 256> t{};
+        const auto seen = [](uint32_t code) {
+            return code == static_cast<uint32_t>(TWalkCode::near_seen) ||
+                   code == static_cast<uint32_t>(TWalkCode::far_seen);
+        };
+        for (uint32_t pair = 0; pair < 256; ++pair)
+            t[pair] = static_cast<uint8_t>((seen(pair & 0xF) ? 1 : 0) | (seen(pair >> 4) ? 2 : 0));
+        return t;
+    }();
+    return table;
+}
+
+// replay_walk when the walk only changes counts (it keeps nothing and can make no discovery):
+// the near or far change of every position in line of sight, in walk order. A pair of
+// positions neither of which is in sight is passed over at once.
+void replay_fog_changes(const twalk_slot& s, const twalk_codes& codes, int32_t xx, int32_t yy,
+                        const TFogCells& cells, int32_t g, int32_t h1, int32_t h2) {
+    const tring_offsets& o = ring_offsets();
+    const std::array<uint8_t, 256>& seen = seen_in_pair();
+    const auto centre = static_cast<ptrdiff_t>(hex_cell(xx, yy));
+    const auto change = [&](size_t at, uint32_t code) {
+        const int32_t h = code == static_cast<uint32_t>(TWalkCode::near_seen) ? h2 : h1;
+        if (h != 0)
+            zmen_fog_at(cells, static_cast<size_t>(centre + o.cell[at]), xx + o.dx[at],
+                        yy + o.dy[at], g, h);
+    };
+    const size_t bytes = positions_within(s.rings) / 2;
+    for (size_t b = 0; b < bytes; ++b) {
+        const uint8_t pair = codes[b];
+        const uint8_t in_sight = seen[pair];
+        if (in_sight == 0) continue;
+        if (in_sight & 1) change(2 * b, pair & 0xFu);
+        if (in_sight & 2) change(2 * b + 1, static_cast<uint32_t>(pair >> 4));
     }
 }
 
@@ -479,7 +532,16 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
     twalk_slot& slot = slot_at(slot_number);
     twalk_codes& codes = walk_codes[slot_number];
     if (holds(slot, xx, yy, dohl1, dohl2, radar)) {
-        replay_walk(slot, codes, xx, yy, apply);
+        const bool discovers = detekce > 0 && obj && (h1 > 0 || h2 > 0);
+        if (keep && h1 != 0 && h2 != 0) {
+            // Every position that took something is kept: the codes hold them all.
+            kept_codes.used = true;
+            kept_codes.rings = slot.rings;
+            kept_codes.codes = codes;
+        } else if (!keep && !discovers)
+            replay_fog_changes(slot, codes, xx, yy, cells, g, h1, h2);
+        else
+            replay_walk(slot, codes, xx, yy, apply);
     } else {
         // The slot is written as the walk goes and named valid only once the walk is whole and
         // fits.
@@ -516,6 +578,56 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
 
 namespace {
 
+// Calls fn(x, y, near, visible) for every hex of the kept walk, in walk order; stops at the
+// first that returns false and says whether none did.
+template <class Fn> bool for_kept_hexes(Fn&& fn) {
+    if (!kept_codes.used) {
+        for (const tkept_hex& k : kept.hexes)
+            if (!fn(int32_t{k.x}, int32_t{k.y}, k.near, k.visible)) return false;
+        return true;
+    }
+    const tring_offsets& o = ring_offsets();
+    const auto take = [&](size_t at, uint8_t code) {
+        const auto c = static_cast<TWalkCode>(code);
+        return fn(kept.x + o.dx[at], kept.y + o.dy[at],
+                  c == TWalkCode::near_hidden || c == TWalkCode::near_seen,
+                  c == TWalkCode::near_seen || c == TWalkCode::far_seen);
+    };
+    const size_t bytes = positions_within(kept_codes.rings) / 2;
+    for (size_t b = 0; b < bytes; ++b) {
+        const uint8_t pair = kept_codes.codes[b];
+        if (pair == 0) continue;
+        if (const uint8_t first = pair & 0xF; first != 0 && !take(2 * b, first)) return false;
+        if (const uint8_t second = pair >> 4; second != 0 && !take(2 * b + 1, second)) return false;
+    }
+    return true;
+}
+
+// for_kept_hexes over the hexes in line of sight alone: fn(x, y, cell, near), cell being
+// hex_cell(x, y). A pair of positions neither of which is in sight is passed over at once.
+template <class Fn> bool for_kept_seen_hexes(Fn&& fn) {
+    if (!kept_codes.used)
+        return for_kept_hexes([&](int32_t x, int32_t y, bool near, bool visible) {
+            return !visible || fn(x, y, hex_cell(x, y), near);
+        });
+    const tring_offsets& o = ring_offsets();
+    const std::array<uint8_t, 256>& seen = seen_in_pair();
+    const auto centre = static_cast<ptrdiff_t>(hex_cell(kept.x, kept.y));
+    const auto take = [&](size_t at, uint32_t code) {
+        return fn(kept.x + o.dx[at], kept.y + o.dy[at], static_cast<size_t>(centre + o.cell[at]),
+                  code == static_cast<uint32_t>(TWalkCode::near_seen));
+    };
+    const size_t bytes = positions_within(kept_codes.rings) / 2;
+    for (size_t b = 0; b < bytes; ++b) {
+        const uint8_t pair = kept_codes.codes[b];
+        const uint8_t in_sight = seen[pair];
+        if (in_sight == 0) continue;
+        if ((in_sight & 1) && !take(2 * b, pair & 0xFu)) return false;
+        if ((in_sight & 2) && !take(2 * b + 1, static_cast<uint32_t>(pair >> 4))) return false;
+    }
+    return true;
+}
+
 // spocti_dohled adding (h1, h2 above 0) the kept walk again, in its order; the checks that
 // passed for the removal pass for it. When the removal was held back, the two cancel: only the
 // discoveries are left to make.
@@ -523,11 +635,14 @@ void repeat_kept_walk(TQVUnit* obj, int32_t g, int32_t h1, int32_t h2, int32_t d
     const bool cancels = kept.held;
     kept.held = false;
     if (!cancels) zmen_fog(kept.x, kept.y, g, h2);
-    for (const tkept_hex& k : kept.hexes) {
-        const int32_t h = k.near ? h2 : h1;
-        if (k.visible && !cancels) zmen_fog(k.x, k.y, g, h);
-        if (detekce > 0 && obj) discover(*obj, hexes[k.y][k.x], k.x, k.y, g, detekce, k.visible);
-    }
+    // Cancelled, and no discovery to make: nothing is left to do.
+    if (cancels && !(detekce > 0 && obj)) return;
+    for_kept_hexes([&](int32_t x, int32_t y, bool near, bool visible) {
+        const int32_t h = near ? h2 : h1;
+        if (visible && !cancels) zmen_fog(x, y, g, h);
+        if (detekce > 0 && obj) discover(*obj, hexes[y][x], x, y, g, detekce, visible);
+        return true;
+    });
 }
 
 // The kept removal's fog changes, in the order spocti_dohled makes them.
@@ -535,8 +650,10 @@ void apply_kept_removal() {
     kept.held = false;
     const int32_t g = kept.group;
     zmen_fog(kept.x, kept.y, g, -256);
-    for (const tkept_hex& k : kept.hexes)
-        if (k.visible) zmen_fog(k.x, k.y, g, k.near ? -256 : -1);
+    for_kept_seen_hexes([&](int32_t x, int32_t y, size_t, bool near) {
+        zmen_fog(x, y, g, near ? -256 : -1);
+        return true;
+    });
 }
 
 // Whether taking h (256 or 1) off the count of group g on a hex and putting it back before
@@ -547,24 +664,23 @@ void apply_kept_removal() {
 // trampled grass, refreshed between the two, reads whether the viewer's group sees it. A silent
 // pair is settled at once: what the adding leaves is that a group that sees the hex records what
 // stands there, which the removal and the adding would write again unchanged and nothing reads
-// in between.
+// in between. The group's cells, taken once for a walk, and the hex's cell are given.
 template <class NearTrample>
-bool silent_pair(int32_t x, int32_t y, int32_t g, int32_t h, bool viewers, bool shown,
-                 NearTrample&& near_trample) {
+bool silent_pair(const TFogCells& cells, size_t cell, int32_t x, int32_t y, int32_t g, int32_t h,
+                 bool viewers, bool shown, NearTrample&& near_trample) {
     const size_t gi = static_cast<size_t>(g);
-    const size_t cell = hex_cell(x, y);
-    const int32_t c = map->jakvidet_cells[gi][cell];
+    const int32_t c = cells.counts[cell];
     const int32_t less = c - h;
     // A count above 0 has the explored bit set (see zmen_fog): only at 0 is the record read.
     if (c == 0 && !(hexes[y][x].fog & bitf[gi])) return false;
     if (shown && (less <= 0 || c <= h)) return false;
     if (viewers && (c >= 1) != (less >= 1) && near_trample()) return false;
-    const uint8_t occupant = map->occupant_cells[cell];
+    const uint8_t occupant = cells.occupants[cell];
     if (occupant && less <= 255 && c > 0) {
         const int32_t threshold = hexes[y][x].jedn->viditelnost;
         if ((c > threshold) != (less > threshold)) return false;
     }
-    if (c > 0) map->bylovidet_cells[gi][cell] = occupant & static_cast<uint8_t>(~hex_occupied);
+    if (c > 0) cells.seen[cell] = occupant & static_cast<uint8_t>(~hex_occupied);
     return true;
 }
 
@@ -574,12 +690,14 @@ bool kept_removal_cancels() {
     if (!valid_group(g)) return false;
     const bool viewers = g == viewing_fog_group();
     const bool shown = viewers && druh_fogu == 0;
-    if (!silent_pair(kept.x, kept.y, g, 256, viewers, shown, [] { return true; })) return false;
-    for (const tkept_hex& k : kept.hexes)
-        if (k.visible && !silent_pair(k.x, k.y, g, k.near ? 256 : 1, viewers, shown,
-                                      [&] { return vzdalenost(kept.x, kept.y, k.x, k.y) <= 2; }))
-            return false;
-    return true;
+    const TFogCells cells = fog_cells(static_cast<size_t>(g));
+    if (!silent_pair(cells, hex_cell(kept.x, kept.y), kept.x, kept.y, g, 256, viewers, shown,
+                     [] { return true; }))
+        return false;
+    return for_kept_seen_hexes([&](int32_t x, int32_t y, size_t cell, bool near) {
+        return silent_pair(cells, cell, x, y, g, near ? 256 : 1, viewers, shown,
+                           [&] { return vzdalenost(kept.x, kept.y, x, y) <= 2; });
+    });
 }
 
 } // namespace
@@ -619,6 +737,7 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
     if (!pricist && kept.unit == obj && kept.x == obj->xs && kept.y == obj->ys) {
         keep = &kept;
         kept.hexes.clear();
+        kept_codes.used = false;
         kept.range = range;
         kept.group = group;
     }

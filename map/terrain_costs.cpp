@@ -63,19 +63,6 @@ int32_t terrain_factor(uint8_t teren) {
     return std::clamp(nartab[teren], 0, max_nartab);
 }
 
-// Grass amount and upright state of a node (none off the node grid).
-void node_grass(int32_t xh, int32_t yh, int32_t dir, int32_t& amount, int32_t& upright) {
-    int32_t nx = 0, ny = 0;
-    hex_to_node_with_dir(xh, yh, dir, nx, ny);
-    if (invalid_node(nx, ny)) {
-        amount = upright = 0;
-        return;
-    }
-    const tnode& n = nodes[ny][nx];
-    amount = n.trava1 & 15;
-    upright = n.trava2 >> 6;
-}
-
 bool has_obstacle(int32_t x, int32_t y) {
     return !invalid_hex(x, y) && hexes[y][x].prek != nullptr;
 }
@@ -193,18 +180,70 @@ void spocti_teren_pro_lidi(int32_t xh, int32_t yh) {
         h.terenprolidi = neschudne;
         return;
     }
-    int32_t amount = 0, upright = 0;
-    node_grass(xh, yh, 6, amount, upright);
-    int32_t grass = 3 * amount, up = 3 * upright;
-    for (int32_t n = 0; n < 6; ++n) {
-        node_grass(xh, yh, n, amount, upright);
-        grass += amount;
-        up += upright;
+    // The hex's centre node counts three times, the six around it once (none off the grid).
+    const int32_t cx = 2 * xh - yh + 1, cy = xh + yh + 1;
+    int32_t grass = 0, up = 0;
+    for (size_t n = 0; n <= 6; ++n) {
+        const int32_t nx = cx + dxn[n], ny = cy + dyn[n];
+        if (invalid_node(nx, ny)) continue;
+        const tnode& node = nodes[ny][nx];
+        const int32_t weight = n == 6 ? 3 : 1;
+        grass += weight * (node.trava1 & 15);
+        up += weight * (node.trava2 >> 6);
     }
     h.terenprolidi = static_cast<uint8_t>(grass / 9 + 16 * (up / 9));
 }
 
 namespace {
+
+// A slope byte's share of a vehicle's climb and descent, one byte per direction: up bytes 0..5
+// hold the climb heading into each direction, byte 6 the free slot's class; down bytes 0..5 the
+// descent. A slope of class st falling towards d is climbed hardest heading into it (d), a
+// little less heading beside it (d +- 1), and descended heading away (d +- 2, d + 3). Every
+// byte stays below 64, so the bytes of a word take their maxima side by side.
+struct tslope_shares {
+    std::array<uint64_t, 256> up{}, down{};
+};
+
+const tslope_shares& slope_shares() {
+    static const tslope_shares shares = [] {
+        tslope_shares t;
+        const auto put = [](uint64_t& word, int32_t byte, int32_t value) {
+            word |= static_cast<uint64_t>(value) << (8 * byte);
+        };
+        for (int32_t v = 0; v < 256; ++v) {
+            const int32_t st = v >> 3, d = v & 7;
+            if (st < 1) continue;
+            put(t.up[static_cast<size_t>(v)], 6, 2 * st - 1);
+            if (d > 5) continue;
+            const auto at = [d](int32_t turn) { return (d + turn) % 6; };
+            put(t.up[static_cast<size_t>(v)], at(0), 2 * st - 1);
+            put(t.up[static_cast<size_t>(v)], at(1), 2 * st);
+            put(t.up[static_cast<size_t>(v)], at(5), 2 * st);
+            put(t.down[static_cast<size_t>(v)], at(2), 2 * st);
+            put(t.down[static_cast<size_t>(v)], at(4), 2 * st);
+            put(t.down[static_cast<size_t>(v)], at(3), 2 * st - 1);
+        }
+        return t;
+    }();
+    return shares;
+}
+
+// The larger of each byte of a and b, each byte below 128: a byte of (a | high) - b keeps its
+// high bit exactly where a's byte is not below b's, and no byte borrows from the next.
+uint64_t byte_maxima(uint64_t a, uint64_t b) {
+    constexpr uint64_t high = 0x8080808080808080ull;
+    const uint64_t a_wins = ((((a | high) - b) & high) >> 7) * 0xFF;
+    return (a & a_wins) | (b & ~a_wins);
+}
+
+// The bytes of a word, lowest first.
+std::array<uint8_t, 8> bytes_of(uint64_t word) {
+    std::array<uint8_t, 8> b{};
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<uint8_t>(word >> (8 * i));
+    return b;
+}
 
 // The vehicle indices of a hex for the directions first..last (each 0..6). The neighbourhood is
 // read once for all of them: the terrain factor and the impassable test do not depend on the
@@ -219,54 +258,62 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
         fill(neprujezdne);
         return;
     }
-    // The slope bytes of the seven hexes (the hex itself last), 0 where off the map.
-    std::array<uint8_t, 7> svah{};
-    std::array<bool, 7> on_map{};
+    const tslope_shares& shares = slope_shares();
+    // The hex itself (last of the seven) has no share in the free slot.
+    constexpr uint64_t not_free_slot = ~(uint64_t{0xFF} << 48);
+    uint64_t up = 0, down = 0;
     int32_t sum = 0, count = 0;
-    for (size_t i = 0; i <= 6; ++i) {
-        const int32_t x = xh + dxh[i], y = yh + dyh[i];
-        if (invalid_hex(x, y)) continue;
-        const thex& n = hexes[y][x];
-        if (n.terenprolidi == neschudne) {
-            fill(neprujezdne);
-            return;
-        }
+    // False when the hex can be driven on by none: some hex of the seven is impassable on foot.
+    const auto take = [&](const thex& n, bool itself) {
+        if (n.terenprolidi == neschudne) return false;
         sum += terrain_factor(n.teren);
         ++count;
-        on_map[i] = true;
-        svah[i] = n.svah;
+        if (n.svah < 8) return true; // no steepness: no share
+        const uint64_t n_up = shares.up[n.svah];
+        up = byte_maxima(up, itself ? n_up & not_free_slot : n_up);
+        down = byte_maxima(down, shares.down[n.svah]);
+        return true;
+    };
+    bool passable = true;
+    const tmap& m = *map;
+    const auto y = static_cast<size_t>(yh);
+    if (yh > m.hminy && yh < m.hmaxy && yh + 1 < maxhexrows && xh > m.hminx[y - 1] &&
+        xh <= m.hmaxx[y - 1] && xh > m.hminx[y] && xh < m.hmaxx[y] && xh >= m.hminx[y + 1] &&
+        xh < m.hmaxx[y + 1]) {
+        // All six neighbours lie on the map (directions 5 and 0 in the row above, 4 and 1 in
+        // the hex's row, 3 and 2 below); the sums and maxima take them in any order.
+        const thex* above = hexes[yh - 1];
+        const thex* row = hexes[yh];
+        const thex* below = hexes[yh + 1];
+        passable = take(above[xh - 1], false) && take(above[xh], false) &&
+                   take(row[xh - 1], false) && take(row[xh + 1], false) && take(below[xh], false) &&
+                   take(below[xh + 1], false) && take(row[xh], true);
+    } else {
+        for (size_t i = 0; i <= 6 && passable; ++i) {
+            const int32_t nx = xh + dxh[i], ny = yh + dyh[i];
+            if (!invalid_hex(nx, ny)) passable = take(hexes[ny][nx], i == 6);
+        }
+    }
+    if (!passable) {
+        fill(neprujezdne);
+        return;
     }
     const int32_t k = sum * 4 / count;
-    // The climb and the descent of each direction 0..5: a slope of class st falling towards d
-    // is climbed hardest heading into it (d), a little less heading beside it (d +- 1), and
-    // descended heading away (d +- 2, d + 3). Each slope marks its six directions at once.
-    std::array<int32_t, 6> up{}, down{};
-    for (size_t i = 0; i <= 6; ++i) {
-        if (!on_map[i]) continue;
-        const int32_t st = svah[i] >> 3, d = svah[i] & 7;
-        if (st < 1 || d > 5) continue;
-        const auto at = [d](int32_t turn) { return static_cast<size_t>((d + turn) % 6); };
-        up[at(0)] = max_of(up[at(0)], 2 * st - 1);
-        up[at(1)] = max_of(up[at(1)], 2 * st);
-        up[at(5)] = max_of(up[at(5)], 2 * st);
-        down[at(2)] = max_of(down[at(2)], 2 * st);
-        down[at(4)] = max_of(down[at(4)], 2 * st);
-        down[at(3)] = max_of(down[at(3)], 2 * st - 1);
+    if ((up | down) == 0) { // no slope anywhere: class 0 every way
+        fill(static_cast<uint16_t>(k));
+        return;
     }
+    const std::array<uint8_t, 8> climb = bytes_of(up), descent = bytes_of(down);
     for (int32_t smer = first; smer <= last; ++smer) {
         int32_t cls = 0;
+        const auto s = static_cast<size_t>(smer);
         if (smer == 6) {
-            for (size_t i = 0; i < 6; ++i) {
-                if (!on_map[i]) continue;
-                const int32_t st = svah[i] >> 3;
-                if (st >= 1) cls = max_of(cls, 2 * st - 1);
-            }
-            cls = min_of(cls, 9);
+            cls = min_of(climb[6], 9);
         } else {
-            const auto s = static_cast<size_t>(smer);
-            cls = up[s] >= down[s] ? min_of(up[s], 9) : min_of(9 + down[s], 18);
+            const int32_t u = climb[s], dn = descent[s];
+            cls = u >= dn ? min_of(u, 9) : min_of(9 + dn, 18);
         }
-        h.terenproauta[static_cast<size_t>(smer)] = static_cast<uint16_t>(k + 64 * cls);
+        h.terenproauta[s] = static_cast<uint16_t>(k + 64 * cls);
     }
 }
 

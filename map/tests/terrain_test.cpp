@@ -188,6 +188,41 @@ TEST_F(TerrainFixture, GrassRaisesTheFootCost) {
     EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 0), 48);
 }
 
+// The people index weighs the hex's centre node three times and each of the six around it once,
+// over nine, truncated: the grass amount and the upright state alike.
+TEST_F(TerrainFixture, FootIndexWeighsTheCentreNodeThreeTimes) {
+    struct Node {
+        int32_t dir; // 6: the centre node
+        uint8_t amount, upright;
+    };
+    struct Case {
+        std::vector<Node> nodes;
+        uint8_t index;
+    };
+    const Case cases[] = {
+        {{{6, 9, 3}}, 3 + 16 * 1},                          // 27 / 9, 9 / 9
+        {{{0, 9, 3}}, 1 + 16 * 0},                          // 9 / 9, 3 / 9
+        {{{6, 2, 1}, {3, 4, 3}, {5, 1, 3}}, 1 + 16 * 1},    // 11 / 9, 9 / 9
+        {{{1, 15, 2}, {2, 15, 2}, {4, 15, 2}}, 5 + 16 * 0}, // 45 / 9, 6 / 9
+    };
+    const auto node = [](int32_t dir) -> tnode& {
+        int32_t nx = 0, ny = 0;
+        hex_to_node_with_dir(cx, cy, dir, nx, ny);
+        return nodes[ny][nx];
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        // The hex's seven nodes bare and trodden flat, then the case's grass.
+        for (int32_t d = 0; d <= 6; ++d)
+            node(d).trava1 = node(d).trava2 = 0;
+        for (const Node& g : cases[n].nodes) {
+            node(g.dir).trava1 = g.amount;
+            node(g.dir).trava2 = static_cast<uint8_t>(g.upright << 6);
+        }
+        spocti_teren_pro_lidi(cx, cy);
+        EXPECT_EQ(at(cx, cy).terenprolidi, cases[n].index) << "case " << n;
+    }
+}
+
 // A recompute in a circle of radius r renews the people index of every map hex within distance r
 // and the seven vehicle indices of every map hex within r + 1 (they read their neighbours'
 // people indices), and nothing farther; small and large radii alike.

@@ -194,6 +194,26 @@ TEST_F(UnitStateMap, SlowedUnitsActOnSomeTicks) {
     EXPECT_FALSE(Unit_can_process_tick(nullptr, true));
 }
 
+// Before any time field was written every hex holds 0: no one is slowed, whatever time a unit
+// had left, unless a rules file puts the lapser's limit at 0, which every hex then reaches.
+TEST_F(UnitStateMap, UnwrittenFieldsSlowOnlyUnderALimitOfZero) {
+    TQVHuman* h = make_human(cx(), cy);
+    const bool written = time_fields_written;
+    const int32_t limit = TimeLapser_MinLimit;
+    time_fields_written = false;
+    h->Time = 0;
+    EXPECT_TRUE(Unit_can_process_tick(h, true));
+    EXPECT_EQ(h->Time, 1.0f);
+    TimeLapser_MinLimit = 0;
+    h->Time = 0;
+    int acted = 0;
+    for (int i = 0; i < 10; ++i)
+        acted += Unit_can_process_tick(h, true);
+    EXPECT_EQ(acted, 3) << "0.3 of a tick per tick, as on a field at the limit";
+    TimeLapser_MinLimit = limit;
+    time_fields_written = written;
+}
+
 TEST_F(UnitStateMap, UnloadingPutsCratesBehindTheVehicle) {
     TQVVehicle* truck = computer_vehicle(cx(), cy, 12);
     truck->Kolik_ceho_veze[mat_cans] = 120;
