@@ -19,23 +19,25 @@ template <class V> struct TSignedLanes;
 template <> struct TSignedLanes<TEightPixels> { using type = TEightSigned; };
 template <> struct TSignedLanes<TSixteenPixels> { using type = TSixteenSigned; };
 
-// v in every lane. Sixteen lanes are two eight-lane halves, which the compiler would otherwise
-// fill lane by lane.
-template <class V> V Splat(uint16_t v);
-template <> inline TEightPixels Splat<TEightPixels>(uint16_t v) {
-    return TEightPixels{} + v;
+// v in every lane of out. Sixteen lanes are two eight-lane halves, which the compiler would
+// otherwise fill lane by lane. The lanes go out by reference: a sixteen-lane vector returned by
+// value would take the AVX calling convention, which these sources are not compiled for.
+inline void Splat(TEightPixels& out, uint16_t v) {
+    out = TEightPixels{} + v;
 }
-template <> inline TSixteenPixels Splat<TSixteenPixels>(uint16_t v) {
+inline void Splat(TSixteenPixels& out, uint16_t v) {
     const TEightPixels half = TEightPixels{} + v;
-    return __builtin_shufflevector(half, half, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    out = __builtin_shufflevector(half, half, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
 // A depth offset as the blocks add it: its low byte, added to the relative depths for the test,
 // and its high byte, added after for the element written.
 template <class V> struct TBlockOffset {
     V low, high;
-    explicit TBlockOffset(uint16_t zdef)
-        : low(Splat<V>(uint16_t(zdef & 0x00FF))), high(Splat<V>(uint16_t(zdef & 0xFF00))) {}
+    explicit TBlockOffset(uint16_t zdef) {
+        Splat(low, uint16_t(zdef & 0x00FF));
+        Splat(high, uint16_t(zdef & 0xFF00));
+    }
 };
 
 // The columns of one block of a picture made ready, or of two side by side (V of sixteen lanes),
