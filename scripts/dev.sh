@@ -216,7 +216,8 @@ thread_tests() {
     local dir="$root/build-tsan"
     # The network's tests read the game folder the sanitized build made. No precompiled headers:
     # the libraries these programs link make few batches each, and a target's header, which its
-    # batches wait for, costs about what it saves them (a sixth more processor time all told).
+    # batches wait for, costs more than it saves them (the build takes a sixth to a third more
+    # processor time with them).
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
         -DKELM_UNITY_BUILD=ON "-DKELM_PREBUILT_GAME_DIR=$root/build-ci/game" \
         -DKELM_PRECOMPILED_STANDARD_HEADERS=OFF -DKELM_PRECOMPILED_TEST_HEADERS=OFF "${werror[@]}" \
