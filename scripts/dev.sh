@@ -210,21 +210,26 @@ touched_sources() {
 # The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the archives' loader,
 # the packer's workers, the archive browser's worker and the network's socket threads (hosts and
 # clients over loopback), and the editor's blur workers. scripts/tsan.supp holds the one report
-# the tool gets wrong.
+# the tool gets wrong. Their suites run through CTest, as the sanitized build's do, KELM_JOBS at
+# a time: the network's spend most of their time waiting on loopback sockets and timeouts.
 thread_tests() {
     local dir="$root/build-tsan"
-    # The network's tests read the game folder the sanitized build made.
+    # The network's tests read the game folder the sanitized build made. No precompiled headers:
+    # the libraries these programs link make few batches each, and a target's header, which its
+    # batches wait for, costs more than it saves them (the build takes a sixth to a third more
+    # processor time with them).
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
-        -DKELM_UNITY_BUILD=ON "-DKELM_PREBUILT_GAME_DIR=$root/build-ci/game" "${werror[@]}" >/dev/null
-    local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests
-                    tools/pakbrowse/tools_pakbrowse_tests net/net_tests editor/editor_blur_tests)
-    cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
-    local program
-    for program in "${programs[@]}"; do
-        SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy QT_QPA_PLATFORM=offscreen KELM_NO_DIALOGS=1 \
-            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
-            "$dir/$program" --gtest_brief=1
-    done
+        -DKELM_UNITY_BUILD=ON "-DKELM_PREBUILT_GAME_DIR=$root/build-ci/game" \
+        -DKELM_PRECOMPILED_STANDARD_HEADERS=OFF -DKELM_PRECOMPILED_TEST_HEADERS=OFF "${werror[@]}" \
+        >/dev/null
+    local programs=(core_sound_tests core_archive_tests tools_archive_tests tools_pakbrowse_tests
+                    net_tests editor_blur_tests)
+    cmake --build "$dir" -j "$jobs" --target "${programs[@]}"
+    local pattern
+    pattern=$(IFS='|'; echo "^(${programs[*]})\\.")
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
+        ctest --test-dir "$dir" -R "$pattern" -j "$jobs" --timeout 300 --no-tests=error \
+        --output-on-failure
 }
 
 # clang-tidy with the checks of .clang-tidy over the sources a change touches. On a branch: those

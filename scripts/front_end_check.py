@@ -116,7 +116,12 @@ class QtIncludes:
         return found
 
 
-def is_test(path):
+def is_test(words, path):
+    """Whether a source is test code: compiled with GoogleTest's settings, as the sources of a
+    program that links it are (a batch of tests, a test that includes it through a fixture's
+    header), or including its header."""
+    if any(word.startswith("-DGTEST_") for word in words):
+        return True
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
             return "#include <gtest/gtest.h>" in f.read()
@@ -229,7 +234,8 @@ def main():
         if entry["file"].endswith((".cpp", ".cc", ".cxx")):
             path = os.path.join(entry["directory"], entry["file"])
             qt = qt_includes.of(os.path.normpath(path))
-            group = (options_of(words), is_test(entry["file"]), qt_options_of(words) if qt else ())
+            group = (options_of(words), is_test(words, entry["file"]),
+                     qt_options_of(words) if qt else ())
             qt_headers.setdefault(group, set()).update(qt)
         todo.append((entry, words, group))
 

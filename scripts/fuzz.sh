@@ -78,6 +78,11 @@ known_fault() {
     return 1
 }
 
+# Where the targets' temporary files go: a folder in memory when there is a writable one.
+scratch_parent() {
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then echo /dev/shm; else echo "${TMPDIR:-/tmp}"; fi
+}
+
 # Crash and slow inputs go to the build folder, never into the source tree.
 artifacts=$build/artifacts
 mkdir -p "$artifacts"
@@ -90,7 +95,9 @@ fuzz_target() {
     corpus=$build/fuzz-corpus/$t
     mkdir -p "$corpus"
     log=$(mktemp)
-    scratch=$(mktemp -d)
+    # In memory where the system has it: the targets that write files (the settings, the
+    # registry) wait on each write's sync to disk, and run several times more inputs without.
+    scratch=$(mktemp -d -p "$(scratch_parent)")
     # Searched relative to the tree, so that folders above the checkout never match.
     seeds=$(cd "$root" && find . -path './build*' -prune -o -type d -name "${t#fuzz_}" -path '*/fuzz/corpus/*' -print | head -1)
     seeds=${seeds:+$root/${seeds#./}}
