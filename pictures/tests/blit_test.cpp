@@ -838,6 +838,7 @@ TEST(Blitters, PalettesHeldStillAreComparedAgainInEachHold) {
         for (int32_t i = 1; i <= kPw * kPh; i += 3)
             pal[size_t(i)] = uint16_t(pal[size_t(i)] ^ (0x0841 * k++));
         std::vector<std::unique_ptr<TPalettesHeld>> held;
+        held.reserve(size_t(step.holds));
         for (int32_t h = 0; h < step.holds; ++h)
             held.push_back(std::make_unique<TPalettesHeld>());
         expect_drawn(step.what);

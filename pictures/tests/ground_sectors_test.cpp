@@ -397,11 +397,12 @@ TEST_F(GroundSectors, RowsOfPlainSectorsAndRowsWithWaterDrawEveryPixelOfTheirOwn
                     const uint16_t colour = Colour((x % 56 + y % 48) & 0xFF);
                     ASSERT_EQ(l->row(y)[x], inside ? colour : 0xAAAA)
                         << depth << " " << r.Left << "," << r.Top << " at " << x << "," << y;
-                    if (depth)
+                    if (depth) {
                         ASSERT_EQ(l->zrow(y)[x], !inside ? 0x5555
                                                  : water ? 0xC025
                                                          : 32)
                             << r.Left << "," << r.Top << " at " << x << "," << y;
+                    }
                 }
         }
 }

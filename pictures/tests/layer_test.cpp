@@ -300,13 +300,13 @@ TEST(Layer, AMaskGivenAsRunsPastesAsItsBytesDo) {
     constexpr int32_t W = 97, H = 5;
     for (int32_t i = 0; i < 65536; ++i)
         fog_trans_table[i] = uint16_t(i ^ 0x8000);
-    struct TCase {
+    struct TRunsCase {
         const char* what;
         TRect src, dest;
         int32_t origin_x;
         bool onto_itself;
     };
-    const TCase cases[] = {
+    const TRunsCase cases[] = {
         {"whole rows", Rect(0, 0, W, H), Rect(0, 0, W, H), 0, false},
         {"wrapped source", Rect(2, 1, W - 3, H), Rect(2, 1, W - 3, H), 40, false},
         {"cut on the left", Rect(0, 0, 69, 4), Rect(-9, 1, 60, 5), 0, false},
@@ -314,7 +314,7 @@ TEST(Layer, AMaskGivenAsRunsPastesAsItsBytesDo) {
     };
     const uint8_t classes[] = {1, 0, 2, 1, 2, 0, 1};
     const int32_t lengths[] = {1, 2, 7, 8, 9, 16, 17, 33, 40, 3};
-    for (const TCase& c : cases)
+    for (const TRunsCase& c : cases)
         for (const int32_t mode : {PASTE_MASK, PASTE_MASK | PASTE_DEPTH}) {
             const int32_t w = c.src.Right - c.src.Left, h = c.src.Bottom - c.src.Top;
             std::vector<uint8_t> bytes;
@@ -354,7 +354,7 @@ TEST(Layer, AMaskGivenAsRunsPastesAsItsBytesDo) {
                     // Inside the destination and the layer, each pixel from its own class.
                     const int32_t mx = x - c.dest.Left, my = y - c.dest.Top;
                     if (mx < 0 || my < 0 || mx >= w || my >= h) continue;
-                    const uint8_t m = bytes[size_t(my * w + mx)];
+                    const uint8_t m = bytes[size_t(my) * size_t(w) + size_t(mx)];
                     const int32_t sx = c.src.Left + mx, sy = c.src.Top + my;
                     const uint16_t plain = c.onto_itself ? uint16_t(sy * 100 + sx)
                                                          : from->row(sy)[(sx + c.origin_x) % W];
