@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Every hook the maker uses, set in one place (programs/kelm_mkmission/wiring.cpp).
-    kelm::mkmission::TGroundAnims anims;
-    kelm::mkmission::WireKelmMkmission(anims);
+    kelm::mkmission::TPassedThrough passed;
+    kelm::mkmission::WireKelmMkmission(passed);
     try {
         const fs::path game = fs::absolute(argv[1]), src = fs::absolute(argv[2]),
                        out = fs::absolute(argv[3]);

@@ -12,8 +12,15 @@ namespace kelm::mkmission {
 // A map's ground animations as the text map lists them: slot, picture, x, y.
 using TGroundAnims = std::vector<std::tuple<int32_t, std::string, int32_t, int32_t>>;
 
-// Sets every hook the maker uses; the map's ground animations pass through `anims` from the text
-// to the binary form as they stand (the maker loads no pictures).
-void WireKelmMkmission(TGroundAnims& anims);
+// What the maker carries from the text map to the binary one without the parts of the game that
+// use it: the ground animations (it loads no pictures) and the micro-logic values (it runs no
+// units), as the text gives them.
+struct TPassedThrough {
+    TGroundAnims anims;
+    int32_t credits = 0, first_unit = 0;
+};
+
+// Sets every hook the maker uses.
+void WireKelmMkmission(TPassedThrough& passed);
 
 } // namespace kelm::mkmission

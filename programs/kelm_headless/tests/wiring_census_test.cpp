@@ -651,8 +651,8 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     const std::vector<std::string> faults = census.run(
         [] {
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
-            static kelm::mkmission::TGroundAnims anims;
-            kelm::mkmission::WireKelmMkmission(anims);
+            static kelm::mkmission::TPassedThrough passed;
+            kelm::mkmission::WireKelmMkmission(passed);
 #elif defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
             kelm::sailtool::WireKelmSail();
 #else
