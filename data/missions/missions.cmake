@@ -65,7 +65,7 @@ add_custom_command(OUTPUT ${ground_out}
 list(APPEND KELM_MISSION_FILES groundbi/demo.gbi ${ground_out})
 
 # The demo map's watched duel, Missions/_multiplayer/watch/ in data5.qvp: the demo's map with a
-# script of its own (a counter naming the players, and the joining player turned spectator), its
+# script of its own (a counter naming the players, and the hosting player turned spectator), its
 # counters (Counters.wri, UTF-16 from its UTF-8 source) and its game type "Duel". kelm_mkmission
 # builds it from a folder that joins the demo's map text to the mission's own sources.
 set(watch_src ${CMAKE_CURRENT_SOURCE_DIR}/missions/_multiplayer/watch)

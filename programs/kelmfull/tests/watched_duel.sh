@@ -2,7 +2,7 @@
 # Two players play the demo's watched duel over loopback from the game's menu, each game in an X
 # server of its own: the host, named Ilse, picks the map with the room's Next map button, the
 # guest, named Radek, joins by the room code, and the host starts. The mission's counter names
-# the players by their places in the room, and at tick 70 its script turns the host into a
+# the players by their places in the room, and at tick 105 its script turns the host into a
 # spectator; both games play on in lockstep. Checked in both games: the counter's line names
 # Ilse for the west and Radek for the east; the host's script finds itself a spectator and the
 # guest's does not; the host's view, dark where its side never looked before, shows the whole
@@ -14,12 +14,13 @@
 unset SDL_VIDEODRIVER
 output=${3:-}
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
-# The script asks at tick 105 (three seconds); the pictures are taken at the mission's clock
-# counter's two seconds and five, each once the game logs that line, and the digests are compared
-# up to tick 200.
+# The script asks at tick 105 (three seconds); the request is an order, which the room stamps
+# with its own tick, so under load it takes effect up to a few seconds later. The pictures are
+# taken at the mission's clock counter's two seconds and seven, each once the game logs that line,
+# and the digests are compared up to tick 200.
 before_time=0:02
-after_time=0:05
-end_time=0:06
+after_time=0:07
+end_time=0:08
 ticks=200
 host_name=Ilse
 guest_name=Radek
@@ -149,11 +150,13 @@ for role in host guest; do
     [ "$line" = "^FFFFFFWest: $host_name, East: $guest_name" ] ||
         problem "the $role's counter reads '$line'"
 done
-# The script notes whether its game watches, a second after the guest asked.
+# The script notes when its game becomes a spectator's, and whether it watches at 0:07 (the
+# picture "after" is taken then).
 sail host | grep -qF '"watch asked",1' || problem "the host's script did not ask to watch: $(sail host)"
 sail guest | grep -qF '"watch asked"' && problem "the guest's script asked to watch"
 sail host | grep -qF '"watching",1' || problem "the host's game is no spectator's: $(sail host | grep watching)"
-sail guest | grep -qF '"watching",0' || problem "the guest's game watches: $(sail guest | grep watching)"
+sail guest | grep -qF '"watching",1' && problem "the guest's game watches: $(sail guest | grep watching)"
+sail guest | grep -qF '"watching",0' || problem "the guest's game did not note it plays on: $(sail guest | grep watching)"
 
 # The view's share of black, never-seen land, in a part of the view clear of the interface (below
 # the minimap, above the dialogue's face and line) towards the map's western edge, which neither
