@@ -36,10 +36,13 @@ int32_t mission_number = 0;
 std::function<void(const std::u16string&, int32_t, bool)> SIH_Proc;
 
 int32_t shown_fog_side = 0;
+int32_t spectator_fog_group = -1;
 
 int32_t viewing_fog_group() {
-    const int32_t side =
-        edit_mode && shown_fog_side >= 1 && shown_fog_side <= 9 ? shown_fog_side : ktery_hrac;
+    const bool editing = edit_mode && shown_fog_side >= 1 && shown_fog_side <= 9;
+    if (!editing && ktery_hrac == 9 && spectator_fog_group >= 0 && spectator_fog_group <= 9)
+        return spectator_fog_group;
+    const int32_t side = editing ? shown_fog_side : ktery_hrac;
     if (side < 0 || side > 9) return -1;
     return side_fog[size_t(side)];
 }

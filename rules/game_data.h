@@ -78,7 +78,12 @@ extern std::function<void(const std::u16string& text, int32_t time, bool to_cons
 
 // The side whose fog the editor shows while editing, 1..9; 0 the viewing player's.
 extern int32_t shown_fog_side;
-// The fog group the viewing player sees with (while editing, that of `shown_fog_side`).
+// The fog group a player who became a spectator during the game views with (9), -1 when none:
+// it holds while the local side is the spectator side, until the fog group of the local side is
+// reassigned or a map is loaded.
+extern int32_t spectator_fog_group;
+// The fog group the viewing player sees with: the local side's group, a spectator's own, or
+// while editing that of `shown_fog_side`.
 int32_t viewing_fog_group();
 
 void init_techs();

@@ -162,6 +162,10 @@ TEST(MapDescriptor, BadDescriptorsFailWithTheirMessages) {
         {u"CHECKBOX 56 Label default TRUE a b", TMapReader::Room,
          "Unexpected identifier in MultiDesc: \"LABEL\"\rtest.wri"},
         {u"PLAYERS_MIN", TMapReader::Info, "Unexpected identifier in MultiDesc: \"PLAYERS_MIN\""},
+        // A mission's description block belongs in its folder's description.txt, not here.
+        {u"NAME Duel MISSION MAP map.txt END_OF_MISSION", TMapReader::Room,
+         "Unexpected identifier in MultiDesc: \"MISSION\"\rtest.wri"},
+        {u"MISSION", TMapReader::Info, "Unexpected identifier in MultiDesc: \"MISSION\""},
         {u"NUMEDIT 1 N min 0 max 9 default 1 x", TMapReader::Info, "NUMEDIT"},
         {u"DESCRIPTION words", TMapReader::Room, "Missing END_OF_DESCRIPTION"},
         {u"TEAMS_DEFINITION TEAM 1 A", TMapReader::Room, "Missing END_TEAMS_DEFINITION"},

@@ -1,6 +1,6 @@
-// The campaign built-ins (23..41, 101, 103..108): values and character sets kept between
-// missions, humans made from stored characters, medals won and missed, and the mission's result
-// that ends it.
+// The campaign built-ins (23..41, 101, 103..108) and the script variables 60..63: values and
+// character sets kept between missions, humans made from stored characters, medals won and
+// missed, and the mission's result that ends it.
 #include "sail/world/campaign_builtins.h"
 
 #include "map/creation_checks.h"
@@ -8,8 +8,10 @@
 #include "rules/unit_classes.h"
 #include "sail/compiler/driver.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/runtime/qv_variables.h"
 #include "sail/world/global_data.h"
 #include "sail/world/world_builtins.h"
+#include "session/game_clock.h"
 #include "session/multi_def.h"
 
 #include <algorithm>
@@ -57,6 +59,32 @@ void set_result(int32_t code, const std::string& text) {
     tvalue t;
     set_string(t, text);
     add_item_at_end(SAILMissionResult, t);
+}
+
+// The script variables mission_result, gained_medals and missing_medals: each reads and writes
+// its value whole.
+void read_mission_result(tvalue& out) {
+    copy_value(out, SAILMissionResult);
+}
+void write_mission_result(const tvalue& v) {
+    copy_value(SAILMissionResult, v);
+}
+void read_gained_medals(tvalue& out) {
+    copy_value(out, SAILGainedMedals);
+}
+void write_gained_medals(const tvalue& v) {
+    copy_value(SAILGainedMedals, v);
+}
+void read_missing_medals(tvalue& out) {
+    copy_value(out, SAILMissingMedals);
+}
+void write_missing_medals(const tvalue& v) {
+    copy_value(SAILMissingMedals, v);
+}
+
+// end_of_mission: the code that ended the mission, 0 while it runs.
+void read_end_of_mission(tvalue& out) {
+    set_int(out, end_of_mission);
 }
 
 void impl_OpenCampaignFile(tvalue&, tmythread&, TSailArg*) {}
@@ -242,6 +270,10 @@ void register_campaign_sail_functions() {
     register_sail_fce(106, impl_YouWinInMultiplayer);
     register_sail_fce(107, impl_YouLostInMultiplayer);
     register_sail_fce(108, impl_MultiplayerSideAlive);
+    register_sail_variable(60, read_mission_result, write_mission_result);
+    register_sail_variable(61, read_gained_medals, write_gained_medals);
+    register_sail_variable(62, read_missing_medals, write_missing_medals);
+    register_sail_variable(63, read_end_of_mission, nullptr);
     // The medal lists and the result belong to one script run.
     SailLibraryResets().push_back([] {
         finalize_var(SAILGainedMedals);

@@ -145,6 +145,8 @@ void impl_ChangeSideFog(tvalue&, tmythread&, TSailArg* a) {
     if (side_fog[static_cast<size_t>(side)] == group) return;
     side_fog[static_cast<size_t>(side)] = group;
     if (side == ktery_hrac) {
+        // The local side's new group is the viewer's, a spectator's too.
+        spectator_fog_group = -1;
         redraw_fog();
         if (UnitStateHooks.deselect_all) UnitStateHooks.deselect_all();
         jednotky_zmeneny = true;

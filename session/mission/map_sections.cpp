@@ -145,6 +145,7 @@ void save_game_definitions() {
 
 void load_game_definitions() {
     ktery_hrac = 0;
+    spectator_fog_group = -1;
     textiky = false;
     ground_bmp_file.clear();
     ground_gbi_file.clear();

@@ -158,6 +158,8 @@ void Process_SetPlayerSpec(const std::string& body) {
         if (MultiDef.Players[static_cast<size_t>(pos)].PLID != static_cast<uint16_t>(id)) continue;
         if (pos == MultiDef.PlayersMyPos) {
             ktery_hrac = 9;
+            // The spectator views with fog group 9 whatever group a script gave side 9.
+            spectator_fog_group = 9;
             if (OrderHooks.BecomeSpectator) OrderHooks.BecomeSpectator();
         }
         run_lua("FROMQV_PLAYERNOWSPECTATOR(" + std::to_string(pos) + "," + std::to_string(id) +

@@ -8,7 +8,8 @@
 # guest's does not; the host's view, dark where its side never looked before, shows the whole
 # land once it watches, while the guest's stays as dark; and the digests agree. Every step waits
 # for a line in the games' logs, never for a fixed time, and the game's progress is bounded in
-# ticks. Screenshots stay in OUTPUT when given.
+# ticks. On its way to the duel the host's room offers the other maps, each with a position for
+# the host's group. Screenshots stay in OUTPUT when given.
 #   watched_duel.sh KELMFULL GAME [OUTPUT]
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
@@ -150,6 +151,14 @@ for role in host guest; do
     [ "$line" = "^FFFFFFWest: $host_name, East: $guest_name" ] ||
         problem "the $role's counter reads '$line'"
 done
+# The maps the host's Next map passed on the way to the watched duel: with the host alone in the
+# room, each map's positions leave room for his group, so the room speaks of too few sides or
+# teams there, never of too many groups.
+rooms=$(dx host | awk '/Multiplayer: room map /{map=$NF} /Multiplayer: teams: /{sub(/.*Multiplayer: teams: /, ""); print map ": " $0}' | sort -u)
+for map in 'duel\Deathmatch' 'valley\Deathmatch'; do
+    grep -qF "$map: " <<<"$rooms" || problem "the room never offered $map: $rooms"
+done
+grep -qF "Too many groups" <<<"$rooms" && problem "a map had no position for the host's group: $rooms"
 # The script notes when its game becomes a spectator's, and whether it watches at 0:07 (the
 # picture "after" is taken then).
 sail host | grep -qF '"watch asked",1' || problem "the host's script did not ask to watch: $(sail host)"

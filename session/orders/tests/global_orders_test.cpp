@@ -219,6 +219,35 @@ TEST_F(GlobalOrders, PingsGoToThePlayersById) {
     EXPECT_EQ(MultiDef.Players[0].Ping, 40) << "a missing '|' stops";
 }
 
+TEST_F(GlobalOrders, TheSpectatorOrderTurnsOnlyItsOwnPlayerIntoTheSpectatorSide) {
+    init_side_fog();
+    // A script had put side 9 into fog group 3: the spectator still views with group 9.
+    side_fog[9] = 3;
+    int32_t became = 0;
+    OrderHooks.BecomeSpectator = [&] { ++became; };
+    MultiDef.PlayerCount = 2;
+    MultiDef.PlayersMyPos = 1;
+    MultiDef.Players[0].PLID = 4;
+    MultiDef.Players[1].PLID = 5;
+    ktery_hrac = 2;
+    zpracuj_novy_prikaz("000000&E0004");
+    EXPECT_EQ(ktery_hrac, 2) << "another player's order leaves the local side";
+    EXPECT_EQ(viewing_fog_group(), 2);
+    EXPECT_EQ(became, 0);
+    zpracuj_novy_prikaz("000000&E 5 ");
+    EXPECT_EQ(ktery_hrac, 9);
+    EXPECT_EQ(viewing_fog_group(), 9);
+    EXPECT_EQ(became, 1);
+    EXPECT_EQ(side_fog[9], 3) << "the sides' fog groups are the game's, the same on every peer";
+    EXPECT_EQ(lua, (std::vector<std::string>{"FROMQV_PLAYERNOWSPECTATOR(0,4)",
+                                             "FROMQV_PLAYERNOWSPECTATOR(1,5)"}));
+    zpracuj_novy_prikaz("000000&Ewatch");
+    EXPECT_EQ(lua.size(), 2u) << "an id that is no number names nobody";
+    ktery_hrac = 0;
+    spectator_fog_group = -1;
+    init_side_fog();
+}
+
 TEST_F(GlobalOrders, CustomCommandsGoToTheScriptOrToLua) {
     record_events();
     zpracuj_novy_prikaz("000000>\2330000 s:0003 c:1;2;3;4;5;1; ");
