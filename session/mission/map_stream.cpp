@@ -381,6 +381,8 @@ void load_map(const std::string& path, const std::string& fname) {
     clear_half_steps();
     ini_ref();
     dispatch(path);
+    // A stream that never gave the map's size made no map for the rest of the game to stand on.
+    need_map();
     finish_ref();
     finish_requests();
     loading = false;
