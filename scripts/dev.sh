@@ -37,7 +37,7 @@
 #                         the sanitized build skips in a g++ Release build, and the threaded
 #                         areas' tests under ThreadSanitizer
 # KELM_JOBS sets how many compiles and tests run at a time (default: one for each core), for a
-# machine that others share.
+# machine that others share; the test job runs more tests than that at a time (KELM_TEST_JOBS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -127,41 +127,45 @@ stage() {
 }
 
 # The fuzzers run alone, since each takes a core for its fixed share of the budget; then the tests
-# and the checks that compile (clang-tidy, g++, ThreadSanitizer) run side by side: the tests that
-# play the game wait on its clock, on windows and on sockets and leave the cores idle much of the
-# time, which the compiles take up. The checks run at a lower priority than the tests, so that a
-# test that waits for the game's picture or its log line waits no longer than it would alone,
-# and their output goes to a file printed whole once both are done, then the tests' summary
+# and the checks that compile again (ThreadSanitizer, g++, clang-tidy) run side by side: the
+# tests that play the game wait on its clock, its windows and sockets and leave the cores idle
+# part of the time, which the compiles take up. The checks' compiles run at a lower priority than
+# every test (theirs and the sanitized build's), so that a test that waits for the game's picture
+# or a log line waits no longer than it would alone. ThreadSanitizer's go first: its network
+# tests wait on sockets too, and the compiles that follow keep the cores busy to the end. The
+# checks' output goes to a file, printed whole once both are done, and then the tests' summary
 # again. No finding hides another: every part runs whatever the others found, and the job fails
 # when one failed. Tests wait more than they work, so more of them run at a time than there are
-# jobs (KELM_TEST_JOBS, default three for each job, at most the jobs and eight).
+# jobs (KELM_TEST_JOBS, by default three for each job, at most the jobs and eight).
 fuzz_tests_and_checks() {
     local build=$1 fuzz=0 tests=0 checks=0 log="$1/checks.log" tests_log="$1/tests.log" pid
     KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} KELM_FUZZ_JOBS=${KELM_FUZZ_JOBS:-$jobs} \
         stage fuzz "$root/scripts/fuzz.sh" "$build" || fuzz=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above); the tests run all the same" >&2
     local test_jobs=${KELM_TEST_JOBS:-$(( 3 * jobs < jobs + 8 ? 3 * jobs : jobs + 8 ))}
-    echo "clang-tidy, g++ and ThreadSanitizer run beside the tests; their output follows the tests'"
-    (renice -n 10 -p "$BASHPID" >/dev/null && checks) >"$log" 2>&1 &
+    echo "ThreadSanitizer, g++ and clang-tidy run beside the tests; their output follows the tests'"
+    (compile=(nice -n 10); checks) >"$log" 2>&1 &
     pid=$!
     stage tests ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 300 \
         2>&1 | tee "$tests_log" || tests=1
     wait $pid || checks=1
-    echo "---- clang-tidy, g++ and ThreadSanitizer (run beside the tests) ----"
+    echo "---- ThreadSanitizer, g++ and clang-tidy (run beside the tests) ----"
     cat "$log"
     echo "---- the tests' summary ----"
     sed -n '/tests passed, .* tests failed out of/,$p' "$tests_log"
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above the tests)" >&2
-    [ $checks -eq 0 ] || echo "checks: clang-tidy, g++ or ThreadSanitizer failed (see above)" >&2
+    [ $checks -eq 0 ] || echo "checks: ThreadSanitizer, g++ or clang-tidy failed (see above)" >&2
     return $((fuzz | tests | checks))
 }
 
 # The checks that compile the tree again, each whatever the others found: true when all passed.
+# Their compiles run under the command in the array compile (none by default).
+compile=()
 checks() {
     local failed=0
-    stage clang-tidy tidy_changed || failed=1
-    stage g++ release_tests || failed=1
     stage thread-sanitizer thread_tests || failed=1
+    stage g++ release_tests || failed=1
+    stage clang-tidy tidy_changed || failed=1
     return $failed
 }
 
@@ -182,10 +186,10 @@ release_tests() {
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" \
         -DKELM_BENCH=ON -DKELM_UNITY_BUILD=ON "${werror[@]}" >/dev/null || return 1
     local programs=(core_archive_tests tools_archive_tests)
-    ninja -C "$dir" -j "$jobs" "${programs[@]}" || failed=1
-    python3 "$root/scripts/front_end_check.py" "$dir" "$jobs" "${programs[@]}" || failed=1
+    "${compile[@]}" ninja -C "$dir" -j "$jobs" "${programs[@]}" || failed=1
+    "${compile[@]}" python3 "$root/scripts/front_end_check.py" "$dir" "$jobs" "${programs[@]}" || failed=1
     touched_sources >"$dir/touched_sources.txt" || failed=1
-    python3 "$root/scripts/front_end_check.py" --as-written "$dir/touched_sources.txt" "$dir" \
+    "${compile[@]}" python3 "$root/scripts/front_end_check.py" --as-written "$dir/touched_sources.txt" "$dir" \
         "$jobs" || failed=1
     local program
     for program in core/core_archive_tests tools/archive/tools_archive_tests; do
@@ -250,7 +254,7 @@ thread_tests() {
         >/dev/null || return 1
     local programs=(core_sound_tests core_archive_tests tools_archive_tests tools_pakbrowse_tests
                     net_tests editor_blur_tests)
-    cmake --build "$dir" -j "$jobs" --target "${programs[@]}" || return 1
+    "${compile[@]}" cmake --build "$dir" -j "$jobs" --target "${programs[@]}" || return 1
     local pattern
     pattern=$(IFS='|'; echo "^(${programs[*]})\\.")
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
@@ -306,7 +310,7 @@ tidy_changed() {
     # One source a run: a source takes from one to twenty seconds and a run starts in a tenth of
     # one, so the cores finish together instead of one waiting on the last group of eight.
     (cd "$root" && printf '%s\0' "${files[@]}" \
-        | xargs -0 -n 1 -P "$jobs" clang-tidy -p "$database" --quiet 2>/dev/null)
+        | "${compile[@]}" xargs -0 -n 1 -P "$jobs" clang-tidy -p "$database" --quiet 2>/dev/null)
 }
 
 install_missing
