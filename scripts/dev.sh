@@ -138,7 +138,7 @@ stage() {
 # when one failed. Tests wait more than they work, so more of them run at a time than there are
 # jobs (KELM_TEST_JOBS, by default three for each job, at most the jobs and eight).
 fuzz_tests_and_checks() {
-    local build=$1 fuzz=0 tests=0 checks=0 log="$1/checks.log" tests_log="$1/tests.log" pid
+    local build=$1 fuzz=0 failed_tests=0 checks=0 log="$1/checks.log" tests_log="$1/tests.log" pid
     KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} KELM_FUZZ_JOBS=${KELM_FUZZ_JOBS:-$jobs} \
         stage fuzz "$root/scripts/fuzz.sh" "$build" || fuzz=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above); the tests run all the same" >&2
@@ -147,7 +147,7 @@ fuzz_tests_and_checks() {
     (compile=(nice -n 10); checks) >"$log" 2>&1 &
     pid=$!
     stage tests ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 300 \
-        2>&1 | tee "$tests_log" || tests=1
+        2>&1 | tee "$tests_log" || failed_tests=1
     wait $pid || checks=1
     echo "---- ThreadSanitizer, g++ and clang-tidy (run beside the tests) ----"
     cat "$log"
@@ -155,7 +155,7 @@ fuzz_tests_and_checks() {
     sed -n '/tests passed, .* tests failed out of/,$p' "$tests_log"
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above the tests)" >&2
     [ $checks -eq 0 ] || echo "checks: ThreadSanitizer, g++ or clang-tidy failed (see above)" >&2
-    return $((fuzz | tests | checks))
+    return $((fuzz | failed_tests | checks))
 }
 
 # The checks that compile the tree again, each whatever the others found: true when all passed.
