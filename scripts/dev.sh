@@ -37,7 +37,7 @@
 #                         the sanitized build skips in a g++ Release build, and the threaded
 #                         areas' tests under ThreadSanitizer
 # KELM_JOBS sets how many compiles and tests run at a time (default: one for each core), for a
-# machine that others share; the test job runs more tests than that at a time (KELM_TEST_JOBS).
+# machine that others share; the test job runs one test more than that at a time (KELM_TEST_JOBS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -135,14 +135,15 @@ stage() {
 # tests wait on sockets too, and the compiles that follow keep the cores busy to the end. The
 # checks' output goes to a file, printed whole once both are done, and then the tests' summary
 # again. No finding hides another: every part runs whatever the others found, and the job fails
-# when one failed. Tests wait more than they work, so more of them run at a time than there are
-# jobs (KELM_TEST_JOBS, by default three for each job, at most the jobs and eight).
+# when one failed. The tests run one more at a time than there are jobs (KELM_TEST_JOBS): more
+# would stretch each test's wall time, and with it what its waiting game spends, while the
+# compiles take up what the tests leave idle.
 fuzz_tests_and_checks() {
     local build=$1 fuzz=0 failed_tests=0 checks=0 log="$1/checks.log" tests_log="$1/tests.log" pid
     KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} KELM_FUZZ_JOBS=${KELM_FUZZ_JOBS:-$jobs} \
         stage fuzz "$root/scripts/fuzz.sh" "$build" || fuzz=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above); the tests run all the same" >&2
-    local test_jobs=${KELM_TEST_JOBS:-$(( 3 * jobs < jobs + 8 ? 3 * jobs : jobs + 8 ))}
+    local test_jobs=${KELM_TEST_JOBS:-$((jobs + 1))}
     echo "ThreadSanitizer, g++ and clang-tidy run beside the tests; their output follows the tests'"
     (compile=(nice -n 10); checks) >"$log" 2>&1 &
     pid=$!
