@@ -37,7 +37,7 @@
 #                         the sanitized build skips in a g++ Release build, and the threaded
 #                         areas' tests under ThreadSanitizer
 # KELM_JOBS sets how many compiles and tests run at a time (default: one for each core), for a
-# machine that others share.
+# machine that others share; the test job runs one test more than that at a time (KELM_TEST_JOBS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -126,17 +126,48 @@ stage() {
     time "$@"
 }
 
-# Fuzzers and tests both run whatever the other found, so one fuzz finding hides no test
-# result; the job fails when either failed. The fuzzers run first so that the test summary is
-# the last thing printed.
-fuzz_and_test() {
-    local build=$1 fuzz=0 tests=0
+# The fuzzers run alone, since each takes a core for its fixed share of the budget; then the tests
+# and the checks that compile again (ThreadSanitizer, g++, clang-tidy) run side by side: the
+# tests that play the game wait on its clock, its windows and sockets and leave the cores idle
+# part of the time, which the compiles take up. The checks' compiles run at a lower priority than
+# every test (theirs and the sanitized build's), so that a test that waits for the game's picture
+# or a log line waits no longer than it would alone. ThreadSanitizer's go first: its network
+# tests wait on sockets too, and the compiles that follow keep the cores busy to the end. The
+# checks' output goes to a file, printed whole once both are done, and then the tests' summary
+# again. No finding hides another: every part runs whatever the others found, and the job fails
+# when one failed. The tests run one more at a time than there are jobs (KELM_TEST_JOBS): more
+# would stretch each test's wall time, and with it what its waiting game spends, while the
+# compiles take up what the tests leave idle.
+fuzz_tests_and_checks() {
+    local build=$1 fuzz=0 failed_tests=0 checks=0 log="$1/checks.log" tests_log="$1/tests.log" pid
     KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} KELM_FUZZ_JOBS=${KELM_FUZZ_JOBS:-$jobs} \
         stage fuzz "$root/scripts/fuzz.sh" "$build" || fuzz=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above); the tests run all the same" >&2
-    stage tests ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 || tests=1
+    local test_jobs=${KELM_TEST_JOBS:-$((jobs + 1))}
+    echo "ThreadSanitizer, g++ and clang-tidy run beside the tests; their output follows the tests'"
+    (compile=(nice -n 10); checks) >"$log" 2>&1 &
+    pid=$!
+    stage tests ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 300 \
+        2>&1 | tee "$tests_log" || failed_tests=1
+    wait $pid || checks=1
+    echo "---- ThreadSanitizer, g++ and clang-tidy (run beside the tests) ----"
+    cat "$log"
+    echo "---- the tests' summary ----"
+    sed -n '/tests passed, .* tests failed out of/,$p' "$tests_log"
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above the tests)" >&2
-    return $((fuzz | tests))
+    [ $checks -eq 0 ] || echo "checks: ThreadSanitizer, g++ or clang-tidy failed (see above)" >&2
+    return $((fuzz | failed_tests | checks))
+}
+
+# The checks that compile the tree again, each whatever the others found: true when all passed.
+# Their compiles run under the command in the array compile (none by default).
+compile=()
+checks() {
+    local failed=0
+    stage thread-sanitizer thread_tests || failed=1
+    stage g++ release_tests || failed=1
+    stage clang-tidy tidy_changed || failed=1
+    return $failed
 }
 
 # The whole tree through g++ as well, with warnings as errors under CI, so that neither
@@ -154,16 +185,16 @@ fuzz_and_test() {
 release_tests() {
     local dir="$root/build-gcc" failed=0
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" \
-        -DKELM_BENCH=ON -DKELM_UNITY_BUILD=ON "${werror[@]}" >/dev/null
+        -DKELM_BENCH=ON -DKELM_UNITY_BUILD=ON "${werror[@]}" >/dev/null || return 1
     local programs=(core_archive_tests tools_archive_tests)
-    ninja -C "$dir" -j "$jobs" "${programs[@]}"
-    python3 "$root/scripts/front_end_check.py" "$dir" "$jobs" "${programs[@]}" || failed=1
-    touched_sources >"$dir/touched_sources.txt"
-    python3 "$root/scripts/front_end_check.py" --as-written "$dir/touched_sources.txt" "$dir" \
+    "${compile[@]}" ninja -C "$dir" -j "$jobs" "${programs[@]}" || failed=1
+    "${compile[@]}" python3 "$root/scripts/front_end_check.py" "$dir" "$jobs" "${programs[@]}" || failed=1
+    touched_sources >"$dir/touched_sources.txt" || failed=1
+    "${compile[@]}" python3 "$root/scripts/front_end_check.py" --as-written "$dir/touched_sources.txt" "$dir" \
         "$jobs" || failed=1
     local program
     for program in core/core_archive_tests tools/archive/tools_archive_tests; do
-        KELM_NO_DIALOGS=1 "$dir/$program" --gtest_brief=1
+        KELM_NO_DIALOGS=1 "$dir/$program" --gtest_brief=1 || failed=1
     done
     return $failed
 }
@@ -221,10 +252,10 @@ thread_tests() {
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
         -DKELM_UNITY_BUILD=ON "-DKELM_PREBUILT_GAME_DIR=$root/build-ci/game" \
         -DKELM_PRECOMPILED_STANDARD_HEADERS=OFF -DKELM_PRECOMPILED_TEST_HEADERS=OFF "${werror[@]}" \
-        >/dev/null
+        >/dev/null || return 1
     local programs=(core_sound_tests core_archive_tests tools_archive_tests tools_pakbrowse_tests
                     net_tests editor_blur_tests)
-    cmake --build "$dir" -j "$jobs" --target "${programs[@]}"
+    "${compile[@]}" cmake --build "$dir" -j "$jobs" --target "${programs[@]}" || return 1
     local pattern
     pattern=$(IFS='|'; echo "^(${programs[*]})\\.")
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
@@ -245,7 +276,7 @@ tidy_changed() {
     local base head files=() most=${KELM_TIDY_FILES:-48} compiled database="$root/build-ci/tidy"
     CC=clang CXX=clang++ cmake -S "$root" -B "$database" -G Ninja -DKELM_SANITIZE=ON -DKELM_FUZZ=ON \
         -DKELM_BENCH=OFF -DKELM_UNITY_BUILD=OFF -DKELM_PRECOMPILED_TEST_HEADERS=OFF "${werror[@]}" \
-        >/dev/null
+        >/dev/null || return 1
     compiled=$(grep -o '"file": *"[^"]*"' "$database/compile_commands.json" \
                | sed 's/^"file": *"//; s/"$//; s|^'"$root"'/||')
     # The candidates, one a line, that exist, are compiled and are neither benchmark nor fuzz code.
@@ -280,7 +311,7 @@ tidy_changed() {
     # One source a run: a source takes from one to twenty seconds and a run starts in a tenth of
     # one, so the cores finish together instead of one waiting on the last group of eight.
     (cd "$root" && printf '%s\0' "${files[@]}" \
-        | xargs -0 -n 1 -P "$jobs" clang-tidy -p "$database" --quiet 2>/dev/null)
+        | "${compile[@]}" xargs -0 -n 1 -P "$jobs" clang-tidy -p "$database" --quiet 2>/dev/null)
 }
 
 install_missing
@@ -374,16 +405,7 @@ case "$job" in
         # benchmarks; the g++ pass checks that they compile.
         CC=clang CXX=clang++ stage sanitized-build build "$root/build-ci" -DKELM_SANITIZE=ON \
             -DKELM_FUZZ=ON -DKELM_BENCH=OFF -DKELM_UNITY_BUILD=ON "${werror[@]}"
-        # A clang-tidy finding, like a fuzz finding, hides no test result: the job fails at the
-        # end.
-        tidy=0
-        stage clang-tidy tidy_changed || tidy=1
-        stage g++ release_tests
-        stage thread-sanitizer thread_tests
-        tests=0
-        fuzz_and_test "$root/build-ci" || tests=1
-        [ $tidy -eq 0 ] || echo "clang-tidy: findings in the changed sources (see above)" >&2
-        exit $((tidy | tests))
+        fuzz_tests_and_checks "$root/build-ci"
         ;;
     *)
         echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|spritesmith|gsecmake|bldedit|rockedit|luaconsole|server|launcher|update|dedman|test" >&2
