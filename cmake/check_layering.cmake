@@ -109,14 +109,16 @@ foreach(top IN LISTS top_folders)
 endforeach()
 
 # A folder of the tree that holds sources but has no line is an area nobody checks: every one
-# is named. Build trees (they hold a CMakeCache.txt), hidden folders and the folder of this
-# check (its own test fixtures) are not areas.
+# is named. Build trees (they hold a CMakeCache.txt, or the CMakeFiles folder that a first
+# configure fills with its compiler checks' sources before it writes the cache), hidden folders
+# and the folder of this check (its own test fixtures) are not areas.
 get_filename_component(check_folder ${CMAKE_CURRENT_LIST_DIR} REALPATH)
 file(GLOB children LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(child IN LISTS children)
   get_filename_component(child_path ${SOURCE_DIR}/${child} REALPATH)
   if(NOT IS_DIRECTORY ${child_path} OR child MATCHES "^\\." OR child IN_LIST top_folders OR
-     EXISTS ${child_path}/CMakeCache.txt OR child_path STREQUAL check_folder)
+     EXISTS ${child_path}/CMakeCache.txt OR EXISTS ${child_path}/CMakeFiles OR
+     child_path STREQUAL check_folder)
     continue()
   endif()
   file(GLOB_RECURSE stray RELATIVE ${SOURCE_DIR} ${child_path}/*.cpp ${child_path}/*.h)
