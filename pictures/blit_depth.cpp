@@ -365,10 +365,18 @@ const uint32_t* TZColourRuns::find_places(int32_t pitch) const {
         return nullptr;
     // The farthest place: the last row's start plus a block's columns at most 65535 + 8 on.
     const uint64_t far = uint64_t(blocks.back().row) * uint64_t(pitch) + 2 * (uint64_t(65535) + 8);
-    if (far > UINT32_MAX) return nullptr;
+    if (far > kPlaceBytes) return nullptr;
+    // How many blocks from i on lie side by side in its row, up to four.
+    auto side_by_side = [&](size_t i) {
+        size_t n = 1;
+        while (n < 4 && blocks[i + n - 1].joined)
+            ++n;
+        return n;
+    };
     for (size_t i = 0; i < blocks.size(); ++i) {
         const TBlock& b = blocks[i];
-        places[i] = uint32_t(b.row) * uint32_t(pitch) + 2 * uint32_t(b.x) + (b.joined ? 1 : 0);
+        places[i] = uint32_t(b.row) * uint32_t(pitch) + 2 * uint32_t(b.x) +
+                    (b.joined ? kJoined : 0) + (side_by_side(i) == 4 ? kFourJoined : 0);
     }
     places_pitch = pitch;
     return places.data();

@@ -148,14 +148,22 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
         // The address picture row 0 would have: only ever added to, to reach the rows drawn.
         const uintptr_t origin =
             reinterpret_cast<uintptr_t>(row0) - uintptr_t(std::ptrdiff_t(r0) * pitch);
-        auto step = [&] {
+        auto step = [&]() __attribute__((always_inline)) {
             const uint32_t place = *at;
-            uint16_t* const dst = reinterpret_cast<uint16_t*>(origin + (place & ~1u));
+            uint16_t* const dst =
+                reinterpret_cast<uint16_t*>(origin + (place & TZColourRuns::kPlaceBytes));
             if constexpr (wide) {
-                // A block and the one joined to it lie next to each other in the colours and
+                // A block and the ones joined to it lie next to each other in the colours and
                 // depths made too.
-                if (place & 1) {
+                if (place & TZColourRuns::kJoined) {
                     DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
+                    if (place & TZColourRuns::kFourJoined) {
+                        DrawBlockMade<write_depth>(dst + 16, c + 16, d + 16, zpitch, z2);
+                        at += 4;
+                        c += 32;
+                        d += 32;
+                        return;
+                    }
                     at += 2;
                     c += 16;
                     d += 16;
@@ -168,8 +176,9 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
             d += 8;
         };
         while (at < unasked) {
-            // The joined mark's byte makes no difference to the line asked for.
-            FetchBlockAhead(reinterpret_cast<const uint16_t*>(origin + at[kBlocksAhead]), zpitch);
+            FetchBlockAhead(reinterpret_cast<const uint16_t*>(
+                                origin + (at[kBlocksAhead] & TZColourRuns::kPlaceBytes)),
+                            zpitch);
             step();
         }
         while (at < last)
