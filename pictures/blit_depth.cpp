@@ -428,6 +428,65 @@ void draw_a2_555_zed2(const uint8_t* image, uint8_t* surface, int32_t pitch, int
                  kMasks555);
 }
 
+bool make_shadow_runs(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
+                      TShadowRuns& made) {
+    made = TShadowRuns{};
+    const uint64_t total = uint64_t(dx) * dy;
+    made.rows.reserve(size_t(dy) + 1);
+    made.rows.push_back(0);
+    uint64_t at = 0; // pixels the codes read so far cover
+    size_t pos = 0;
+    while (at < total) {
+        if (pos >= size) {
+            made = TShadowRuns{};
+            return false;
+        }
+        const uint8_t b = image[pos++];
+        const uint64_t end = std::min<uint64_t>(at + (b & 0x7F), total);
+        // A run crossing row ends is cut at each; the rows it passes are closed.
+        while (at < end) {
+            const uint64_t row_end = (at / dx + 1) * dx;
+            const uint64_t stop = std::min(end, row_end);
+            if (b & 0x80) made.runs.push_back({uint16_t(at % dx), uint16_t(stop - at)});
+            at = stop;
+            if (at == row_end) made.rows.push_back(uint32_t(made.runs.size()));
+        }
+    }
+    return true;
+}
+
+void draw_zs_runs(const TShadowRuns& made, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                  uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff,
+                  bool form565) {
+    TVisible v;
+    if (made.rows.size() != size_t(dy) + 1 ||
+        !ClipStream(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v))
+        return;
+    OpZS op;
+    op.mask = form565 ? kMasks565.half : kMasks555.half;
+    op.zpitch = zpitch;
+    op.zoff = zoff;
+    op.oy = oy;
+    const int32_t cl = v.cl, cr = v.cl + v.w;
+    // The window's columns right of a run may be read and written back as they were: the
+    // picture column the window ends at.
+    const int32_t window_right = int32_t(int64_t(wx1) + wdx - v.L);
+    const TShadowRuns::TRun* const runs = made.runs.data();
+    for (int32_t i = 0; i < v.h; ++i) {
+        const int32_t r = v.rt + i;
+        op.BeginRow(r);
+        // The layer pixel of the first visible column in this row.
+        uint16_t* const row = PixelAt(surface, pitch, v.L + cl, v.T + r);
+        for (uint32_t j = made.rows[size_t(r)], end = made.rows[size_t(r) + 1]; j < end; ++j) {
+            if (runs[j].col >= cr) break;
+            const int32_t from = std::max<int32_t>(runs[j].col, cl);
+            const int32_t to = std::min<int32_t>(runs[j].col + runs[j].len, cr);
+            if (from < to) op.Shadow(row + (from - cl), to - from, window_right - from);
+        }
+    }
+}
+
 void draw_zs_565(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
                  int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
                  uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff) {

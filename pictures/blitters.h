@@ -142,6 +142,25 @@ void draw_zs_565(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t 
 void draw_zs_555(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
                  int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
                  uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
+// An 'S' picture's shadow runs, row by row, for draw_zs_runs: the stream's runs cut at the row
+// ends, so that a row is drawn without decoding the rows before it.
+struct TShadowRuns {
+    struct TRun {
+        uint16_t col, len; // the first column, and the run's pixels from it (at least one)
+    };
+    std::vector<TRun> runs;     // row after row, left to right
+    std::vector<uint32_t> rows; // dy + 1 entries: row r's runs are runs[rows[r] .. rows[r + 1])
+    size_t bytes() const { return runs.size() * sizeof(TRun) + rows.size() * sizeof(uint32_t); }
+};
+// An 'S' picture (image of size bytes, dx x dy) in runs; false, with nothing made, when its codes
+// end before its pixels do.
+bool make_shadow_runs(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
+                      TShadowRuns& made);
+// What draw_zs_565 (form565) or draw_zs_555 draws, from the picture in runs.
+void draw_zs_runs(const TShadowRuns& made, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                  uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff,
+                  bool form565);
 
 // Wrap-around and see-through.
 // A 'Z' picture's pixels in blocks of eight columns (those from a multiple of eight holding a
