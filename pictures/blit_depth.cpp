@@ -375,8 +375,10 @@ const uint32_t* TZColourRuns::find_places(int32_t pitch) const {
     };
     for (size_t i = 0; i < blocks.size(); ++i) {
         const TBlock& b = blocks[i];
+        const size_t n = side_by_side(i);
         places[i] = uint32_t(b.row) * uint32_t(pitch) + 2 * uint32_t(b.x) +
-                    (b.joined ? kJoined : 0) + (side_by_side(i) == 4 ? kFourJoined : 0);
+                    (b.joined ? kJoined : 0) + (n == 3 ? kThreeJoined : 0) +
+                    (n == 4 ? kFourJoined : 0);
     }
     places_pitch = pitch;
     return places.data();

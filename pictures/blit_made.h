@@ -164,6 +164,13 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
                         d += 32;
                         return;
                     }
+                    if (place & TZColourRuns::kThreeJoined) {
+                        DrawBlockMade<write_depth>(dst + 16, c + 16, d + 16, zpitch, z);
+                        at += 3;
+                        c += 24;
+                        d += 24;
+                        return;
+                    }
                     at += 2;
                     c += 16;
                     d += 16;

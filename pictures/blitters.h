@@ -77,16 +77,17 @@ struct TZColourRuns {
     std::vector<uint16_t> depths;  // eight per block, 0x8000 where no pixel
     std::vector<uint32_t> rows; // dy + 1 entries: row r's blocks are blocks[rows[r] .. rows[r + 1])
     // Each block's place in a layer of places_pitch bytes a row: its bytes from the picture's
-    // column 0 in row 0 (below 2^31, kPlaceBytes), plus 1 when it is joined to the next and
-    // kFourJoined when the next three follow it side by side too. Found again whenever the
-    // picture is drawn into a layer of another pitch (places_for), so that a block's address is
-    // one add.
+    // column 0 in row 0 (below 2^30, kPlaceBytes), plus 1 when it is joined to the next, and
+    // kThreeJoined or kFourJoined when exactly the next one or at least the next three after
+    // that follow it side by side too. Found again whenever the picture is drawn into a layer of
+    // another pitch (places_for), so that a block's address is one add.
     static constexpr uint32_t kJoined = 1;
+    static constexpr uint32_t kThreeJoined = 0x40000000u;
     static constexpr uint32_t kFourJoined = 0x80000000u;
-    static constexpr uint32_t kPlaceBytes = 0x7FFFFFFEu;
+    static constexpr uint32_t kPlaceBytes = 0x3FFFFFFEu;
     mutable std::vector<uint32_t> places; // one per block
     mutable int32_t places_pitch = 0;     // 0: not found yet
-    // The places in a layer of pitch bytes a row; nil when they do not fit in 31 bits (or there
+    // The places in a layer of pitch bytes a row; nil when they do not fit in 30 bits (or there
     // are no blocks).
     const uint32_t* places_for(int32_t pitch) const {
         return pitch == places_pitch && pitch > 0 ? places.data() : find_places(pitch);
