@@ -192,7 +192,7 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
             step();
     }
     // Whether DrawRows may be used for a layer of pitch bytes a row: the blocks' places in it
-    // fit in 32 bits.
+    // fit below their marks (TZColourRuns::kPlaceBytes).
     bool WholeRows(int32_t pitch) const { return made.places_for(pitch) != nullptr; }
     [[gnu::always_inline]] void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
                                          int32_t zpitch) const;
