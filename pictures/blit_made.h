@@ -194,8 +194,8 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
     // Whether DrawRows may be used for a layer of pitch bytes a row: the blocks' places in it
     // fit below their marks (TZColourRuns::kPlaceBytes).
     bool WholeRows(int32_t pitch) const { return made.places_for(pitch) != nullptr; }
-    [[gnu::always_inline]] void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
-                                         int32_t zpitch) const;
+    [[gnu::always_inline]] inline void DrawRows(int32_t r0, int32_t h, uint16_t* row0,
+                                                int32_t pitch, int32_t zpitch) const;
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
         if (!(blocks[j].lanes >> k & 1)) return false;
         colour = colours[8 * size_t(j) + size_t(k)];
@@ -230,8 +230,8 @@ __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, 
 }
 
 template <bool write_depth, bool wide>
-void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
-                                              int32_t zpitch) const {
+inline void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, uint16_t* row0,
+                                                     int32_t pitch, int32_t zpitch) const {
     if constexpr (!wide)
         if (wide_made_blocks()) {
             DrawMadeRowsWide<write_depth>(made, zdef, r0, h, row0, pitch, zpitch);
