@@ -177,23 +177,33 @@ struct OpZS : TOpBase {
     int32_t oy;
     int32_t v = 0;
     void BeginRow(int32_t r) { v = zoff + std::max(0, -oy - (r + 1)); }
-    void Shadow(uint16_t* d, int32_t n) {
+    void Shadow(uint16_t* d, int32_t n) { Shadow(d, n, n); }
+    // A run of n pixels at d, the first room of which (room >= n) may be read and written back
+    // as they were: the run's last pixels, fewer than eight, are then drawn at once as well.
+    [[gnu::always_inline]] void Shadow(uint16_t* d, int32_t n, int32_t room) {
         // Without branches: which pixels of a run lie in front is not foreseeable. Eight pixels
         // at a time; v is never negative, so v >= e is the same test as min(v, 0xFFFF) >= e.
         const TEightPixels front8 = TEightPixels{} + uint16_t(std::min(v, 0xFFFF));
         const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
         const TEightPixels mask8 = TEightPixels{} + mask;
-        int32_t i = 0;
-        for (; i + 8 <= n; i += 8) {
+        auto eight = [&](int32_t i, const TEightPixels& lanes) __attribute__((always_inline)) {
             uint8_t* cp = reinterpret_cast<uint8_t*>(d + i);
             TEightPixels c, e;
             std::memcpy(&c, cp, 16);
             std::memcpy(&e, cp + zpitch, 16);
-            const auto front = reinterpret_cast<TEightPixels>(front8 >= e);
+            const auto front = reinterpret_cast<TEightPixels>(front8 >= e) & lanes;
             e &= ~front | low8;
             c = (c & ~front) | (((c & mask8) >> 1) & front);
             std::memcpy(cp, &c, 16);
             std::memcpy(cp + zpitch, &e, 16);
+        };
+        int32_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            eight(i, ~TEightPixels{});
+        if (i < n && room - i >= 8) {
+            const TEightSigned lane = {0, 1, 2, 3, 4, 5, 6, 7};
+            eight(i, reinterpret_cast<TEightPixels>(lane < (TEightSigned{} + int16_t(n - i))));
+            return;
         }
         for (; i < n; ++i) {
             uint16_t& e = Depth(d + i, zpitch);

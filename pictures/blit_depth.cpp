@@ -365,10 +365,20 @@ const uint32_t* TZColourRuns::find_places(int32_t pitch) const {
         return nullptr;
     // The farthest place: the last row's start plus a block's columns at most 65535 + 8 on.
     const uint64_t far = uint64_t(blocks.back().row) * uint64_t(pitch) + 2 * (uint64_t(65535) + 8);
-    if (far > UINT32_MAX) return nullptr;
+    if (far > kPlaceBytes) return nullptr;
+    // How many blocks from i on lie side by side in its row, up to four.
+    auto side_by_side = [&](size_t i) {
+        size_t n = 1;
+        while (n < 4 && blocks[i + n - 1].joined)
+            ++n;
+        return n;
+    };
     for (size_t i = 0; i < blocks.size(); ++i) {
         const TBlock& b = blocks[i];
-        places[i] = uint32_t(b.row) * uint32_t(pitch) + 2 * uint32_t(b.x) + (b.joined ? 1 : 0);
+        const size_t n = side_by_side(i);
+        places[i] = uint32_t(b.row) * uint32_t(pitch) + 2 * uint32_t(b.x) +
+                    (b.joined ? kJoined : 0) + (n == 3 ? kThreeJoined : 0) +
+                    (n == 4 ? kFourJoined : 0);
     }
     places_pitch = pitch;
     return places.data();
@@ -418,6 +428,65 @@ void draw_a2_555_zed2(const uint8_t* image, uint8_t* surface, int32_t pitch, int
                       uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff) {
     DrawAZ<true>(image, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zoff,
                  kMasks555);
+}
+
+bool make_shadow_runs(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
+                      TShadowRuns& made) {
+    made = TShadowRuns{};
+    const uint64_t total = uint64_t(dx) * dy;
+    made.rows.reserve(size_t(dy) + 1);
+    made.rows.push_back(0);
+    uint64_t at = 0; // pixels the codes read so far cover
+    size_t pos = 0;
+    while (at < total) {
+        if (pos >= size) {
+            made = TShadowRuns{};
+            return false;
+        }
+        const uint8_t b = image[pos++];
+        const uint64_t end = std::min<uint64_t>(at + (b & 0x7F), total);
+        // A run crossing row ends is cut at each; the rows it passes are closed.
+        while (at < end) {
+            const uint64_t row_end = (at / dx + 1) * dx;
+            const uint64_t stop = std::min(end, row_end);
+            if (b & 0x80) made.runs.push_back({uint16_t(at % dx), uint16_t(stop - at)});
+            at = stop;
+            if (at == row_end) made.rows.push_back(uint32_t(made.runs.size()));
+        }
+    }
+    return true;
+}
+
+void draw_zs_runs(const TShadowRuns& made, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                  uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff,
+                  bool form565) {
+    TVisible v;
+    if (made.rows.size() != size_t(dy) + 1 ||
+        !ClipStream(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v))
+        return;
+    OpZS op;
+    op.mask = form565 ? kMasks565.half : kMasks555.half;
+    op.zpitch = zpitch;
+    op.zoff = zoff;
+    op.oy = oy;
+    const int32_t cl = v.cl, cr = v.cl + v.w;
+    // The window's columns right of a run may be read and written back as they were: the
+    // picture column the window ends at.
+    const int32_t window_right = int32_t(int64_t(wx1) + wdx - v.L);
+    const TShadowRuns::TRun* const runs = made.runs.data();
+    for (int32_t i = 0; i < v.h; ++i) {
+        const int32_t r = v.rt + i;
+        op.BeginRow(r);
+        // The layer pixel of the first visible column in this row.
+        uint16_t* const row = PixelAt(surface, pitch, v.L + cl, v.T + r);
+        for (uint32_t j = made.rows[size_t(r)], end = made.rows[size_t(r) + 1]; j < end; ++j) {
+            if (runs[j].col >= cr) break;
+            const int32_t from = std::max<int32_t>(runs[j].col, cl);
+            const int32_t to = std::min<int32_t>(runs[j].col + runs[j].len, cr);
+            if (from < to) op.Shadow(row + (from - cl), to - from, window_right - from);
+        }
+    }
 }
 
 void draw_zs_565(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,

@@ -148,14 +148,29 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
         // The address picture row 0 would have: only ever added to, to reach the rows drawn.
         const uintptr_t origin =
             reinterpret_cast<uintptr_t>(row0) - uintptr_t(std::ptrdiff_t(r0) * pitch);
-        auto step = [&] {
+        auto step = [&]() __attribute__((always_inline)) {
             const uint32_t place = *at;
-            uint16_t* const dst = reinterpret_cast<uint16_t*>(origin + (place & ~1u));
+            uint16_t* const dst =
+                reinterpret_cast<uint16_t*>(origin + (place & TZColourRuns::kPlaceBytes));
             if constexpr (wide) {
-                // A block and the one joined to it lie next to each other in the colours and
+                // A block and the ones joined to it lie next to each other in the colours and
                 // depths made too.
-                if (place & 1) {
+                if (place & TZColourRuns::kJoined) {
                     DrawBlockMade<write_depth>(dst, c, d, zpitch, z2);
+                    if (place & TZColourRuns::kFourJoined) {
+                        DrawBlockMade<write_depth>(dst + 16, c + 16, d + 16, zpitch, z2);
+                        at += 4;
+                        c += 32;
+                        d += 32;
+                        return;
+                    }
+                    if (place & TZColourRuns::kThreeJoined) {
+                        DrawBlockMade<write_depth>(dst + 16, c + 16, d + 16, zpitch, z);
+                        at += 3;
+                        c += 24;
+                        d += 24;
+                        return;
+                    }
                     at += 2;
                     c += 16;
                     d += 16;
@@ -168,18 +183,19 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
             d += 8;
         };
         while (at < unasked) {
-            // The joined mark's byte makes no difference to the line asked for.
-            FetchBlockAhead(reinterpret_cast<const uint16_t*>(origin + at[kBlocksAhead]), zpitch);
+            FetchBlockAhead(reinterpret_cast<const uint16_t*>(
+                                origin + (at[kBlocksAhead] & TZColourRuns::kPlaceBytes)),
+                            zpitch);
             step();
         }
         while (at < last)
             step();
     }
     // Whether DrawRows may be used for a layer of pitch bytes a row: the blocks' places in it
-    // fit in 32 bits.
+    // fit below their marks (TZColourRuns::kPlaceBytes).
     bool WholeRows(int32_t pitch) const { return made.places_for(pitch) != nullptr; }
-    [[gnu::always_inline]] void DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
-                                         int32_t zpitch) const;
+    [[gnu::always_inline]] inline void DrawRows(int32_t r0, int32_t h, uint16_t* row0,
+                                                int32_t pitch, int32_t zpitch) const;
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
         if (!(blocks[j].lanes >> k & 1)) return false;
         colour = colours[8 * size_t(j) + size_t(k)];
@@ -214,8 +230,8 @@ __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, 
 }
 
 template <bool write_depth, bool wide>
-void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, uint16_t* row0, int32_t pitch,
-                                              int32_t zpitch) const {
+inline void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, uint16_t* row0,
+                                                     int32_t pitch, int32_t zpitch) const {
     if constexpr (!wide)
         if (wide_made_blocks()) {
             DrawMadeRowsWide<write_depth>(made, zdef, r0, h, row0, pitch, zpitch);

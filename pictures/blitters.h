@@ -77,11 +77,17 @@ struct TZColourRuns {
     std::vector<uint16_t> depths;  // eight per block, 0x8000 where no pixel
     std::vector<uint32_t> rows; // dy + 1 entries: row r's blocks are blocks[rows[r] .. rows[r + 1])
     // Each block's place in a layer of places_pitch bytes a row: its bytes from the picture's
-    // column 0 in row 0, plus 1 when it is joined to the next. Found again whenever the picture
-    // is drawn into a layer of another pitch (places_for), so that a block's address is one add.
+    // column 0 in row 0 (below 2^30, kPlaceBytes), plus 1 when it is joined to the next, and
+    // kThreeJoined or kFourJoined when exactly the next one or at least the next three after
+    // that follow it side by side too. Found again whenever the picture is drawn into a layer of
+    // another pitch (places_for), so that a block's address is one add.
+    static constexpr uint32_t kJoined = 1;
+    static constexpr uint32_t kThreeJoined = 0x40000000u;
+    static constexpr uint32_t kFourJoined = 0x80000000u;
+    static constexpr uint32_t kPlaceBytes = 0x3FFFFFFEu;
     mutable std::vector<uint32_t> places; // one per block
     mutable int32_t places_pitch = 0;     // 0: not found yet
-    // The places in a layer of pitch bytes a row; nil when they do not fit in 32 bits (or there
+    // The places in a layer of pitch bytes a row; nil when they do not fit in 30 bits (or there
     // are no blocks).
     const uint32_t* places_for(int32_t pitch) const {
         return pitch == places_pitch && pitch > 0 ? places.data() : find_places(pitch);
@@ -137,6 +143,25 @@ void draw_zs_565(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t 
 void draw_zs_555(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
                  int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
                  uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
+// An 'S' picture's shadow runs, row by row, for draw_zs_runs: the stream's runs cut at the row
+// ends, so that a row is drawn without decoding the rows before it.
+struct TShadowRuns {
+    struct TRun {
+        uint16_t col, len; // the first column, and the run's pixels from it (at least one)
+    };
+    std::vector<TRun> runs;     // row after row, left to right
+    std::vector<uint32_t> rows; // dy + 1 entries: row r's runs are runs[rows[r] .. rows[r + 1])
+    size_t bytes() const { return runs.size() * sizeof(TRun) + rows.size() * sizeof(uint32_t); }
+};
+// An 'S' picture (image of size bytes, dx x dy) in runs; false, with nothing made, when its codes
+// end before its pixels do.
+bool make_shadow_runs(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
+                      TShadowRuns& made);
+// What draw_zs_565 (form565) or draw_zs_555 draws, from the picture in runs.
+void draw_zs_runs(const TShadowRuns& made, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                  uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff,
+                  bool form565);
 
 // Wrap-around and see-through.
 // A 'Z' picture's pixels in blocks of eight columns (those from a multiple of eight holding a

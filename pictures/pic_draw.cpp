@@ -160,6 +160,7 @@ TPic::~TPic() {
     for (const TZColours& e : zcolours)
         ZColourBytes -= KeptBytes(e);
     if (zblocks) ZColourBytes -= zblocks->bytes();
+    if (sruns) ZColourBytes -= sruns->bytes();
 }
 
 const TZBlocks* TPic::z_blocks() const {
@@ -177,6 +178,23 @@ const TZBlocks* TPic::z_blocks() const {
     ZColourBytes += made->bytes();
     zblocks = std::move(made);
     return zblocks.get();
+}
+
+const TShadowRuns* TPic::shadow_runs() const {
+    if (sruns) return sruns.get();
+    if (typ != 'S' || !data || sruns_refused) return nullptr;
+    // The runs take at least their rows' table.
+    const size_t need = (size_t(dy) + 1) * sizeof(uint32_t);
+    if (ZColourBytes + need > kZColourBudget) return nullptr;
+    auto made = std::make_unique<TShadowRuns>();
+    if (!make_shadow_runs(data.get(), dx, dy, size_t(std::max(size, 0)), *made) ||
+        ZColourBytes + made->bytes() > kZColourBudget) {
+        sruns_refused = true;
+        return nullptr;
+    }
+    ZColourBytes += made->bytes();
+    sruns = std::move(made);
+    return sruns.get();
 }
 
 const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
@@ -293,8 +311,12 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
                                                              oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
         break;
     case 'S':
-        (PixForm565 ? draw_zs_565 : draw_zs_555)(img, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1,
-                                                 c.wy1, c.wdx, c.wdy, z);
+        if (const TShadowRuns* runs = c.wdx > 0 ? shadow_runs() : nullptr)
+            draw_zs_runs(*runs, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
+                         PixForm565);
+        else
+            (PixForm565 ? draw_zs_565 : draw_zs_555)(img, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1,
+                                                     c.wy1, c.wdx, c.wdy, z);
         break;
     case 'X':
         DrawX(*this, s, pitch, p, x, y, c);

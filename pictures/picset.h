@@ -96,6 +96,11 @@ public:
     const TZBlocks* z_blocks() const;
     mutable std::unique_ptr<TZBlocks> zblocks;
     mutable bool zblocks_refused = false; // made once and not kept: not made again
+    // An 'S' picture's shadow runs, made when first drawn within the same budget; nil when not
+    // kept (the blitter then decodes the stream).
+    const TShadowRuns* shadow_runs() const;
+    mutable std::unique_ptr<TShadowRuns> sruns;
+    mutable bool sruns_refused = false;
 };
 
 // While one lives, the palettes pictures are drawn through are taken to hold still: each is

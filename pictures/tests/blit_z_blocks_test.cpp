@@ -116,6 +116,11 @@ const TCase kCases[] = {
     {"outside", 29, 9, 70, 10, Rect(0, 0, kLw, kLh), 30, 0, kLw, kLh, 20, false},
     {"offset with a high byte of its own", 29, 9, 10, 10, Rect(0, 0, kLw, kLh), 17, 2, kLw, kLh,
      0x2F3, true},
+    // Four blocks side by side and a fifth, the last reaching the layer's right edge.
+    {"five blocks a row, to the right edge", 37, 9, 3, 10, Rect(0, 0, kLw, kLh), 0, 0, kLw, kLh, 20,
+     true},
+    // Three blocks side by side, drawn at once.
+    {"three blocks a row", 21, 9, 10, 10, Rect(0, 0, kLw, kLh), 0, 0, kLw, kLh, 20, true},
 };
 
 // What a blitter did: the layer's elements, or the error it raised.
@@ -262,7 +267,7 @@ TEST(ZBlocks, ColoursMadeReadyDrawAlikeInLayersOfEveryPitchInTurn) {
     }
 }
 
-TEST(ZBlocks, BlockPlacesFollowThePitchAndAreRefusedPast32Bits) {
+TEST(ZBlocks, BlockPlacesFollowThePitchAndAreRefusedPast30Bits) {
     // One pixel a row at column 9 of 40,000 rows: one block a row, at column 8. Its places are
     // row * pitch + 16 bytes for a pitch they fit, none for one they do not (the drawing then
     // goes block by block), and right again for the first pitch.
@@ -276,7 +281,7 @@ TEST(ZBlocks, BlockPlacesFollowThePitchAndAreRefusedPast32Bits) {
     ASSERT_TRUE(make_z_colours(image.data(), 10, uint16_t(kRows), image.size(), pal.data(), runs));
     for (const int32_t pitch : {80, 1 << 17, 96, 80}) {
         const uint32_t* places = runs.places_for(pitch);
-        if (int64_t(kRows - 1) * pitch + 16 > int64_t(UINT32_MAX)) {
+        if (int64_t(kRows - 1) * pitch + 16 > int64_t(TZColourRuns::kPlaceBytes)) {
             EXPECT_EQ(places, nullptr) << pitch;
             continue;
         }
