@@ -245,11 +245,27 @@ std::array<uint8_t, 8> bytes_of(uint64_t word) {
     return b;
 }
 
-// The vehicle indices of a hex for the directions first..last (each 0..6). The neighbourhood is
-// read once for all of them: the terrain factor and the impassable test do not depend on the
-// direction, only the slope class does.
-void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
-    thex& h = hexes[yh][xh];
+// What the vehicle indices of a hex read of each hex of its neighbourhood (the hex and its six
+// neighbours): nothing of a hex off the map.
+struct tvehicle_input {
+    bool on_map = false;
+    bool impassable = false; // on foot: people index neschudne
+    uint8_t factor = 0;      // terrain_factor
+    uint8_t svah = 0;
+};
+
+tvehicle_input vehicle_input(const thex& n) {
+    return {true, n.terenprolidi == neschudne, static_cast<uint8_t>(terrain_factor(n.teren)),
+            n.svah};
+}
+
+// The neighbourhood of a hex: its six neighbours by direction, then the hex itself.
+using tvehicle_inputs = std::array<tvehicle_input, 7>;
+
+// The vehicle indices of hex h for the directions first..last (each 0..6) from the inputs of its
+// neighbourhood: the terrain factor and the impassable test do not depend on the direction, only
+// the slope class does, and the sums and maxima take the hexes in any order.
+void vehicle_terrain_of(thex& h, const tvehicle_inputs& in, int32_t first, int32_t last) {
     auto fill = [&](uint16_t v) {
         for (int32_t s = first; s <= last; ++s)
             h.terenproauta[static_cast<size_t>(s)] = v;
@@ -263,40 +279,20 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
     constexpr uint64_t not_free_slot = ~(uint64_t{0xFF} << 48);
     uint64_t up = 0, down = 0;
     int32_t sum = 0, count = 0;
-    // False when the hex can be driven on by none: some hex of the seven is impassable on foot.
-    const auto take = [&](const thex& n, bool itself) {
-        if (n.terenprolidi == neschudne) return false;
-        sum += terrain_factor(n.teren);
-        ++count;
-        if (n.svah < 8) return true; // no steepness: no share
-        const uint64_t n_up = shares.up[n.svah];
-        up = byte_maxima(up, itself ? n_up & not_free_slot : n_up);
-        down = byte_maxima(down, shares.down[n.svah]);
-        return true;
-    };
-    bool passable = true;
-    const tmap& m = *map;
-    const auto y = static_cast<size_t>(yh);
-    if (yh > m.hminy && yh < m.hmaxy && yh + 1 < maxhexrows && xh > m.hminx[y - 1] &&
-        xh <= m.hmaxx[y - 1] && xh > m.hminx[y] && xh < m.hmaxx[y] && xh >= m.hminx[y + 1] &&
-        xh < m.hmaxx[y + 1]) {
-        // All six neighbours lie on the map (directions 5 and 0 in the row above, 4 and 1 in
-        // the hex's row, 3 and 2 below); the sums and maxima take them in any order.
-        const thex* above = hexes[yh - 1];
-        const thex* row = hexes[yh];
-        const thex* below = hexes[yh + 1];
-        passable = take(above[xh - 1], false) && take(above[xh], false) &&
-                   take(row[xh - 1], false) && take(row[xh + 1], false) && take(below[xh], false) &&
-                   take(below[xh + 1], false) && take(row[xh], true);
-    } else {
-        for (size_t i = 0; i <= 6 && passable; ++i) {
-            const int32_t nx = xh + dxh[i], ny = yh + dyh[i];
-            if (!invalid_hex(nx, ny)) passable = take(hexes[ny][nx], i == 6);
+    for (size_t i = 0; i < in.size(); ++i) {
+        const tvehicle_input& n = in[i];
+        if (!n.on_map) continue;
+        // Some hex of the seven impassable on foot: the hex can be driven on by none.
+        if (n.impassable) {
+            fill(neprujezdne);
+            return;
         }
-    }
-    if (!passable) {
-        fill(neprujezdne);
-        return;
+        sum += n.factor;
+        ++count;
+        if (n.svah < 8) continue; // no steepness: no share
+        const uint64_t n_up = shares.up[n.svah];
+        up = byte_maxima(up, i == 6 ? n_up & not_free_slot : n_up);
+        down = byte_maxima(down, shares.down[n.svah]);
     }
     const int32_t k = sum * 4 / count;
     if ((up | down) == 0) { // no slope anywhere: class 0 every way
@@ -315,6 +311,16 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
         }
         h.terenproauta[s] = static_cast<uint16_t>(k + 64 * cls);
     }
+}
+
+// The vehicle indices of map hex (xh, yh) for the directions first..last.
+void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
+    tvehicle_inputs in;
+    for (size_t i = 0; i <= 6; ++i) {
+        const int32_t nx = xh + dxh[i], ny = yh + dyh[i];
+        if (!invalid_hex(nx, ny)) in[i] = vehicle_input(hexes[ny][nx]);
+    }
+    vehicle_terrain_of(hexes[yh][xh], in, first, last);
 }
 
 // Every direction's vehicle index of a hex; nothing off the map.
@@ -391,10 +397,40 @@ template <class Fn> void for_disc(int32_t x, int32_t y, int32_t r, Fn fn) {
 
 } // namespace
 
+namespace {
+
+// The vehicle indices of every map hex within distance r of (x, y), for a radius of the table:
+// the inputs of the square around them are read once, not seven times over.
+void vehicle_terrain_in_disc(int32_t x, int32_t y, int32_t r) {
+    constexpr int32_t widest = 2 * (kDiscRadii + 1) + 1;
+    const int32_t reach = r + 1, width = 2 * reach + 1;
+    std::array<tvehicle_input, static_cast<size_t>(widest * widest)> square;
+    const auto at = [&](int32_t dx, int32_t dy) -> tvehicle_input& {
+        return square[static_cast<size_t>((dy + reach) * width + dx + reach)];
+    };
+    for (int32_t dy = -reach; dy <= reach; ++dy)
+        for (int32_t dx = -reach; dx <= reach; ++dx)
+            at(dx, dy) = invalid_hex(x + dx, y + dy) ? tvehicle_input{}
+                                                     : vehicle_input(hexes[y + dy][x + dx]);
+    for_disc(x, y, r, [&](int32_t xx, int32_t yy) {
+        if (invalid_hex(xx, yy)) return;
+        tvehicle_inputs in;
+        for (size_t i = 0; i <= 6; ++i)
+            in[i] = at(xx - x + dxh[i], yy - y + dyh[i]);
+        vehicle_terrain_of(hexes[yy][xx], in, 0, 6);
+    });
+}
+
+} // namespace
+
 void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
     for_disc(x, y, r, [](int32_t xx, int32_t yy) { spocti_teren_pro_lidi(xx, yy); });
-    for_disc(x, y, r + 1,
-             [](int32_t xx, int32_t yy) { spocti_teren_pro_auta_vsech_smeru(xx, yy); });
+    // The vehicle indices read the people indices just made, and nothing reads what they write.
+    if (r >= 0 && r + 1 <= kDiscRadii)
+        vehicle_terrain_in_disc(x, y, r + 1);
+    else
+        for_disc(x, y, r + 1,
+                 [](int32_t xx, int32_t yy) { spocti_teren_pro_auta_vsech_smeru(xx, yy); });
 }
 
 void nastav_vsechno() {
