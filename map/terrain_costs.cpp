@@ -263,9 +263,11 @@ tvehicle_input vehicle_input(const thex& n) {
 using tvehicle_inputs = std::array<tvehicle_input, 7>;
 
 // The vehicle indices of hex h for the directions first..last (each 0..6) from the inputs of its
-// neighbourhood: the terrain factor and the impassable test do not depend on the direction, only
-// the slope class does, and the sums and maxima take the hexes in any order.
-void vehicle_terrain_of(thex& h, const tvehicle_inputs& in, int32_t first, int32_t last) {
+// neighbourhood, input(i) for the neighbour in direction i and input(6) for h: the terrain factor
+// and the impassable test do not depend on the direction, only the slope class does, and the sums
+// and maxima take the hexes in any order.
+template <class Input>
+void vehicle_terrain_of(thex& h, Input&& input, int32_t first, int32_t last) {
     auto fill = [&](uint16_t v) {
         for (int32_t s = first; s <= last; ++s)
             h.terenproauta[static_cast<size_t>(s)] = v;
@@ -279,8 +281,8 @@ void vehicle_terrain_of(thex& h, const tvehicle_inputs& in, int32_t first, int32
     constexpr uint64_t not_free_slot = ~(uint64_t{0xFF} << 48);
     uint64_t up = 0, down = 0;
     int32_t sum = 0, count = 0;
-    for (size_t i = 0; i < in.size(); ++i) {
-        const tvehicle_input& n = in[i];
+    for (size_t i = 0; i <= 6; ++i) {
+        const tvehicle_input& n = input(i);
         if (!n.on_map) continue;
         // Some hex of the seven impassable on foot: the hex can be driven on by none.
         if (n.impassable) {
@@ -320,7 +322,8 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
         const int32_t nx = xh + dxh[i], ny = yh + dyh[i];
         if (!invalid_hex(nx, ny)) in[i] = vehicle_input(hexes[ny][nx]);
     }
-    vehicle_terrain_of(hexes[yh][xh], in, first, last);
+    vehicle_terrain_of(
+        hexes[yh][xh], [&](size_t i) -> const tvehicle_input& { return in[i]; }, first, last);
 }
 
 // Every direction's vehicle index of a hex; nothing off the map.
@@ -405,19 +408,30 @@ void vehicle_terrain_in_disc(int32_t x, int32_t y, int32_t r) {
     constexpr int32_t widest = 2 * (kDiscRadii + 1) + 1;
     const int32_t reach = r + 1, width = 2 * reach + 1;
     std::array<tvehicle_input, static_cast<size_t>(widest * widest)> square;
-    const auto at = [&](int32_t dx, int32_t dy) -> tvehicle_input& {
-        return square[static_cast<size_t>((dy + reach) * width + dx + reach)];
-    };
-    for (int32_t dy = -reach; dy <= reach; ++dy)
+    for (int32_t dy = -reach; dy <= reach; ++dy) {
+        tvehicle_input* row = &square[static_cast<size_t>(dy + reach) * static_cast<size_t>(width) +
+                                      static_cast<size_t>(reach)];
+        const int32_t yy = y + dy;
+        // The row's map hexes; the others hold nothing.
+        int32_t from = 1, to = 0;
+        if (map && yy >= map->hminy && yy <= map->hmaxy && yy < maxhexrows) {
+            from = std::max(-reach, map->hminx[static_cast<size_t>(yy)] - x);
+            to = std::min(reach, map->hmaxx[static_cast<size_t>(yy)] - x);
+        }
         for (int32_t dx = -reach; dx <= reach; ++dx)
-            at(dx, dy) = invalid_hex(x + dx, y + dy) ? tvehicle_input{}
-                                                     : vehicle_input(hexes[y + dy][x + dx]);
+            row[dx] = dx >= from && dx <= to ? vehicle_input(hexes[yy][x + dx]) : tvehicle_input{};
+    }
+    std::array<ptrdiff_t, 7> around{};
+    for (size_t i = 0; i <= 6; ++i)
+        around[i] = ptrdiff_t{dyh[i]} * width + dxh[i];
     for_disc(x, y, r, [&](int32_t xx, int32_t yy) {
         if (invalid_hex(xx, yy)) return;
-        tvehicle_inputs in;
-        for (size_t i = 0; i <= 6; ++i)
-            in[i] = at(xx - x + dxh[i], yy - y + dyh[i]);
-        vehicle_terrain_of(hexes[yy][xx], in, 0, 6);
+        const tvehicle_input* centre =
+            &square[static_cast<size_t>(yy - y + reach) * static_cast<size_t>(width) +
+                    static_cast<size_t>(xx - x + reach)];
+        vehicle_terrain_of(
+            hexes[yy][xx], [&](size_t i) -> const tvehicle_input& { return centre[around[i]]; }, 0,
+            6);
     });
 }
 
