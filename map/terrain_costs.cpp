@@ -183,6 +183,31 @@ void spocti_teren_pro_lidi(int32_t xh, int32_t yh) {
     // The hex's centre node counts three times, the six around it once (none off the grid).
     const int32_t cx = 2 * xh - yh + 1, cy = xh + yh + 1;
     int32_t grass = 0, up = 0;
+    const auto take = [&](const tnode& node, int32_t weight) {
+        grass += weight * (node.trava1 & 15);
+        up += weight * (node.trava2 >> 6);
+    };
+    const tmap& m = *map;
+    // cy is at least 1 on the map: the rows around it have numbers.
+    const auto ry = static_cast<size_t>(cy);
+    if (cy > m.nminy && cy < m.nmaxy && cx > m.inminx && cx < m.inmaxx &&
+        cx - 1 >= m.nminx[ry - 1] && cx <= m.nmaxx[ry - 1] && cx - 1 >= m.nminx[ry] &&
+        cx + 1 <= m.nmaxx[ry] && cx >= m.nminx[ry + 1] && cx + 1 <= m.nmaxx[ry + 1]) {
+        // All seven nodes lie on the grid: directions 5 and 0 in the row above, 4, 6 and 1 in
+        // the centre's row, 3 and 2 below; the sums take them in any order.
+        const tnode* above = nodes[cy - 1];
+        const tnode* row = nodes[cy];
+        const tnode* below = nodes[cy + 1];
+        take(above[cx - 1], 1);
+        take(above[cx], 1);
+        take(row[cx - 1], 1);
+        take(row[cx], 3);
+        take(row[cx + 1], 1);
+        take(below[cx], 1);
+        take(below[cx + 1], 1);
+        h.terenprolidi = static_cast<uint8_t>(grass / 9 + 16 * (up / 9));
+        return;
+    }
     for (size_t n = 0; n <= 6; ++n) {
         const int32_t nx = cx + dxn[n], ny = cy + dyn[n];
         if (invalid_node(nx, ny)) continue;
@@ -247,11 +272,12 @@ std::array<uint8_t, 8> bytes_of(uint64_t word) {
 
 // What the vehicle indices of a hex read of each hex of its neighbourhood (the hex and its six
 // neighbours): nothing of a hex off the map.
+// No member initializers: the square of a circle's inputs is written whole before it is read.
 struct tvehicle_input {
-    bool on_map = false;
-    bool impassable = false; // on foot: people index neschudne
-    uint8_t factor = 0;      // terrain_factor
-    uint8_t svah = 0;
+    bool on_map;
+    bool impassable; // on foot: people index neschudne
+    uint8_t factor;  // terrain_factor
+    uint8_t svah;
 };
 
 tvehicle_input vehicle_input(const thex& n) {
@@ -317,7 +343,7 @@ void vehicle_terrain_of(thex& h, Input&& input, int32_t first, int32_t last) {
 
 // The vehicle indices of map hex (xh, yh) for the directions first..last.
 void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
-    tvehicle_inputs in;
+    tvehicle_inputs in{};
     for (size_t i = 0; i <= 6; ++i) {
         const int32_t nx = xh + dxh[i], ny = yh + dyh[i];
         if (!invalid_hex(nx, ny)) in[i] = vehicle_input(hexes[ny][nx]);
