@@ -1,13 +1,16 @@
 // The cost of one full game tick (DoGameTick) with 2,000, 10,000 and 20,000 humans on the largest
 // map the tables hold (321 x 400 hexes), per tick and per unit, on one core. A quarter of the
 // humans patrol between two hexes (path searches, steps, requests), the others idle in free mode
-// (work search, strolls, turns). Two references walk the same unit table: one reads two fields
-// of each unit, the other each unit's whole record (what a tick that touches every unit once
-// cannot do without); the tick's counter "ratio_to_records" is the median, over rounds that run
-// both back to back in the same process, of the tick's processor time over that of the
-// whole-record pass, so that a shared machine's load moves both sides alike. Goal: 20,000 units in
-// under 10 ms per tick. A battle of 2,000 armed humans, two sides in pairs two hexes apart, each
-// ordered to attack its neighbour, runs the weapons, the attack queue and the dying as well.
+// (work search, strolls, turns). A patrol steps out and back in nineteen ticks, and the ticks of
+// its steps cost several times those between, so every figure is a mean over whole cycles: the
+// timed loop runs five cycles, and each round of the ratio below one. Two references walk
+// the same unit table: one reads two fields of each unit, the other each unit's whole record
+// (what a tick that touches every unit once cannot do without); the tick's counter
+// "ratio_to_records" is the median, over rounds that run both back to back in the same process,
+// of the tick's processor time over that of the whole-record pass, so that a shared machine's
+// load moves both sides alike. Goal: 20,000 units in under 10 ms per tick. A battle of 2,000 armed
+// humans, two sides in pairs two hexes apart, each ordered to attack its neighbour, runs the
+// weapons, the attack queue and the dying as well.
 #include "map/hex_map.h"
 #include "map/unit_stats.h"
 #include "rules/unit_classes.h"
@@ -102,6 +105,9 @@ double seconds_of(const std::function<void()>& f, int32_t n) {
     return (thread_seconds() - t0) / n;
 }
 
+// Ticks of a patrol's step out and back, and the cycles the timed loop runs.
+constexpr int32_t kCycleTicks = 19, kTimedCycles = 5;
+
 void BM_GameTick(benchmark::State& state) {
     const auto units = static_cast<int32_t>(state.range(0));
     std::unique_ptr<test::TGameWorld> w = make_world(units);
@@ -117,7 +123,7 @@ void BM_GameTick(benchmark::State& state) {
                 DoGameTick();
                 w->calls.clear();
             },
-            2);
+            kCycleTicks);
         const double records_s =
             seconds_of([] { benchmark::DoNotOptimize(read_whole_records()); }, 20);
         ratios.push_back(tick_s / records_s);
@@ -129,7 +135,12 @@ void BM_GameTick(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * units,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_GameTick)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameTick)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Iterations(kCycleTicks* kTimedCycles)
+    ->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<test::TGameWorld> make_battle(int32_t units) {
     auto w = std::make_unique<test::TGameWorld>(kCols, kRows, 4242);

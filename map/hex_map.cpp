@@ -96,7 +96,7 @@ tmap* map_create(uint16_t dx, uint16_t dy) {
     fresh.sec_x = -1;
     fresh.sec_y = -1;
     // Cells for the rows the map has, the whole table width each, as the hex rows.
-    const size_t cells = (size_t{m.hmaxy} + 1) * maxhexcols;
+    const size_t cells = (size_t{m.hmaxy} + 1) * maxhexcols + fog_cells_slack;
     for (size_t g = 0; g < m.jakvidet_cells.size(); ++g) {
         m.jakvidet_cells[g] = std::make_unique<int32_t[]>(cells);
         m.bylovidet_cells[g] = std::make_unique<uint8_t[]>(cells);

@@ -136,6 +136,9 @@ extern tmap* map;
 extern thex** hexes;
 extern tnode** nodes;
 
+// Cells past the last row's: sight changes counts four cells at a time, and a run of a row may
+// end up to three cells short of its last group's end (map/fog_spans.h).
+constexpr size_t fog_cells_slack = 4;
 constexpr size_t hex_cell(int32_t x, int32_t y) {
     return static_cast<size_t>(y) * maxhexcols + static_cast<size_t>(x);
 }

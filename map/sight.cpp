@@ -4,6 +4,7 @@
 #include "map/fog_counts.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
+#include "map/fog_spans.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -345,19 +347,56 @@ struct alignas(128) twalk_set {
 };
 using twalk_codes = std::array<uint8_t, kept_code_bytes>;
 
+struct twalk_rows;
+
 // A kept walk (see tkept_walk) that a slot replayed is kept as the slot's codes, copied whole,
 // rather than gathered hex by hex into kept.hexes; used says which of the two holds it.
 struct tkept_codes {
     bool used = false;
     uint8_t rings = 0;
     twalk_codes codes{};
+    // The slot's rows, for the removal's check of whether the adding undoes it, which follows it
+    // before any other walk; none when not known.
+    const twalk_rows* rows = nullptr;
 };
 tkept_codes kept_codes;
 
+// The positions of rings 1..kept_rings again, row by row: row dy (-kept_rings..kept_rings) holds
+// the columns dx from disc_first_dx(dy) on, disc_width(dy) of them, at disc_row_start(dy).
+constexpr int32_t disc_rows = 2 * kept_rings + 1;
+constexpr int32_t disc_first_dx(int32_t dy) {
+    return dy < 0 ? -kept_rings : dy - kept_rings;
+}
+constexpr int32_t disc_width(int32_t dy) {
+    return disc_rows - (dy < 0 ? -dy : dy);
+}
+constexpr size_t disc_row_start(int32_t dy) {
+    size_t at = 0;
+    for (int32_t r = -kept_rings; r < dy; ++r)
+        at += static_cast<size_t>(disc_width(r));
+    return at;
+}
+constexpr size_t disc_cells = disc_row_start(kept_rings + 1);
+
+// A kept walk's sight row by row, for the replays whose changes pass no mark (map/fog_spans.h):
+// each row's run from the first position taking sight to the last, its cell from the centre's
+// and its groups, the groups' packed codes one after the other.
+struct twalk_rows {
+    struct trun {
+        int16_t cell; // from the centre's cell (hex_cell)
+        uint8_t groups;
+        uint8_t unused;
+    };
+    uint8_t runs = 0;
+    std::array<trun, disc_rows> run{};
+    std::array<uint8_t, (disc_cells + 3 * disc_rows) / 4 + 1> packs{};
+};
+
 // The slots, as many as four per unit of the table (at least 1024, at most 65536), made anew
-// when the table outgrows them; the codes of slot i are walk_codes[i].
+// when the table outgrows them; the codes of slot i are walk_codes[i] and walk_rows[i].
 std::vector<twalk_set> walk_sets;
 std::vector<twalk_codes> walk_codes;
+std::vector<twalk_rows> walk_rows;
 uint32_t walks_done = 0;
 bool walk_cache_busy = false;
 
@@ -384,6 +423,8 @@ size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
         walk_sets.resize(n / slot_ways);
         walk_codes.clear();
         walk_codes.resize(n);
+        walk_rows.clear();
+        walk_rows.resize(n);
     }
     uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) ^ static_cast<uint32_t>(x);
     k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl1);
@@ -409,6 +450,7 @@ size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
 struct tring_offsets {
     std::array<int8_t, positions_within(kept_rings)> dx, dy;
     std::array<int32_t, positions_within(kept_rings)> cell;
+    std::array<uint16_t, positions_within(kept_rings)> disc; // the position in twalk_rows
 };
 
 const tring_offsets& ring_offsets() {
@@ -420,11 +462,68 @@ const tring_offsets& ring_offsets() {
                 o.dx[at] = static_cast<int8_t>(x);
                 o.dy[at] = static_cast<int8_t>(y);
                 o.cell[at] = y * maxhexcols + x;
+                o.disc[at] = static_cast<uint16_t>(disc_row_start(y) +
+                                                   static_cast<size_t>(x - disc_first_dx(y)));
                 ++at;
             });
         return o;
     }();
     return offsets;
+}
+
+// Fills a slot's rows from its codes, the walk of `rings` rings.
+void make_walk_rows(const twalk_codes& codes, int32_t rings, twalk_rows& rows) {
+    const tring_offsets& o = ring_offsets();
+    std::array<uint8_t, disc_cells + 3> disc{}; // span_none past each row's end too
+    for (size_t at = 0; at < positions_within(rings); ++at) {
+        const auto code = static_cast<TWalkCode>((codes[at / 2] >> (at % 2 == 0 ? 0 : 4)) & 0xF);
+        if (code == TWalkCode::near_seen) disc[o.disc[at]] = span_near;
+        if (code == TWalkCode::far_seen) disc[o.disc[at]] = span_far;
+    }
+    rows.runs = 0;
+    size_t packed = 0;
+    for (int32_t dy = -kept_rings; dy <= kept_rings; ++dy) {
+        const size_t start = disc_row_start(dy);
+        int32_t first = 0, last = disc_width(dy) - 1;
+        while (first <= last && disc[start + static_cast<size_t>(first)] == span_none)
+            ++first;
+        while (last >= first && disc[start + static_cast<size_t>(last)] == span_none)
+            --last;
+        if (first > last) continue;
+        const int32_t groups = (last - first + 4) / 4;
+        rows.run[rows.runs++] = {static_cast<int16_t>(dy * maxhexcols + disc_first_dx(dy) + first),
+                                 static_cast<uint8_t>(groups), 0};
+        for (int32_t g = 0; g < groups; ++g) {
+            std::array<uint8_t, 4> four{};
+            for (int32_t i = 0; i < 4; ++i)
+                if (const int32_t at = first + 4 * g + i; at <= last)
+                    four[static_cast<size_t>(i)] = disc[start + static_cast<size_t>(at)];
+            rows.packs[packed++] = span_pack(four[0], four[1], four[2], four[3]);
+        }
+    }
+}
+
+// Calls fn(packs, cell, groups) for each run of the rows, cell being the map cell of its first
+// position for a walk from (xx, yy). Every position of a run that takes sight lies on the map.
+template <class Fn> void for_row_runs(const twalk_rows& rows, int32_t xx, int32_t yy, Fn&& fn) {
+    const auto centre = static_cast<ptrdiff_t>(hex_cell(xx, yy));
+    const uint8_t* packs = rows.packs.data();
+    for (size_t r = 0; r < rows.runs; ++r) {
+        const twalk_rows::trun& run = rows.run[r];
+        fn(packs, static_cast<size_t>(centre + run.cell), size_t{run.groups});
+        packs += run.groups;
+    }
+}
+
+// Whether every change of a replay of the rows from (xx, yy) passes no mark (span_clear).
+bool rows_clear(const twalk_rows& rows, int32_t xx, int32_t yy, const int32_t* counts,
+                bool removing) {
+    const TSpanTables& t = span_tables();
+    bool clear = true;
+    for_row_runs(rows, xx, yy, [&](const uint8_t* packs, size_t cell, size_t groups) {
+        clear = clear && span_clear(counts + cell, packs, groups, removing, t);
+    });
+    return clear;
 }
 
 // Calls on_hex(x, y, code) for every position of the kept walk, in walk order. A ring holds an
@@ -464,8 +563,21 @@ const std::array<uint8_t, 256>& seen_in_pair() {
 // replay_walk when the walk only changes counts (it keeps nothing and can make no discovery):
 // the near or far change of every position in line of sight, in walk order. A pair of
 // positions neither of which is in sight is passed over at once.
-void replay_fog_changes(const twalk_slot& s, const twalk_codes& codes, int32_t xx, int32_t yy,
-                        const TFogCells& cells, int32_t g, int32_t h1, int32_t h2) {
+void replay_fog_changes(const twalk_slot& s, const twalk_codes& codes, const twalk_rows& rows,
+                        int32_t xx, int32_t yy, const TFogCells& cells, int32_t g, int32_t h1,
+                        int32_t h2) {
+    // Sight put on or taken off whole, when no count of it passes a mark: row by row.
+    if ((h1 == 1 && h2 == 256) || (h1 == -1 && h2 == -256)) {
+        const bool removing = h1 < 0;
+        if (rows_clear(rows, xx, yy, cells.counts, removing)) {
+            const TSpanTables& t = span_tables();
+            for_row_runs(rows, xx, yy, [&](const uint8_t* packs, size_t cell, size_t groups) {
+                span_apply(cells.counts + cell, cells.seen + cell, cells.occupants + cell, packs,
+                           groups, removing, t);
+            });
+            return;
+        }
+    }
     const tring_offsets& o = ring_offsets();
     const std::array<uint8_t, 256>& seen = seen_in_pair();
     const auto centre = static_cast<ptrdiff_t>(hex_cell(xx, yy));
@@ -538,8 +650,9 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
             kept_codes.used = true;
             kept_codes.rings = slot.rings;
             kept_codes.codes = codes;
+            kept_codes.rows = &walk_rows[slot_number];
         } else if (!keep && !discovers)
-            replay_fog_changes(slot, codes, xx, yy, cells, g, h1, h2);
+            replay_fog_changes(slot, codes, walk_rows[slot_number], xx, yy, cells, g, h1, h2);
         else
             replay_walk(slot, codes, xx, yy, apply);
     } else {
@@ -564,6 +677,7 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
             slot.radar = radar;
             slot.rings = static_cast<uint8_t>(rings);
             slot.generation = generation;
+            make_walk_rows(codes, rings, walk_rows[slot_number]);
         }
     }
     if (keep) keep->valid = true;
@@ -694,6 +808,16 @@ bool kept_removal_cancels() {
     if (!silent_pair(cells, hex_cell(kept.x, kept.y), kept.x, kept.y, g, 256, viewers, shown,
                      [] { return true; }))
         return false;
+    // Counts that stay above every mark through the removal pass each check: only the noting of
+    // what stands there is left.
+    if (const twalk_rows* rows = std::exchange(kept_codes.rows, nullptr);
+        rows && kept_codes.used && rows_clear(*rows, kept.x, kept.y, cells.counts, true)) {
+        const TSpanTables& t = span_tables();
+        for_row_runs(*rows, kept.x, kept.y, [&](const uint8_t* packs, size_t cell, size_t groups) {
+            span_note_seen(cells.seen + cell, cells.occupants + cell, packs, groups, t);
+        });
+        return true;
+    }
     return for_kept_seen_hexes([&](int32_t x, int32_t y, size_t cell, bool near) {
         return silent_pair(cells, cell, x, y, g, near ? 256 : 1, viewers, shown,
                            [&] { return vzdalenost(kept.x, kept.y, x, y) <= 2; });
@@ -738,6 +862,7 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
         keep = &kept;
         kept.hexes.clear();
         kept_codes.used = false;
+        kept_codes.rows = nullptr;
         kept.range = range;
         kept.group = group;
     }

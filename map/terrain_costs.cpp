@@ -183,6 +183,31 @@ void spocti_teren_pro_lidi(int32_t xh, int32_t yh) {
     // The hex's centre node counts three times, the six around it once (none off the grid).
     const int32_t cx = 2 * xh - yh + 1, cy = xh + yh + 1;
     int32_t grass = 0, up = 0;
+    const auto take = [&](const tnode& node, int32_t weight) {
+        grass += weight * (node.trava1 & 15);
+        up += weight * (node.trava2 >> 6);
+    };
+    const tmap& m = *map;
+    // cy is at least 1 on the map: the rows around it have numbers.
+    const auto ry = static_cast<size_t>(cy);
+    if (cy > m.nminy && cy < m.nmaxy && cx > m.inminx && cx < m.inmaxx &&
+        cx - 1 >= m.nminx[ry - 1] && cx <= m.nmaxx[ry - 1] && cx - 1 >= m.nminx[ry] &&
+        cx + 1 <= m.nmaxx[ry] && cx >= m.nminx[ry + 1] && cx + 1 <= m.nmaxx[ry + 1]) {
+        // All seven nodes lie on the grid: directions 5 and 0 in the row above, 4, 6 and 1 in
+        // the centre's row, 3 and 2 below; the sums take them in any order.
+        const tnode* above = nodes[cy - 1];
+        const tnode* row = nodes[cy];
+        const tnode* below = nodes[cy + 1];
+        take(above[cx - 1], 1);
+        take(above[cx], 1);
+        take(row[cx - 1], 1);
+        take(row[cx], 3);
+        take(row[cx + 1], 1);
+        take(below[cx], 1);
+        take(below[cx + 1], 1);
+        h.terenprolidi = static_cast<uint8_t>(grass / 9 + 16 * (up / 9));
+        return;
+    }
     for (size_t n = 0; n <= 6; ++n) {
         const int32_t nx = cx + dxn[n], ny = cy + dyn[n];
         if (invalid_node(nx, ny)) continue;
@@ -245,11 +270,30 @@ std::array<uint8_t, 8> bytes_of(uint64_t word) {
     return b;
 }
 
-// The vehicle indices of a hex for the directions first..last (each 0..6). The neighbourhood is
-// read once for all of them: the terrain factor and the impassable test do not depend on the
-// direction, only the slope class does.
-void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
-    thex& h = hexes[yh][xh];
+// What the vehicle indices of a hex read of each hex of its neighbourhood (the hex and its six
+// neighbours): nothing of a hex off the map.
+// No member initializers: the square of a circle's inputs is written whole before it is read.
+struct tvehicle_input {
+    bool on_map;
+    bool impassable; // on foot: people index neschudne
+    uint8_t factor;  // terrain_factor
+    uint8_t svah;
+};
+
+tvehicle_input vehicle_input(const thex& n) {
+    return {true, n.terenprolidi == neschudne, static_cast<uint8_t>(terrain_factor(n.teren)),
+            n.svah};
+}
+
+// The neighbourhood of a hex: its six neighbours by direction, then the hex itself.
+using tvehicle_inputs = std::array<tvehicle_input, 7>;
+
+// The vehicle indices of hex h for the directions first..last (each 0..6) from the inputs of its
+// neighbourhood, input(i) for the neighbour in direction i and input(6) for h: the terrain factor
+// and the impassable test do not depend on the direction, only the slope class does, and the sums
+// and maxima take the hexes in any order.
+template <class Input>
+void vehicle_terrain_of(thex& h, Input&& input, int32_t first, int32_t last) {
     auto fill = [&](uint16_t v) {
         for (int32_t s = first; s <= last; ++s)
             h.terenproauta[static_cast<size_t>(s)] = v;
@@ -263,40 +307,20 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
     constexpr uint64_t not_free_slot = ~(uint64_t{0xFF} << 48);
     uint64_t up = 0, down = 0;
     int32_t sum = 0, count = 0;
-    // False when the hex can be driven on by none: some hex of the seven is impassable on foot.
-    const auto take = [&](const thex& n, bool itself) {
-        if (n.terenprolidi == neschudne) return false;
-        sum += terrain_factor(n.teren);
-        ++count;
-        if (n.svah < 8) return true; // no steepness: no share
-        const uint64_t n_up = shares.up[n.svah];
-        up = byte_maxima(up, itself ? n_up & not_free_slot : n_up);
-        down = byte_maxima(down, shares.down[n.svah]);
-        return true;
-    };
-    bool passable = true;
-    const tmap& m = *map;
-    const auto y = static_cast<size_t>(yh);
-    if (yh > m.hminy && yh < m.hmaxy && yh + 1 < maxhexrows && xh > m.hminx[y - 1] &&
-        xh <= m.hmaxx[y - 1] && xh > m.hminx[y] && xh < m.hmaxx[y] && xh >= m.hminx[y + 1] &&
-        xh < m.hmaxx[y + 1]) {
-        // All six neighbours lie on the map (directions 5 and 0 in the row above, 4 and 1 in
-        // the hex's row, 3 and 2 below); the sums and maxima take them in any order.
-        const thex* above = hexes[yh - 1];
-        const thex* row = hexes[yh];
-        const thex* below = hexes[yh + 1];
-        passable = take(above[xh - 1], false) && take(above[xh], false) &&
-                   take(row[xh - 1], false) && take(row[xh + 1], false) && take(below[xh], false) &&
-                   take(below[xh + 1], false) && take(row[xh], true);
-    } else {
-        for (size_t i = 0; i <= 6 && passable; ++i) {
-            const int32_t nx = xh + dxh[i], ny = yh + dyh[i];
-            if (!invalid_hex(nx, ny)) passable = take(hexes[ny][nx], i == 6);
+    for (size_t i = 0; i <= 6; ++i) {
+        const tvehicle_input& n = input(i);
+        if (!n.on_map) continue;
+        // Some hex of the seven impassable on foot: the hex can be driven on by none.
+        if (n.impassable) {
+            fill(neprujezdne);
+            return;
         }
-    }
-    if (!passable) {
-        fill(neprujezdne);
-        return;
+        sum += n.factor;
+        ++count;
+        if (n.svah < 8) continue; // no steepness: no share
+        const uint64_t n_up = shares.up[n.svah];
+        up = byte_maxima(up, i == 6 ? n_up & not_free_slot : n_up);
+        down = byte_maxima(down, shares.down[n.svah]);
     }
     const int32_t k = sum * 4 / count;
     if ((up | down) == 0) { // no slope anywhere: class 0 every way
@@ -315,6 +339,17 @@ void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
         }
         h.terenproauta[s] = static_cast<uint16_t>(k + 64 * cls);
     }
+}
+
+// The vehicle indices of map hex (xh, yh) for the directions first..last.
+void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
+    tvehicle_inputs in{};
+    for (size_t i = 0; i <= 6; ++i) {
+        const int32_t nx = xh + dxh[i], ny = yh + dyh[i];
+        if (!invalid_hex(nx, ny)) in[i] = vehicle_input(hexes[ny][nx]);
+    }
+    vehicle_terrain_of(
+        hexes[yh][xh], [&](size_t i) -> const tvehicle_input& { return in[i]; }, first, last);
 }
 
 // Every direction's vehicle index of a hex; nothing off the map.
@@ -391,10 +426,51 @@ template <class Fn> void for_disc(int32_t x, int32_t y, int32_t r, Fn fn) {
 
 } // namespace
 
+namespace {
+
+// The vehicle indices of every map hex within distance r of (x, y), for a radius of the table:
+// the inputs of the square around them are read once, not seven times over.
+void vehicle_terrain_in_disc(int32_t x, int32_t y, int32_t r) {
+    constexpr int32_t widest = 2 * (kDiscRadii + 1) + 1;
+    const int32_t reach = r + 1, width = 2 * reach + 1;
+    std::array<tvehicle_input, static_cast<size_t>(widest * widest)> square;
+    for (int32_t dy = -reach; dy <= reach; ++dy) {
+        tvehicle_input* row = &square[static_cast<size_t>(dy + reach) * static_cast<size_t>(width) +
+                                      static_cast<size_t>(reach)];
+        const int32_t yy = y + dy;
+        // The row's map hexes; the others hold nothing.
+        int32_t from = 1, to = 0;
+        if (map && yy >= map->hminy && yy <= map->hmaxy && yy < maxhexrows) {
+            from = std::max(-reach, map->hminx[static_cast<size_t>(yy)] - x);
+            to = std::min(reach, map->hmaxx[static_cast<size_t>(yy)] - x);
+        }
+        for (int32_t dx = -reach; dx <= reach; ++dx)
+            row[dx] = dx >= from && dx <= to ? vehicle_input(hexes[yy][x + dx]) : tvehicle_input{};
+    }
+    std::array<ptrdiff_t, 7> around{};
+    for (size_t i = 0; i <= 6; ++i)
+        around[i] = ptrdiff_t{dyh[i]} * width + dxh[i];
+    for_disc(x, y, r, [&](int32_t xx, int32_t yy) {
+        if (invalid_hex(xx, yy)) return;
+        const tvehicle_input* centre =
+            &square[static_cast<size_t>(yy - y + reach) * static_cast<size_t>(width) +
+                    static_cast<size_t>(xx - x + reach)];
+        vehicle_terrain_of(
+            hexes[yy][xx], [&](size_t i) -> const tvehicle_input& { return centre[around[i]]; }, 0,
+            6);
+    });
+}
+
+} // namespace
+
 void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
     for_disc(x, y, r, [](int32_t xx, int32_t yy) { spocti_teren_pro_lidi(xx, yy); });
-    for_disc(x, y, r + 1,
-             [](int32_t xx, int32_t yy) { spocti_teren_pro_auta_vsech_smeru(xx, yy); });
+    // The vehicle indices read the people indices just made, and nothing reads what they write.
+    if (r >= 0 && r + 1 <= kDiscRadii)
+        vehicle_terrain_in_disc(x, y, r + 1);
+    else
+        for_disc(x, y, r + 1,
+                 [](int32_t xx, int32_t yy) { spocti_teren_pro_auta_vsech_smeru(xx, yy); });
 }
 
 void nastav_vsechno() {

@@ -22,6 +22,7 @@
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -866,6 +867,55 @@ TEST_F(SightRepeat, TheRepeatUnderOtherSightDoesWhatTwoWalksDo) {
         EXPECT_TRUE(walked.found[0] && walked.found[1]) << c.what;
         expect_same(repeated, walked, c.what);
     }
+}
+
+// Under a crowd's sight every count a step changes stays far above the marks, and kept walks
+// replay row by row. A walker's steps (out of a hex and onto the next, then out and back at
+// the hex it stays on) must leave the fog as walks that read the map afresh at every look do:
+// the counts, the marks, what the group last saw and who sees the enemy standing in sight.
+TEST_F(SightRepeat, StepsUnderACrowdsSightChangeTheFogAsFreshWalksDo) {
+    const int y0 = 20, x0 = cx(y0);
+    const auto play = [&](bool fresh_walks) {
+        TearDown();
+        SetUp();
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                hexes[y][x].vyska2 = static_cast<uint8_t>((x * 37 + y * 91) % 7 * 2);
+        tree(x0 + 5, y0 - 2);
+        tree(x0 - 4, y0 + 3);
+        for (const int dx : {-2, -1, 1, 2})
+            for (int i = 0; i < 2; ++i)
+                human(x0 + dx, y0 + (i == 0 ? -1 : 1), 3, 12);
+        TQVHuman* enemy = add<TQVHuman>(x0 + 3, y0 + 2, 4, 2, jednclovek);
+        enemy->placed = true;
+        enemy->health = 1000;
+        place_unit(enemy, false);
+        TQVHuman* w = human(x0, y0, 3, 5);
+        EXPECT_GE(jakvidet(x0, y0 - 3, 3), 1024); // the crowd's near sight, four times over
+        const auto look = [&] {
+            if (fresh_walks) sight_inputs_changed();
+        };
+        TQVHuman* quiet = add<TQVHuman>(x0 - 2, y0 - 3, 4, -1, jednclovek);
+        const int steps[] = {1, 1, -1, -1, -1, 1};
+        for (const int& dx : steps) {
+            look();
+            remove_unit(w, true);
+            w->xs += dx;
+            look();
+            place_unit(w, true);
+            // A unit comes to stand in sight unnoted before the last step's end, which notes
+            // it as what the group saw last there.
+            if (&dx == &steps[std::size(steps) - 1]) stand(quiet);
+            TSightRepeat r(*w, w->xs, w->ys);
+            look();
+            remove_unit(w, true);
+            place_unit(w, true);
+        }
+        return snapshot(x0, y0);
+    };
+    const TSnapshot walked = play(true);
+    const TSnapshot replayed = play(false);
+    expect_same(replayed, walked, "steps under a crowd's sight");
 }
 
 // The kept walk serves only an adding of the same unit at the same hex with the same range and

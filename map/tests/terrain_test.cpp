@@ -6,6 +6,7 @@
 #include "map/terrain_preparation.h"
 #include "map/testing/map_state_hooks.h"
 #include "map/unit_placement.h"
+#include "rules/hex_math.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
@@ -255,6 +256,54 @@ TEST_F(TerrainFixture, RecomputeInACircleReachesItsRadiusAndNoFarther) {
             }
         EXPECT_EQ(renewed, 3 * r * (r + 1) + 1) << "the whole disc lies on the map, radius " << r;
     }
+}
+
+// On rough ground (slopes of every steepness and direction, terrain a walker cannot enter,
+// obstacles blocking vehicles) and where the circle runs off the map's edge, the recompute in a
+// circle leaves every index as recomputing each hex alone does, the people indices first.
+TEST_F(TerrainFixture, RecomputeInACircleAgreesWithEachHexAlone) {
+    const auto rough = [] {
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                thex& h = hexes[y][x];
+                const int32_t v = x * 7 + y * 13;
+                h.teren = static_cast<uint8_t>(v % 17 == 0 ? 4 : 1 + v % 3);
+                h.svah = static_cast<uint8_t>((v % 7) * 8 + v % 6);
+                h.blokovano = static_cast<uint8_t>(v % 11 == 0 ? 2 : 0);
+                h.terenprolidi = 0;
+                h.terenproauta.fill(0);
+            }
+    };
+    const auto indices = [] {
+        std::vector<int32_t> all;
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                all.push_back(hexes[y][x].terenprolidi);
+                all.insert(all.end(), hexes[y][x].terenproauta.begin(),
+                           hexes[y][x].terenproauta.end());
+            }
+        return all;
+    };
+    nartab[4] = 0; // impassable on foot
+    const int32_t centres[][2] = {{cx, cy}, {map->hminx[1] + 1, 1}, {map->hmaxx[12], 12}};
+    for (const auto& c : centres)
+        for (const int32_t r : {0, 1, 2, 3, 7, 8, 9}) {
+            rough();
+            spocti_narocnosti_v_kruhu(c[0], c[1], r);
+            const std::vector<int32_t> circle = indices();
+            rough();
+            for (int32_t y = c[1] - r; y <= c[1] + r; ++y)
+                for (int32_t x = c[0] - r; x <= c[0] + r; ++x)
+                    if (!invalid_hex(x, y) && vzdalenost(c[0], c[1], x, y) <= r)
+                        spocti_teren_pro_lidi(x, y);
+            for (int32_t y = c[1] - r - 1; y <= c[1] + r + 1; ++y)
+                for (int32_t x = c[0] - r - 1; x <= c[0] + r + 1; ++x)
+                    if (!invalid_hex(x, y) && vzdalenost(c[0], c[1], x, y) <= r + 1)
+                        for (int32_t s = 0; s <= 6; ++s)
+                            spocti_teren_pro_auta(x, y, s);
+            EXPECT_EQ(circle, indices()) << c[0] << "," << c[1] << " radius " << r;
+        }
+    reset_world_rules();
 }
 
 // The slope class of each entry direction: a slope of steepness s falling towards d, on the hex
