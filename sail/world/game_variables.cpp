@@ -1,0 +1,96 @@
+// The built-in variables of the running game that no built-in family owns: the placed units, the
+// mission's name, campaign, number and difficulty, the game loop's catch-up limit, the cheats and
+// switches of the units' wounds, the local side's hold mode, the solar recharge, and the profile
+// and mod the game runs under.
+#include "core/archive/active_folders.h"
+#include "core/startup/profile.h"
+#include "core/text/wide_string.h"
+#include "rules/game_constants.h"
+#include "rules/game_data.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
+#include "sail/compiler/driver.h"
+#include "sail/runtime/qv_variables.h"
+#include "session/game_clock.h"
+#include "session/orders/global_orders.h"
+#include "units/wounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace kelm {
+
+namespace {
+
+void read_all_units(tvalue& out) {
+    empty_list(out);
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (const TQVUnit* u = jednotky[i]; u && u->placed) add_int_at_end(out, i);
+}
+
+void read_difficulty(tvalue& out) {
+    set_int(out, game_difficulty);
+}
+void write_difficulty(const tvalue& v) {
+    game_difficulty = static_cast<uint8_t>(std::clamp(to_int(v), 1, 3));
+}
+
+void read_hold_free_mode(tvalue& out) {
+    set_bool(out,
+             ktery_hrac >= 0 && ktery_hrac <= 9 && HoldFreeMode[static_cast<size_t>(ktery_hrac)]);
+}
+
+// The percentage of a full battery a solar vehicle regains, as the script sees it: hundredths,
+// truncated (a value beyond the integers reads as the nearest end).
+void read_solar_percent(tvalue& out) {
+    const double hundredths = std::trunc(solarrechargepercent * 100.0);
+    if (!(hundredths > INT32_MIN))
+        set_int(out, INT32_MIN);
+    else if (hundredths > INT32_MAX)
+        set_int(out, INT32_MAX);
+    else
+        set_int(out, static_cast<int32_t>(hundredths));
+}
+void write_solar_percent(const tvalue& v) {
+    solarrechargepercent = to_int(v) / 100.0;
+}
+
+// The mod's folder name, "normal" without a mod.
+void read_mod_dir(tvalue& out) {
+    std::u16string dir = ProfileModDir();
+    dir.erase(std::remove(dir.begin(), dir.end(), u'\\'), dir.end());
+    set_string(out, WideToAnsi(dir));
+}
+
+} // namespace
+
+void register_game_variables() {
+    register_sail_variable(3, read_all_units, nullptr);
+    register_sail_variable(
+        64, [](tvalue& o) { set_int(o, max_skipped); },
+        [](const tvalue& v) { max_skipped = to_int(v); });
+    register_sail_variable(67, read_difficulty, write_difficulty);
+    register_sail_variable(
+        68, [](tvalue& o) { set_string(o, mission_name); }, nullptr);
+    register_sail_variable(
+        69, [](tvalue& o) { set_int(o, mission_campaign); }, nullptr);
+    register_sail_variable(
+        70, [](tvalue& o) { set_int(o, mission_number); }, nullptr);
+    register_sail_variable(73, read_hold_free_mode, nullptr);
+    register_sail_variable(
+        74, [](tvalue& o) { set_bool(o, autoenemy); },
+        [](const tvalue& v) { autoenemy = to_bool(v); });
+    register_sail_variable(
+        75, [](tvalue& o) { set_bool(o, GodMode); }, [](const tvalue& v) { GodMode = to_bool(v); });
+    register_sail_variable(
+        78, [](tvalue& o) { set_string(o, WideToAnsi(GetProfileName())); }, nullptr);
+    register_sail_variable(79, read_solar_percent, write_solar_percent);
+    register_sail_variable(
+        82, [](tvalue& o) { set_int(o, solarrechargeamount); },
+        [](const tvalue& v) { solarrechargeamount = to_int(v); });
+    register_sail_variable(85, read_mod_dir, nullptr);
+}
+
+} // namespace kelm
