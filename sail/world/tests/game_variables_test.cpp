@@ -1,7 +1,9 @@
-// The built-in variables of the running game as a script reads and writes them: each one reads
-// the state it stands for, a write lands in that state with the variable's conversion, the
-// read-only ones refuse writes, writing your_side switches the viewer and its fog, and a saved
-// script state carries the writable ones.
+// The built-in variables of the running game as a script reads and writes them:
+// each one reads the state it stands for, a write lands in that state with the
+// variable's conversion, the read-only ones refuse writes, writing your_side
+// switches the viewer and its fog, and a saved script state carries the
+// writable ones; the music and speech switches are the sound's when a program
+// has sound and the script's own otherwise.
 #include "core/archive/active_folders.h"
 #include "core/startup/global_init.h"
 #include "core/startup/profile.h"
@@ -86,6 +88,8 @@ protected:
     }
     void TearDown() override {
         UnitStateHooks.deselect_all = nullptr;
+        SailWorldHooks.stop_talking = SailWorldHooks.pause_music = nullptr;
+        SailWorldHooks.music_nat = SailWorldHooks.music_class = nullptr;
         FogObjectHooks.fleky_reset_fog = nullptr;
         FogHooks.minimap_redraw_now = nullptr;
         jednotky_zmeneny = false;
@@ -111,8 +115,18 @@ public:
         return n;
     }
 
+    // The sound's switches as a program with sound shows them to the scripts.
+    void HookSound() {
+        SailWorldHooks.stop_talking = &talking_off;
+        SailWorldHooks.music_nat = &music_nation;
+        SailWorldHooks.music_class = &music_kind;
+        SailWorldHooks.pause_music = &music_paused;
+    }
+
     std::unique_ptr<TGameState> state;
     int32_t deselected = 0, fog_objects_reset = 0, grass_reset = 0;
+    bool talking_off = false, music_paused = false;
+    int16_t music_nation = 0, music_kind = 0;
 };
 
 struct TVariableCase {
@@ -186,6 +200,43 @@ TEST_F(GameVariablesTest, EachVariableReadsAndWritesItsState) {
          "[-1,1,-1,2,3,-1,-1,-1,-1,-1,-1,-1,3]"},
         {"mp_sides_nations_orig", [](GameVariablesTest&) { Players({}); },
          "[-1,-1,-1,-1,-1,-1,-1,-1,-1]"},
+        // Without the sound's state (a program that plays nothing) the switches
+        // keep what the script wrote; every mission's script starts with speech
+        // on and the music automatic.
+        {"stop_talking", [](GameVariablesTest&) {}, "0", "9", "1"},
+        {"stop_talking", [](GameVariablesTest&) {}, "0", "0", "0"},
+        {"music_nat", [](GameVariablesTest&) {}, "0", "65537", "1"},
+        {"music_class", [](GameVariablesTest&) {}, "0", "4", "4"},
+        {"music_class", [](GameVariablesTest&) {}, "0", "-2", "-2"},
+        {"PauseMusic", [](GameVariablesTest&) {}, "0", "1", "1"},
+        {"PauseMusic", [](GameVariablesTest&) {}, "0", "'x'", "1"},
+        // With it, they read and write the sound's own state.
+        {"stop_talking",
+         [](GameVariablesTest& t) {
+             t.HookSound();
+             t.talking_off = true;
+         },
+         "1", "0", "0", [this] { EXPECT_FALSE(talking_off); }},
+        {"music_nat",
+         [](GameVariablesTest& t) {
+             t.HookSound();
+             t.music_nation = -1;
+         },
+         "-1", "3", "3", [this] { EXPECT_EQ(music_nation, 3); }},
+        // The music's nation and class are 16-bit: a wider value keeps its low 16
+        // bits.
+        {"music_class",
+         [](GameVariablesTest& t) {
+             t.HookSound();
+             t.music_kind = 1;
+         },
+         "1", "65535", "-1", [this] { EXPECT_EQ(music_kind, -1); }},
+        {"PauseMusic",
+         [](GameVariablesTest& t) {
+             t.HookSound();
+             t.music_paused = true;
+         },
+         "1", "0", "0", [this] { EXPECT_FALSE(music_paused); }},
         {"ModDir", [](GameVariablesTest&) { UseMod = false; }, R"("normal")"},
         {"ModDir",
          [](GameVariablesTest&) {
@@ -216,8 +267,8 @@ TEST_F(GameVariablesTest, ReadOnlyVariablesRefuseWrites) {
         SCOPED_TRACE(name);
         const int32_t n = Number(name);
         EXPECT_TRUE(svar_readonly[n]);
-        // The compiler refuses one as a var parameter (a writable one is taken); an assignment
-        // compiles and, run, changes nothing.
+        // The compiler refuses one as a var parameter (a writable one is taken); an
+        // assignment compiles and, run, changes nothing.
         const auto passed = [this](const std::string& variable) {
             CloseSAIL();
             mission_source_codes.clear();
@@ -253,7 +304,8 @@ struct TSideCase {
     int32_t side_after;
     uint8_t fog_kind_after;
     int32_t viewing_group_after;
-    bool switched; // the fog display and the unit views were rebuilt and the selection cleared
+    bool switched; // the fog display and the unit views were rebuilt and the
+                   // selection cleared
 };
 
 TEST_F(GameVariablesTest, WritingYourSideSwitchesTheViewerAndItsFog) {
@@ -319,6 +371,12 @@ TEST_F(GameVariablesTest, ASavedScriptStateCarriesTheWritableVariables) {
     empty_list(strings);
     add_int_at_end(strings, 8);
     write_sail_variable(Number("debug_strings"), strings);
+    // A program without sound keeps the script's own music and speech switches.
+    tvalue value;
+    set_int(value, 1);
+    write_sail_variable(Number("stop_talking"), value);
+    set_int(value, 3);
+    write_sail_variable(Number("music_class"), value);
     const std::string saved = SAIL_state_text();
 
     ktery_hrac = 1;
@@ -328,6 +386,9 @@ TEST_F(GameVariablesTest, ASavedScriptStateCarriesTheWritableVariables) {
     solarrechargepercent = 0.1;
     solarrechargeamount = 1;
     write_sail_variable(Number("debug_strings"), tvalue{});
+    set_int(value, 0);
+    write_sail_variable(Number("stop_talking"), value);
+    write_sail_variable(Number("music_class"), value);
     SAIL_load_state_text(saved);
 
     EXPECT_EQ(ktery_hrac, 4);
@@ -343,6 +404,10 @@ TEST_F(GameVariablesTest, ASavedScriptStateCarriesTheWritableVariables) {
     std::string text;
     append_value_text(back, text, ValueText::debug);
     EXPECT_EQ(text, "[8]");
+    read_sail_variable(Number("stop_talking"), back);
+    EXPECT_EQ(to_int(back), 1);
+    read_sail_variable(Number("music_class"), back);
+    EXPECT_EQ(to_int(back), 3);
 }
 
 } // namespace
