@@ -35,8 +35,12 @@ void read_all_units(tvalue& out) {
 void read_difficulty(tvalue& out) {
     set_int(out, game_difficulty);
 }
+// A written difficulty is clamped to 1..3; writing the one the game has changes nothing, so a
+// game begun outside a campaign (difficulty 0) keeps it through a saved game.
 void write_difficulty(const tvalue& v) {
-    game_difficulty = static_cast<uint8_t>(std::clamp(to_int(v), 1, 3));
+    const int32_t difficulty = to_int(v);
+    if (difficulty == game_difficulty) return;
+    game_difficulty = static_cast<uint8_t>(std::clamp(difficulty, 1, 3));
 }
 
 void read_hold_free_mode(tvalue& out) {

@@ -164,6 +164,12 @@ TEST_F(GameVariablesTest, EachVariableReadsAndWritesItsState) {
          [] { EXPECT_EQ(game_difficulty, 1); }},
         {"difficulty", [](GameVariablesTest&) { game_difficulty = 1; }, "1", "'ab'", "2",
          [] { EXPECT_EQ(game_difficulty, 2); }},
+        // A game begun outside a campaign has difficulty 0: writing it back (as loading the
+        // game's saved script state does) keeps it, any other value is clamped.
+        {"difficulty", [](GameVariablesTest&) { game_difficulty = 0; }, "0", "0", "0",
+         [] { EXPECT_EQ(game_difficulty, 0); }},
+        {"difficulty", [](GameVariablesTest&) { game_difficulty = 0; }, "0", "-1", "1",
+         [] { EXPECT_EQ(game_difficulty, 1); }},
         {"mission_name", [](GameVariablesTest&) { mission_name = "camp\\m07"; }, R"("camp\m07")"},
         {"campaign_id", [](GameVariablesTest&) { mission_campaign = 2; }, "2"},
         {"mission_number", [](GameVariablesTest&) { mission_number = 7; }, "7"},
