@@ -49,9 +49,11 @@ void read_hold_free_mode(tvalue& out) {
 }
 
 // The percentage of a full battery a solar vehicle regains, as the script sees it: hundredths,
-// truncated (a value beyond the integers reads as the nearest end).
+// truncated (a value beyond the integers reads as the nearest end). The product is first rounded
+// to millionths, so that a percentage written (29 stored as 0.29, whose product with 100 falls
+// just short of 29) reads back as written and a saved game keeps it.
 void read_solar_percent(tvalue& out) {
-    const double hundredths = std::trunc(solarrechargepercent * 100.0);
+    const double hundredths = std::trunc(std::nearbyint(solarrechargepercent * 100.0 * 1e6) / 1e6);
     if (!(hundredths > INT32_MIN))
         set_int(out, INT32_MIN);
     else if (hundredths > INT32_MAX)

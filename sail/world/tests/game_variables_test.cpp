@@ -197,6 +197,11 @@ TEST_F(GameVariablesTest, EachVariableReadsAndWritesItsState) {
          "40", "40", [] { EXPECT_DOUBLE_EQ(solarrechargepercent, 0.4); }},
         {"solar_recharge_percent", [](GameVariablesTest&) { solarrechargepercent = 0.5; }, "50",
          "7", "7", [] { EXPECT_DOUBLE_EQ(solarrechargepercent, 0.07); }},
+        // 0.29 times 100 falls just short of 29 in binary: the percentage written reads back.
+        {"solar_recharge_percent", [](GameVariablesTest&) { solarrechargepercent = 0.29; }, "29",
+         "57", "57", [] { EXPECT_DOUBLE_EQ(solarrechargepercent, 0.57); }},
+        {"solar_recharge_percent", [](GameVariablesTest&) { solarrechargepercent = -0.019; }, "-1",
+         "-250", "-250", [] { EXPECT_DOUBLE_EQ(solarrechargepercent, -2.5); }},
         {"solar_recharge_amount", [](GameVariablesTest&) { solarrechargeamount = 50; }, "50", "-3",
          "-3", [] { EXPECT_EQ(solarrechargeamount, -3); }},
         {"mp_sides_nations_orig",
@@ -371,7 +376,7 @@ TEST_F(GameVariablesTest, ASavedScriptStateCarriesTheWritableVariables) {
     game_difficulty = 3;
     autoenemy = true;
     GodMode = true;
-    solarrechargepercent = 0.6;
+    solarrechargepercent = 0.29;
     solarrechargeamount = 12;
     tvalue strings;
     empty_list(strings);
@@ -403,7 +408,7 @@ TEST_F(GameVariablesTest, ASavedScriptStateCarriesTheWritableVariables) {
     EXPECT_EQ(game_difficulty, 3);
     EXPECT_TRUE(autoenemy);
     EXPECT_TRUE(GodMode);
-    EXPECT_DOUBLE_EQ(solarrechargepercent, 0.6);
+    EXPECT_EQ(solarrechargepercent, 0.29);
     EXPECT_EQ(solarrechargeamount, 12);
     tvalue back;
     read_sail_variable(Number("debug_strings"), back);
