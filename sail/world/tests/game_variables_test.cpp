@@ -132,10 +132,12 @@ public:
 struct TVariableCase {
     using TSet = std::function<void(GameVariablesTest&)>;
     // A read-only variable: only read.
-    TVariableCase(const char* n, TSet s, std::string r) : name(n), set(std::move(s)), read(r) {}
+    TVariableCase(const char* n, TSet s, std::string r)
+        : name(n), set(std::move(s)), read(std::move(r)) {}
     TVariableCase(const char* n, TSet s, std::string r, const char* w, std::string after,
                   std::function<void()> c = nullptr)
-        : name(n), set(std::move(s)), read(r), write(w), read_after(after), check(std::move(c)) {}
+        : name(n), set(std::move(s)), read(std::move(r)), write(w), read_after(std::move(after)),
+          check(std::move(c)) {}
 
     const char* name;
     TSet set;                    // the state the variable stands for
