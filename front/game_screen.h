@@ -149,7 +149,6 @@ extern std::string change_map_request;
 extern bool SynchroTicks;
 extern bool DisableGameScreenIdle;
 extern int32_t MultiTickLength;
-constexpr int32_t max_skipped = 15;
 
 class TGameScreen : public TDXForm {
 public:

@@ -5,6 +5,7 @@ namespace kelm {
 int32_t tick = 0;
 int32_t current_speed = 4;
 const int32_t game_speeds[8] = {20, 13, 18, 25, 35, 49, 67, 96};
+int32_t max_skipped = 15;
 bool dialogue_skipped = false;
 bool end_the_mission_allowed = false;
 
@@ -24,6 +25,7 @@ bool replay_mode = false;
 void ResetGameClock() {
     tick = 0;
     current_speed = 4;
+    max_skipped = 15;
     dialogue_skipped = false;
     stop_action = false;
 }

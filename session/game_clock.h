@@ -15,6 +15,9 @@ constexpr int32_t max_start_tick = 1'000'000'000;
 extern int32_t current_speed;
 // Ticks per second of the speeds 0..7.
 extern const int32_t game_speeds[8];
+// The most ticks the game loop runs behind schedule in one pass before it drops the backlog
+// (15 unless a script changes it).
+extern int32_t max_skipped;
 // A span of game ticks in milliseconds at the current speed (outside 0..7: speed 4).
 int32_t ticks_as_ms(int32_t ticks);
 // Set while the player has skipped the running dialogue.
@@ -38,8 +41,8 @@ extern bool GamePausedByUser;
 // the replay's keys reach the game.
 extern bool replay_mode;
 
-// Tick 0, the default speed, no dialogue skipped, units not halted (a new session, and between
-// tests).
+// Tick 0, the default speed and catch-up limit, no dialogue skipped, units not halted (a new
+// session, and between tests).
 void ResetGameClock();
 
 } // namespace kelm

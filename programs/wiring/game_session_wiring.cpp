@@ -255,6 +255,11 @@ void WireGameSession() {
     SailWorldHooks.exclamation = [](TQVUnit& human, int32_t type, bool commander) {
         Exclamation(type, &human, commander);
     };
+    // The scripts' speech switch and the music they ask for are the sound's own state.
+    SailWorldHooks.stop_talking = &stop_talking;
+    SailWorldHooks.music_nat = &music_nat;
+    SailWorldHooks.music_class = &music_class;
+    SailWorldHooks.pause_music = &PauseMusic;
     // The scripts' global data and the mission's end: the session empties and reads the global
     // data stores, and the tick reads the result and the medals the script set.
     SessionHooks.clear_global_data = [] {

@@ -1,6 +1,6 @@
 // The multiplayer player queries (519, 522..526, 530..532, 560): counts of the other players,
 // enemies, teams and friends, and the players of a side; and the built-in variables of the game
-// set-up (multi_players, mp_game_type, mp_sides_teams, ...).
+// set-up (multi_players, mp_game_type, mp_sides_teams, mp_sides_nations_orig, ...).
 #include "core/text/wide_string.h"
 #include "rules/game_data.h"
 #include "sail/runtime/interpreter.h"
@@ -149,6 +149,16 @@ void read_side_names(tvalue& out) {
     }
 }
 
+// For each side 1..9: -1, then the nations of the players of that colour, the last player first.
+void read_nations_orig(tvalue& out) {
+    empty_list(out);
+    for (int32_t s = 1; s <= 9; ++s) {
+        add_int_at_end(out, -1);
+        for (int32_t i = slots() - 1; i >= 0; --i)
+            if (slot(i).Color == s) add_int_at_end(out, slot(i).Nation);
+    }
+}
+
 } // namespace
 
 void register_multiplayer_player_sail_functions() {
@@ -165,6 +175,7 @@ void register_multiplayer_player_sail_functions() {
     register_sail_variable(17, read_side_field<&TMultiDef::TColor::Position>, nullptr);
     register_sail_variable(18, read_side_counts, nullptr);
     register_sail_variable(19, read_side_names, nullptr);
+    register_sail_variable(80, read_nations_orig, nullptr);
     register_sail_fce(531, impl_IAmSpec);
     register_sail_fce(519, impl_PlayerCount);
     register_sail_fce(522, impl_EnemyCount);

@@ -49,6 +49,9 @@ void write_display_strings(const tvalue& v) {
     copy_value(SAILDisplayStrings, v);
 }
 
+// What the script keeps in debug_strings for itself: nothing of the game reads it.
+tvalue SAILDebugStrings;
+
 constexpr int32_t lt_Dialog = 0;
 constexpr int32_t lt_Query = 8;
 constexpr int32_t lt_QueryAnswer = 9;
@@ -497,7 +500,13 @@ std::optional<std::vector<TScriptItem>> sail_display_strings() {
 
 void register_presentation_sail_functions() {
     register_sail_variable(47, read_display_strings, write_display_strings);
-    SailLibraryResets().push_back([] { finalize_var(SAILDisplayStrings); });
+    register_sail_variable(
+        48, [](tvalue& o) { copy_value(o, SAILDebugStrings); },
+        [](const tvalue& v) { copy_value(SAILDebugStrings, v); });
+    SailLibraryResets().push_back([] {
+        finalize_var(SAILDisplayStrings);
+        empty_list(SAILDebugStrings);
+    });
     register_sail_fce(97, impl_Query);
     register_sail_fce(98, impl_SelectiveQuery);
     register_sail_fce(99, impl_BuildQuery);

@@ -1,6 +1,7 @@
 // Sight and fog built-ins (244, 292..294, 330..335, 342..344, 520): what a side sees of units,
 // hexes and areas; fixed and hidden observation points; revealing, showing and hiding areas;
-// resetting the fog; the sides' fog groups and switching the fog off.
+// resetting the fog; the sides' fog groups and switching the fog off; and the built-in variable
+// your_side, the viewing side.
 #include "map/sight.h"
 
 #include "core/startup/global_init.h"
@@ -16,6 +17,7 @@
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/runtime/qv_variables.h"
 #include "sail/world/world_builtins.h"
 
 #include <cstdint>
@@ -168,9 +170,33 @@ void impl_FogOff(tvalue&, tmythread&, TSailArg* a) {
     info_zmeneno = true;
 }
 
+void read_your_side(tvalue& out) {
+    set_int(out, ktery_hrac);
+}
+
+// Side 0 watches without fog; a side 1..9 views with its own fog group (a spectator's group
+// gives way to it). The fog display and the unit views are rebuilt for the new viewer.
+void write_your_side(const tvalue& v) {
+    const int32_t side = to_int(v);
+    if (side == ktery_hrac || side < 0 || side > 9) return;
+    if (side == 0) {
+        druh_fogu = 2;
+    } else {
+        druh_fogu = 0;
+        spectator_fog_group = -1;
+    }
+    ktery_hrac = side;
+    zmena_zobr_fogu();
+    fog_trava_reset();
+    fogobj_reset_all();
+    if (UnitStateHooks.deselect_all) UnitStateHooks.deselect_all();
+    jednotky_zmeneny = true;
+}
+
 } // namespace
 
 void register_sight_sail_functions() {
+    register_sail_variable(2, read_your_side, write_your_side);
     register_sail_fce(244, impl_HiddenCamera);
     register_sail_fce(292, impl_See);
     register_sail_fce(293, impl_SeeXY);

@@ -14,6 +14,7 @@ void register_random_hex_sail_functions();
 void register_kelmite_rocket_sail_functions();
 void register_multiplayer_player_sail_functions();
 void register_attack_sail_functions();
+void register_game_variables();
 
 void register_world_sail_functions() {
     static bool registered = false;
@@ -42,6 +43,7 @@ void register_world_sail_functions() {
     register_multiplayer_player_sail_functions();
     register_presentation_sail_functions();
     register_attack_sail_functions();
+    register_game_variables();
 }
 
 } // namespace kelm

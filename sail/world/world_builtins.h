@@ -132,6 +132,13 @@ struct TSailWorldHooks {
     // A human speaks the voice exclamation of the type at once (as a commander or not); unset,
     // nothing is heard.
     std::function<void(TQVUnit& human, int32_t type, bool commander)> exclamation;
+    // Where the sound keeps the switches the script variables stop_talking, music_nat,
+    // music_class and PauseMusic stand for; unset, each variable keeps what a script wrote last
+    // (from a mission's start: off, 0, 0, off), so a saved game still carries it.
+    bool* stop_talking = nullptr;
+    int16_t* music_nat = nullptr;
+    int16_t* music_class = nullptr;
+    bool* pause_music = nullptr;
 };
 extern TSailWorldHooks SailWorldHooks;
 #define KELM_SAIL_WORLD_HOOKS_FIELDS(X)                                                            \
@@ -141,7 +148,11 @@ extern TSailWorldHooks SailWorldHooks;
     X(TSailWorldHooks, vybuch_generuj)                                                             \
     X(TSailWorldHooks, set_exclamations_disabled)                                                  \
     X(TSailWorldHooks, set_exclamations_in_video)                                                  \
-    X(TSailWorldHooks, exclamation)
+    X(TSailWorldHooks, exclamation)                                                                \
+    X(TSailWorldHooks, stop_talking)                                                               \
+    X(TSailWorldHooks, music_nat)                                                                  \
+    X(TSailWorldHooks, music_class)                                                                \
+    X(TSailWorldHooks, pause_music)
 
 // Appends one task per element ([kind, x, y, unit, param1, param2, patrol]) to the unit's task
 // list as a player's tasks; false at the first element that is short or malformed.

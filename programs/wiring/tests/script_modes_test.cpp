@@ -1,6 +1,7 @@
 // The scripts' dialogue mode and in-game sequence in the game, with the hooks the game sets:
 // a dialogue halts the world and locks the speed; an in-game sequence sets the flag the screen
-// reads, hides the interface and locks the speed; their ends undo it and restore the speed.
+// reads, hides the interface and locks the speed; their ends undo it and restore the speed. The
+// speech and music variables are the sound's.
 #include "core/startup/settings_files.h"
 #include "front/dx_controls.h"
 #include "front/game_screen.h"
@@ -13,6 +14,8 @@
 #include "session/mission/game_speed_lock.h"
 #include "session/mission/mission_load.h"
 #include "session/tick/game_tick.h"
+#include "sound/game_music.h"
+#include "sound/game_sounds.h"
 
 namespace kelm::test {
 namespace {
@@ -98,6 +101,28 @@ TEST_F(ScriptModesInTheGame, SequenceAndInterfaceVariablesReadAndWriteTheGame) {
     EXPECT_FALSE(ingame_video);
     EXPECT_FALSE(GameScreen->HudVisible());
     EXPECT_TRUE(errors.empty());
+}
+
+// The script variables of the speech and the music are the sound's own switches: the sound's
+// state reads through them, and writing them changes what the sound does.
+TEST_F(ScriptModesInTheGame, SpeechAndMusicVariablesAreTheSoundsState) {
+    stop_talking = PauseMusic = false;
+    music_nat = 2;
+    music_class = 0;
+    ASSERT_TRUE(Compile({{"+m", "starting\nbegin\n"
+                                "  DebugLog([stop_talking, music_nat, music_class, PauseMusic]);\n"
+                                "  stop_talking := 1;\n  music_nat := 3;\n  music_class := 4;\n"
+                                "  PauseMusic := 1;\nend;\n"}}));
+    tick = 0;
+    SAIL_tick();
+    EXPECT_EQ(log, (Log{"[0,2,0,0]"}));
+    EXPECT_TRUE(stop_talking);
+    EXPECT_EQ(music_nat, 3);
+    EXPECT_EQ(music_class, 4);
+    EXPECT_TRUE(PauseMusic);
+    EXPECT_TRUE(errors.empty());
+    stop_talking = PauseMusic = false;
+    music_nat = music_class = 0;
 }
 
 } // namespace
