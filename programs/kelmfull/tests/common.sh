@@ -14,7 +14,7 @@ cp -r "$game"/. "$work"/
 supp=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
 export LSAN_OPTIONS="suppressions=\"$supp\""
 export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null KELM_NO_DIALOGS=1
 # A sanitized build runs the game without leak checks (KELM_GAME_SANITIZED, set by the build):
 # LeakSanitizer's tracer can crash at exit on the OpenGL driver's threads.
 [ -n "${KELM_GAME_SANITIZED:-}" ] && export ASAN_OPTIONS=detect_leaks=0
