@@ -56,12 +56,8 @@ home="$work/$role"
 export KELM_HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 . "$here/room_driver.sh"
 # The test authority in the system's place, for this game alone.
-unshare -rm sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh "$ca" "$system_ca" \
-    "$program" SKIP LOG WINDOW CUSTOMRES 640 480 2>"$home/stderr.txt" &
-pid=$!
-wait_for menu_shown 120 || fail "no menu"
-click $menu_multi
-sleep 1
+start_at_multiplayer unshare -rm sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh \
+    "$ca" "$system_ca"
 if [ "$role" = host ]; then
     click $host_button
     wait_for 'log | grep -q "Multiplayer: hosting room "' 120 || fail "no room"

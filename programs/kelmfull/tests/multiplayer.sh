@@ -45,11 +45,7 @@ eval "$@"
 home="$work/$role"
 export KELM_HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 . "$here/room_driver.sh"
-"$program" SKIP LOG WINDOW CUSTOMRES 640 480 2>"$home/stderr.txt" &
-pid=$!
-wait_for menu_shown 120 || fail "no menu"
-click $menu_multi
-sleep 1
+start_at_multiplayer
 if [ "$role" = host ]; then
     if [ -z "$dedicated_port" ]; then
         click $host_button

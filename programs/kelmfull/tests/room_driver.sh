@@ -22,3 +22,12 @@ menu_shown() {
 }
 # How many players' faces the room's gallery took (each slot counted once).
 room_faces() { log | sed -n 's/.*Multiplayer: room face of player \([0-9]*\).*/\1/p' | sort -u | wc -l; }
+# Starts the game ($program, behind the wrapper command given, if any), waits for its menu and
+# opens the multiplayer screen ($menu_multi); $pid is the process started.
+start_at_multiplayer() {
+    "$@" "$program" SKIP LOG WINDOW CUSTOMRES 640 480 2>"$home/stderr.txt" &
+    pid=$!
+    wait_for menu_shown 120 || fail "no menu"
+    click $menu_multi
+    sleep 1
+}

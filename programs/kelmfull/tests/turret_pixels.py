@@ -14,7 +14,7 @@
 import math
 import sys
 
-from xwd_region import read
+from xwd_region import connected, read
 
 W, H = 640, 480
 MOUNT = (0, -2)
@@ -32,26 +32,6 @@ def side_coloured(p):
     return b > 60 and b > r + 30 and b > g + 20
 
 
-def patches(rows, test):
-    seen = set()
-    found = []
-    for y in range(H):
-        for x in range(W):
-            if (x, y) in seen or not test(rows[y][x]):
-                continue
-            stack, points = [(x, y)], []
-            seen.add((x, y))
-            while stack:
-                a, b = stack.pop()
-                points.append((a, b))
-                for c, d in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):
-                    if 0 <= c < W and 0 <= d < H and (c, d) not in seen and test(rows[d][c]):
-                        seen.add((c, d))
-                        stack.append((c, d))
-            found.append(points)
-    return found
-
-
 def head(points):
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
@@ -61,7 +41,7 @@ def head(points):
 
 def main():
     rows = read(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), W, H)
-    heads = [p for p in patches(rows, pink) if head(p)]
+    heads = [p for p in connected(rows, pink) if head(p)]
     if len(heads) != 1:
         print("the turret's head is not found once:", len(heads))
         return 1

@@ -37,7 +37,7 @@
 # are looked for on their own hexes.
 import sys
 
-from xwd_region import read
+from xwd_region import connected, read
 
 W, H = 640, 480
 BUILDINGS = [(23, 14), (26, 11), (21, 17), (30, 18)]  # side 1's depot and its three buildings
@@ -72,25 +72,12 @@ def count(rows, x, y, left, right, up, down, shift=(0, 0)):
 
 def patches(rows):
     """The side-coloured patches: (left, top, width, height, pixels), four-connected."""
-    seen = set()
     found = []
-    for y in range(H):
-        for x in range(W):
-            if (x, y) in seen or not blue(rows[y][x]):
-                continue
-            stack, points = [(x, y)], []
-            seen.add((x, y))
-            while stack:
-                a, b = stack.pop()
-                points.append((a, b))
-                for c, d in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):
-                    if 0 <= c < W and 0 <= d < H and (c, d) not in seen and blue(rows[d][c]):
-                        seen.add((c, d))
-                        stack.append((c, d))
-            xs = [p[0] for p in points]
-            ys = [p[1] for p in points]
-            found.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1,
-                          len(points)))
+    for points in connected(rows, blue):
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+        found.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1,
+                      len(points)))
     return found
 
 

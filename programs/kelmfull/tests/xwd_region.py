@@ -35,6 +35,28 @@ def read(path, x0, y0, w, h):
     return rows
 
 
+def connected(rows, test):
+    """The four-connected patches of the pixels that pass test, each a list of (x, y)."""
+    h, w = len(rows), len(rows[0]) if rows else 0
+    seen = set()
+    found = []
+    for y in range(h):
+        for x in range(w):
+            if (x, y) in seen or not test(rows[y][x]):
+                continue
+            stack, points = [(x, y)], []
+            seen.add((x, y))
+            while stack:
+                a, b = stack.pop()
+                points.append((a, b))
+                for c, d in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):
+                    if 0 <= c < w and 0 <= d < h and (c, d) not in seen and test(rows[d][c]):
+                        seen.add((c, d))
+                        stack.append((c, d))
+            found.append(points)
+    return found
+
+
 if __name__ == "__main__":
     path, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:6])
     rows = read(path, x, y, w, h)
