@@ -12,13 +12,13 @@
 namespace kelm {
 namespace {
 
-constexpr int32_t kLw = 48, kLh = 24;
+constexpr int32_t kShadowLw = 48, kShadowLh = 24;
 
 // Colours that vary by element; depths around the shadows' row depths, some with a high byte.
-PLayer Filled() {
-    PLayer l = create_zlayer(kLw, kLh, "shadows");
-    for (int32_t y = 0; y < kLh; ++y)
-        for (int32_t x = 0; x < kLw; ++x) {
+PLayer ShadowLayer() {
+    PLayer l = create_zlayer(kShadowLw, kShadowLh, "shadows");
+    for (int32_t y = 0; y < kShadowLh; ++y)
+        for (int32_t x = 0; x < kShadowLw; ++x) {
             l->row(y)[x] = uint16_t(x * 977 + y * 131);
             l->zrow(y)[x] =
                 uint16_t(((x * 37 + y * 59) % 40 + 100) | ((x + y) % 5 == 0 ? 0x300 : 0));
@@ -28,8 +28,8 @@ PLayer Filled() {
 
 // A stream of codes over dx x dy pixels: shadow runs of the lengths given in turn with
 // transparent runs of the gaps given in turn between them, until the pixels are covered.
-std::vector<uint8_t> Stream(int32_t dx, int32_t dy, const std::vector<int32_t>& runs,
-                            const std::vector<int32_t>& gaps) {
+std::vector<uint8_t> ShadowStream(int32_t dx, int32_t dy, const std::vector<int32_t>& runs,
+                                  const std::vector<int32_t>& gaps) {
     std::vector<uint8_t> out;
     const int32_t total = dx * dy;
     size_t k = 0;
@@ -51,22 +51,29 @@ struct TShadowCase {
 };
 
 const TShadowCase kShadowCases[] = {
-    {"short runs inside", 13, 7, {1, 2, 3, 5}, {1, 0, 2}, 10, 8, Rect(0, 0, kLw, kLh)},
-    {"runs around eight", 40, 6, {7, 8, 9, 15, 16, 17}, {1, 3}, 4, 6, Rect(0, 0, kLw, kLh)},
-    {"runs across many rows", 3, 20, {127, 10}, {0, 4}, 20, 5, Rect(0, 0, kLw, kLh)},
-    {"empty codes between", 11, 5, {0, 6, 0, 12}, {0, 2}, 8, 6, Rect(0, 0, kLw, kLh)},
-    {"cut left inside runs", 30, 6, {9, 20}, {3}, 5, 6, Rect(7, 0, kLw, kLh)},
-    {"cut right inside runs", 30, 6, {9, 20}, {3}, 5, 6, Rect(0, 0, 21, kLh)},
-    {"cut top and bottom", 30, 9, {9, 20}, {3}, 5, 8, Rect(0, 6, kLw, 9)},
-    {"window one column wide", 30, 6, {25}, {2}, 5, 6, Rect(12, 0, 13, kLh)},
-    {"past the layer's corner", 20, 10, {17}, {4}, 40, 20, Rect(0, 0, kLw, kLh)},
-    {"outside", 10, 5, {8}, {2}, 70, 8, Rect(0, 0, kLw, kLh)},
+    {"short runs inside", 13, 7, {1, 2, 3, 5}, {1, 0, 2}, 10, 8, Rect(0, 0, kShadowLw, kShadowLh)},
+    {"runs around eight",
+     40,
+     6,
+     {7, 8, 9, 15, 16, 17},
+     {1, 3},
+     4,
+     6,
+     Rect(0, 0, kShadowLw, kShadowLh)},
+    {"runs across many rows", 3, 20, {127, 10}, {0, 4}, 20, 5, Rect(0, 0, kShadowLw, kShadowLh)},
+    {"empty codes between", 11, 5, {0, 6, 0, 12}, {0, 2}, 8, 6, Rect(0, 0, kShadowLw, kShadowLh)},
+    {"cut left inside runs", 30, 6, {9, 20}, {3}, 5, 6, Rect(7, 0, kShadowLw, kShadowLh)},
+    {"cut right inside runs", 30, 6, {9, 20}, {3}, 5, 6, Rect(0, 0, 21, kShadowLh)},
+    {"cut top and bottom", 30, 9, {9, 20}, {3}, 5, 8, Rect(0, 6, kShadowLw, 9)},
+    {"window one column wide", 30, 6, {25}, {2}, 5, 6, Rect(12, 0, 13, kShadowLh)},
+    {"past the layer's corner", 20, 10, {17}, {4}, 40, 20, Rect(0, 0, kShadowLw, kShadowLh)},
+    {"outside", 10, 5, {8}, {2}, 70, 8, Rect(0, 0, kShadowLw, kShadowLh)},
 };
 
 TEST(ShadowRuns, DrawAsTheStreamDecoderInEveryCase) {
     for (const TShadowCase& c : kShadowCases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> image = Stream(c.dx, c.dy, c.runs, c.gaps);
+        const std::vector<uint8_t> image = ShadowStream(c.dx, c.dy, c.runs, c.gaps);
         TShadowRuns runs;
         ASSERT_TRUE(
             make_shadow_runs(image.data(), uint16_t(c.dx), uint16_t(c.dy), image.size(), runs));
@@ -75,7 +82,7 @@ TEST(ShadowRuns, DrawAsTheStreamDecoderInEveryCase) {
         const auto wdy = uint16_t(c.clip.Bottom - c.clip.Top);
         for (const bool form565 : {true, false})
             for (const uint16_t zoff : {uint16_t(110), uint16_t(0x2F0)}) {
-                PLayer made = Filled(), stream = Filled();
+                PLayer made = ShadowLayer(), stream = ShadowLayer();
                 draw_zs_runs(runs, made->surface, made->pitch, made->zpitch, c.x, c.y,
                              uint16_t(c.dx), uint16_t(c.dy), -2, -4, wx1, wy1, wdx, wdy, zoff,
                              form565);
@@ -84,8 +91,8 @@ TEST(ShadowRuns, DrawAsTheStreamDecoderInEveryCase) {
                     uint16_t(c.dx), uint16_t(c.dy), -2, -4, wx1, wy1, wdx, wdy, zoff);
                 const std::string what =
                     std::string(form565 ? "565" : "555") + ", offset " + std::to_string(zoff);
-                for (int32_t y = 0; y < kLh; ++y)
-                    for (int32_t x = 0; x < kLw; ++x) {
+                for (int32_t y = 0; y < kShadowLh; ++y)
+                    for (int32_t x = 0; x < kShadowLw; ++x) {
                         ASSERT_EQ(made->row(y)[x], stream->row(y)[x])
                             << what << ", colour at " << x << "," << y;
                         ASSERT_EQ(made->zrow(y)[x], stream->zrow(y)[x])
