@@ -18,5 +18,3 @@ make_mod_mission() {
         { echo "the mission of mod $2 was not made"; return 1; }
     cp "$demo/Texts.txt" "$work/mods/$2/Missions/demo/"
 }
-# The lines the mission's script wrote with DebugLog in a driven run.
-script_log() { cat "$work"/debug/LOG_*_SAIL*.txt 2>/dev/null | tr -d '\r\000'; }
