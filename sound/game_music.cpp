@@ -2,6 +2,7 @@
 #include "sound/game_music.h"
 
 #include "core/archive/active_folders.h"
+#include "core/diag/debug_log.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/globals.h"
 #include "map/bases.h"
@@ -59,8 +60,12 @@ void EndTrack() {
     if (Sound && MusicID != 0) Sound->StopLoop(MusicID);
 }
 
-int32_t PlayTrack(const std::string& name, bool loop) {
-    return Sound ? Sound->Play("hudba\\" + name, loop, VolumeMusic, false) : 0;
+// A logging run notes each track that starts and why, as it does the lines spoken: a script's
+// music choices are heard nowhere else.
+int32_t PlayTrack(const std::string& name, bool loop, const std::string& why) {
+    const int32_t id = Sound ? Sound->Play("hudba\\" + name, loop, VolumeMusic, false) : 0;
+    if (id != 0) DebugLog(LOG_DX, "Music: " + name + (loop ? " looped" : "") + ", " + why);
+    return id;
 }
 
 // A class a script set outside 0..5 counts as automatic music.
@@ -76,7 +81,7 @@ void PlayMusic(const std::string& S) {
     MusicID = 0;
     PauseMusic = false;
     LastPaused = false;
-    if (!S.empty()) MusicID = PlayTrack(S, false);
+    if (!S.empty()) MusicID = PlayTrack(S, false, "by name");
     music_class_play = 5;
 }
 
@@ -86,14 +91,14 @@ void AddMusic(const std::string& S) {
 
 void InsertMusic(const std::string& S) {
     EndTrack();
-    MusicID = PlayTrack(S, false);
+    MusicID = PlayTrack(S, false, "inserted");
     music_class_play = 5;
 }
 
 void PlayMusicNoloop(const std::string& S) {
     LastTrack.clear();
     EndTrack();
-    MusicID = PlayTrack(S, false);
+    MusicID = PlayTrack(S, false, "once");
     music_class_play = 5;
     PauseMusic = false;
     LastPaused = false;
@@ -187,13 +192,19 @@ void MusicTick(bool force) {
     }
 
     if (PauseMusic) {
-        if (!LastPaused && TrackPlays(MusicID) && Sound) Sound->Pause(MusicID);
+        if (!LastPaused && TrackPlays(MusicID) && Sound) {
+            Sound->Pause(MusicID);
+            DebugLog(LOG_DX, "Music: paused");
+        }
         LastPaused = true;
         return;
     }
     if (LastPaused) {
         LastPaused = false;
-        if (Sound && MusicID != 0) Sound->Pause(MusicID);
+        if (Sound && MusicID != 0) {
+            Sound->Pause(MusicID);
+            DebugLog(LOG_DX, "Music: resumed");
+        }
     }
 
     music_class_act = ValidClass(music_class_act);
@@ -232,7 +243,9 @@ void MusicTick(bool force) {
     if (music_class_play == 0) {
         if (music_class_act == 0) music_class_act = 3;
         const std::string name = SelectMusicName(music_class_act, music_nat);
-        MusicID = PlayTrack(name + ".wav", music_class == 5);
+        MusicID = PlayTrack(name + ".wav", music_class == 5,
+                            "class " + std::to_string(music_class_act) + " of nation " +
+                                std::to_string(music_nat));
         if (Sound && MusicID != 0) Sound->SetFadeOutFactor(MusicID, 200);
         music_class_play = music_class_act;
         music_err_time = 0;
