@@ -10,18 +10,9 @@
 . "$here/play.sh"
 make_mod_mission "$3" music "$here/music_choice.src" || exit 1
 mod=music
-cat > "$work/watch.sh" <<'WATCH'
-for try in $(seq 1 1200); do
-    grep -qs "Display string 1: done" "$work"/debug/LOG_*_DX.txt && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.25
-done
-WATCH
-play_and_watch "$work/watch.sh" || { echo "music choice: the run failed"; exit 1; }
-dxlog=$(cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r\000')
-stage() { grep -n "Display string 1: $1" <<<"$dxlog" | head -1 | cut -d: -f1; }
-nation2=$(stage "battle of nation 2") field=$(stage "field of all nations")
-nation1=$(stage "battle of nation 1") paused=$(stage "paused") done=$(stage "done")
+play_until_logged "Display string 1: done" || { echo "music choice: the run failed"; exit 1; }
+nation2=$(display_stage "battle of nation 2") field=$(display_stage "field of all nations")
+nation1=$(display_stage "battle of nation 1") paused=$(display_stage "paused") done=$(display_stage "done")
 for s in nation2 field nation1 paused done; do
     [ -n "${!s}" ] || { echo "the stage $s was never reached: $dxlog"; exit 1; }
 done

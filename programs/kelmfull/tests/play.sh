@@ -41,6 +41,25 @@ INNER
     chmod +x "$work/run.sh"
     xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
 }
+# Plays (play_and_watch) until the game's DX log holds a line with TEXT, the game ends or five
+# minutes pass; then sets $dxlog to the log's text.
+#   play_until_logged TEXT
+play_until_logged() {
+    local text
+    text=$(printf '%q' "$1")
+    cat > "$work/watch.sh" <<WATCH
+for try in \$(seq 1 1200); do
+    cat "\$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r\000' | grep -qF -- $text && break
+    kill -0 \$pid 2>/dev/null || break
+    sleep 0.25
+done
+WATCH
+    play_and_watch "$work/watch.sh" || return 1
+    dxlog=$(cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r\000')
+}
+# The number of the first line of $dxlog that notes the script's display string 1 as TEXT, or
+# nothing.
+display_stage() { grep -n -F "Display string 1: $1" <<<"$dxlog" | head -1 | cut -d: -f1; }
 # Writes the watch script of a unit whose picture changes: it waits for the unit's hex to show
 # as unit_pixels.py's mode BEFORE (its lines in $work/before.txt, the tick then in
 # $work/before_tick), then until the game has ticked LIMIT times for mode AFTER ($work/after.txt,

@@ -9,16 +9,7 @@
 . "$here/play.sh"
 make_mod_mission "$3" result "$here/result.src" || exit 1
 mod=result
-cat > "$work/watch.sh" <<'WATCH'
-dx() { cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r\000'; }
-for try in $(seq 1 1200); do
-    dx | grep -q "opens: FROMQV_SINGLEPLAYER_DEBRIEF" && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.2
-done
-WATCH
-play_and_watch "$work/watch.sh" || { echo "result: the run failed"; exit 1; }
-dxlog=$(cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r\000')
+play_until_logged "opens: FROMQV_SINGLEPLAYER_DEBRIEF" || { echo "result: the run failed"; exit 1; }
 grep -q "opens: FROMQV_SINGLEPLAYER_DEBRIEF" <<<"$dxlog" ||
     { echo "the written result showed no debriefing: $(grep -E 'Game screen|Script form' <<<"$dxlog")"; exit 1; }
 echo "result: ok"

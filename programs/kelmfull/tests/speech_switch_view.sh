@@ -11,17 +11,9 @@
 # The demo's people speak with the voice of hero 1, who has recordings of the demo's lines.
 make_mod_mission "$3" speech "$here/speech_switch.src" 's/^        SPEAKER "@"$/&\n        VOICE 1/' || exit 1
 mod=speech
-cat > "$work/watch.sh" <<'WATCH'
-for try in $(seq 1 1200); do
-    grep -qs "Display string 1: spoken asks made" "$work"/debug/LOG_*_DX.txt && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.25
-done
-WATCH
-play_and_watch "$work/watch.sh" || { echo "speech switch: the run failed"; exit 1; }
-dxlog=$(cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r\000')
-stage() { grep -n "Display string 1: $1" <<<"$dxlog" | head -1 | cut -d: -f1; }
-ready=$(stage "speaker ready") silent=$(stage "silent asks made") spoken=$(stage "spoken asks made")
+play_until_logged "Display string 1: spoken asks made" || { echo "speech switch: the run failed"; exit 1; }
+ready=$(display_stage "speaker ready") silent=$(display_stage "silent asks made")
+spoken=$(display_stage "spoken asks made")
 [ -n "$ready" ] || { echo "no speaker, or stop_talking did not read back on: $dxlog"; exit 1; }
 [ -n "$silent" ] || { echo "the silent asks were never made: $dxlog"; exit 1; }
 [ -n "$spoken" ] || { echo "the spoken asks were never made, or stop_talking did not read back off: $dxlog"; exit 1; }
