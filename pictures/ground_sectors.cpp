@@ -386,12 +386,7 @@ std::vector<TPlainRow> plain_rows;
 
 // A row of sectors that are all plain, line by line: each line's colour and depth rows are found
 // once for all its sectors, and each sector's decoded row is the one after its last.
-void paste_plain_sectors(tlayer* layer, const std::vector<TSectorPaste>& row) {
-    plain_rows.clear();
-    for (const TSectorPaste& p : row)
-        plain_rows.push_back(
-            {p.col0, p.dest.Right - p.dest.Left, p.dec + GrSecWidth * p.src.Top + p.src.Left});
-    const TRect& d = row.front().dest;
+[[gnu::always_inline]] inline void paste_plain_lines(tlayer* layer, const TRect& d) {
     for (int32_t line = d.Top; line < d.Bottom; ++line) {
         uint16_t* colours = layer->row(line);
         uint16_t* depths = layer->zpitch ? layer->zrow(line) : nullptr;
@@ -401,6 +396,65 @@ void paste_plain_sectors(tlayer* layer, const std::vector<TSectorPaste>& row) {
             q.from += GrSecWidth;
         }
     }
+}
+
+using TSixteenWords = uint16_t __attribute__((vector_size(32)));
+
+// A whole sector row of colours and of ground depths in 32-byte moves, half as many as the
+// compiler makes of the copies.
+__attribute__((target("avx2"))) inline void
+copy_whole_rows_wide(uint16_t* colours, uint16_t* depths, const uint16_t* from) {
+    static_assert(GrSecWidth == 56);
+    TSixteenWords a, b, c;
+    uint16_t e[8];
+    std::memcpy(&a, from, 32);
+    std::memcpy(&b, from + 16, 32);
+    std::memcpy(&c, from + 32, 32);
+    std::memcpy(e, from + 48, 16);
+    std::memcpy(colours, &a, 32);
+    std::memcpy(colours + 16, &b, 32);
+    std::memcpy(colours + 32, &c, 32);
+    std::memcpy(colours + 48, e, 16);
+    if (!depths) return;
+    const TSixteenWords z = TSixteenWords{} + GroundDepthRow[0];
+    std::memcpy(depths, &z, 32);
+    std::memcpy(depths + 16, &z, 32);
+    std::memcpy(depths + 32, &z, 32);
+    std::memcpy(depths + 48, &z, 16);
+}
+
+// The same lines with the processor's 32-byte moves.
+__attribute__((target("avx2"))) void paste_plain_lines_wide(tlayer* layer, const TRect& d) {
+    for (int32_t line = d.Top; line < d.Bottom; ++line) {
+        uint16_t* colours = layer->row(line);
+        uint16_t* depths = layer->zpitch ? layer->zrow(line) : nullptr;
+        for (TPlainRow& q : plain_rows) {
+            if (q.width == GrSecWidth) {
+                copy_whole_rows_wide(colours + q.col, depths ? depths + q.col : nullptr, q.from);
+            } else {
+                copy_sector_row(colours + q.col, q.from, q.width);
+                if (depths) copy_sector_row(depths + q.col, GroundDepthRow.data(), q.width);
+            }
+            q.from += GrSecWidth;
+        }
+    }
+}
+
+bool wide_moves() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool WideMoves = wide_moves();
+
+void paste_plain_sectors(tlayer* layer, const std::vector<TSectorPaste>& row) {
+    plain_rows.clear();
+    for (const TSectorPaste& p : row)
+        plain_rows.push_back(
+            {p.col0, p.dest.Right - p.dest.Left, p.dec + GrSecWidth * p.src.Top + p.src.Left});
+    if (WideMoves)
+        paste_plain_lines_wide(layer, row.front().dest);
+    else
+        paste_plain_lines(layer, row.front().dest);
 }
 
 } // namespace

@@ -132,7 +132,14 @@ uint64_t PaletteGeneration(const uint16_t* p) {
 void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_t* p, int32_t x,
                 int32_t y, uint16_t z) {
     const TZBlocks* blocks = c.wdx > 0 ? pic.z_blocks() : nullptr;
-    if (const TZColourRuns* made = blocks ? pic.z_colours(p, false) : nullptr)
+    const TZColourRuns* made = blocks ? pic.z_colours(p, false) : nullptr;
+    // A layer whose origin is its memory's start wraps no picture inside it: the plain blitter
+    // draws the same pixels without finding the wrapped columns and rows of each picture (the
+    // grass of a view is thousands of small pictures a frame).
+    if (made && dest->x == 0 && dest->y == 0)
+        draw_z_coloured(true, pic.data.get(), *made, dest->surface, dest->pitch, dest->zpitch, x, y,
+                        pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+    else if (made)
         draw_z_float_coloured(*made, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
                               y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
                               dest->x, dest->y, dest->dx, dest->dy);
