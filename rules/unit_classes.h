@@ -113,49 +113,59 @@ struct TQVUnitFields {
     int32_t umira = 0, stav2 = 0;
     TQVUnit* AttackTarget = nullptr;
     int32_t nfazi = 0, faze = 0;
+    // The unit's step reads these of every unit on every tick, an idle one hardly any other of
+    // its base record: with those of a unit that steps they lie on the record's second and third
+    // lines, so the step of most units costs those three lines and the one its kind's own fields
+    // start on.
     int32_t FIdleTime = 0;
+    std::shared_ptr<tukol> ukol;
+    tzadost* plnena_zadost = nullptr;
+    TQVUnit* je_cilem = nullptr;
+    float Time = 0;
+    int32_t IdleTime = 0;
+    int32_t Flash = 0;
+    int32_t kdo_postrelil = 0, kdy_postrelil = 0;
+    bool freemode = false;
+    bool odhrace = false;
+    int8_t CrateDX = 0, CrateDY = 0;
+    int32_t plan = 0, Expire = 0;
+    int32_t domovx = 0, domovy = 0;
+    int32_t stesk = 0, freeindex = 0, freedalka = 0;
+    // And these of a unit that steps.
+    uint8_t zavazeni = 0;
+    bool nadvou = false;
+    uint8_t smerpoh = 0;
+    uint8_t dalsismer = 0;
+    int32_t dalsix = 0, dalsiy = 0;
+    int32_t rychlost = 0, obrana = 0, dohled = 0;
+    uint8_t velikost = 0;
     std::string ident; // at most 12 characters
     int32_t dluh = 0;
-    uint8_t velikost = 0;
     std::shared_ptr<thexshape> tvar;
     int16_t maxhealth = 0;
-    int32_t rychlost = 0, obrana = 0, dohled = 0;
     std::array<int32_t, 4> utok{}; // 1..3
     uint8_t typ_utoku = 0;
     uint8_t min_dosah_utoku = 0, max_dosah_utoku = 0;
-    std::shared_ptr<tukol> ukol;
     int32_t AttackTargetID = 0;
     int32_t MistoUtokuX = 0, MistoUtokuY = 0;
     uint8_t UseAttack = 0;
     TQVUnit* cilcinnosti = nullptr;
-    bool odhrace = false;
     int32_t trvaninapadu = 0;
-    int32_t plan = 0, Expire = 0;
-    bool freemode = false;
-    int32_t domovx = 0, domovy = 0;
     int32_t remx = 0, remy = 0;
     uint16_t remunit = 0;
     int32_t lastnahrx = 0, lastnahry = 0;
-    int32_t stesk = 0, freeindex = 0, freedalka = 0;
     char freeukol = 0;
     int32_t macro = 0;
     int32_t cincilx = 0, cincily = 0, cinparam = 0;
     tzadost* zadosti = nullptr;
-    tzadost* plnena_zadost = nullptr;
     int32_t typanim = 0, stav1 = 0, stav3 = 0;
     int8_t ma_vlajecku = 0;
-    int32_t dalsix = 0, dalsiy = 0;
-    uint8_t smerpoh = 0;
-    uint8_t dalsismer = 0;
-    bool nadvou = false;
-    uint8_t zavazeni = 0;
     int32_t nervozita = 0;
     uint8_t strileni = 0, nabijeni = 0;
     int8_t faze_strelby = 0;
     int8_t zbran_smer = 0;
     bool chce_strilet = false;
     int32_t kdystrilel = 0;
-    int32_t kdo_postrelil = 0, kdy_postrelil = 0;
     int8_t strana_postrelila = 0;
     std::array<int16_t, 10> Nevhodnost_cile{};
     std::array<uint8_t, 10> kdokolikvidi{};
@@ -165,17 +175,14 @@ struct TQVUnitFields {
     int32_t sight_in_fog_range = -1;
     int32_t sight_in_fog_group = 0;
     uint8_t sight_in_fog_hexes = 0;
-    TQVUnit* je_cilem = nullptr;
     TQVUnit* transport = nullptr;
     std::array<tlaserpath, 5> LaserPath{}; // 1..4
     tpoint LapserPlaced;
-    float Time = 0;
     uint8_t UnitDetected = 0;
     uint8_t CrateType = 0;
-    int8_t CrateDX = 0, CrateDY = 0;
-    int32_t IdleTime = 0, Testovaci = 0;
+    int32_t Testovaci = 0;
     std::array<uint32_t, 5> FlashState{}; // 1..4
-    int32_t Flash = 0, activatetime = 0;
+    int32_t activatetime = 0;
     uint8_t SelectedCount = 0;
     int16_t formdx = 0, formdy = 0;
     bool changed = false;
@@ -243,9 +250,15 @@ public:
 };
 
 struct TQVHumanFields {
+    // First, on one line: what the unit's step and the side summary read of a human each tick.
+    TQVUnit* jeuvnitr = nullptr;
+    int32_t Slept = 0;
+    int32_t cimbude = 0;
+    uint8_t povolani = 0;
+    uint8_t RemoteCount = 0;
+    bool plizi = false;
     std::string jmeno; // at most 30 characters
     uint8_t pohlavi = 0;
-    uint8_t povolani = 0;
     std::array<int16_t, 3> attr{};        // 1..2
     std::array<uint8_t, 5> skills{};      // 1..4
     std::array<uint8_t, 5> bskills{};     // 1..4
@@ -261,9 +274,7 @@ struct TQVHumanFields {
     int32_t cxichtu = 0;
     std::shared_ptr<TXichtPortret> portret;
     int32_t randomseed = 0, specrate = 0;
-    TQVUnit* jeuvnitr = nullptr;
-    bool plizi = false;
-    int32_t conese = 0, koliknese = 0, cimbude = 0, charge = 0;
+    int32_t conese = 0, koliknese = 0, charge = 0;
     int32_t agresivita = 0;
     uint8_t chovani = 0;
     int32_t Ochoceni = 0, OldStrach = 0, OldDuvera = 0;
@@ -272,13 +283,11 @@ struct TQVHumanFields {
     TUnitPalette *telopal = nullptr, *hlavapal = nullptr, *padpal = nullptr, *dummypal = nullptr;
     uint8_t jeuvnitrvidet = 0;
     int32_t TrvaniUkolu = 0;
-    uint8_t RemoteCount = 0;
     TQVUnit* Tamer = nullptr;
     int32_t Bezi = 0;
     char Herec = 0;
     uint8_t Voice = 0;
     int32_t AktivniUtok = 0;
-    int32_t Slept = 0;
     int32_t cislo_stavby = 0;
 };
 

@@ -49,32 +49,41 @@ constexpr int32_t kRecordsAhead = 6, kHexesAhead = 3;
 // The light passes do little per unit, so they ask further ahead.
 constexpr int32_t kFieldsAhead = 16;
 
-void prefetch_record(const TQVUnit* u) {
-    const auto* bytes = reinterpret_cast<const char*>(u);
-    for (size_t at = 0; at < std::max(sizeof(TQVHuman), sizeof(TQVVehicle)); at += 64)
-        __builtin_prefetch(bytes + at);
+// A human's own fields that the tick reads of most humans (where it is, how long it sleeps, its
+// class) share one line; it is found at its distance from the record's start in one human.
+uintptr_t human_tick_line() {
+    static const TQVHuman probe;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(&probe.jeuvnitr) -
+                         reinterpret_cast<uintptr_t>(static_cast<const TQVUnit*>(&probe));
+    return at / 64 * 64;
 }
 
+// A unit's step reads of most units only the base record's first three lines and the line its
+// kind's own fields start on; asking for the whole record (eighteen lines of a human) kept the
+// reads of the units ahead waiting behind lines few steps read.
+void prefetch_record(const TQVUnit* u) {
+    static const uintptr_t own = human_tick_line();
+    const auto* bytes = reinterpret_cast<const char*>(u);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+    __builtin_prefetch(bytes + own);
+}
+
+// The hex of a unit whose record came in meanwhile, and its first task.
 void prefetch_hex_of(const TQVUnit* u) {
-    if (u && map && !invalid_hex(u->xs, u->ys)) __builtin_prefetch(&hexes[u->ys][u->xs].prek);
+    if (!u) return;
+    if (map && !invalid_hex(u->xs, u->ys)) __builtin_prefetch(&hexes[u->ys][u->xs].prek);
+    if (const tukol* t = u->ukol.get()) __builtin_prefetch(t);
 }
 
 // The side summary and the weapons pass read a few fields of each unit, which lie on few of its
-// record's lines: those lines are asked for a few units ahead. A human's own fields are found
-// at their distance from the record's start in one human (asking for memory reads none).
-uintptr_t class_field_distance() {
-    static const TQVHuman probe;
-    return reinterpret_cast<uintptr_t>(&probe.povolani) -
-           reinterpret_cast<uintptr_t>(static_cast<const TQVUnit*>(&probe));
-}
-
+// record's lines: those lines are asked for a few units ahead (asking for memory reads none).
 void prefetch_summary_fields(const TQVUnit* u) {
     if (!u) return;
-    static const uintptr_t povolani = class_field_distance();
+    static const uintptr_t own = human_tick_line();
     __builtin_prefetch(&u->FTyp);
-    __builtin_prefetch(&u->placed);
-    __builtin_prefetch(&u->selected);
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(u) + povolani));
+    __builtin_prefetch(reinterpret_cast<const char*>(u) + own);
 }
 
 void prefetch_weapons_fields(const TQVUnit* u) {

@@ -177,6 +177,66 @@ TEST_F(UnitClasses, TheFieldsOfTheWholeTablePassesShareTheRecordsFirstLine) {
     }
 }
 
+// The unit's step reads a few more fields of every unit each tick: those lie on the record's
+// first three lines, and what it and the side summary read of a human on the one line its own
+// fields start on, so a step that does little costs four lines a unit, whatever the kind.
+TEST_F(UnitClasses, TheFieldsOfTheUnitStepShareFourLines) {
+    const TQVHuman human;
+    const std::unique_ptr<TQVUnit> made = human.Duplicate();
+    const auto& h = static_cast<const TQVHuman&>(*made);
+    const auto start = reinterpret_cast<uintptr_t>(static_cast<const TQVUnit*>(&h));
+    ASSERT_EQ(start % 64, 0u);
+    struct Field {
+        const char* name;
+        const void* at;
+        size_t size;
+    };
+    const Field base[] = {
+        {"FIdleTime", &h.FIdleTime, sizeof h.FIdleTime},
+        {"ukol", &h.ukol, sizeof h.ukol},
+        // NOLINTNEXTLINE(bugprone-sizeof-expression)
+        {"plnena_zadost", &h.plnena_zadost, sizeof h.plnena_zadost},
+        // NOLINTNEXTLINE(bugprone-sizeof-expression)
+        {"je_cilem", &h.je_cilem, sizeof h.je_cilem},
+        {"Time", &h.Time, sizeof h.Time},
+        {"IdleTime", &h.IdleTime, sizeof h.IdleTime},
+        {"Flash", &h.Flash, sizeof h.Flash},
+        {"kdo_postrelil", &h.kdo_postrelil, sizeof h.kdo_postrelil},
+        {"kdy_postrelil", &h.kdy_postrelil, sizeof h.kdy_postrelil},
+        {"freemode", &h.freemode, sizeof h.freemode},
+        {"odhrace", &h.odhrace, sizeof h.odhrace},
+        {"CrateDX", &h.CrateDX, sizeof h.CrateDX},
+        {"plan", &h.plan, sizeof h.plan},
+        {"Expire", &h.Expire, sizeof h.Expire},
+        {"domovx", &h.domovx, sizeof h.domovx},
+        {"domovy", &h.domovy, sizeof h.domovy},
+        {"stesk", &h.stesk, sizeof h.stesk},
+        {"zavazeni", &h.zavazeni, sizeof h.zavazeni},
+        {"nadvou", &h.nadvou, sizeof h.nadvou},
+        {"dalsix", &h.dalsix, sizeof h.dalsix},
+        {"dalsiy", &h.dalsiy, sizeof h.dalsiy},
+        {"rychlost", &h.rychlost, sizeof h.rychlost},
+        {"velikost", &h.velikost, sizeof h.velikost},
+    };
+    for (const Field& f : base)
+        EXPECT_LE(reinterpret_cast<uintptr_t>(f.at) - start + f.size, 3 * 64u) << f.name;
+    const Field own[] = {
+        // NOLINTNEXTLINE(bugprone-sizeof-expression)
+        {"jeuvnitr", &h.jeuvnitr, sizeof h.jeuvnitr},
+        {"Slept", &h.Slept, sizeof h.Slept},
+        {"cimbude", &h.cimbude, sizeof h.cimbude},
+        {"povolani", &h.povolani, sizeof h.povolani},
+        {"RemoteCount", &h.RemoteCount, sizeof h.RemoteCount},
+        {"plizi", &h.plizi, sizeof h.plizi},
+    };
+    const uintptr_t line = (reinterpret_cast<uintptr_t>(&h.jeuvnitr) - start) / 64;
+    for (const Field& f : own) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(f.at) - start;
+        EXPECT_EQ(at / 64, line) << f.name;
+        EXPECT_EQ((at + f.size - 1) / 64, line) << f.name;
+    }
+}
+
 TEST_F(UnitClasses, ActivityIdleTimeAndBattleMark) {
     TQVUnit u;
     u.DoTick();
