@@ -208,7 +208,7 @@ void wait_for_piece(const TRect& r, int32_t anim) {
     }
 }
 
-void draw_found_grass(const TFoundGrass& g, const TRect& clip, tlayer* into);
+void draw_found_grass(const TFoundGrass& g, const TRect& clip, const TFastGrassBatch& into);
 
 // One waiting piece's ground within clip (view pixels): the sectors, or the patch's frame.
 void draw_piece_ground(const TWaitingPiece& p, const TRect& clip, tlayer* into) {
@@ -242,8 +242,10 @@ void draw_band_pieces(int32_t g, tlayer* into) {
         if (c.Bottom <= c.Top) continue;
         draw_piece_ground(waiting[size_t(i)], c, into);
         set_new_cliper_r(into, c);
+        if (k == grass.size() || waiting_grass[grass[k]].piece != i) continue;
+        const TFastGrassBatch batch(into);
         for (; k < grass.size() && waiting_grass[grass[k]].piece == i; ++k)
-            draw_found_grass(waiting_grass[grass[k]], c, into);
+            draw_found_grass(waiting_grass[grass[k]], c, batch);
     }
     set_new_cliper_r(into, clip);
 }
@@ -698,9 +700,8 @@ void find_grass(const TRect& r, uint32_t piece) {
     });
 }
 
-void draw_found_grass(const TFoundGrass& g, const TRect& clip, tlayer* into) {
-    if (rect_over_rect(g.rect, clip))
-        g.pic->draw_picz_fastgrass(into, g.x, g.y, g.pal, kGroundDepth);
+void draw_found_grass(const TFoundGrass& g, const TRect& clip, const TFastGrassBatch& into) {
+    if (rect_over_rect(g.rect, clip)) into.draw(*g.pic, g.x, g.y, g.pal, kGroundDepth);
 }
 
 } // namespace

@@ -131,7 +131,9 @@ uint64_t PaletteGeneration(const uint16_t* p) {
 // picture but may come in many: a palette kept is not replaced for it.
 void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_t* p, int32_t x,
                 int32_t y, uint16_t z) {
-    const TZBlocks* blocks = c.wdx > 0 ? pic.z_blocks() : nullptr;
+    const TZBlocks* blocks = c.wdx <= 0    ? nullptr
+                             : pic.zblocks ? pic.zblocks.get()
+                                           : pic.z_blocks();
     const TZColourRuns* made = blocks ? pic.z_colours(p, false) : nullptr;
     // A layer whose origin is its memory's start wraps no picture inside it: the plain blitter
     // draws the same pixels without finding the wrapped columns and rows of each picture (the
@@ -346,12 +348,23 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
 
 void TPic::draw_picz_fastgrass(tlayer* dest, int32_t x, int32_t y, const uint16_t* p,
                                int32_t zoff) const {
-    if (!ready) return;
+    TFastGrassBatch(dest).draw(*this, x, y, p, zoff);
+}
+
+TFastGrassBatch::TFastGrassBatch(tlayer* d)
+    : dest_(d && d->zpitch != 0 && d->surface ? d : nullptr) {
+    if (!dest_) return;
+    const TClipArgs c = ClipOf(dest_);
+    wx1_ = c.wx1, wy1_ = c.wy1, wdx_ = c.wdx, wdy_ = c.wdy;
+}
+
+void TFastGrassBatch::draw(const TPic& pic, int32_t x, int32_t y, const uint16_t* p,
+                           int32_t zoff) const {
+    if (!pic.ready) return;
     watermode = false;
     // Only 'Z' data decodes as 'Z', and the depth must have a buffer to go to.
-    if (!dest || !p || typ != 'Z' || dest->zpitch == 0 || !Drawable(*this) || !dest->surface)
-        return;
-    DrawZFloat(*this, dest, ClipOf(dest), p, x, y, uint16_t(zoff));
+    if (!dest_ || !p || pic.typ != 'Z' || !Drawable(pic)) return;
+    DrawZFloat(pic, dest_, TClipArgs{wx1_, wy1_, wdx_, wdy_}, p, x, y, uint16_t(zoff));
 }
 
 void TPic::draw_picz_up(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff,

@@ -115,6 +115,20 @@ public:
     TPalettesHeld& operator=(const TPalettesHeld&) = delete;
 };
 
+// 'Z' pictures drawn one after another into one layer as draw_picz_fastgrass draws each, through
+// the layer's clip as it is when the batch is made: the layer is checked and its clip cut once, not
+// for every picture (a view's grass is thousands of small pictures a frame). The layer's clip and
+// surface must stay as they are while the batch is used.
+class TFastGrassBatch {
+public:
+    explicit TFastGrassBatch(tlayer* dest);
+    void draw(const TPic& pic, int32_t x, int32_t y, const uint16_t* p, int32_t zoff) const;
+
+private:
+    tlayer* dest_;
+    uint16_t wx1_ = 0, wy1_ = 0, wdx_ = 0, wdy_ = 0;
+};
+
 // The 'T' decoder: draws pic at (x, y) within clip, each pixel code v taking pixel v of
 // backdata, the clip's area copied out of the layer row after row.
 void draw_trpic(const TPic& pic, int32_t x, int32_t y, const TRect& clip, tlayer* dest,

@@ -218,6 +218,28 @@ std::vector<Mode> Modes() {
              uint16_t d = uint16_t((v & 0xFF) + 20);
              if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[v >> 8];
          }},
+        // A batch takes the layer's clip once and draws each picture as fast grass does, again
+        // and again through the same clip: the second drawing at the same depth changes nothing.
+        {"Z fast grass batch", 'Z',
+         [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
+             const TFastGrassBatch batch(l);
+             batch.draw(p, x, y, pal, 20);
+             batch.draw(p, x, y, pal, 20);
+         },
+         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
+             uint16_t d = uint16_t((v & 0xFF) + 20);
+             if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[v >> 8];
+         }},
+        {"Z fast grass batch into a wrap-around layer at its origin", 'Z',
+         [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
+             l->float_begin = true;
+             TFastGrassBatch(l).draw(p, x, y, pal, 20);
+             l->float_begin = false;
+         },
+         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
+             uint16_t d = uint16_t((v & 0xFF) + 20);
+             if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[v >> 8];
+         }},
         // A wrap-around layer whose origin is its memory's start draws as a plain one.
         {"Z into a wrap-around layer at its origin", 'Z',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
