@@ -130,6 +130,19 @@ TEST_F(UnitClasses, CopiesDropReferencesToOtherUnitsButShareOwnedRecords) {
     EXPECT_EQ(b.vchody.use_count(), 1); // the shared shape outlives the copy
 }
 
+// A field of a unit record, for the tests of where the tick's fields lie: its name, where it lies
+// and the bytes it takes (a pointer field's bytes are a pointer's).
+struct TRecordField {
+    const char* name;
+    const void* at;
+    size_t size;
+};
+TRecordField record_field(const char* name, const void* at, size_t size) {
+    return {name, at, size};
+}
+// NOLINTNEXTLINE(bugprone-sizeof-expression)
+#define RECORD_FIELD(record, field) record_field(#field, &(record).field, sizeof((record).field))
+
 // The tick's passes over the whole unit table read a handful of fields of every unit: a record
 // of each kind, made on the heap as units are, starts on a cache line and holds all of them on
 // that line, so each pass costs one line a unit.
@@ -145,33 +158,18 @@ TEST_F(UnitClasses, TheFieldsOfTheWholeTablePassesShareTheRecordsFirstLine) {
         const TQVUnit& u = *made;
         const auto start = reinterpret_cast<uintptr_t>(&u);
         EXPECT_EQ(start % 64, 0u) << "kind " << int{u.FTyp};
-        struct Field {
-            const char* name;
-            const void* at;
-            size_t size;
+        const TRecordField fields[] = {
+            RECORD_FIELD(u, FTyp),         RECORD_FIELD(u, placed),
+            RECORD_FIELD(u, strana),       RECORD_FIELD(u, narod),
+            RECORD_FIELD(u, novacinnost),  RECORD_FIELD(u, Sleep),
+            RECORD_FIELD(u, selected),     RECORD_FIELD(u, FBattleMarked),
+            RECORD_FIELD(u, FActivity),    RECORD_FIELD(u, health),
+            RECORD_FIELD(u, xs),           RECORD_FIELD(u, ys),
+            RECORD_FIELD(u, umira),        RECORD_FIELD(u, stav2),
+            RECORD_FIELD(u, AttackTarget), RECORD_FIELD(u, faze),
+            RECORD_FIELD(u, nfazi),
         };
-        const Field fields[] = {
-            {"FTyp", &u.FTyp, sizeof u.FTyp},
-            {"placed", &u.placed, sizeof u.placed},
-            {"strana", &u.strana, sizeof u.strana},
-            {"narod", &u.narod, sizeof u.narod},
-            {"novacinnost", &u.novacinnost, sizeof u.novacinnost},
-            {"Sleep", &u.Sleep, sizeof u.Sleep},
-            {"selected", &u.selected, sizeof u.selected},
-            {"FBattleMarked", &u.FBattleMarked, sizeof u.FBattleMarked},
-            {"FActivity", &u.FActivity, sizeof u.FActivity},
-            {"health", &u.health, sizeof u.health},
-            {"xs", &u.xs, sizeof u.xs},
-            {"ys", &u.ys, sizeof u.ys},
-            {"umira", &u.umira, sizeof u.umira},
-            {"stav2", &u.stav2, sizeof u.stav2},
-            // The field is a pointer: the bytes it takes are a pointer's.
-            // NOLINTNEXTLINE(bugprone-sizeof-expression)
-            {"AttackTarget", &u.AttackTarget, sizeof u.AttackTarget},
-            {"faze", &u.faze, sizeof u.faze},
-            {"nfazi", &u.nfazi, sizeof u.nfazi},
-        };
-        for (const Field& f : fields)
+        for (const TRecordField& f : fields)
             EXPECT_LE(reinterpret_cast<uintptr_t>(f.at) - start + f.size, 64u)
                 << f.name << " of kind " << int{u.FTyp};
     }
@@ -186,51 +184,24 @@ TEST_F(UnitClasses, TheFieldsOfTheUnitStepShareFourLines) {
     const auto& h = static_cast<const TQVHuman&>(*made);
     const auto start = reinterpret_cast<uintptr_t>(static_cast<const TQVUnit*>(&h));
     ASSERT_EQ(start % 64, 0u);
-    struct Field {
-        const char* name;
-        const void* at;
-        size_t size;
+    const TRecordField base[] = {
+        RECORD_FIELD(h, FIdleTime), RECORD_FIELD(h, ukol),          RECORD_FIELD(h, plnena_zadost),
+        RECORD_FIELD(h, je_cilem),  RECORD_FIELD(h, Time),          RECORD_FIELD(h, IdleTime),
+        RECORD_FIELD(h, Flash),     RECORD_FIELD(h, kdo_postrelil), RECORD_FIELD(h, kdy_postrelil),
+        RECORD_FIELD(h, freemode),  RECORD_FIELD(h, odhrace),       RECORD_FIELD(h, CrateDX),
+        RECORD_FIELD(h, plan),      RECORD_FIELD(h, Expire),        RECORD_FIELD(h, domovx),
+        RECORD_FIELD(h, domovy),    RECORD_FIELD(h, stesk),         RECORD_FIELD(h, zavazeni),
+        RECORD_FIELD(h, nadvou),    RECORD_FIELD(h, dalsix),        RECORD_FIELD(h, dalsiy),
+        RECORD_FIELD(h, rychlost),  RECORD_FIELD(h, velikost),
     };
-    const Field base[] = {
-        {"FIdleTime", &h.FIdleTime, sizeof h.FIdleTime},
-        {"ukol", &h.ukol, sizeof h.ukol},
-        // NOLINTNEXTLINE(bugprone-sizeof-expression)
-        {"plnena_zadost", &h.plnena_zadost, sizeof h.plnena_zadost},
-        // NOLINTNEXTLINE(bugprone-sizeof-expression)
-        {"je_cilem", &h.je_cilem, sizeof h.je_cilem},
-        {"Time", &h.Time, sizeof h.Time},
-        {"IdleTime", &h.IdleTime, sizeof h.IdleTime},
-        {"Flash", &h.Flash, sizeof h.Flash},
-        {"kdo_postrelil", &h.kdo_postrelil, sizeof h.kdo_postrelil},
-        {"kdy_postrelil", &h.kdy_postrelil, sizeof h.kdy_postrelil},
-        {"freemode", &h.freemode, sizeof h.freemode},
-        {"odhrace", &h.odhrace, sizeof h.odhrace},
-        {"CrateDX", &h.CrateDX, sizeof h.CrateDX},
-        {"plan", &h.plan, sizeof h.plan},
-        {"Expire", &h.Expire, sizeof h.Expire},
-        {"domovx", &h.domovx, sizeof h.domovx},
-        {"domovy", &h.domovy, sizeof h.domovy},
-        {"stesk", &h.stesk, sizeof h.stesk},
-        {"zavazeni", &h.zavazeni, sizeof h.zavazeni},
-        {"nadvou", &h.nadvou, sizeof h.nadvou},
-        {"dalsix", &h.dalsix, sizeof h.dalsix},
-        {"dalsiy", &h.dalsiy, sizeof h.dalsiy},
-        {"rychlost", &h.rychlost, sizeof h.rychlost},
-        {"velikost", &h.velikost, sizeof h.velikost},
-    };
-    for (const Field& f : base)
+    for (const TRecordField& f : base)
         EXPECT_LE(reinterpret_cast<uintptr_t>(f.at) - start + f.size, 3 * 64u) << f.name;
-    const Field own[] = {
-        // NOLINTNEXTLINE(bugprone-sizeof-expression)
-        {"jeuvnitr", &h.jeuvnitr, sizeof h.jeuvnitr},
-        {"Slept", &h.Slept, sizeof h.Slept},
-        {"cimbude", &h.cimbude, sizeof h.cimbude},
-        {"povolani", &h.povolani, sizeof h.povolani},
-        {"RemoteCount", &h.RemoteCount, sizeof h.RemoteCount},
-        {"plizi", &h.plizi, sizeof h.plizi},
+    const TRecordField own[] = {
+        RECORD_FIELD(h, jeuvnitr), RECORD_FIELD(h, Slept),       RECORD_FIELD(h, cimbude),
+        RECORD_FIELD(h, povolani), RECORD_FIELD(h, RemoteCount), RECORD_FIELD(h, plizi),
     };
     const uintptr_t line = (reinterpret_cast<uintptr_t>(&h.jeuvnitr) - start) / 64;
-    for (const Field& f : own) {
+    for (const TRecordField& f : own) {
         const uintptr_t at = reinterpret_cast<uintptr_t>(f.at) - start;
         EXPECT_EQ(at / 64, line) << f.name;
         EXPECT_EQ((at + f.size - 1) / 64, line) << f.name;
