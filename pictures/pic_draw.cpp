@@ -172,21 +172,33 @@ TPic::~TPic() {
     if (sruns) ZColourBytes -= sruns->bytes();
 }
 
+namespace {
+
+// A picture's form made once for the blitters, at its first use, while the budget of all such
+// forms holds it: need, the least the form can take, is checked before it is made. A picture whose
+// form cannot be made or kept is refused and not tried again.
+template <class TMade, class TMake>
+const TMade* made_once(std::unique_ptr<TMade>& kept, bool& refused, size_t need, TMake make) {
+    if (ZColourBytes + need > kZColourBudget) return nullptr;
+    auto made = std::make_unique<TMade>();
+    if (!make(*made) || ZColourBytes + made->bytes() > kZColourBudget) {
+        refused = true;
+        return nullptr;
+    }
+    ZColourBytes += made->bytes();
+    kept = std::move(made);
+    return kept.get();
+}
+
+} // namespace
+
 const TZBlocks* TPic::z_blocks() const {
     if (zblocks) return zblocks.get();
     if (typ != 'Z' || !data || zblocks_refused) return nullptr;
     // The indices and depths take at least a byte each per pixel, a pair's two bytes.
     const size_t need = size_t(std::max(size, 0));
-    if (ZColourBytes + need > kZColourBudget) return nullptr;
-    auto made = std::make_unique<TZBlocks>();
-    if (!make_z_blocks(data.get(), dx, dy, need, *made) ||
-        ZColourBytes + made->bytes() > kZColourBudget) {
-        zblocks_refused = true;
-        return nullptr;
-    }
-    ZColourBytes += made->bytes();
-    zblocks = std::move(made);
-    return zblocks.get();
+    return made_once(zblocks, zblocks_refused, need,
+                     [&](TZBlocks& made) { return make_z_blocks(data.get(), dx, dy, need, made); });
 }
 
 const TShadowRuns* TPic::shadow_runs() const {
@@ -194,16 +206,9 @@ const TShadowRuns* TPic::shadow_runs() const {
     if (typ != 'S' || !data || sruns_refused) return nullptr;
     // The runs take at least their rows' table.
     const size_t need = (size_t(dy) + 1) * sizeof(uint32_t);
-    if (ZColourBytes + need > kZColourBudget) return nullptr;
-    auto made = std::make_unique<TShadowRuns>();
-    if (!make_shadow_runs(data.get(), dx, dy, size_t(std::max(size, 0)), *made) ||
-        ZColourBytes + made->bytes() > kZColourBudget) {
-        sruns_refused = true;
-        return nullptr;
-    }
-    ZColourBytes += made->bytes();
-    sruns = std::move(made);
-    return sruns.get();
+    return made_once(sruns, sruns_refused, need, [&](TShadowRuns& made) {
+        return make_shadow_runs(data.get(), dx, dy, size_t(std::max(size, 0)), made);
+    });
 }
 
 const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
