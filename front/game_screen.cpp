@@ -25,6 +25,7 @@
 #include "render/frame_digest.h"
 #include "render/hires_timer.h"
 #include "render/ogl.h"
+#include "render/ogl_rect.h"
 #include "render/ogl_texture.h"
 #include "sail/world/game_ui_defs.h"
 #include "session/command/interface_orders.h"
@@ -101,17 +102,14 @@ void TGameWindow::TakePicture() {
         const TRect c = Rect(std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w),
                              std::min(r.Bottom, h));
         if (c.Right <= c.Left || c.Bottom <= c.Top) return;
-        update_ogllayer_rect16(layer, ogl, Rect(c.Left, c.Top, c.Right - 1, c.Bottom - 1));
-        FPending =
-            FPendingSet
-                ? Rect(std::min(FPending.Left, c.Left), std::min(FPending.Top, c.Top),
-                       std::max(FPending.Right, c.Right), std::max(FPending.Bottom, c.Bottom))
-                : c;
-        FPendingSet = true;
+        AddOGLRect(Rect(c.Left, c.Top, c.Right - 1, c.Bottom - 1));
     };
     if (whole && ogl->dx == uint32_t(layer->dx) && ogl->H == layer->dy) {
-        // The upload buffer holds the picture the texture shows: only the rows that differ from
-        // it go up (a still map then uploads nothing), all of them into a new texture.
+        // The upload buffer holds the picture the texture shows, but for a taken picture not
+        // uploaded yet (whose rectangle stays): of the whole view only the rows that differ from
+        // it go up (a still map then uploads nothing, whatever else was marked), all of them into
+        // a new texture.
+        if (!FTaken) ClearOGLRect();
         const auto* shown = reinterpret_cast<const uint16_t*>(ogl->Data.get());
         int32_t first = -1, last = -1;
         for (int32_t y = 0; y < h; ++y)
@@ -128,10 +126,22 @@ void TGameWindow::TakePicture() {
         if (!whole && !DebugFillMode) take(r);
     chlist_end();
     QVOGLMainDraw = false;
+    // The dirty rectangle (with what the animation stage added since the last picture) goes
+    // into the upload buffer; the paint uploads it.
+    if (!validOGLRect) return;
+    FixOGLRect();
+    OGLRect.Right = std::min(OGLRect.Right, w - 1);
+    OGLRect.Bottom = std::min(OGLRect.Bottom, h - 1);
+    if (OGLRect.Right < OGLRect.Left || OGLRect.Bottom < OGLRect.Top) {
+        ClearOGLRect();
+        return;
+    }
+    update_ogllayer_rect16(layer, ogl, OGLRect);
+    FTaken = true;
 }
 
 bool TGameWindow::PictureWaiting() const {
-    return FPendingSet || FTextureNew;
+    return FTaken || FTextureNew;
 }
 
 void TGameWindow::DoOGLPaint() {
@@ -154,15 +164,17 @@ void TGameWindow::DoOGLPaint() {
     if (OGLTEX->W() != layer->dx || OGLTEX->H() != layer->dy) {
         OGLTEX->MakeTexture(nullptr, layer->dx, layer->dy, format, type, true);
         FTextureNew = true;
-        FPendingSet = false;
+        FTaken = false;
+        ClearOGLRect();
     }
     TakePicture();
     if (FullDrawCount > 0) --FullDrawCount;
-    if (FPendingSet) {
-        FPendingSet = false;
-        OGLTEX->UpdatePart(ogl->Data.get(), layer->dx, layer->dy, FPending.Left, FPending.Top,
-                           FPending.Right - FPending.Left, FPending.Bottom - FPending.Top, format,
-                           type, false);
+    if (FTaken) {
+        FTaken = false;
+        const TRect up = OGLRect;
+        ClearOGLRect();
+        OGLTEX->UpdatePart(ogl->Data.get(), layer->dx, layer->dy, up.Left, up.Top,
+                           up.Right - up.Left + 1, up.Bottom - up.Top + 1, format, type, false);
     }
     const int32_t x = Left, y = Renderer->GetHeight() - Top - h;
     glDisable(GL_BLEND);

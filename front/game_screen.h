@@ -46,8 +46,9 @@ public:
     bool HandleEvent(TDXEvent& event) override;
     // Uploads the changed rectangles of the map view's picture and shows it.
     void DoOGLPaint() override;
-    // Takes a new drawing of the map into the upload buffer and notes the area in which it
-    // differs from what the texture shows; nothing when there is no new drawing.
+    // Takes a new drawing of the map into the upload buffer and adds the area in which it
+    // differs from what the texture shows to the map view's dirty rectangle (OGLRect); nothing
+    // when there is no new drawing.
     void TakePicture();
     // True when the texture does not show the latest drawing yet.
     bool PictureWaiting() const;
@@ -57,9 +58,9 @@ public:
     ~TGameWindow() override;
 
 private:
-    // The area of the upload buffer not uploaded yet, and whether there is one.
-    TRect FPending;
-    bool FPendingSet = false;
+    // The upload buffer holds the latest picture within the dirty rectangle (OGLRect), which the
+    // texture does not show yet.
+    bool FTaken = false;
     // The texture is new: the whole picture goes up.
     bool FTextureNew = true;
     // The framebuffer through which the texture is copied to the window, and whether the

@@ -44,9 +44,9 @@ colours=$(python3 "$here/xwd_region.py" "$work/first.xwd" $region colours)
 echo "colours in the view: $colours"
 [ "$colours" -ge 64 ] || { echo "the map view shows too few colours"; exit 1; }
 # The mission numbers side 1's first vehicle 7: the number stands over its frame in digits.
-set -- $(python3 "$here/xwd_region.py" "$work/first.xwd" $region digit7)
-echo "digit 7 seen $1 times (colour $2 $3 $4)"
-[ "$1" -ge 1 ] || { echo "the vehicle's number is not shown"; exit 1; }
+read -r seen r g b < <(python3 "$here/xwd_region.py" "$work/first.xwd" $region digit7)
+echo "digit 7 seen ${seen:-0} times (colour ${r:-} ${g:-} ${b:-})"
+[ "${seen:-0}" -ge 1 ] || { echo "the vehicle's number is not shown"; exit 1; }
 # The map's left edge at the start lies outside every sight of side 1.
 black=$(python3 "$here/xwd_region.py" "$work/first.xwd" $region black 0 200 60 120)
 echo "black share of the never-seen corner: $black %"

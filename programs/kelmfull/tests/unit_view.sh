@@ -44,12 +44,15 @@ xdotool mousemove $((ox + 120)) $((oy + 260))
 # machine ticks. On a loaded machine a
 # frame may lag the ticks, so a view that only seemed still is judged wrong while paused: the
 # game then runs on and the wait starts again.
-shown=""
+shown=""; seen=""
 for attempt in \$(seq 1 8); do
     view=""; since=0
     for try in \$(seq 1 600); do
         xwd -root -silent > "$work/look.xwd" 2>/dev/null || continue
         now=\$(python3 "$here/unit_pixels.py" "$work/look.xwd" $ox $oy view 2>/dev/null) || now=""
+        [ -n "\$now" ] && seen=yes
+        # A view that has not shown the base after a minute of ticks does not show the map.
+        [ -z "\$seen" ] && [ \$try -ge 300 ] && give_up "the base never showed in the view"
         ticks=\$(engine | grep -c "Tick digest ")
         if [ -z "\$now" ] || [ "\$now" != "\$view" ]; then
             view=\$now; since=\$ticks
