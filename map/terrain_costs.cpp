@@ -429,7 +429,9 @@ template <class Fn> void for_disc(int32_t x, int32_t y, int32_t r, Fn fn) {
 namespace {
 
 // The vehicle indices of every map hex within distance r of (x, y), for a radius of the table:
-// the inputs of the square around them are read once, not seven times over.
+// the inputs of the hexes within r + 1 are read once, not seven times over. They are kept in the
+// square around them; its two corners beyond r + 1 (dx - dy past r + 1 either way), which no
+// index reads, are filled without reading their hexes, a quarter of the square's records.
 void vehicle_terrain_in_disc(int32_t x, int32_t y, int32_t r) {
     constexpr int32_t widest = 2 * (kDiscRadii + 1) + 1;
     const int32_t reach = r + 1, width = 2 * reach + 1;
@@ -438,11 +440,11 @@ void vehicle_terrain_in_disc(int32_t x, int32_t y, int32_t r) {
         tvehicle_input* row = &square[static_cast<size_t>(dy + reach) * static_cast<size_t>(width) +
                                       static_cast<size_t>(reach)];
         const int32_t yy = y + dy;
-        // The row's map hexes; the others hold nothing.
+        // The row's map hexes within reach; the others hold nothing.
         int32_t from = 1, to = 0;
         if (map && yy >= map->hminy && yy <= map->hmaxy && yy < maxhexrows) {
-            from = std::max(-reach, map->hminx[static_cast<size_t>(yy)] - x);
-            to = std::min(reach, map->hmaxx[static_cast<size_t>(yy)] - x);
+            from = std::max({-reach, dy - reach, map->hminx[static_cast<size_t>(yy)] - x});
+            to = std::min({reach, dy + reach, map->hmaxx[static_cast<size_t>(yy)] - x});
         }
         for (int32_t dx = -reach; dx <= reach; ++dx)
             row[dx] = dx >= from && dx <= to ? vehicle_input(hexes[yy][x + dx]) : tvehicle_input{};

@@ -278,10 +278,28 @@ void erase_unit(TQVUnit* u) {
 
 } // namespace
 
+void prefetch_placing(const TQVUnit& u, int32_t x, int32_t y, uint8_t smer) {
+    if (!map || invalid_hex(x, y)) return;
+    __builtin_prefetch(&u.kdokolikvidi, 1);
+    const size_t own = hex_cell(x, y);
+    for (size_t g = 1; g <= 9; ++g)
+        __builtin_prefetch(&map->jakvidet_cells[g][own]);
+    if (u.velikost == velikostcustom) return;
+    const tfootprint& f = footprint(u.velikost, smer);
+    __builtin_prefetch(&hexes[y][x], 1);
+    for (const tfoot& p : f.hexes)
+        if (writable(x + p.x, y + p.y, p.tested)) __builtin_prefetch(&hexes[y + p.y][x + p.x], 1);
+    for (const tring& r : f.ring)
+        if (writable(x + r.x, y + r.y, r.tested))
+            __builtin_prefetch(&hexes[y + r.y][x + r.x].okolni, 1);
+}
+
 void place_unit(TQVUnit* u, bool update_sight) {
     if (!u || u->FActivity == act_unplaced) return;
     if (!map || invalid_hex(u->xs, u->ys)) return; // nothing to write onto
     ++u->Testovaci;
+    // Asked for before the sight goes in, what writing the unit reads comes in meanwhile.
+    if (update_sight && rozhledni_se_hook) prefetch_placing(*u, u->xs, u->ys, u->smer);
     if (update_sight && rozhledni_se_hook) rozhledni_se_hook(*u, true);
     if (u->FTyp == jednvozidlo && static_cast<TQVVehicle*>(u)->zbran == weap_time_lapser &&
         u->LapserPlaced.x == 0 && Place_TimeLapser_hook)

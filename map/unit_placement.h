@@ -62,6 +62,11 @@ void remove_unit_correctly(TQVUnit* unit, bool update_sight);
 void place_unit_extra_correctly(TQVUnit* unit, bool update_sight);
 void remove_unit_extra_correctly(TQVUnit* unit, bool update_sight);
 bool can_place_unit(const TQVUnit* unit);
+// Asks for what placing or removing the unit at (x, y) facing smer reads and writes besides
+// the lines of its record a step reads anyway: its hexes and the ring around them, every group's
+// count on its own hex and the line of its record that holds its sight and who sees it. It
+// reads nothing the simulation sees and changes nothing; nothing off the map is asked for.
+void prefetch_placing(const TQVUnit& unit, int32_t x, int32_t y, uint8_t smer);
 bool HexIsFree(int32_t x, int32_t y);
 // The largest search radius Place_crate uses: the width of the map's tables.
 constexpr int32_t max_crate_radius = maxhexcols;

@@ -175,12 +175,14 @@ struct TQVUnitFields {
     int32_t sight_in_fog_range = -1;
     int32_t sight_in_fog_group = 0;
     uint8_t sight_in_fog_hexes = 0;
+    // Counted up and down by every placing and removing of the unit, which read and write the
+    // fields just above as well: beside them it costs a step no line of its own.
+    int32_t Testovaci = 0;
     TQVUnit* transport = nullptr;
     std::array<tlaserpath, 5> LaserPath{}; // 1..4
     tpoint LapserPlaced;
     uint8_t UnitDetected = 0;
     uint8_t CrateType = 0;
-    int32_t Testovaci = 0;
     std::array<uint32_t, 5> FlashState{}; // 1..4
     int32_t activatetime = 0;
     uint8_t SelectedCount = 0;

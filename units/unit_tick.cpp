@@ -70,11 +70,18 @@ void prefetch_record(const TQVUnit* u) {
     __builtin_prefetch(bytes + own);
 }
 
-// The hex of a unit whose record came in meanwhile, and its first task.
+// The hex of a unit whose record came in meanwhile, and its first task. A unit whose step
+// passes its half on this tick leaves its hex for the next one: that takes it off both hexes and
+// puts it back on the next one, reading lines of the map no unit near there touched for ticks;
+// they are asked for too.
 void prefetch_hex_of(const TQVUnit* u) {
     if (!u) return;
     if (map && !invalid_hex(u->xs, u->ys)) __builtin_prefetch(&hexes[u->ys][u->xs].prek);
     if (const tukol* t = u->ukol.get()) __builtin_prefetch(t);
+    if (map && u->nadvou && u->nfazi > 0 && u->faze >= (u->nfazi + 1) / 2) {
+        prefetch_placing(*u, u->xs, u->ys, u->smer);
+        prefetch_placing(*u, u->dalsix, u->dalsiy, u->dalsismer);
+    }
 }
 
 // The side summary and the weapons pass read a few fields of each unit, which lie on few of its

@@ -208,6 +208,35 @@ TEST_F(UnitClasses, TheFieldsOfTheUnitStepShareFourLines) {
     }
 }
 
+// Placing and removing a unit (each step of one that walks does both) reads and writes, past the
+// step's own lines, its sight on the fog counts, the groups that see it and the placing count:
+// together on one line of the base record, whatever the kind, so they cost one line, not two.
+TEST_F(UnitClasses, TheFieldsOfPlacingAUnitShareOneLine) {
+    const TQVHuman human;
+    const TQVVehicle vehicle;
+    const TQVBuilding building;
+    const TQVUnit crate;
+    for (const TQVUnit* kind :
+         {static_cast<const TQVUnit*>(&human), static_cast<const TQVUnit*>(&vehicle),
+          static_cast<const TQVUnit*>(&building), &crate}) {
+        const std::unique_ptr<TQVUnit> made = kind->Duplicate();
+        const TQVUnit& u = *made;
+        const auto start = reinterpret_cast<uintptr_t>(&u);
+        ASSERT_EQ(start % 64, 0u) << "kind " << int{u.FTyp};
+        const TRecordField fields[] = {
+            RECORD_FIELD(u, kdokolikvidi),       RECORD_FIELD(u, sight_in_fog_range),
+            RECORD_FIELD(u, sight_in_fog_group), RECORD_FIELD(u, sight_in_fog_hexes),
+            RECORD_FIELD(u, Testovaci),
+        };
+        const uintptr_t line = (reinterpret_cast<uintptr_t>(&u.Testovaci) - start) / 64;
+        for (const TRecordField& f : fields) {
+            const uintptr_t at = reinterpret_cast<uintptr_t>(f.at) - start;
+            EXPECT_EQ(at / 64, line) << f.name << " of kind " << int{u.FTyp};
+            EXPECT_EQ((at + f.size - 1) / 64, line) << f.name << " of kind " << int{u.FTyp};
+        }
+    }
+}
+
 TEST_F(UnitClasses, ActivityIdleTimeAndBattleMark) {
     TQVUnit u;
     u.DoTick();
