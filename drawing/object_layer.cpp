@@ -122,6 +122,9 @@ void register_craters() {
 }
 
 void register_obstacles() {
+    TRect view;
+    mvr2rect(view);
+    const bool sees_all = player_sees_all();
     for (int32_t i = 1; i <= nprekazek; ++i) {
         tprekazka* o = prekazky[size_t(i)];
         if (!o) AssertionFailure("prekazky[" + std::to_string(i) + "] = nil!", __FILE__, __LINE__);
@@ -130,11 +133,11 @@ void register_obstacles() {
         if (!o->draw_rp) o->draw_rp = new_registration("prekazka");
         if (!o->draw_old_rp) o->draw_old_rp = new_registration("prekazka");
         int32_t fog = 0;
-        if (!player_sees_all()) {
+        if (!sees_all) {
             const int32_t t = sectors_get_zobrfog_old(o->xs, o->ys);
             fog = t == 0 ? 0 : t == 1 ? 1 : 2;
         }
-        prep_prekazka_(*o, fog);
+        prep_prekazka_in(*o, fog, view);
         obj_draw2_reg_rp(o->draw_rp, crebobjtype_prek);
     }
 }
