@@ -3,6 +3,7 @@
 // offset, kind of layer, water mode and see-through mode. Also the 'T' decoder.
 #include "core/diag/assertion.h"
 #include "core/text/little_endian.h"
+#include "pictures/blit_made.h"
 #include "pictures/blitters.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer_util.h"
@@ -139,8 +140,9 @@ void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_
     // draws the same pixels without finding the wrapped columns and rows of each picture (the
     // grass of a view is thousands of small pictures a frame).
     if (made && dest->x == 0 && dest->y == 0)
-        draw_z_coloured(true, pic.data.get(), *made, dest->surface, dest->pitch, dest->zpitch, x, y,
-                        pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+        blit::DrawZColouredWritingDepth(pic.data.get(), *made, dest->surface, dest->pitch,
+                                        dest->zpitch, x, y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1,
+                                        c.wy1, c.wdx, c.wdy, z);
     else if (made)
         draw_z_float_coloured(*made, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
                               y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
@@ -339,8 +341,12 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
         if (!negative && watermode) {
             draw_z_alpha(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
         } else if (const TZColourRuns* made = c.wdx > 0 ? z_colours(p) : nullptr) {
-            draw_z_coloured(!negative, img, *made, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1,
-                            c.wdx, c.wdy, z);
+            if (negative)
+                draw_z_coloured(false, img, *made, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1,
+                                c.wdx, c.wdy, z);
+            else
+                blit::DrawZColouredWritingDepth(img, *made, s, pitch, zp, x, y, dx, dy, ox, oy,
+                                                c.wx1, c.wy1, c.wdx, c.wdy, z);
         } else if (negative) {
             draw_z_nowrite_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy,
                              z);

@@ -76,6 +76,7 @@ const ClipCase kClips[] = {
     {"outside", Rect(0, 0, 10, 10), 30, 25},
     {"touching from above", Rect(0, 16, 40, 30), 20, 15},
     {"layer edge", Rect(0, 0, 40, 30), 38, 29},
+    {"above the layer", Rect(0, 0, 40, 30), 20, 3},
 };
 
 // The layer before drawing: colours and depth elements that vary by position; every fifth
