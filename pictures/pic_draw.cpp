@@ -99,6 +99,11 @@ TRecentPalette& RecentEntry(const uint16_t* p) {
 // each: a palette compared in the hold open is not compared again in it.
 int32_t HoldsOpen = 0;
 uint64_t HoldNow = 0;
+// The palettes' holds as the colours pictures gave last are kept for: the hold open, counted on
+// also whenever all palettes are forgotten, when a palette's generation is given anew. 0 while no
+// hold is open.
+uint64_t HoldForColours = 0;
+uint64_t HoldsForColours = 0;
 
 uint64_t PaletteGeneration(const uint16_t* p) {
     constexpr size_t bytes = sizeof(TPaletteSeen::colours);
@@ -110,6 +115,7 @@ uint64_t PaletteGeneration(const uint16_t* p) {
             if (PalettesSeen.size() >= kPalettesSeen) {
                 PalettesSeen.clear();
                 RecentPalettes.fill(TRecentPalette{});
+                if (HoldsOpen > 0) HoldForColours = ++HoldsForColours;
             }
             it = PalettesSeen.emplace(p, TPaletteSeen{}).first;
             std::memcpy(it->second.colours.data(), p, bytes);
@@ -160,11 +166,14 @@ void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_
 } // namespace
 
 TPalettesHeld::TPalettesHeld() {
-    if (HoldsOpen++ == 0) ++HoldNow;
+    if (HoldsOpen++ == 0) {
+        ++HoldNow;
+        HoldForColours = ++HoldsForColours;
+    }
 }
 
 TPalettesHeld::~TPalettesHeld() {
-    --HoldsOpen;
+    if (--HoldsOpen == 0) HoldForColours = 0;
 }
 
 TPic::~TPic() {
@@ -215,6 +224,20 @@ const TShadowRuns* TPic::shadow_runs() const {
 
 const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
     if (typ != 'Z' || !data) return nullptr;
+    // In a hold a palette is compared once: the colours given last through it stand until the
+    // entries change, which only this finds them to.
+    if (zlast_source == p && zlast_hold == HoldForColours && HoldForColours != 0) return zlast_made;
+    zlast_source = nullptr;
+    const TZColourRuns* made = find_z_colours(p, replace);
+    if (made && HoldForColours != 0) {
+        zlast_source = p;
+        zlast_hold = HoldForColours;
+        zlast_made = made;
+    }
+    return made;
+}
+
+const TZColourRuns* TPic::find_z_colours(const uint16_t* p, bool replace) const {
     const uint64_t generation = PaletteGeneration(p);
     for (TZColours& e : zcolours)
         if (e.source == p) {

@@ -92,8 +92,15 @@ public:
     // last few palettes, within a budget shared by all pictures; nil when not kept (the blitter
     // then looks each pixel's colour up). Without replace, no palette kept gives way to p.
     const TZColourRuns* z_colours(const uint16_t* p, bool replace = true) const;
+    const TZColourRuns* find_z_colours(const uint16_t* p, bool replace) const;
     mutable std::vector<TZColours> zcolours;
     mutable uint8_t znext = 0; // the entry replaced next once all are taken
+    // The colours z_colours gave last, through which palette and in which palettes' hold (0:
+    // none): asked for again through it in the same hold, they stand without a look at the
+    // palette or the entries (pic_draw.cpp).
+    mutable const uint16_t* zlast_source = nullptr;
+    mutable uint64_t zlast_hold = 0;
+    mutable const TZColourRuns* zlast_made = nullptr;
     // A 'Z' picture's pixels in blocks, for the wrap-around layers (their palettes vary from
     // node to node: grass), made when first asked for within the same budget; nil when not kept.
     const TZBlocks* z_blocks() const;
