@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kelm {
 
 std::vector<tnodetri> regnodes;
@@ -733,8 +737,22 @@ namespace {
 // run lasts.
 int32_t run_end(const uint8_t* row, int32_t x, int32_t n) {
     const uint8_t b = row[x];
-    const uint64_t all = 0x0101010101010101ull * b;
     int32_t e = x + 1;
+#ifdef __SSE2__
+    // Thirty-two at a time while the run lasts that long, then sixteen: one compare of each
+    // sixteen to a bit per byte, whose first clear bit is the run's end.
+    const __m128i same_as = _mm_set1_epi8(char(b));
+    auto same16 = [&](int32_t at) {
+        return uint32_t(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), same_as)));
+    };
+    for (; e + 32 <= n; e += 32)
+        if (const uint32_t same = same16(e) | same16(e + 16) << 16; same != 0xFFFFFFFFu)
+            return e + std::countr_one(same);
+    for (; e + 16 <= n; e += 16)
+        if (const uint32_t same = same16(e); same != 0xFFFFu) return e + std::countr_one(same);
+#endif
+    const uint64_t all = 0x0101010101010101ull * b;
     for (; e + 8 <= n; e += 8) {
         uint64_t w;
         std::memcpy(&w, row + e, 8);
