@@ -224,8 +224,8 @@ const TShadowRuns* TPic::shadow_runs() const {
 
 const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
     if (typ != 'Z' || !data) return nullptr;
-    // In a hold a palette is compared once: the colours given last through it stand until the
-    // entries change, which only this finds them to.
+    // In a hold a palette is compared once, and the entries change only here: the colours given
+    // last through the same palette in the same hold stand.
     if (zlast_source == p && zlast_hold == HoldForColours && HoldForColours != 0) return zlast_made;
     zlast_source = nullptr;
     const TZColourRuns* made = find_z_colours(p, replace);
