@@ -125,7 +125,22 @@ void register_obstacles() {
     TRect view;
     mvr2rect(view);
     const bool sees_all = player_sees_all();
+    // An obstacle's two registrations, and then their lists and items, are asked for a few
+    // obstacles ahead, in stages as each step's pointers come: the pictures drawn since the last
+    // frame have pushed them out of the processor's caches, and each is a walk of pointers.
+    // Without, the obstacles' registration waits for memory a third of its time.
+    auto ahead = [](int32_t i) { return i <= nprekazek ? prekazky[size_t(i)] : nullptr; };
     for (int32_t i = 1; i <= nprekazek; ++i) {
+        if (const tprekazka* a = ahead(i + 4)) {
+            __builtin_prefetch(a->draw_rp);
+            __builtin_prefetch(a->draw_old_rp);
+        }
+        if (const tprekazka* a = ahead(i + 2))
+            for (const TRegPic* rp : {a->draw_rp, a->draw_old_rp})
+                if (rp) rp->prefetch_list();
+        if (const tprekazka* a = ahead(i + 1))
+            for (const TRegPic* rp : {a->draw_rp, a->draw_old_rp})
+                if (rp) rp->prefetch_items();
         tprekazka* o = prekazky[size_t(i)];
         if (!o) AssertionFailure("prekazky[" + std::to_string(i) + "] = nil!", __FILE__, __LINE__);
         if (invalid_hex(o->xs, o->ys))
