@@ -122,7 +122,25 @@ void register_craters() {
 }
 
 void register_obstacles() {
+    TRect view;
+    mvr2rect(view);
+    const bool sees_all = player_sees_all();
+    // An obstacle's two registrations, and then their lists and items, are asked for a few
+    // obstacles ahead, in stages as each step's pointers come: the pictures drawn since the last
+    // frame have pushed them out of the processor's caches, and each is a walk of pointers.
+    // Without, the obstacles' registration waits for memory a third of its time.
+    auto ahead = [](int32_t i) { return i <= nprekazek ? prekazky[size_t(i)] : nullptr; };
     for (int32_t i = 1; i <= nprekazek; ++i) {
+        if (const tprekazka* a = ahead(i + 4)) {
+            __builtin_prefetch(a->draw_rp);
+            __builtin_prefetch(a->draw_old_rp);
+        }
+        if (const tprekazka* a = ahead(i + 2))
+            for (const TRegPic* rp : {a->draw_rp, a->draw_old_rp})
+                if (rp) rp->prefetch_list();
+        if (const tprekazka* a = ahead(i + 1))
+            for (const TRegPic* rp : {a->draw_rp, a->draw_old_rp})
+                if (rp) rp->prefetch_items();
         tprekazka* o = prekazky[size_t(i)];
         if (!o) AssertionFailure("prekazky[" + std::to_string(i) + "] = nil!", __FILE__, __LINE__);
         if (invalid_hex(o->xs, o->ys))
@@ -130,11 +148,11 @@ void register_obstacles() {
         if (!o->draw_rp) o->draw_rp = new_registration("prekazka");
         if (!o->draw_old_rp) o->draw_old_rp = new_registration("prekazka");
         int32_t fog = 0;
-        if (!player_sees_all()) {
+        if (!sees_all) {
             const int32_t t = sectors_get_zobrfog_old(o->xs, o->ys);
             fog = t == 0 ? 0 : t == 1 ? 1 : 2;
         }
-        prep_prekazka_(*o, fog);
+        prep_prekazka_in(*o, fog, view);
         obj_draw2_reg_rp(o->draw_rp, crebobjtype_prek);
     }
 }

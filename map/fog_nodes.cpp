@@ -9,10 +9,15 @@
 #include "rules/hex_math.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kelm {
 
@@ -467,13 +472,58 @@ std::pair<int64_t, int64_t> nodes_on_map(int64_t x0, int64_t x1, int64_t ny) {
     return {lo, hi};
 }
 
+// The class of a centre node on the map as class_of_valid_centre gives it, from the map's tables
+// taken once: the row loops store bytes, after each of which the tables' pointers would be read
+// again from the globals.
+struct TCentreClasses {
+    const tmap* m;
+    thex* const* rows;
+    uint8_t operator()(const tnode& node, int32_t nx, int32_t ny) const {
+        if (node.nodetype != cnodetype_X) return 2;
+        const int32_t hx = (nx + ny - 2) / 3, hy = (2 * ny - nx - 1) / 3;
+        if (hy < m->hminy || hy > m->hmaxy || hy >= maxhexrows || hx < m->hminx[size_t(hy)] ||
+            hx > m->hmaxx[size_t(hy)])
+            return 2;
+        switch (rows[hy][hx].draw_fog & ~cfs_change) {
+        case cfs_free:
+            return 0;
+        case cfs_gray:
+            return 1;
+        default:
+            return 2;
+        }
+    }
+};
+
+// The bytes of a node's inputs as one word: its shape (4 bytes as stored), kind and height in
+// the low six bytes.
+uint64_t node_input_word(const tnode& node, bool heights) {
+    uint32_t shape;
+    std::memcpy(&shape, &node.nodeset, 4);
+    const uint8_t kind = node.nodetype, height = heights ? node.vyska : 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        return uint64_t(shape) | uint64_t(kind) << 32 | uint64_t(height) << 40;
+    } else {
+        uint8_t b[8] = {};
+        std::memcpy(b, &shape, 4);
+        b[4] = kind;
+        b[5] = height;
+        uint64_t w;
+        std::memcpy(&w, b, 8);
+        return w;
+    }
+}
+
 // The classes of the centres around the window's nodes into window_classes, read row by row
-// (the columns would take one cache line per node). With inputs (room for most_inputs), also
-// what every node of the window is painted from but those classes (its shape, kind and height),
-// in the order read; the count of input bytes written is returned.
+// (the columns would take one cache line per node). With inputs (room for most_inputs and eight
+// bytes more), also what every node of the window is painted from but those classes (its shape,
+// kind and height), each row's after its classes; the count of input bytes written is returned.
 size_t read_window(const TRect& n, const TNodeWindow& w, uint8_t* inputs) {
     window_classes.resize(size_t(w.cw * w.ch));
     size_t at = 0;
+    const TCentreClasses cls{map, hexes};
+    tnode* const* const node_rows = nodes;
+    const bool heights = !vypnout_vysky;
     for (int64_t y = 0; y < w.ch; ++y) {
         const int64_t ty = w.top - 1 + y;
         const int64_t x0 = std::max<int64_t>(w.first_col(n, ty - 1) - 1, n.Left - 1);
@@ -482,36 +532,30 @@ size_t read_window(const TRect& n, const TNodeWindow& w, uint8_t* inputs) {
         uint8_t* row = window_classes.data() + y * w.cw + (x0 - n.Left + 1);
         std::fill_n(row, x1 - x0 + 1, uint8_t(2));
         const auto [lo, hi] = nodes_on_map(x0, x1, ty);
-        if (lo <= hi) {
-            const tnode* line = nodes[ty];
-            for (int64_t tx = lo; tx <= hi; ++tx)
-                row[tx - x0] = class_of_valid_centre(line[tx], int32_t(tx), int32_t(ty));
+        const tnode* line = lo <= hi ? node_rows[ty] : nullptr;
+        for (int64_t tx = lo; tx <= hi; ++tx)
+            row[tx - x0] = cls(line[tx], int32_t(tx), int32_t(ty));
+        if (!inputs) continue;
+        std::memcpy(inputs + at, row, size_t(x1 - x0 + 1));
+        at += size_t(x1 - x0 + 1);
+        if (ty < w.top || ty >= w.bottom) continue;
+        // The row's own nodes, a part of the columns read for the classes: a node off the map
+        // reads as all ones, as a node of no shape (-1) may; neither paints anything, and its
+        // class is read with the classes. Each node's six bytes are stored as a word whose last
+        // two the next node's overwrite.
+        const int64_t c0 = w.first_col(n, ty), c1 = w.last_col(n, ty);
+        if (c0 > c1) continue;
+        const int64_t on0 = std::max(lo, c0), on1 = std::min(hi, c1);
+        constexpr uint64_t kOff = 0xFFFFFFFFFFFFull;
+        int64_t tx = c0;
+        for (; tx <= c1 && tx < on0; ++tx, at += kNodeInputBytes)
+            std::memcpy(inputs + at, &kOff, 8);
+        for (; tx <= on1; ++tx, at += kNodeInputBytes) {
+            const uint64_t word = node_input_word(line[tx], heights);
+            std::memcpy(inputs + at, &word, 8);
         }
-        if (inputs) {
-            std::memcpy(inputs + at, row, size_t(x1 - x0 + 1));
-            at += size_t(x1 - x0 + 1);
-        }
-    }
-    if (!inputs) return 0;
-    const bool heights = !vypnout_vysky;
-    for (int32_t ty = w.top; ty < w.bottom; ++ty) {
-        const int64_t x0 = w.first_col(n, ty), x1 = w.last_col(n, ty);
-        if (x0 > x1) continue;
-        const auto [lo, hi] = nodes_on_map(x0, x1, ty);
-        for (int64_t tx = x0; tx <= x1; ++tx) {
-            uint8_t* in = inputs + at;
-            at += kNodeInputBytes;
-            // A node off the map reads as all ones, as a node of no shape (-1) may: neither paints
-            // anything, and its class is read with the classes.
-            if (tx < lo || tx > hi) {
-                std::memset(in, 0xFF, kNodeInputBytes);
-                continue;
-            }
-            const tnode& node = nodes[ty][tx];
-            std::memcpy(in, &node.nodeset, 4);
-            in[4] = node.nodetype;
-            in[5] = heights ? node.vyska : 0;
-        }
+        for (; tx <= c1; ++tx, at += kNodeInputBytes)
+            std::memcpy(inputs + at, &kOff, 8);
     }
     return at;
 }
@@ -596,7 +640,7 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
     plan.shapes_made = 0;
     if (read) {
         const TNodeWindow w = window_of(n);
-        if (plan_inputs.size() < most_inputs(w)) plan_inputs.resize(most_inputs(w));
+        if (plan_inputs.size() < most_inputs(w) + 8) plan_inputs.resize(most_inputs(w) + 8);
         const size_t count = read_window(n, w, plan_inputs.data());
         const auto inputs = plan_inputs.begin(), end = inputs + std::ptrdiff_t(count);
         if (same_request && std::equal(inputs, end, plan.inputs.begin(), plan.inputs.end())) {
@@ -693,8 +737,22 @@ namespace {
 // run lasts.
 int32_t run_end(const uint8_t* row, int32_t x, int32_t n) {
     const uint8_t b = row[x];
-    const uint64_t all = 0x0101010101010101ull * b;
     int32_t e = x + 1;
+#ifdef __SSE2__
+    // Thirty-two at a time while the run lasts that long, then sixteen: one compare of each
+    // sixteen to a bit per byte, whose first clear bit is the run's end.
+    const __m128i same_as = _mm_set1_epi8(char(b));
+    auto same16 = [&](int32_t at) {
+        return uint32_t(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), same_as)));
+    };
+    for (; e + 32 <= n; e += 32)
+        if (const uint32_t same = same16(e) | same16(e + 16) << 16; same != 0xFFFFFFFFu)
+            return e + std::countr_one(same);
+    for (; e + 16 <= n; e += 16)
+        if (const uint32_t same = same16(e); same != 0xFFFFu) return e + std::countr_one(same);
+#endif
+    const uint64_t all = 0x0101010101010101ull * b;
     for (; e + 8 <= n; e += 8) {
         uint64_t w;
         std::memcpy(&w, row + e, 8);

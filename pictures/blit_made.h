@@ -240,4 +240,26 @@ inline void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, uint
     DrawWholeRows(made.places_for(pitch), r0, h, row0, pitch, zpitch);
 }
 
+// draw_z_coloured writing the depth, its first step inline for the pictures a frame draws by the
+// thousand: a picture none of whose blocks the window cuts goes straight to the wide row walker
+// where the processor has it, any other through draw_z_coloured. The same pixels either way.
+[[gnu::always_inline]] inline void
+DrawZColouredWritingDepth(const uint8_t* image, const TZColourRuns& made, uint8_t* surface,
+                          int32_t pitch, int32_t zpitch, int32_t x, int32_t y, uint16_t dx,
+                          uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                          uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+    const int64_t left_edge = int64_t(x) + ox;
+    if (wide_made_blocks() && left_edge >= wx1 &&
+        left_edge + ((int64_t(dx) + 7) & ~int64_t(7)) <= int64_t(wx1) + wdx &&
+        made.places_for(pitch)) {
+        TVisible v;
+        if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
+        DrawMadeRowsWide<true>(made, zdef, v.rt, v.h, PixelAt(surface, pitch, v.L, v.T + v.rt),
+                               pitch, zpitch);
+        return;
+    }
+    draw_z_coloured(true, image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
+                    wdy, zdef);
+}
+
 } // namespace kelm::blit

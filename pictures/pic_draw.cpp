@@ -3,6 +3,7 @@
 // offset, kind of layer, water mode and see-through mode. Also the 'T' decoder.
 #include "core/diag/assertion.h"
 #include "core/text/little_endian.h"
+#include "pictures/blit_made.h"
 #include "pictures/blitters.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer_util.h"
@@ -98,6 +99,11 @@ TRecentPalette& RecentEntry(const uint16_t* p) {
 // each: a palette compared in the hold open is not compared again in it.
 int32_t HoldsOpen = 0;
 uint64_t HoldNow = 0;
+// The palettes' holds as the colours pictures gave last are kept for: the hold open, counted on
+// also whenever all palettes are forgotten, when a palette's generation is given anew. 0 while no
+// hold is open.
+uint64_t HoldForColours = 0;
+uint64_t HoldsForColours = 0;
 
 uint64_t PaletteGeneration(const uint16_t* p) {
     constexpr size_t bytes = sizeof(TPaletteSeen::colours);
@@ -109,6 +115,7 @@ uint64_t PaletteGeneration(const uint16_t* p) {
             if (PalettesSeen.size() >= kPalettesSeen) {
                 PalettesSeen.clear();
                 RecentPalettes.fill(TRecentPalette{});
+                if (HoldsOpen > 0) HoldForColours = ++HoldsForColours;
             }
             it = PalettesSeen.emplace(p, TPaletteSeen{}).first;
             std::memcpy(it->second.colours.data(), p, bytes);
@@ -139,8 +146,9 @@ void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_
     // draws the same pixels without finding the wrapped columns and rows of each picture (the
     // grass of a view is thousands of small pictures a frame).
     if (made && dest->x == 0 && dest->y == 0)
-        draw_z_coloured(true, pic.data.get(), *made, dest->surface, dest->pitch, dest->zpitch, x, y,
-                        pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+        blit::DrawZColouredWritingDepth(pic.data.get(), *made, dest->surface, dest->pitch,
+                                        dest->zpitch, x, y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1,
+                                        c.wy1, c.wdx, c.wdy, z);
     else if (made)
         draw_z_float_coloured(*made, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
                               y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
@@ -158,11 +166,14 @@ void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_
 } // namespace
 
 TPalettesHeld::TPalettesHeld() {
-    if (HoldsOpen++ == 0) ++HoldNow;
+    if (HoldsOpen++ == 0) {
+        ++HoldNow;
+        HoldForColours = ++HoldsForColours;
+    }
 }
 
 TPalettesHeld::~TPalettesHeld() {
-    --HoldsOpen;
+    if (--HoldsOpen == 0) HoldForColours = 0;
 }
 
 TPic::~TPic() {
@@ -213,6 +224,20 @@ const TShadowRuns* TPic::shadow_runs() const {
 
 const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
     if (typ != 'Z' || !data) return nullptr;
+    // In a hold a palette is compared once, and the entries change only here: the colours given
+    // last through the same palette in the same hold stand.
+    if (zlast_source == p && zlast_hold == HoldForColours && HoldForColours != 0) return zlast_made;
+    zlast_source = nullptr;
+    const TZColourRuns* made = find_z_colours(p, replace);
+    if (made && HoldForColours != 0) {
+        zlast_source = p;
+        zlast_hold = HoldForColours;
+        zlast_made = made;
+    }
+    return made;
+}
+
+const TZColourRuns* TPic::find_z_colours(const uint16_t* p, bool replace) const {
     const uint64_t generation = PaletteGeneration(p);
     for (TZColours& e : zcolours)
         if (e.source == p) {
@@ -339,8 +364,12 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
         if (!negative && watermode) {
             draw_z_alpha(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
         } else if (const TZColourRuns* made = c.wdx > 0 ? z_colours(p) : nullptr) {
-            draw_z_coloured(!negative, img, *made, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1,
-                            c.wdx, c.wdy, z);
+            if (negative)
+                draw_z_coloured(false, img, *made, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1,
+                                c.wdx, c.wdy, z);
+            else
+                blit::DrawZColouredWritingDepth(img, *made, s, pitch, zp, x, y, dx, dy, ox, oy,
+                                                c.wx1, c.wy1, c.wdx, c.wdy, z);
         } else if (negative) {
             draw_z_nowrite_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy,
                              z);

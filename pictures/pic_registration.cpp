@@ -72,8 +72,7 @@ void TRegPicItem::ReCreate_(int32_t nx, int32_t ny, const uint16_t* npal, uint32
 
 bool TRegPicItem::compare(const TRegPicItem* other) const {
     if (!other) AssertionFailure("TRegPicItem.compare: other = nil", __FILE__, __LINE__);
-    return picset == other->picset && pid == other->pid && pal == other->pal && x == other->x &&
-           y == other->y && z == other->z;
+    return same_as(*other);
 }
 
 void TRegPicItem::draw_pic(tlayer* layer, const uint16_t* p) const {
@@ -98,23 +97,6 @@ void TRegPicItem::draw_picz_v(tlayer* layer, const uint16_t* p, int32_t& ndp, in
     int32_t vx, vy;
     view_origin(vx, vy);
     picset->draw_picz_v(layer, x - vx, y - vy, int32_t(pid), p, z, dp, ndp);
-}
-
-// --- item storage
-
-std::unique_ptr<TRegPicItem> TRegPicItemStorage::GetFreeItem() {
-    if (Flist.empty()) {
-        auto item = std::make_unique<TRegPicItem>();
-        item->Create_blank();
-        return item;
-    }
-    std::unique_ptr<TRegPicItem> item = std::move(Flist.back());
-    Flist.pop_back();
-    return item;
-}
-
-void TRegPicItemStorage::StoreToFreeItem(std::unique_ptr<TRegPicItem> item) {
-    if (item) Flist.push_back(std::move(item));
 }
 
 // --- registrations
@@ -144,9 +126,7 @@ void TPictureReg::add_(int32_t x, int32_t y, const uint16_t* pal, uint32_t pid,
     std::unique_ptr<TRegPicItem> item =
         PicItemStorage ? PicItemStorage->GetFreeItem() : std::make_unique<TRegPicItem>();
     item->ReCreate_(x, y, pal, pid, picset, z);
-    const size_t index = pic_list.size();
     pic_list.push_back(std::move(item));
-    KELM_ASSERT(pic_list.size() == index + 1);
     Fchanged = true;
 }
 
@@ -176,7 +156,7 @@ bool TPictureReg::compare(const TPictureReg* other) const {
         const TRegPicItem* a = pic_list[i].get();
         const TRegPicItem* b = other->pic_list[i].get();
         if (ignore_alpha && (a->pic_type == 'A' || b->pic_type == 'A')) continue;
-        if (!a->compare(b)) return false;
+        if (!a->same_as(*b)) return false;
     }
     return true;
 }

@@ -37,6 +37,11 @@ public:
     // Equality of picture, palette and position; a nil other is "TRegPicItem.compare: other =
     // nil".
     bool compare(const TRegPicItem* other) const;
+    // The same without the nil check.
+    bool same_as(const TRegPicItem& other) const {
+        return picset == other.picset && pid == other.pid && pal == other.pal && x == other.x &&
+               y == other.y && z == other.z;
+    }
     // Each draws at the view position (x, y minus the view origin).
     void draw_pic(tlayer* layer, const uint16_t* p) const;
     void draw_picz(tlayer* layer, const uint16_t* p) const;
@@ -47,8 +52,20 @@ public:
 class TRegPicItemStorage {
 public:
     TRegPicItemStorage() { Flist.reserve(1000); }
-    std::unique_ptr<TRegPicItem> GetFreeItem();
-    void StoreToFreeItem(std::unique_ptr<TRegPicItem> item);
+    // Inline, as each frame takes and gives back every object's items.
+    std::unique_ptr<TRegPicItem> GetFreeItem() {
+        if (Flist.empty()) {
+            auto item = std::make_unique<TRegPicItem>();
+            item->Create_blank();
+            return item;
+        }
+        std::unique_ptr<TRegPicItem> item = std::move(Flist.back());
+        Flist.pop_back();
+        return item;
+    }
+    void StoreToFreeItem(std::unique_ptr<TRegPicItem> item) {
+        if (item) Flist.push_back(std::move(item));
+    }
     size_t Count() const { return Flist.size(); }
 
 private:

@@ -90,10 +90,6 @@ void TPic::readpic(TSpriteFileReader& reader, bool skip_frame, const std::string
     ready = true;
 }
 
-TRect TPic::get_rect(int32_t x, int32_t y) const {
-    return TRect{x + ox, y + oy, x + ox + dx, y + oy + dy};
-}
-
 namespace {
 
 int32_t ReadSpecWord(const TPic& pic, const uint8_t* p) {
@@ -256,23 +252,6 @@ void TPicSet::unload_picfile() {
 void TPicSet::unload_fstfile() {
     fst.clear();
     fst_loaded = false;
-}
-
-TPic* TPicSet::GetPic(int32_t index) const {
-    if (index < 0 || pics_list.empty()) return nullptr;
-    if (index >= int32_t(pics_list.size())) index = int32_t(pics_list.size()) - 1;
-    TPic* pic = pics_list[index].get();
-    if (!pic) return nullptr;
-    if (pic->frame != 0) {
-        int32_t link = pic->frame;
-        if (link > 0 && link < int32_t(pics_list.size()) && pics_list[link])
-            return pics_list[link].get();
-    }
-    return pic;
-}
-
-int32_t TPicSet::GetPics_count() const {
-    return pics_list.empty() ? 0 : int32_t(pics_list.size()) - 1;
 }
 
 void TPicSet::draw_pic(tlayer* dest, int32_t x, int32_t y, int32_t id, const uint16_t* p) const {

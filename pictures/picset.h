@@ -58,7 +58,10 @@ public:
     // over. Checks the packed data against the coding (errors name the file).
     void readpic(TSpriteFileReader& reader, bool skip_frame, const std::string& name);
 
-    TRect get_rect(int32_t x, int32_t y) const;
+    // Inline: asked for every picture registered and every grass drawn, thousands a frame.
+    TRect get_rect(int32_t x, int32_t y) const {
+        return TRect{x + ox, y + oy, x + ox + dx, y + oy + dy};
+    }
     const uint8_t* get_spec() const { return spec.get(); }
     int32_t get_spec_size() const { return spec_size; }
     // Readers of the extra data: each reads at p and advances it; bytes beyond the extra data
@@ -89,8 +92,15 @@ public:
     // last few palettes, within a budget shared by all pictures; nil when not kept (the blitter
     // then looks each pixel's colour up). Without replace, no palette kept gives way to p.
     const TZColourRuns* z_colours(const uint16_t* p, bool replace = true) const;
+    const TZColourRuns* find_z_colours(const uint16_t* p, bool replace) const;
     mutable std::vector<TZColours> zcolours;
     mutable uint8_t znext = 0; // the entry replaced next once all are taken
+    // The colours z_colours gave last, through which palette and in which palettes' hold (0:
+    // none): asked for again through it in the same hold, they stand without a look at the
+    // palette or the entries (pic_draw.cpp).
+    mutable const uint16_t* zlast_source = nullptr;
+    mutable uint64_t zlast_hold = 0;
+    mutable const TZColourRuns* zlast_made = nullptr;
     // A 'Z' picture's pixels in blocks, for the wrap-around layers (their palettes vary from
     // node to node: grass), made when first asked for within the same budget; nil when not kept.
     const TZBlocks* z_blocks() const;
@@ -167,8 +177,21 @@ public:
     bool load_fstfile(const std::string& name);
     void unload_picfile();
     void unload_fstfile();
-    TPic* GetPic(int32_t index) const;
-    int32_t GetPics_count() const;
+    // A picture by number: an index past the last gives the last, a picture linked to another
+    // gives that one. Inline: asked for every picture registered, thousands a frame.
+    TPic* GetPic(int32_t index) const {
+        if (index < 0 || pics_list.empty()) return nullptr;
+        if (index >= int32_t(pics_list.size())) index = int32_t(pics_list.size()) - 1;
+        TPic* pic = pics_list[size_t(index)].get();
+        if (!pic) return nullptr;
+        if (pic->frame != 0) {
+            const int32_t link = pic->frame;
+            if (link > 0 && link < int32_t(pics_list.size()) && pics_list[size_t(link)])
+                return pics_list[size_t(link)].get();
+        }
+        return pic;
+    }
+    int32_t GetPics_count() const { return pics_list.empty() ? 0 : int32_t(pics_list.size()) - 1; }
 
     void draw_pic(tlayer* dest, int32_t x, int32_t y, int32_t id, const uint16_t* p) const;
     void draw_picz(tlayer* dest, int32_t x, int32_t y, int32_t id, const uint16_t* p,

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -288,6 +290,29 @@ TEST_F(FogNodes, APlanFoundAgainAfterTheMapChangedPaintsTheNewMask) {
                  }
          }},
 
+        {"nodes given other shapes of their kind, heights and kinds kept",
+         [] {
+             // The shapes the map's nodes of each kind have, in order found.
+             std::map<uint8_t, std::vector<int32_t>> shapes;
+             for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+                 for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx) {
+                     const tnode& node = nodes[ny][nx];
+                     std::vector<int32_t>& of_kind = shapes[node.nodetype];
+                     if (node.nodeset >= 0 &&
+                         std::find(of_kind.begin(), of_kind.end(), node.nodeset) == of_kind.end())
+                         of_kind.push_back(node.nodeset);
+                 }
+             for (int32_t ny = 20; ny <= 26; ++ny)
+                 for (int32_t nx = 20; nx <= 30; ++nx) {
+                     if (!valid_node(nx, ny)) continue;
+                     tnode& node = nodes[ny][nx];
+                     for (const int32_t other : shapes[node.nodetype])
+                         if (other != node.nodeset) {
+                             node.nodeset = other;
+                             break;
+                         }
+                 }
+         }},
         {"shapes made from new heights",
          [] {
              for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)

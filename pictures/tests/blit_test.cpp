@@ -76,6 +76,7 @@ const ClipCase kClips[] = {
     {"outside", Rect(0, 0, 10, 10), 30, 25},
     {"touching from above", Rect(0, 16, 40, 30), 20, 15},
     {"layer edge", Rect(0, 0, 40, 30), 38, 29},
+    {"above the layer", Rect(0, 0, 40, 30), 20, 3},
 };
 
 // The layer before drawing: colours and depth elements that vary by position; every fifth
@@ -877,6 +878,39 @@ TEST(Blitters, PalettesHeldStillAreComparedAgainInEachHold) {
             held.push_back(std::make_unique<TPalettesHeld>());
         expect_drawn(step.what);
         expect_drawn(std::string(step.what) + ", drawn again");
+    }
+}
+
+TEST(Blitters, InOneHoldAPictureDrawsThroughEachOfMorePalettesThanItKeeps) {
+    // One picture drawn in one hold through six palettes, more than it keeps colours for, each
+    // twice running and then in turns, forwards and backwards: every drawing shows the colours of
+    // its own palette, however the kept ones gave way to each other.
+    test::ScopedFormat f(true);
+    constexpr int32_t kPw = 9, kPh = 1;
+    Pixels px(kPw * kPh);
+    for (int32_t i = 0; i < kPw; ++i)
+        px[size_t(i)] = test::ZPix(1 + i, 40);
+    auto set = SetOf('Z', px, kPw, kPh, 0, 0);
+    std::vector<std::array<uint16_t, 256>> pals(6, Palette());
+    for (size_t k = 0; k < pals.size(); ++k)
+        for (int32_t i = 1; i <= kPw; ++i)
+            pals[k][size_t(i)] = uint16_t(0x1000 * (k + 1) + size_t(i));
+    PLayer l = create_zlayer(16, 2, "view");
+    const TPalettesHeld held;
+    std::vector<size_t> order;
+    for (size_t k = 0; k < pals.size(); ++k)
+        order.insert(order.end(), {k, k});
+    for (size_t k = 0; k < pals.size(); ++k)
+        order.push_back(k);
+    for (size_t k = pals.size(); k-- > 0;)
+        order.push_back(k);
+    for (size_t n = 0; n < order.size(); ++n) {
+        const size_t k = order[n];
+        clear_layer_zbuffer(l.get(), 10);
+        set->GetPic(1)->draw_picz(l.get(), 0, 0, pals[k].data(), 5);
+        for (int32_t i = 0; i < kPw; ++i)
+            ASSERT_EQ(l->row(0)[i], pals[k][size_t(1 + i)])
+                << "drawing " << n << ", palette " << k << " at " << i;
     }
 }
 
