@@ -202,18 +202,12 @@ std::unique_ptr<tnoderender> render_onetype(const tnodetri& s, uint8_t f0, uint8
     return r;
 }
 
-// The class of centre node (nx, ny), a node on the map: 0 seen, 1 explored, 2 never seen (also
-// for any other kind of node or a centre off the hexes).
-uint8_t class_of_valid_centre(const tnode& node, int32_t nx, int32_t ny) {
-    if (node.nodetype != cnodetype_X) return 2;
-    // The hex of a middle node (middle_node_to_hex, whose check was just made).
-    const int32_t hx = (nx + ny - 2) / 3, hy = (2 * ny - nx - 1) / 3;
-    if (invalid_hex(hx, hy)) return 2;
-    // The display code without its change mark, as the sectors' fog status reads it: a fresh
-    // map's hexes (code 130) are explored there, and must be here too, or a rectangle would come
-    // out grey when copied whole and black when copied through the mask. The special and border
-    // codes are drawn as never seen.
-    switch (hexes[hy][hx].draw_fog & ~cfs_change) {
+// The class of a centre's hex from its display code without the change mark, as the sectors'
+// fog status reads it: a fresh map's hexes (code 130) are explored there, and must be here too, or
+// a rectangle would come out grey when copied whole and black when copied through the mask. The
+// special and border codes are drawn as never seen.
+uint8_t class_of_display_code(uint8_t draw_fog) {
+    switch (draw_fog & ~cfs_change) {
     case cfs_free:
         return 0;
     case cfs_gray:
@@ -221,6 +215,16 @@ uint8_t class_of_valid_centre(const tnode& node, int32_t nx, int32_t ny) {
     default:
         return 2;
     }
+}
+
+// The class of centre node (nx, ny), a node on the map: 0 seen, 1 explored, 2 never seen (also
+// for any other kind of node or a centre off the hexes).
+uint8_t class_of_valid_centre(const tnode& node, int32_t nx, int32_t ny) {
+    if (node.nodetype != cnodetype_X) return 2;
+    // The hex of a middle node (middle_node_to_hex, whose check was just made).
+    const int32_t hx = (nx + ny - 2) / 3, hy = (2 * ny - nx - 1) / 3;
+    if (invalid_hex(hx, hy)) return 2;
+    return class_of_display_code(hexes[hy][hx].draw_fog);
 }
 
 uint8_t class_of_centre(int32_t nx, int32_t ny) {
@@ -484,14 +488,7 @@ struct TCentreClasses {
         if (hy < m->hminy || hy > m->hmaxy || hy >= maxhexrows || hx < m->hminx[size_t(hy)] ||
             hx > m->hmaxx[size_t(hy)])
             return 2;
-        switch (rows[hy][hx].draw_fog & ~cfs_change) {
-        case cfs_free:
-            return 0;
-        case cfs_gray:
-            return 1;
-        default:
-            return 2;
-        }
+        return class_of_display_code(rows[hy][hx].draw_fog);
     }
 };
 

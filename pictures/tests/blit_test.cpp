@@ -265,6 +265,15 @@ std::unique_ptr<TPicSet> SetOf(uint8_t typ, const Pixels& px, int32_t w = kW, in
     return set;
 }
 
+// A 'Z' picture of w x h whose pixel i (row by row) takes colour 1 + i of its palette, at depth
+// 40: what a palette test reads back, colour by colour.
+std::unique_ptr<TPicSet> NumberedZPicture(int32_t w, int32_t h) {
+    Pixels px(size_t(w) * size_t(h));
+    for (int32_t i = 0; i < w * h; ++i)
+        px[size_t(i)] = test::ZPix(1 + i, 40);
+    return SetOf('Z', px, w, h, 0, 0);
+}
+
 extern const std::map<std::string, uint64_t> kGolden;
 
 TEST(Blitters, EveryCodingInEveryClippingCaseMatchesThePlainPixels) {
@@ -845,10 +854,7 @@ TEST(Blitters, PalettesHeldStillAreComparedAgainInEachHold) {
     // and outside holds every drawing sees the palette of the time.
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 21, kPh = 2;
-    Pixels px(kPw * kPh);
-    for (int32_t i = 0; i < kPw * kPh; ++i)
-        px[size_t(i)] = test::ZPix(1 + i, 40);
-    auto set = SetOf('Z', px, kPw, kPh, 0, 0);
+    auto set = NumberedZPicture(kPw, kPh);
     std::array<uint16_t, 256> pal = Palette();
     auto expect_drawn = [&](const std::string& what) {
         PLayer l = create_zlayer(32, 4, "view");
@@ -887,10 +893,7 @@ TEST(Blitters, InOneHoldAPictureDrawsThroughEachOfMorePalettesThanItKeeps) {
     // its own palette, however the kept ones gave way to each other.
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 9, kPh = 1;
-    Pixels px(kPw * kPh);
-    for (int32_t i = 0; i < kPw; ++i)
-        px[size_t(i)] = test::ZPix(1 + i, 40);
-    auto set = SetOf('Z', px, kPw, kPh, 0, 0);
+    auto set = NumberedZPicture(kPw, kPh);
     std::vector<std::array<uint16_t, 256>> pals(6, Palette());
     for (size_t k = 0; k < pals.size(); ++k)
         for (int32_t i = 1; i <= kPw; ++i)
@@ -919,10 +922,7 @@ TEST(Blitters, APictureFollowsItsPalettesPastTheThousandsRemembered) {
     // every drawing shows the palette's colours of the time, after all were forgotten at once.
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 9, kPh = 1;
-    Pixels px(kPw * kPh);
-    for (int32_t i = 0; i < kPw; ++i)
-        px[size_t(i)] = test::ZPix(1 + i, 40);
-    auto set = SetOf('Z', px, kPw, kPh, 0, 0);
+    auto set = NumberedZPicture(kPw, kPh);
     std::vector<std::array<uint16_t, 256>> pals(1500, Palette());
     PLayer l = create_zlayer(16, 2, "view");
     for (int32_t round = 0; round < 2; ++round)

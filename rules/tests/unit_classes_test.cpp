@@ -143,10 +143,9 @@ TRecordField record_field(const char* name, const void* at, size_t size) {
 // NOLINTNEXTLINE(bugprone-sizeof-expression)
 #define RECORD_FIELD(record, field) record_field(#field, &(record).field, sizeof((record).field))
 
-// The tick's passes over the whole unit table read a handful of fields of every unit: a record
-// of each kind, made on the heap as units are, starts on a cache line and holds all of them on
-// that line, so each pass costs one line a unit.
-TEST_F(UnitClasses, TheFieldsOfTheWholeTablePassesShareTheRecordsFirstLine) {
+// A record of each kind (human, vehicle, building, crate) made on the heap as units are, each
+// handed to check with its start, which lies on a cache line.
+template <class Check> void for_each_kind(Check check) {
     const TQVHuman human;
     const TQVVehicle vehicle;
     const TQVBuilding building;
@@ -155,9 +154,17 @@ TEST_F(UnitClasses, TheFieldsOfTheWholeTablePassesShareTheRecordsFirstLine) {
          {static_cast<const TQVUnit*>(&human), static_cast<const TQVUnit*>(&vehicle),
           static_cast<const TQVUnit*>(&building), &crate}) {
         const std::unique_ptr<TQVUnit> made = kind->Duplicate();
-        const TQVUnit& u = *made;
-        const auto start = reinterpret_cast<uintptr_t>(&u);
-        EXPECT_EQ(start % 64, 0u) << "kind " << int{u.FTyp};
+        const auto start = reinterpret_cast<uintptr_t>(made.get());
+        EXPECT_EQ(start % 64, 0u) << "kind " << int{made->FTyp};
+        check(*made, start);
+    }
+}
+
+// The tick's passes over the whole unit table read a handful of fields of every unit: a record
+// of each kind starts on a cache line and holds all of them on that line, so each pass costs one
+// line a unit.
+TEST_F(UnitClasses, TheFieldsOfTheWholeTablePassesShareTheRecordsFirstLine) {
+    for_each_kind([](const TQVUnit& u, uintptr_t start) {
         const TRecordField fields[] = {
             RECORD_FIELD(u, FTyp),         RECORD_FIELD(u, placed),
             RECORD_FIELD(u, strana),       RECORD_FIELD(u, narod),
@@ -172,7 +179,7 @@ TEST_F(UnitClasses, TheFieldsOfTheWholeTablePassesShareTheRecordsFirstLine) {
         for (const TRecordField& f : fields)
             EXPECT_LE(reinterpret_cast<uintptr_t>(f.at) - start + f.size, 64u)
                 << f.name << " of kind " << int{u.FTyp};
-    }
+    });
 }
 
 // The unit's step reads a few more fields of every unit each tick: those lie on the record's
@@ -212,17 +219,7 @@ TEST_F(UnitClasses, TheFieldsOfTheUnitStepShareFourLines) {
 // step's own lines, its sight on the fog counts, the groups that see it and the placing count:
 // together on one line of the base record, whatever the kind, so they cost one line, not two.
 TEST_F(UnitClasses, TheFieldsOfPlacingAUnitShareOneLine) {
-    const TQVHuman human;
-    const TQVVehicle vehicle;
-    const TQVBuilding building;
-    const TQVUnit crate;
-    for (const TQVUnit* kind :
-         {static_cast<const TQVUnit*>(&human), static_cast<const TQVUnit*>(&vehicle),
-          static_cast<const TQVUnit*>(&building), &crate}) {
-        const std::unique_ptr<TQVUnit> made = kind->Duplicate();
-        const TQVUnit& u = *made;
-        const auto start = reinterpret_cast<uintptr_t>(&u);
-        ASSERT_EQ(start % 64, 0u) << "kind " << int{u.FTyp};
+    for_each_kind([](const TQVUnit& u, uintptr_t start) {
         const TRecordField fields[] = {
             RECORD_FIELD(u, kdokolikvidi),       RECORD_FIELD(u, sight_in_fog_range),
             RECORD_FIELD(u, sight_in_fog_group), RECORD_FIELD(u, sight_in_fog_hexes),
@@ -234,7 +231,7 @@ TEST_F(UnitClasses, TheFieldsOfPlacingAUnitShareOneLine) {
             EXPECT_EQ(at / 64, line) << f.name << " of kind " << int{u.FTyp};
             EXPECT_EQ((at + f.size - 1) / 64, line) << f.name << " of kind " << int{u.FTyp};
         }
-    }
+    });
 }
 
 TEST_F(UnitClasses, ActivityIdleTimeAndBattleMark) {
