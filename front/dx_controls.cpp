@@ -45,7 +45,8 @@ constexpr int kLeftOutWaitMs = 5;
 
 uint32_t KeyShiftState() {
     const uint32_t keys = platform::ModifierKeys();
-    return ((keys & 1u) ? ssShift : 0u) | ((keys & 2u) ? ssAlt : 0u) | ((keys & 4u) ? ssCtrl : 0u);
+    return ((keys & 1u) ? uint32_t{ssShift} : 0u) | ((keys & 2u) ? uint32_t{ssAlt} : 0u) |
+           ((keys & 4u) ? uint32_t{ssCtrl} : 0u);
 }
 
 bool Contains(const TDXControl* c, int32_t x, int32_t y) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/diag/thread_errors.h"
+#include "core/input/key_codes.h"
 #include "platform/display/window.h"
 #include "session/game_clock.h"
 
@@ -32,10 +33,8 @@ enum class TDXEventType : uint8_t {
     evWheel = 11,
 };
 
-// Shift-state bits of an event.
-constexpr uint32_t ssShift = 1;
-constexpr uint32_t ssAlt = 2;
-constexpr uint32_t ssCtrl = 4;
+// Shift-state bits of an event: the keyboard's modifier bits (ssShift, ssAlt, ssCtrl), then the
+// mouse's.
 constexpr uint32_t ssLeft = 8;
 constexpr uint32_t ssRight = 16;
 constexpr uint32_t ssMiddle = 32;
