@@ -76,9 +76,9 @@ protected:
         glBindTexture(GL_TEXTURE_2D, t.TextureID());
         glPixelStorei(GL_PACK_ALIGNMENT, 2);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels.data());
-        std::vector<uint16_t> rows;
-        for (int32_t y = 0; y < kView; ++y)
-            rows.push_back(pixels[size_t(y) * size_t(t.AW())]);
+        std::vector<uint16_t> rows(size_t{kView});
+        for (size_t y = 0; y < rows.size(); ++y)
+            rows[y] = pixels[y * size_t(t.AW())];
         return rows;
     }
     static constexpr uint16_t kGround = 0x07e0, kFirst = 0xf800, kSecond = 0x001f;
