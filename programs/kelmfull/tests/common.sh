@@ -31,12 +31,16 @@ play_prelude() {
 #!/usr/bin/env bash
 "$program" SKIP LOG WINDOW CUSTOMRES $w $h 2>"$work/stderr.txt" &
 pid=\$!
+menu=""; edge=""
 for try in \$(seq 1 120); do
     sleep 1
     kill -0 \$pid 2>/dev/null || break
     xwd -root -silent > "$work/menu.xwd" || continue
-    [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((cx - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
+    edge=\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((cx - 110 + 12)) $((oy + 200 + 6)))
+    [ "\$edge" = "60 70 110" ] && { menu=yes; break; }
 done
+# The Play button's edge tells where the game's window or its menu went astray.
+[ -n "\$menu" ] || { kill -TERM \$pid; wait \$pid; echo "the menu did not show (the Play button's edge: \${edge:-no screen})"; exit 1; }
 xdotool mousemove $cx $((oy + 200 + 22)) click 1
 ticked=""
 for try in \$(seq 1 600); do
