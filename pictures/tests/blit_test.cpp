@@ -114,6 +114,13 @@ struct Mode {
 const uint16_t kWater = 0x1084;
 
 std::vector<Mode> Modes() {
+    // A 'Z' picture drawn at depth 20 writing its depth: a pixel at or above the layer's depth
+    // shows its colour and leaves its depth.
+    const auto z_at_20 = [](int32_t v, int32_t, uint16_t& c, uint16_t& z,
+                            const std::array<uint16_t, 256>& pal) {
+        const uint16_t d = uint16_t((v & 0xFF) + 20);
+        if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[size_t(v >> 8)];
+    };
     return {
         {"X flat", 'X',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
@@ -181,10 +188,7 @@ std::vector<Mode> Modes() {
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              p.draw_picz(l, x, y, pal, 20);
          },
-         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
-             uint16_t d = uint16_t((v & 0xFF) + 20);
-             if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[v >> 8];
-         }},
+         z_at_20},
         {"Z no depth write", 'Z',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              p.draw_picz(l, x, y, pal, -20);
@@ -215,10 +219,7 @@ std::vector<Mode> Modes() {
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              p.draw_picz_fastgrass(l, x, y, pal, 20);
          },
-         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
-             uint16_t d = uint16_t((v & 0xFF) + 20);
-             if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[v >> 8];
-         }},
+         z_at_20},
         // A batch takes the layer's clip once and draws each picture as fast grass does, again
         // and again through the same clip: the second drawing at the same depth changes nothing.
         {"Z fast grass batch", 'Z',
@@ -227,20 +228,14 @@ std::vector<Mode> Modes() {
              batch.draw(p, x, y, pal, 20);
              batch.draw(p, x, y, pal, 20);
          },
-         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
-             uint16_t d = uint16_t((v & 0xFF) + 20);
-             if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[v >> 8];
-         }},
+         z_at_20},
         {"Z fast grass batch into a wrap-around layer at its origin", 'Z',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              l->float_begin = true;
              TFastGrassBatch(l).draw(p, x, y, pal, 20);
              l->float_begin = false;
          },
-         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
-             uint16_t d = uint16_t((v & 0xFF) + 20);
-             if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[v >> 8];
-         }},
+         z_at_20},
         // A wrap-around layer whose origin is its memory's start draws as a plain one.
         {"Z into a wrap-around layer at its origin", 'Z',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
@@ -249,10 +244,7 @@ std::vector<Mode> Modes() {
              p.draw_picz_fastgrass(l, x, y, pal, 20);
              l->float_begin = false;
          },
-         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
-             uint16_t d = uint16_t((v & 0xFF) + 20);
-             if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[v >> 8];
-         }},
+         z_at_20},
     };
 }
 
