@@ -48,7 +48,8 @@ play_mission() {
     sleep 1
     xdotool key space
 }
-wait_for "menu_shown $cx $oy" 240 || give_up "the menu did not show"
+wait_for "menu_shown $cx $oy" 240 ||
+    give_up "the menu did not show (\$(screen_seen $((cx - 110 + 12)) $((oy + 200 + 6))))"
 xdotool mousemove $campaign_button click 1
 sleep 2
 shot campaign_start

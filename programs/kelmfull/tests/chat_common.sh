@@ -42,7 +42,8 @@ say() {
 }
 bot() { echo "\$1" >> "\$work/bot.cmd"; }
 botlog() { tr -d '\r' < "\$work/bot.log" 2>/dev/null; }
-wait_for '[ "\$(pixel $((cx + 130 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]' 120 || fail "no menu"
+wait_for '[ "\$(pixel $((cx + 130 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]' 120 ||
+    fail "no menu (\$(screen_seen $((cx + 130 + 12)) $((oy + 200 + 6))))"
 click $((cx + 130 + 75)) $((oy + 200 + 22))
 sleep 1
 click $((cx + 210)) $((oy + 110))

@@ -39,8 +39,11 @@ for try in \$(seq 1 120); do
     edge=\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((cx - 110 + 12)) $((oy + 200 + 6)))
     [ "\$edge" = "60 70 110" ] && { menu=yes; break; }
 done
-# The Play button's edge tells where the game's window or its menu went astray.
-[ -n "\$menu" ] || { kill -TERM \$pid; wait \$pid; echo "the menu did not show (the Play button's edge: \${edge:-no screen})"; exit 1; }
+# What the screen showed tells where the game's window or its menu went astray.
+if [ -z "\$menu" ]; then
+    seen=\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe $((cx - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen")
+    kill -TERM \$pid; wait \$pid; echo "the menu did not show (\$seen)"; exit 1
+fi
 xdotool mousemove $cx $((oy + 200 + 22)) click 1
 ticked=""
 for try in \$(seq 1 600); do

@@ -52,7 +52,8 @@ work="$work"
 . "$here/driven.sh"
 on_give_up() { dx | grep "Script form\|Game screen\|Mission" | tail -10; cat "\$work"/Error_Logs/*.txt 2>/dev/null | head -20; }
 light() { python3 "$work/judge.py" "$here" "\$1" $label light; }
-wait_for "menu_shown $cx $oy" 240 || give_up "the menu did not show"
+wait_for "menu_shown $cx $oy" 240 ||
+    give_up "the menu did not show (\$(screen_seen $((cx - 110 + 12)) $((oy + 200 + 6))))"
 xdotool mousemove $campaign_button click 1
 sleep 2
 xdotool mousemove $run_button click 1

@@ -9,6 +9,10 @@ pixel() { xwd -root -silent > "$work/p.xwd" 2>/dev/null && python3 "$tests/xwd_p
 # Whether the main menu shows in the game's window whose middle lies at screen x $1 and whose top
 # at y $2: the face of its Play button, where menu.lua puts it.
 menu_shown() { [ "$(pixel $(($1 - 110 + 12)) $(($2 + 200 + 6)))" = "60 70 110" ]; }
+# What the last look at the screen saw around screen x $1, y $2, for a failure's message.
+screen_seen() {
+    python3 "$tests/xwd_pixel.py" "$work/p.xwd" describe "$1" "$2" 2>&1 || echo "no picture of the screen"
+}
 # Whether the script form $1 opened at least $2 times; whether it closed with $2 at least $3 times.
 opened() { [ "$(dx | grep -c "opens: $1")" -ge "$2" ]; }
 closed() { [ "$(dx | grep -c "($1) closed with $2")" -ge "$3" ]; }
@@ -33,7 +37,8 @@ give_up() {
 # screen x $1 and whose top at y $2 (menu.lua's layout), then waits for the game screen's first
 # tick.
 play_from_menu() {
-    wait_for "menu_shown $1 $2" 240 || give_up "the menu did not show"
+    wait_for "menu_shown $1 $2" 240 ||
+        give_up "the menu did not show ($(screen_seen $(($1 - 110 + 12)) $(($2 + 200 + 6))))"
     xdotool mousemove "$1" $(($2 + 222)) click 1
     wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
         give_up "the game screen did not tick"

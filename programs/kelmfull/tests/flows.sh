@@ -32,7 +32,8 @@ work="$work"
 . "$here/driven.sh"
 shot() { xwd -root -silent > "$work/\$1.xwd" && python3 "$here/xwd_png.py" "$work/\$1.xwd" "$shots/\$1.png" $ox $oy 1024 768; }
 on_give_up() { dx | grep "Script form\|Game screen" | tail -20; cat "\$work"/Error_Logs/*.txt 2>/dev/null | head -30; }
-wait_for "menu_shown $cx $oy" 240 || give_up "the menu did not show"
+wait_for "menu_shown $cx $oy" 240 ||
+    give_up "the menu did not show (\$(screen_seen $((cx - 110 + 12)) $((oy + 200 + 6))))"
 xdotool mousemove $play click 1
 # The loading screen waits for its key, on its own dark background.
 wait_for 'opened FROMQV_LOADING_PRESSKEY 1' 240 || give_up "the loading screen did not wait for a key"
@@ -65,7 +66,8 @@ xdotool mousemove $(button 5) click 1
 wait_for 'opened FROMQV_SHOW_GAMEDIALOG 2' 240 || give_up "quitting asked nothing"
 sleep 1
 xdotool mousemove $(at_y 170) click 1
-wait_for "menu_shown $cx $oy" 240 || give_up "quitting did not go back to the menus"
+wait_for "menu_shown $cx $oy" 240 ||
+    give_up "quitting did not go back to the menus (\$(screen_seen $((cx - 110 + 12)) $((oy + 200 + 6))))"
 # Played again, the objectives end the mission; the debriefing goes back to the menus.
 xdotool mousemove $play click 1
 wait_for 'opened FROMQV_LOADING_PRESSKEY 2' 240 || give_up "the second game did not load"
@@ -82,7 +84,8 @@ sleep 1
 shot debriefing
 xdotool mousemove $(at_y 380) click 1
 wait_for 'closed FROMQV_SINGLEPLAYER_DEBRIEF 700 1' 240 || give_up "the debriefing did not close"
-wait_for "menu_shown $cx $oy" 240 || give_up "the debriefing did not go back to the menus"
+wait_for "menu_shown $cx $oy" 240 ||
+    give_up "the debriefing did not go back to the menus (\$(screen_seen $((cx - 110 + 12)) $((oy + 200 + 6))))"
 shot menu_again
 # A third game loads the save from its menu's first entry, behind the loading screen again.
 xdotool mousemove $play click 1

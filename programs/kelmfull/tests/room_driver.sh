@@ -20,6 +20,11 @@ menu_shown() {
     xwd -root -silent > "$home/menu.xwd" 2>/dev/null &&
         [ "$(python3 "$here/xwd_pixel.py" "$home/menu.xwd" $((cx + 130 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]
 }
+# What the last look at the screen saw, for a failure's message.
+screen_seen() {
+    python3 "$here/xwd_pixel.py" "$home/menu.xwd" describe $((cx + 130 + 12)) $((oy + 200 + 6)) 2>&1 ||
+        echo "no picture of the screen"
+}
 # How many players' faces the room's gallery took (each slot counted once).
 room_faces() { log | sed -n 's/.*Multiplayer: room face of player \([0-9]*\).*/\1/p' | sort -u | wc -l; }
 # Starts the game ($program, behind the wrapper command given, if any), waits for its menu and
@@ -27,7 +32,7 @@ room_faces() { log | sed -n 's/.*Multiplayer: room face of player \([0-9]*\).*/\
 start_at_multiplayer() {
     "$@" "$program" SKIP LOG WINDOW CUSTOMRES 640 480 2>"$home/stderr.txt" &
     pid=$!
-    wait_for menu_shown 120 || fail "no menu"
+    wait_for menu_shown 120 || fail "no menu ($(screen_seen))"
     click $menu_multi
     sleep 1
 }
