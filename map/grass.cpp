@@ -50,7 +50,7 @@ template <typename F> void three_nodes(int32_t hx, int32_t hy, F f) {
 void recompute_circle(int32_t x, int32_t y, int32_t r) {
     spocti_narocnosti_v_kruhu(x, y, r);
 }
-// The amount of a node less okolik eighths, none below nothing (sniz_travu's change).
+// Takes okolik eighths off a node's amount, down to none (sniz_travu's change).
 void lower(tnode& n, int32_t okolik) {
     set_amount(n, std::max(0, amount_eighths(n) - okolik));
 }
