@@ -9,6 +9,8 @@
 #include "rules/vehicle_rules.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace kelm {
 
@@ -48,18 +50,38 @@ template <typename F> void three_nodes(int32_t hx, int32_t hy, F f) {
 void recompute_circle(int32_t x, int32_t y, int32_t r) {
     spocti_narocnosti_v_kruhu(x, y, r);
 }
-// The centre node gets (centre_less, centre_lay), the six around (less, lay), with the cap.
+// Takes okolik eighths off a node's amount, down to none (sniz_travu's change).
+void lower(tnode& n, int32_t okolik) {
+    set_amount(n, std::max(0, amount_eighths(n) - okolik));
+}
+// The stand of a node less okolik, kept two below the cap hranice once near it (poloz_travu's
+// change).
+void lay_down(tnode& n, int32_t okolik, int32_t hranice) {
+    int32_t s = std::max(0, stand(n) - okolik);
+    if (s > hranice)
+        s = hranice;
+    else if (s > hranice - 2)
+        s = hranice - 2;
+    s = std::clamp(s, 0, 31);
+    n.trava2 = static_cast<uint8_t>((n.trava2 & 7) | (s << 3));
+}
+// The centre node gets (centre_less, centre_lay), the six around (less, lay), with the cap: each
+// node as sniz_travu and then poloz_travu change it, the fog told after each, its place found once.
 void trample_hex(int32_t x, int32_t y, int32_t centre_less, int32_t centre_lay, int32_t less,
                  int32_t lay, int32_t cap) {
-    int32_t nx = 0, ny = 0;
-    hex_node(x, y, 6, nx, ny);
-    sniz_travu(nx, ny, centre_less);
-    poloz_travu(nx, ny, centre_lay, cap);
-    for (int32_t d = 0; d < 6; ++d) {
-        hex_node(x, y, d, nx, ny);
-        sniz_travu(nx, ny, less);
-        poloz_travu(nx, ny, lay, cap);
-    }
+    const auto tread = [cap](int32_t nx, int32_t ny, int32_t by, int32_t flat) {
+        tnode* n = node_at(nx, ny);
+        if (!n) return;
+        lower(*n, by);
+        changed(*n, nx, ny);
+        lay_down(*n, flat, cap);
+        changed(*n, nx, ny);
+    };
+    // The hex's centre node, as hex_to_node_with_dir gives it for direction 6.
+    const int32_t cx = 2 * x - y + 1, cy = x + y + 1;
+    tread(cx, cy, centre_less, centre_lay);
+    for (size_t d = 0; d < 6; ++d)
+        tread(cx + dxn[d], cy + dyn[d], less, lay);
 }
 
 } // namespace
@@ -67,7 +89,7 @@ void trample_hex(int32_t x, int32_t y, int32_t centre_less, int32_t centre_lay, 
 void sniz_travu(int32_t nx, int32_t ny, int32_t okolik) {
     tnode* n = node_at(nx, ny);
     if (!n) return;
-    set_amount(*n, std::max(0, amount_eighths(*n) - okolik));
+    lower(*n, okolik);
     changed(*n, nx, ny);
 }
 
@@ -92,13 +114,7 @@ void sniz_travu_hexu(int32_t hx, int32_t hy, int32_t okolik) {
 void poloz_travu(int32_t nx, int32_t ny, int32_t okolik, int32_t hranice) {
     tnode* n = node_at(nx, ny);
     if (!n) return;
-    int32_t s = std::max(0, stand(*n) - okolik);
-    if (s > hranice)
-        s = hranice;
-    else if (s > hranice - 2)
-        s = hranice - 2;
-    s = std::clamp(s, 0, 31);
-    n->trava2 = static_cast<uint8_t>((n->trava2 & 7) | (s << 3));
+    lay_down(*n, okolik, hranice);
     changed(*n, nx, ny);
 }
 
@@ -301,6 +317,10 @@ void slapni_na_travu(TQVUnit& unit, int32_t x, int32_t y, int32_t s) {
     }
 }
 
+void prefetch_trampling(const TQVUnit& unit, int32_t x, int32_t y) {
+    if (unit.FTyp == jednclovek || unit.FTyp == jednbedny) prefetch_narocnosti_v_kruhu(x, y, 1);
+}
+
 void trample_under(TQVUnit& unit) {
     slapni_na_travu(unit, unit.xs, unit.ys, unit.smer);
 }
@@ -337,23 +357,63 @@ void regeneruj_travu_hexu(int32_t hx, int32_t hy, int32_t j) {
     }
 }
 
+namespace {
+
+// The sweep's hex `skip` hexes on from (x, y), wrapping past each row's last playable column to
+// the next row; false once it runs past the last row.
+bool sweep_on(int32_t& x, int32_t& y, int32_t skip) {
+    while (skip > 0) {
+        ++x;
+        if (y <= map->hmaxy && x > map->hmaxx[y]) {
+            x = 0;
+            ++y;
+        }
+        if (y > map->hmaxy) return false;
+        --skip;
+    }
+    return y <= map->hmaxy;
+}
+
+// Asks for what the regrowth of map hex (x, y) reads first: its record and those of the hexes
+// above and left of it, and the nodes of its three grass corners; asking reads nothing the
+// simulation sees.
+void prefetch_regrowth(int32_t x, int32_t y) {
+    if (invalid_hex(x, y)) return;
+    __builtin_prefetch(&hexes[y][x]);
+    if (x > 0) __builtin_prefetch(&hexes[y][x - 1]);
+    if (y > map->hminy) {
+        if (x > 0) __builtin_prefetch(&hexes[y - 1][x - 1]);
+        __builtin_prefetch(&hexes[y - 1][x]);
+    }
+    const int32_t cx = 2 * x - y + 1, cy = x + y + 1;
+    if (!invalid_node(cx, cy)) __builtin_prefetch(&nodes[cy][cx], 1);
+    if (!invalid_node(cx - 1, cy - 1)) __builtin_prefetch(&nodes[cy - 1][cx - 1], 1);
+    if (!invalid_node(cx, cy - 1)) __builtin_prefetch(&nodes[cy - 1][cx], 1);
+}
+
+} // namespace
+
 void regeneruj_travu() {
     if (!map) return;
     const int32_t step = 60 + rand_trava(40);
-    int32_t skip = rand_trava(step);
     int32_t x = 0, y = 0;
+    if (!sweep_on(x, y, rand_trava(step))) return;
+    // The hexes a few steps on are found, and their lines asked for, before the one at hand
+    // grows: the sweep's positions depend on the map's bounds alone.
+    constexpr size_t ahead = 4;
+    std::array<std::pair<int32_t, int32_t>, ahead> found{}; // the next hexes, from `first` on
+    size_t first = 0, count = 0;
+    int32_t lx = x, ly = y; // the last hex found
+    bool more = true;
+    const auto find_next = [&] {
+        if (!more || !(more = sweep_on(lx, ly, step))) return;
+        found[(first + count) % ahead] = {lx, ly};
+        ++count;
+        prefetch_regrowth(lx, ly);
+    };
+    while (more && count < ahead)
+        find_next();
     for (;;) {
-        // Skip hexes, wrapping past each row's last playable column to the next row.
-        while (skip > 0) {
-            ++x;
-            if (y <= map->hmaxy && x > map->hmaxx[y]) {
-                x = 0;
-                ++y;
-            }
-            if (y > map->hmaxy) return;
-            --skip;
-        }
-        if (y > map->hmaxy) return;
         if (!invalid_hex(x, y)) {
             regeneruj_travu_hexu(x, y, 0);
             if (y > map->hminy && x > map->hminx[y]) {
@@ -361,7 +421,11 @@ void regeneruj_travu() {
                 regeneruj_travu_hexu(x, y, 2);
             }
         }
-        skip = step;
+        if (count == 0) return;
+        std::tie(x, y) = found[first];
+        first = (first + 1) % ahead;
+        --count;
+        find_next();
     }
 }
 

@@ -47,6 +47,9 @@ void kde_co_auto_seslapne(const TQVVehicle& vehicle, int32_t x, int32_t y, int32
 void slapni_na_travu(TQVUnit& unit, int32_t x, int32_t y, int32_t s);
 // The same at the unit's own position and facing.
 void trample_under(TQVUnit& unit);
+// Asks for what a person's or a crate's trampling at hex (x, y) reads, its nodes and the terrain
+// indices it remakes; asking reads nothing the simulation sees.
+void prefetch_trampling(const TQVUnit& unit, int32_t x, int32_t y);
 // One regrowth sweep over the map (the game tick runs it every fifth tick).
 void regeneruj_travu();
 void regeneruj_travu_hexu(int32_t hx, int32_t hy, int32_t j);

@@ -465,6 +465,72 @@ void vehicle_terrain_in_disc(int32_t x, int32_t y, int32_t r) {
 
 } // namespace
 
+namespace {
+
+// The nodes the people indices of a disc read, as one run of columns per node row: row dy (from
+// the centre hex's centre node) runs from column first to last (from its column).
+struct tnode_runs {
+    struct trun {
+        int32_t dy, first, last;
+    };
+    std::vector<trun> rows;
+};
+
+tnode_runs make_node_runs(int32_t r) {
+    std::vector<std::pair<int32_t, int32_t>> nodes;
+    for (int32_t dy = -r; dy <= r; ++dy)
+        for (int32_t dx = -r; dx <= r; ++dx)
+            if (vzdalenost(0, 0, dx, dy) <= r)
+                for (size_t n = 0; n <= 6; ++n)
+                    nodes.emplace_back(dx + dy + dyn[n], 2 * dx - dy + dxn[n]);
+    std::sort(nodes.begin(), nodes.end());
+    tnode_runs runs;
+    for (const auto& [row, col] : nodes)
+        if (runs.rows.empty() || runs.rows.back().dy != row)
+            runs.rows.push_back({row, col, col});
+        else
+            runs.rows.back().last = std::max(runs.rows.back().last, col);
+    return runs;
+}
+
+} // namespace
+
+void prefetch_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
+    if (!map || invalid_hex(x, y) || r < 0 || r + 2 > kDiscRadii) return;
+    static const std::array<tnode_runs, kDiscRadii + 1> node_runs = [] {
+        std::array<tnode_runs, kDiscRadii + 1> all;
+        for (int32_t i = 0; i <= kDiscRadii; ++i)
+            all[static_cast<size_t>(i)] = make_node_runs(i);
+        return all;
+    }();
+    const tmap& m = *map;
+    const int32_t cx = 2 * x - y + 1, cy = x + y + 1;
+    for (const tnode_runs::trun& run : node_runs[static_cast<size_t>(r)].rows) {
+        const int32_t ny = cy + run.dy;
+        if (ny < m.nminy || ny > m.nmaxy || ny >= maxnoderows) continue;
+        const auto row = static_cast<size_t>(ny);
+        const int32_t first = std::max<int32_t>(cx + run.first, m.nminx[row]);
+        const int32_t last = std::min<int32_t>(cx + run.last, m.nmaxx[row]);
+        if (first > last) continue;
+        const auto* from = reinterpret_cast<const char*>(&nodes[ny][first]);
+        const auto* to = reinterpret_cast<const char*>(&nodes[ny][last]);
+        for (const char* at = from; at < to; at += 64)
+            __builtin_prefetch(at, 1);
+        __builtin_prefetch(to, 1);
+    }
+    // The vehicle indices within r + 1 read the first line of every hex within r + 2.
+    const int32_t reach = r + 2;
+    for (int32_t dy = -reach; dy <= reach; ++dy) {
+        const int32_t yy = y + dy;
+        if (yy < m.hminy || yy > m.hmaxy || yy >= maxhexrows) continue;
+        const auto row = static_cast<size_t>(yy);
+        const int32_t from = std::max({x - reach, x + dy - reach, int32_t{m.hminx[row]}});
+        const int32_t to = std::min({x + reach, x + dy + reach, int32_t{m.hmaxx[row]}});
+        for (int32_t xx = from; xx <= to; ++xx)
+            __builtin_prefetch(&hexes[yy][xx], 1);
+    }
+}
+
 void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
     for_disc(x, y, r, [](int32_t xx, int32_t yy) { spocti_teren_pro_lidi(xx, yy); });
     // The vehicle indices read the people indices just made, and nothing reads what they write.

@@ -60,6 +60,9 @@ void nastav_narocnosti();
 void nastav_narocnosti_lokalne(int32_t hx, int32_t hy, int32_t radius);
 void spocti_narocnosti(int32_t xh, int32_t yh);
 void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r);
+// Asks for the nodes and hexes spocti_narocnosti_v_kruhu(x, y, r) reads, for a small radius;
+// asking reads nothing the simulation sees.
+void prefetch_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r);
 void spocti_teren_pro_lidi(int32_t xh, int32_t yh);
 void spocti_teren_pro_auta(int32_t xh, int32_t yh, int32_t smer);
 

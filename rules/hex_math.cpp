@@ -73,12 +73,6 @@ void hex_to_node_with_dir(int32_t xh, int32_t yh, int32_t sm, int32_t& xv, int32
     yv += dyn[sm];
 }
 
-void node_to_hex(int32_t xn, int32_t yn, int32_t& xh, int32_t& yh) {
-    const double q = (xn + yn - 2) / 3.0;
-    xh = static_cast<int32_t>(std::nearbyint(q));
-    yh = static_cast<int32_t>(std::nearbyint(yn - q - 1));
-}
-
 void GetHexLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                 std::unique_ptr<thexshape>& HexLine) {
     HexLine.reset();

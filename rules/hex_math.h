@@ -52,8 +52,16 @@ int32_t urci_smer36(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // The node next to the hex's centre node in direction sm (6: the centre itself); sm above 6 is
 // an assertion failure " hex_to_node_with_dir: sm not in [0..6]!".
 void hex_to_node_with_dir(int32_t xh, int32_t yh, int32_t sm, int32_t& xv, int32_t& yv);
-// The nearest hex of any node.
-void node_to_hex(int32_t xn, int32_t yn, int32_t& xh, int32_t& yh);
+// The nearest hex of any node: the column is (xn + yn - 2) / 3 rounded to the nearest integer,
+// which is never halfway, and the row yn - 1 less the column. In integers: the fog's grass asks
+// this of every node a unit treads.
+inline void node_to_hex(int32_t xn, int32_t yn, int32_t& xh, int32_t& yh) {
+    const int64_t s = int64_t{xn} + yn - 1; // thirds rounded: floor((xn + yn - 2 + 1) / 3)
+    int64_t q = s / 3;
+    if (s % 3 != 0 && s < 0) --q;
+    xh = static_cast<int32_t>(q);
+    yh = static_cast<int32_t>(int64_t{yn} - 1 - q);
+}
 
 // The hexes strictly between two hexes, from the first to the second, at most MaxHexLine of
 // them; HexLine is emptied first and stays empty when there are none.

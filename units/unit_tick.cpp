@@ -7,6 +7,7 @@
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
+#include "map/grass.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_actions.h"
@@ -71,9 +72,9 @@ void prefetch_record(const TQVUnit* u) {
 }
 
 // The hex of a unit whose record came in meanwhile, and its first task. A unit whose step
-// passes its half on this tick leaves its hex for the next one: that takes it off both hexes and
-// puts it back on the next one, reading lines of the map no unit near there touched for ticks;
-// they are asked for too.
+// passes its half on this tick leaves its hex for the next one: that takes it off both hexes,
+// treads the grass of the next one and puts it back there, reading lines of the map no unit near
+// there touched for ticks; they are asked for too.
 void prefetch_hex_of(const TQVUnit* u) {
     if (!u) return;
     if (map && !invalid_hex(u->xs, u->ys)) __builtin_prefetch(&hexes[u->ys][u->xs].prek);
@@ -81,6 +82,7 @@ void prefetch_hex_of(const TQVUnit* u) {
     if (map && u->nadvou && u->nfazi > 0 && u->faze >= (u->nfazi + 1) / 2) {
         prefetch_placing(*u, u->xs, u->ys, u->smer);
         prefetch_placing(*u, u->dalsix, u->dalsiy, u->dalsismer);
+        prefetch_trampling(*u, u->dalsix, u->dalsiy);
     }
 }
 

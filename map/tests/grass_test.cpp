@@ -8,7 +8,10 @@
 #include "rules/unit_classes.h"
 #include "rules/vehicle_rules.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -170,6 +173,63 @@ TEST_F(GrassFixture, RegrowthSweepDrawsFromTheGrassStream) {
     // A map of 196 hexes and a step of 60..99 grows at most 3 nodes per visited hex.
     EXPECT_GT(grown, 0);
     EXPECT_LE(grown, 3 * 4);
+}
+
+// A sweep visits every step-th hex of the map's rows laid end to end, each row from column 0 to
+// its last playable one, from the skip-th on (step and skip drawn from the grass stream in that
+// order); on a visited hex the centre node grows, and the corners in directions 5 and 0 where the
+// hex is past the first row and column. On a map wide enough for dozens of visits, stands 0 and
+// no units, exactly those nodes grow by one.
+TEST(GrassSweep, GrowsTheNodesOfEveryStepthHex) {
+    map_create(70, 64);
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+            nodes[ny][nx].trava1 = 15;
+            nodes[ny][nx].trava2 = 0;
+        }
+    for (const int32_t seed : {1, 7, 4242, 99991}) {
+        init_rand(seed);
+        const int32_t step = 60 + rand_trava(40);
+        const int32_t skip = rand_trava(step);
+        std::vector<std::pair<int32_t, int32_t>> row_hexes;
+        for (int32_t y = 0; y <= map->hmaxy; ++y)
+            for (int32_t x = 0; x <= map->hmaxx[y]; ++x)
+                row_hexes.emplace_back(x, y);
+        std::vector<std::pair<int32_t, int32_t>> growing;
+        int32_t visits = 0;
+        for (size_t at = static_cast<size_t>(skip); at < row_hexes.size();
+             at += static_cast<size_t>(step)) {
+            const auto [x, y] = row_hexes[at];
+            if (invalid_hex(x, y)) continue;
+            ++visits;
+            std::vector<int32_t> dirs{6};
+            if (y > map->hminy && x > map->hminx[y]) dirs = {6, 5, 0};
+            for (const int32_t d : dirs) {
+                int32_t nx = 0, ny = 0;
+                hex_to_node_with_dir(x, y, d, nx, ny);
+                growing.emplace_back(nx, ny);
+            }
+        }
+        ASSERT_GT(visits, 20) << seed;
+        std::sort(growing.begin(), growing.end());
+        init_rand(seed);
+        regeneruj_travu();
+        std::vector<std::pair<int32_t, int32_t>> grown;
+        for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+            for (int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+                tnode& n = nodes[ny][nx];
+                if (n.trava2 >> 3 == 0) continue;
+                EXPECT_EQ(n.trava2 >> 3, 1) << nx << "," << ny << " seed " << seed;
+                grown.emplace_back(nx, ny);
+                n.trava2 = 0;
+            }
+        std::sort(grown.begin(), grown.end());
+        EXPECT_EQ(grown, growing) << "seed " << seed;
+    }
+    map_kill(map);
+    map = nullptr;
+    hexes = nullptr;
+    nodes = nullptr;
 }
 
 } // namespace

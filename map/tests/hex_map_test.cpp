@@ -2,8 +2,12 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
+#include "rules/hex_math.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -63,6 +67,43 @@ TEST_F(MapFixture, TenBySixGeometry) {
     hex_coordinates(3, 2, px, py);
     EXPECT_EQ(px, 28 * 3 - 14 * 2);
     EXPECT_EQ(py, 36);
+}
+
+// The nearest hex of a node, as its definition computes it: the column (xn + yn - 2) / 3 and the
+// row yn - 1 less it, each rounded to the nearest integer in doubles.
+std::pair<int32_t, int32_t> nearest_hex_in_doubles(int32_t xn, int32_t yn) {
+    const double q = (xn + yn - 2) / 3.0;
+    return {static_cast<int32_t>(std::nearbyint(q)),
+            static_cast<int32_t>(std::nearbyint(yn - q - 1))};
+}
+
+TEST_F(MapFixture, NearestHexOfEveryNodeAsInDoubles) {
+    make(321, 400);
+    int64_t compared = 0, differing = 0;
+    const auto compare = [&](int32_t nx, int32_t ny) {
+        int32_t hx = 0, hy = 0;
+        node_to_hex(nx, ny, hx, hy);
+        const auto [dx, dy] = nearest_hex_in_doubles(nx, ny);
+        ++compared;
+        if (hx == dx && hy == dy) return;
+        // The first few are enough to see what went wrong.
+        if (++differing <= 5)
+            ADD_FAILURE() << "node " << nx << "," << ny << ": " << hx << "," << hy << " instead of "
+                          << dx << "," << dy;
+    };
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx)
+            compare(nx, ny);
+    EXPECT_GT(compared, int64_t{321} * 400 * 3);
+    // The whole node tables and a margin around them, where the sums go below zero.
+    for (int32_t ny = -3; ny < maxnoderows + 3; ++ny)
+        for (int32_t nx = -3; nx < maxnodecols + 3; ++nx)
+            compare(nx, ny);
+    // The far ends of the integers.
+    for (const auto& [nx, ny] : std::vector<std::pair<int32_t, int32_t>>{
+             {-1000000, 3}, {1000000, -999999}, {1 << 29, 1 << 29}, {-(1 << 29), -(1 << 29)}})
+        compare(nx, ny);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(MapFixture, OneByOne) {
