@@ -139,6 +139,24 @@ private:
     uint16_t wx1_ = 0, wy1_ = 0, wdx_ = 0, wdy_ = 0;
 };
 
+// Pictures drawn one after another into one layer with depth as TPic::draw_picz draws each, the
+// layer checked and its clip cut once when the batch is made, not for every picture (a frame draws
+// thousands of objects' pictures into each band of the view). The layer's clip and surface must
+// stay as they are while the batch is used.
+class TDepthBatch {
+public:
+    explicit TDepthBatch(tlayer* dest);
+    void draw_picz(const TPic& pic, int32_t x, int32_t y, const uint16_t* p, int32_t zoff) const;
+    tlayer* layer() const { return dest_; }
+
+private:
+    tlayer* dest_;
+    // The layer is one that draw_picz draws 'Z' and 'S' pictures into without a check failing: it
+    // has a depth buffer and a surface and does not wrap around.
+    bool plain_ = false;
+    uint16_t wx1_ = 0, wy1_ = 0, wdx_ = 0, wdy_ = 0;
+};
+
 // The 'T' decoder: draws pic at (x, y) within clip, each pixel code v taking pixel v of
 // backdata, the clip's area copied out of the layer row after row.
 void draw_trpic(const TPic& pic, int32_t x, int32_t y, const TRect& clip, tlayer* dest,
