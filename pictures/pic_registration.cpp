@@ -83,7 +83,8 @@ void TRegPicItem::draw_pic(const TRegDrawing& to, const uint16_t* p) const {
     picset->draw_pic(to.layer, x - to.vx, y - to.vy, int32_t(pid), p);
 }
 
-void TRegPicItem::draw_picz(const TRegDrawing& to, const uint16_t* p) const {
+[[gnu::always_inline]] inline void TRegPicItem::draw_picz(const TRegDrawing& to,
+                                                          const uint16_t* p) const {
     if (const TPic* pic = picset->GetPic(int32_t(pid)))
         to.depth.draw_picz(*pic, x - to.vx, y - to.vy, p, z);
 }
@@ -160,7 +161,8 @@ bool TPictureReg::compare(const TPictureReg* other) const {
     return true;
 }
 
-bool TPictureReg::item_palette(const TRegPicItem& item, const uint16_t*& p) const {
+[[gnu::always_inline]] inline bool TPictureReg::item_palette(const TRegPicItem& item,
+                                                             const uint16_t*& p) const {
     if (item.pal) {
         switch (fog) {
         case 0:
