@@ -16,6 +16,8 @@
 
 namespace kelm {
 
+uint64_t ZColoursHold = 0;
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& text, int line) {
@@ -99,10 +101,9 @@ TRecentPalette& RecentEntry(const uint16_t* p) {
 // each: a palette compared in the hold open is not compared again in it.
 int32_t HoldsOpen = 0;
 uint64_t HoldNow = 0;
-// The palettes' holds as the colours pictures gave last are kept for: the hold open, counted on
-// also whenever all palettes are forgotten, when a palette's generation is given anew. 0 while no
-// hold is open.
-uint64_t HoldForColours = 0;
+// The palettes' holds as the colours pictures gave last are kept for (ZColoursHold): counted on
+// at each outermost hold and whenever all palettes are forgotten, when a palette's generation is
+// given anew.
 uint64_t HoldsForColours = 0;
 
 uint64_t PaletteGeneration(const uint16_t* p) {
@@ -115,7 +116,7 @@ uint64_t PaletteGeneration(const uint16_t* p) {
             if (PalettesSeen.size() >= kPalettesSeen) {
                 PalettesSeen.clear();
                 RecentPalettes.fill(TRecentPalette{});
-                if (HoldsOpen > 0) HoldForColours = ++HoldsForColours;
+                if (HoldsOpen > 0) ZColoursHold = ++HoldsForColours;
             }
             it = PalettesSeen.emplace(p, TPaletteSeen{}).first;
             std::memcpy(it->second.colours.data(), p, bytes);
@@ -195,12 +196,12 @@ void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_
 TPalettesHeld::TPalettesHeld() {
     if (HoldsOpen++ == 0) {
         ++HoldNow;
-        HoldForColours = ++HoldsForColours;
+        ZColoursHold = ++HoldsForColours;
     }
 }
 
 TPalettesHeld::~TPalettesHeld() {
-    if (--HoldsOpen == 0) HoldForColours = 0;
+    if (--HoldsOpen == 0) ZColoursHold = 0;
 }
 
 TPic::~TPic() {
@@ -249,16 +250,13 @@ const TShadowRuns* TPic::shadow_runs() const {
     });
 }
 
-const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
+const TZColourRuns* TPic::z_colours_anew(const uint16_t* p, bool replace) const {
     if (typ != 'Z' || !data) return nullptr;
-    // In a hold a palette is compared once, and the entries change only here: the colours given
-    // last through the same palette in the same hold stand.
-    if (zlast_source == p && zlast_hold == HoldForColours && HoldForColours != 0) return zlast_made;
     zlast_source = nullptr;
     const TZColourRuns* made = find_z_colours(p, replace);
-    if (made && HoldForColours != 0) {
+    if (made && ZColoursHold != 0) {
         zlast_source = p;
-        zlast_hold = HoldForColours;
+        zlast_hold = ZColoursHold;
         zlast_made = made;
     }
     return made;
