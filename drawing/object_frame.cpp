@@ -485,15 +485,23 @@ void predraw_bedny_(TQVUnit& crate, TRegPic& rp) {
 }
 
 void draw_obj_(tlayer* layer, TRegPic& rp) {
-    if (rp.invis == 4) return;
-    if (rp.invis <= 0)
-        rp.draw(layer);
-    else
-        rp.draw_spec(layer, 130);
+    if (rp.invis != 4) draw_obj_(TRegDrawing(layer), rp);
 }
 
 void draw_obj_v_(tlayer* layer, TRegPic& rp) {
     if (rp.invis == 0) rp.draw_spec(layer, 130);
+}
+
+void draw_obj_(const TRegDrawing& to, TRegPic& rp) {
+    if (rp.invis == 4) return;
+    if (rp.invis <= 0)
+        rp.draw(to);
+    else
+        rp.draw_spec(to, 130);
+}
+
+void draw_obj_v_(const TRegDrawing& to, TRegPic& rp) {
+    if (rp.invis == 0) rp.draw_spec(to, 130);
 }
 
 void InitObjectDrawing() {

@@ -116,5 +116,8 @@ void predraw_bedny_(TQVUnit& crate, TRegPic& rp);
 
 void draw_obj_(tlayer* layer, TRegPic& rp);
 void draw_obj_v_(tlayer* layer, TRegPic& rp);
+// The same into a layer whose view origin and clip were found once for many objects.
+void draw_obj_(const TRegDrawing& to, TRegPic& rp);
+void draw_obj_v_(const TRegDrawing& to, TRegPic& rp);
 
 } // namespace kelm

@@ -404,9 +404,11 @@ void draw_band(int32_t i) {
             draw(*list[k]);
         }
     };
-    pass(lists.hidden, [](const TOverlapping& o) { draw_obj_(layer.get(), *o.rp); });
-    pass(lists.visible, [](const TOverlapping& o) { draw_obj_(layer.get(), *o.rp); });
-    pass(lists.visible, [](const TOverlapping& o) { draw_obj_v_(layer.get(), *o.rp); });
+    // The band's clip and the view stay as they are through its passes.
+    const TRegDrawing to(layer.get());
+    pass(lists.hidden, [&](const TOverlapping& o) { draw_obj_(to, *o.rp); });
+    pass(lists.visible, [&](const TOverlapping& o) { draw_obj_(to, *o.rp); });
+    pass(lists.visible, [&](const TOverlapping& o) { draw_obj_v_(to, *o.rp); });
 }
 
 } // namespace

@@ -201,11 +201,11 @@ void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_
                                continue;
                            }
                            // A block reaching out of the window: its visible pixels one by one.
-                           for (int32_t i = 0; i < 8; ++i) {
+                           const int32_t i0 = std::max(c0 - bx, 0), i1 = std::min(c1 - bx, 8);
+                           for (int32_t i = i0; i < i1; ++i) {
                                const int32_t col = bx + i;
                                uint16_t colour = 0, depth = 0;
-                               if (col < c0 || col >= c1 || !blocks.Pixel(j, i, colour, depth))
-                                   continue;
+                               if (!blocks.Pixel(j, i, colour, depth)) continue;
                                uint16_t* d = PixelAt(surface, pitch, v.L + col, v.T + r);
                                const uint16_t dv = uint16_t(depth + zdef);
                                uint16_t& e = Depth(d, zpitch);

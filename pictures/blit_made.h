@@ -252,10 +252,14 @@ DrawZColouredWritingDepth(const uint8_t* image, const TZColourRuns& made, uint8_
     if (wide_made_blocks() && left_edge >= wx1 &&
         left_edge + ((int64_t(dx) + 7) & ~int64_t(7)) <= int64_t(wx1) + wdx &&
         made.places_for(pitch)) {
-        TVisible v;
-        if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
-        DrawMadeRowsWide<true>(made, zdef, v.rt, v.h, PixelAt(surface, pitch, v.L, v.T + v.rt),
-                               pitch, zpitch);
+        // Every column lies in the window: only the rows are cut, as Clip cuts them.
+        const int64_t top = int64_t(y) + oy;
+        const int64_t first = std::max<int64_t>(wy1, top);
+        const int64_t end = std::min<int64_t>(int64_t(wy1) + wdy, top + dy);
+        if (end <= first || dx == 0) return;
+        DrawMadeRowsWide<true>(made, zdef, int32_t(first - top), int32_t(end - first),
+                               PixelAt(surface, pitch, int32_t(left_edge), int32_t(first)), pitch,
+                               zpitch);
         return;
     }
     draw_z_coloured(true, image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,

@@ -16,6 +16,8 @@
 
 namespace kelm {
 
+uint64_t ZColoursHold = 0;
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& text, int line) {
@@ -99,10 +101,9 @@ TRecentPalette& RecentEntry(const uint16_t* p) {
 // each: a palette compared in the hold open is not compared again in it.
 int32_t HoldsOpen = 0;
 uint64_t HoldNow = 0;
-// The palettes' holds as the colours pictures gave last are kept for: the hold open, counted on
-// also whenever all palettes are forgotten, when a palette's generation is given anew. 0 while no
-// hold is open.
-uint64_t HoldForColours = 0;
+// The palettes' holds as the colours pictures gave last are kept for (ZColoursHold): counted on
+// at each outermost hold and whenever all palettes are forgotten, when a palette's generation is
+// given anew.
 uint64_t HoldsForColours = 0;
 
 uint64_t PaletteGeneration(const uint16_t* p) {
@@ -115,7 +116,7 @@ uint64_t PaletteGeneration(const uint16_t* p) {
             if (PalettesSeen.size() >= kPalettesSeen) {
                 PalettesSeen.clear();
                 RecentPalettes.fill(TRecentPalette{});
-                if (HoldsOpen > 0) HoldForColours = ++HoldsForColours;
+                if (HoldsOpen > 0) ZColoursHold = ++HoldsForColours;
             }
             it = PalettesSeen.emplace(p, TPaletteSeen{}).first;
             std::memcpy(it->second.colours.data(), p, bytes);
@@ -163,17 +164,44 @@ void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_
                      dest->dx, dest->dy);
 }
 
+// draw_picz's last step for an 'S' picture, into a layer with depth that does not wrap around.
+[[gnu::always_inline]] inline void DrawSDepth(const TPic& pic, tlayer* dest, const TClipArgs& c,
+                                              int32_t x, int32_t y, uint16_t z) {
+    if (const TShadowRuns* runs = c.wdx > 0 ? pic.shadow_runs() : nullptr)
+        draw_zs_runs(*runs, dest->surface, dest->pitch, dest->zpitch, x, y, pic.dx, pic.dy, pic.ox,
+                     pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z, PixForm565);
+    else
+        (PixForm565 ? draw_zs_565 : draw_zs_555)(pic.data.get(), dest->surface, dest->pitch,
+                                                 dest->zpitch, x, y, pic.dx, pic.dy, pic.ox, pic.oy,
+                                                 c.wx1, c.wy1, c.wdx, c.wdy, z);
+}
+
+// draw_picz's last step for a 'Z' picture through palette p writing its depth, out of water, into
+// a layer with depth that does not wrap around.
+[[gnu::always_inline]] inline void DrawZWritingDepth(const TPic& pic, tlayer* dest,
+                                                     const TClipArgs& c, const uint16_t* p,
+                                                     int32_t x, int32_t y, uint16_t z) {
+    const uint8_t* img = pic.data.get();
+    if (const TZColourRuns* made = c.wdx > 0 ? pic.z_colours(p) : nullptr)
+        blit::DrawZColouredWritingDepth(img, *made, dest->surface, dest->pitch, dest->zpitch, x, y,
+                                        pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy,
+                                        z);
+    else
+        draw_z(img, dest->surface, dest->pitch, dest->zpitch, p, x, y, pic.dx, pic.dy, pic.ox,
+               pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+}
+
 } // namespace
 
 TPalettesHeld::TPalettesHeld() {
     if (HoldsOpen++ == 0) {
         ++HoldNow;
-        HoldForColours = ++HoldsForColours;
+        ZColoursHold = ++HoldsForColours;
     }
 }
 
 TPalettesHeld::~TPalettesHeld() {
-    if (--HoldsOpen == 0) HoldForColours = 0;
+    if (--HoldsOpen == 0) ZColoursHold = 0;
 }
 
 TPic::~TPic() {
@@ -222,16 +250,13 @@ const TShadowRuns* TPic::shadow_runs() const {
     });
 }
 
-const TZColourRuns* TPic::z_colours(const uint16_t* p, bool replace) const {
+const TZColourRuns* TPic::z_colours_anew(const uint16_t* p, bool replace) const {
     if (typ != 'Z' || !data) return nullptr;
-    // In a hold a palette is compared once, and the entries change only here: the colours given
-    // last through the same palette in the same hold stand.
-    if (zlast_source == p && zlast_hold == HoldForColours && HoldForColours != 0) return zlast_made;
     zlast_source = nullptr;
     const TZColourRuns* made = find_z_colours(p, replace);
-    if (made && HoldForColours != 0) {
+    if (made && ZColoursHold != 0) {
         zlast_source = p;
-        zlast_hold = HoldForColours;
+        zlast_hold = ZColoursHold;
         zlast_made = made;
     }
     return made;
@@ -350,12 +375,7 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
                                                              oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
         break;
     case 'S':
-        if (const TShadowRuns* runs = c.wdx > 0 ? shadow_runs() : nullptr)
-            draw_zs_runs(*runs, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
-                         PixForm565);
-        else
-            (PixForm565 ? draw_zs_565 : draw_zs_555)(img, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1,
-                                                     c.wy1, c.wdx, c.wdy, z);
+        DrawSDepth(*this, dest, c, x, y, z);
         break;
     case 'X':
         DrawX(*this, s, pitch, p, x, y, c);
@@ -363,21 +383,44 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
     default: // 'Z'
         if (!negative && watermode) {
             draw_z_alpha(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
-        } else if (const TZColourRuns* made = c.wdx > 0 ? z_colours(p) : nullptr) {
-            if (negative)
+        } else if (negative) {
+            if (const TZColourRuns* made = c.wdx > 0 ? z_colours(p) : nullptr)
                 draw_z_coloured(false, img, *made, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1,
                                 c.wdx, c.wdy, z);
             else
-                blit::DrawZColouredWritingDepth(img, *made, s, pitch, zp, x, y, dx, dy, ox, oy,
-                                                c.wx1, c.wy1, c.wdx, c.wdy, z);
-        } else if (negative) {
-            draw_z_nowrite_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy,
-                             z);
+                draw_z_nowrite_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx,
+                                 c.wdy, z);
         } else {
-            draw_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+            DrawZWritingDepth(*this, dest, c, p, x, y, z);
         }
         break;
     }
+}
+
+TDepthBatch::TDepthBatch(tlayer* d) : dest_(d) {
+    plain_ = d && d->zpitch != 0 && !d->float_begin && d->surface;
+    if (!plain_) return;
+    const TClipArgs c = ClipOf(d);
+    wx1_ = c.wx1, wy1_ = c.wy1, wdx_ = c.wdx, wdy_ = c.wdy;
+}
+
+void TDepthBatch::draw_picz(const TPic& pic, int32_t x, int32_t y, const uint16_t* p,
+                            int32_t zoff) const {
+    // draw_picz's checks of the layer were made with the batch, and those of a 'Z' picture
+    // through a palette and of an 'S' picture at a depth of 0 or more pass: its last step is taken
+    // at once.
+    if (plain_ && zoff >= 0 && Drawable(pic)) {
+        const TClipArgs c{wx1_, wy1_, wdx_, wdy_};
+        if (pic.typ == 'Z' && p && !watermode) {
+            DrawZWritingDepth(pic, dest_, c, p, x, y, uint16_t(zoff));
+            return;
+        }
+        if (pic.typ == 'S') {
+            DrawSDepth(pic, dest_, c, x, y, uint16_t(zoff));
+            return;
+        }
+    }
+    pic.draw_picz(dest_, x, y, p, zoff);
 }
 
 void TPic::draw_picz_fastgrass(tlayer* dest, int32_t x, int32_t y, const uint16_t* p,

@@ -75,28 +75,28 @@ bool TRegPicItem::compare(const TRegPicItem* other) const {
     return same_as(*other);
 }
 
-void TRegPicItem::draw_pic(tlayer* layer, const uint16_t* p) const {
-    int32_t vx, vy;
+TRegDrawing::TRegDrawing(tlayer* to) : layer(to), depth(to) {
     view_origin(vx, vy);
-    picset->draw_pic(layer, x - vx, y - vy, int32_t(pid), p);
 }
 
-void TRegPicItem::draw_picz(tlayer* layer, const uint16_t* p) const {
-    int32_t vx, vy;
-    view_origin(vx, vy);
-    picset->draw_picz(layer, x - vx, y - vy, int32_t(pid), p, z);
+void TRegPicItem::draw_pic(const TRegDrawing& to, const uint16_t* p) const {
+    picset->draw_pic(to.layer, x - to.vx, y - to.vy, int32_t(pid), p);
 }
 
-void TRegPicItem::draw_picz_up(tlayer* layer, const uint16_t* p, int32_t mode, int32_t zadd) const {
-    int32_t vx, vy;
-    view_origin(vx, vy);
-    picset->draw_picz_up(layer, x - vx, y - vy, int32_t(pid), p, z, zadd, mode);
+[[gnu::always_inline]] inline void TRegPicItem::draw_picz(const TRegDrawing& to,
+                                                          const uint16_t* p) const {
+    if (const TPic* pic = picset->GetPic(int32_t(pid)))
+        to.depth.draw_picz(*pic, x - to.vx, y - to.vy, p, z);
 }
 
-void TRegPicItem::draw_picz_v(tlayer* layer, const uint16_t* p, int32_t& ndp, int32_t& dp) const {
-    int32_t vx, vy;
-    view_origin(vx, vy);
-    picset->draw_picz_v(layer, x - vx, y - vy, int32_t(pid), p, z, dp, ndp);
+void TRegPicItem::draw_picz_up(const TRegDrawing& to, const uint16_t* p, int32_t mode,
+                               int32_t zadd) const {
+    picset->draw_picz_up(to.layer, x - to.vx, y - to.vy, int32_t(pid), p, z, zadd, mode);
+}
+
+void TRegPicItem::draw_picz_v(const TRegDrawing& to, const uint16_t* p, int32_t& ndp,
+                              int32_t& dp) const {
+    picset->draw_picz_v(to.layer, x - to.vx, y - to.vy, int32_t(pid), p, z, dp, ndp);
 }
 
 // --- registrations
@@ -161,7 +161,8 @@ bool TPictureReg::compare(const TPictureReg* other) const {
     return true;
 }
 
-bool TPictureReg::item_palette(const TRegPicItem& item, const uint16_t*& p) const {
+[[gnu::always_inline]] inline bool TPictureReg::item_palette(const TRegPicItem& item,
+                                                             const uint16_t*& p) const {
     if (item.pal) {
         switch (fog) {
         case 0:
@@ -184,6 +185,10 @@ bool TPictureReg::item_palette(const TRegPicItem& item, const uint16_t*& p) cons
 }
 
 void TPictureReg::draw(tlayer* layer) {
+    draw(TRegDrawing(layer));
+}
+
+void TPictureReg::draw(const TRegDrawing& to) {
     TPICSET_setwatermode(watermode != 0);
     Fdp = 0;
     Fndp = 0;
@@ -192,25 +197,29 @@ void TPictureReg::draw(tlayer* layer) {
         const uint16_t* p;
         if (!item_palette(*item, p)) continue;
         if (item->z == -1) {
-            item->draw_pic(layer, p);
+            item->draw_pic(to, p);
         } else if (vis && item->pic_type == 'Z') {
             int32_t ndp = 0, dp = 0;
-            item->draw_picz_v(layer, p, ndp, dp);
+            item->draw_picz_v(to, p, ndp, dp);
             Fdp += dp;
             Fndp += ndp;
         } else {
-            item->draw_picz(layer, p);
+            item->draw_picz(to, p);
         }
     }
 }
 
 void TPictureReg::draw_spec(tlayer* layer, int32_t zadd) {
+    draw_spec(TRegDrawing(layer), zadd);
+}
+
+void TPictureReg::draw_spec(const TRegDrawing& to, int32_t zadd) {
     for (const auto& item : pic_list) {
         const uint16_t* p;
         if (!item_palette(*item, p)) continue;
         if (item->pic_type != 'Z' || item->z <= 0) continue;
-        if (vis && 2 * int64_t(Fdp) < int64_t(Fndp)) item->draw_picz_up(layer, p, 2, zadd);
-        if (invis > 0) item->draw_picz_up(layer, p, invis, zadd);
+        if (vis && 2 * int64_t(Fdp) < int64_t(Fndp)) item->draw_picz_up(to, p, 2, zadd);
+        if (invis > 0) item->draw_picz_up(to, p, invis, zadd);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/diag/debug_log.h"
 #include "pictures/palette.h"
+#include "pictures/picset.h"
 #include "pictures/rect.h"
 
 #include <cstdint>
@@ -20,6 +21,16 @@ struct tlayer;
 
 // A palette record of 512 zero colours: pictures drawn with it are black silhouettes.
 extern tpal blackpal;
+
+// Where registrations are drawn: a layer, with what every drawing into it shares found once, the
+// view's origin and the layer's depth batch (TDepthBatch). The view and the layer's clip must stay
+// as they are while it is used.
+struct TRegDrawing {
+    explicit TRegDrawing(tlayer* to);
+    tlayer* layer;
+    int32_t vx = 0, vy = 0; // the view's origin, in global map pixels
+    TDepthBatch depth;
+};
 
 class TRegPicItem {
 public:
@@ -43,10 +54,10 @@ public:
                y == other.y && z == other.z;
     }
     // Each draws at the view position (x, y minus the view origin).
-    void draw_pic(tlayer* layer, const uint16_t* p) const;
-    void draw_picz(tlayer* layer, const uint16_t* p) const;
-    void draw_picz_up(tlayer* layer, const uint16_t* p, int32_t mode, int32_t zadd) const;
-    void draw_picz_v(tlayer* layer, const uint16_t* p, int32_t& ndp, int32_t& dp) const;
+    void draw_pic(const TRegDrawing& to, const uint16_t* p) const;
+    void draw_picz(const TRegDrawing& to, const uint16_t* p) const;
+    void draw_picz_up(const TRegDrawing& to, const uint16_t* p, int32_t mode, int32_t zadd) const;
+    void draw_picz_v(const TRegDrawing& to, const uint16_t* p, int32_t& ndp, int32_t& dp) const;
 };
 
 class TRegPicItemStorage {
@@ -112,7 +123,9 @@ struct TPictureReg {
     // "TRegPic.compare: other = nil" for a nil other.
     bool compare(const TPictureReg* other) const;
     void draw(tlayer* layer);
+    void draw(const TRegDrawing& to);
     void draw_spec(tlayer* layer, int32_t zadd);
+    void draw_spec(const TRegDrawing& to, int32_t zadd);
 
 private:
     // The palette an item draws with under this registration's fog, or false to skip it.

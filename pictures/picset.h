@@ -33,6 +33,10 @@ struct TZColours {
     TZColourRuns made;
 };
 
+// The palettes' hold (TPalettesHeld) open, as the colours a picture gave last are kept for: 0
+// while none is open (pic_draw.cpp).
+extern uint64_t ZColoursHold;
+
 class TPic {
 public:
     explicit TPic(TPicSet* owner);
@@ -91,7 +95,16 @@ public:
     // A 'Z' picture's colours through palette p, made when first asked for and kept for the
     // last few palettes, within a budget shared by all pictures; nil when not kept (the blitter
     // then looks each pixel's colour up). Without replace, no palette kept gives way to p.
-    const TZColourRuns* z_colours(const uint16_t* p, bool replace = true) const;
+    // Inline: in a hold a palette is compared once, and the entries change only in
+    // find_z_colours, so the colours given last through the same palette in the same hold stand
+    // (a frame asks for them for every picture it draws).
+    const TZColourRuns* z_colours(const uint16_t* p, bool replace = true) const {
+        if (typ == 'Z' && data && zlast_source == p && zlast_hold == ZColoursHold &&
+            ZColoursHold != 0)
+            return zlast_made;
+        return z_colours_anew(p, replace);
+    }
+    const TZColourRuns* z_colours_anew(const uint16_t* p, bool replace) const;
     const TZColourRuns* find_z_colours(const uint16_t* p, bool replace) const;
     mutable std::vector<TZColours> zcolours;
     mutable uint8_t znext = 0; // the entry replaced next once all are taken
@@ -136,6 +149,24 @@ public:
 
 private:
     tlayer* dest_;
+    uint16_t wx1_ = 0, wy1_ = 0, wdx_ = 0, wdy_ = 0;
+};
+
+// Pictures drawn one after another into one layer with depth as TPic::draw_picz draws each, the
+// layer checked and its clip cut once when the batch is made, not for every picture (a frame draws
+// thousands of objects' pictures into each band of the view). The layer's clip and surface must
+// stay as they are while the batch is used.
+class TDepthBatch {
+public:
+    explicit TDepthBatch(tlayer* dest);
+    void draw_picz(const TPic& pic, int32_t x, int32_t y, const uint16_t* p, int32_t zoff) const;
+    tlayer* layer() const { return dest_; }
+
+private:
+    tlayer* dest_;
+    // The layer is one that draw_picz draws 'Z' and 'S' pictures into without a check failing: it
+    // has a depth buffer and a surface and does not wrap around.
+    bool plain_ = false;
     uint16_t wx1_ = 0, wy1_ = 0, wdx_ = 0, wdy_ = 0;
 };
 

@@ -121,6 +121,39 @@ std::vector<Mode> Modes() {
         const uint16_t d = uint16_t((v & 0xFF) + 20);
         if ((d & 0xFF) >= (z & 0xFF)) z = d, c = pal[size_t(v >> 8)];
     };
+    // The same without writing the depth.
+    const auto z_behind_20 = [](int32_t v, int32_t, uint16_t& c, uint16_t& z,
+                                const std::array<uint16_t, 256>& pal) {
+        const uint16_t d = uint16_t((v & 0xFF) + 20);
+        if ((d & 0xFF) >= (z & 0xFF)) c = pal[size_t(v >> 8)];
+    };
+    // In water: a pixel behind the layer's over water shows half its colour and half the water's.
+    const auto z_water_20 = [](int32_t v, int32_t, uint16_t& c, uint16_t& z,
+                               const std::array<uint16_t, 256>& pal) {
+        const uint16_t d = uint16_t((v & 0xFF) + 20);
+        if ((d & 0xFF) >= (z & 0xFF))
+            z = d, c = pal[size_t(v >> 8)];
+        else if (z & 0xC000)
+            c = uint16_t(ModelHalf(pal[size_t(v >> 8)]) + ModelHalf(kWater));
+    };
+    // An 'S' picture at depth 120, deeper by a row for each row above its anchor: it halves the
+    // colour in front and keeps the depth's low byte.
+    const auto s_at_120 = [](int32_t, int32_t r, uint16_t& c, uint16_t& z,
+                             const std::array<uint16_t, 256>&) {
+        const int32_t depth = 120 + std::max(0, -kOy - (r + 1));
+        if (depth >= z) {
+            z &= 0xFF;
+            c = ModelHalf(c);
+        }
+    };
+    // An 'A' picture at depth 150 mixes its colour over the layer's by its level.
+    const auto a_at_150 = [](int32_t v, int32_t r, uint16_t& c, uint16_t& z,
+                             const std::array<uint16_t, 256>&) {
+        const int32_t depth = std::max(0, (150 - kOy) - (r + 1));
+        if (depth >= z) c = uint16_t((v & 0xFFFF) + ModelEighths(c, 8 - (v >> 16)));
+    };
+    const auto x_flat = [](int32_t v, int32_t, uint16_t& c, uint16_t&,
+                           const std::array<uint16_t, 256>& pal) { c = pal[size_t(v)]; };
     return {
         {"X flat", 'X',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
@@ -138,7 +171,7 @@ std::vector<Mode> Modes() {
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              p.draw_picz(l, x, y, pal, 40);
          },
-         [](int32_t v, int32_t, uint16_t& c, uint16_t&, const auto& pal) { c = pal[v]; }},
+         x_flat},
         {"E", 'E',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              p.draw_pic(l, x, y, pal);
@@ -157,10 +190,7 @@ std::vector<Mode> Modes() {
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t*) {
              p.draw_picz(l, x, y, nullptr, 150);
          },
-         [](int32_t v, int32_t r, uint16_t& c, uint16_t& z, const auto&) {
-             int32_t depth = std::max(0, (150 - kOy) - (r + 1));
-             if (depth >= z) c = uint16_t((v & 0xFFFF) + ModelEighths(c, 8 - (v >> 16)));
-         }},
+         a_at_150},
         {"A zed2", 'A',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t*) {
              p.draw_picz(l, x, y, nullptr, -0x150);
@@ -177,13 +207,7 @@ std::vector<Mode> Modes() {
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t*) {
              p.draw_picz(l, x, y, nullptr, 120);
          },
-         [](int32_t, int32_t r, uint16_t& c, uint16_t& z, const auto&) {
-             int32_t depth = 120 + std::max(0, -kOy - (r + 1));
-             if (depth >= z) {
-                 z &= 0xFF;
-                 c = ModelHalf(c);
-             }
-         }},
+         s_at_120},
         {"Z", 'Z',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              p.draw_picz(l, x, y, pal, 20);
@@ -193,23 +217,14 @@ std::vector<Mode> Modes() {
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              p.draw_picz(l, x, y, pal, -20);
          },
-         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
-             uint16_t d = uint16_t((v & 0xFF) + 20);
-             if ((d & 0xFF) >= (z & 0xFF)) c = pal[v >> 8];
-         }},
+         z_behind_20},
         {"Z water", 'Z',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              TPICSET_setwatermode(true);
              p.draw_picz(l, x, y, pal, 20);
              TPICSET_setwatermode(false);
          },
-         [](int32_t v, int32_t, uint16_t& c, uint16_t& z, const auto& pal) {
-             uint16_t d = uint16_t((v & 0xFF) + 20);
-             if ((d & 0xFF) >= (z & 0xFF))
-                 z = d, c = pal[v >> 8];
-             else if (z & 0xC000)
-                 c = uint16_t(ModelHalf(pal[v >> 8]) + ModelHalf(kWater));
-         }},
+         z_water_20},
         {"Z up 50", 'Z',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
              p.draw_picz_up(l, x, y, pal, 20, 30, 2);
@@ -236,6 +251,43 @@ std::vector<Mode> Modes() {
              l->float_begin = false;
          },
          z_at_20},
+        // A depth batch draws each picture as draw_picz does, the layer's clip taken once for
+        // all of them: the same picture again at the same depth changes nothing.
+        {"Z depth batch", 'Z',
+         [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
+             const TDepthBatch batch(l);
+             batch.draw_picz(p, x, y, pal, 20);
+             batch.draw_picz(p, x, y, pal, 20);
+         },
+         z_at_20},
+        {"S depth batch", 'S',
+         [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t*) {
+             TDepthBatch(l).draw_picz(p, x, y, nullptr, 120);
+         },
+         s_at_120},
+        // What the batch leaves to draw_picz: no depth written, water, other codings.
+        {"Z depth batch no depth write", 'Z',
+         [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
+             TDepthBatch(l).draw_picz(p, x, y, pal, -20);
+         },
+         z_behind_20},
+        {"Z depth batch water", 'Z',
+         [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
+             TPICSET_setwatermode(true);
+             TDepthBatch(l).draw_picz(p, x, y, pal, 20);
+             TPICSET_setwatermode(false);
+         },
+         z_water_20},
+        {"A depth batch", 'A',
+         [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t*) {
+             TDepthBatch(l).draw_picz(p, x, y, nullptr, 150);
+         },
+         a_at_150},
+        {"X depth batch", 'X',
+         [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
+             TDepthBatch(l).draw_picz(p, x, y, pal, 40);
+         },
+         x_flat},
         // A wrap-around layer whose origin is its memory's start draws as a plain one.
         {"Z into a wrap-around layer at its origin", 'Z',
          [](const TPic& p, tlayer* l, int32_t x, int32_t y, const uint16_t* pal) {
