@@ -355,7 +355,7 @@ void weapons_pass() {
         if (u->AttackTarget && !u->AttackTarget->placed) u->AttackTarget = nullptr;
         if (UnitSimHooks.weapons_pass)
             UnitSimHooks.weapons_pass(*u, stop_action);
-        else
+        else if (u->AttackTarget) // a store only where it changes: the line stays clean
             u->AttackTarget = nullptr;
         if (u != jednotky[i]) continue; // the weapons destroyed it
         if (TQVVehicle* v = as_vehicle(u); v && !stop_action) zpracuj_fuel(*v);
