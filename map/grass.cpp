@@ -9,6 +9,7 @@
 #include "rules/vehicle_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <utility>
 
