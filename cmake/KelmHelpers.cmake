@@ -60,6 +60,15 @@ function(kelm_test_code target)
   endif()
 endfunction()
 
+# The options of a tool's Qt forms. The sanitized builds check them unoptimised, as they do the
+# tests: their work is Qt's, which no sanitizer instruments, and the optimiser spends most of a
+# form's compile on Qt's inline code (about three times as long as the rest of it).
+function(kelm_forms_code target)
+  if(KELM_SANITIZE OR KELM_TSAN)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # One test program per tests/ folder, its suites registered with CTest one by one when CTest
 # starts (cmake/test_suites.cmake: a suite's cases run in one process). Tests run on
 # SDL's dummy video driver (a display without a picture) unless the area sets
