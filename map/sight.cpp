@@ -482,6 +482,14 @@ twalk_slot& slot_at(size_t i) {
     return walk_sets[i / slot_ways].ways[i % slot_ways];
 }
 
+// The set of the slots that may keep walks from hex (x, y), whatever their radii: known from where
+// a unit stands, so that its step can ask for the set's lines ahead (prefetch_sight_walks).
+size_t set_of(int32_t x, int32_t y) {
+    uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) ^ static_cast<uint32_t>(x);
+    k = (k * 0x9E3779B97F4A7C15ull ^ (k >> 29)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(k >> 32) & (walk_sets.size() - 1);
+}
+
 // The number of the slot holding the walk of this key, or of the one to write it in.
 size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
     if (const size_t n = wanted_slots(); walk_codes.size() < n) {
@@ -492,11 +500,7 @@ size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
         walk_rows.clear();
         walk_rows.resize(n);
     }
-    uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) ^ static_cast<uint32_t>(x);
-    k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl1);
-    k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl2);
-    k = (k * 0x9E3779B97F4A7C15ull ^ (radar ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
-    const size_t set = static_cast<size_t>(k >> 32) & (walk_sets.size() - 1);
+    const size_t set = set_of(x, y);
     twalk_set& ways = walk_sets[set];
     ++walks_done;
     size_t pick = 0;
@@ -750,6 +754,13 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
 }
 
 } // namespace
+
+void prefetch_sight_walks(int32_t x, int32_t y) {
+    if (walk_sets.empty()) return;
+    const twalk_set& ways = walk_sets[set_of(x, y)];
+    __builtin_prefetch(&ways.ways[0], 1);
+    __builtin_prefetch(&ways.ways[slot_ways - 1], 1);
+}
 
 void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
                    int32_t h1, int32_t h2, int32_t detekce) {
