@@ -411,17 +411,29 @@ using twalk_codes = std::array<uint8_t, kept_code_bytes>;
 
 struct twalk_rows;
 
-// A kept walk (see tkept_walk) that a slot replayed is kept as the slot's codes, copied whole,
-// rather than gathered hex by hex into kept.hexes; used says which of the two holds it.
+// A kept walk (see tkept_walk) that a slot replayed is kept as the slot's codes rather than
+// gathered hex by hex into kept.hexes; used says which of the two holds it. The codes are read
+// where the slot holds them, which most steps never do (the adding cancels the removal and makes
+// no discovery), until a walk is about to write them: then they are copied whole into own.
 struct tkept_codes {
     bool used = false;
     uint8_t rings = 0;
-    twalk_codes codes{};
+    const twalk_codes* codes = nullptr;
+    twalk_codes own{};
     // The slot's rows, for the removal's check of whether the adding undoes it, which follows it
     // before any other walk; none when not known.
     const twalk_rows* rows = nullptr;
 };
 tkept_codes kept_codes;
+
+// Called before a walk writes the slot codes `slot` (every slot's when null): kept codes that
+// lie there are copied apart first.
+void keep_codes_apart(const twalk_codes* slot) {
+    if (!kept_codes.used || kept_codes.codes == &kept_codes.own) return;
+    if (slot && kept_codes.codes != slot) return;
+    kept_codes.own = *kept_codes.codes;
+    kept_codes.codes = &kept_codes.own;
+}
 
 // The positions of rings 1..kept_rings again, row by row: row dy (-kept_rings..kept_rings) holds
 // the columns dx from disc_first_dx(dy) on, disc_width(dy) of them, at disc_row_start(dy).
@@ -495,6 +507,7 @@ size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
     if (const size_t n = wanted_slots(); walk_codes.size() < n) {
         walk_sets.clear();
         walk_sets.resize(n / slot_ways);
+        keep_codes_apart(nullptr);
         walk_codes.clear();
         walk_codes.resize(n);
         walk_rows.clear();
@@ -719,7 +732,7 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
             // Every position that took something is kept: the codes hold them all.
             kept_codes.used = true;
             kept_codes.rings = slot.rings;
-            kept_codes.codes = codes;
+            kept_codes.codes = &codes;
             kept_codes.rows = &walk_rows[slot_number];
         } else if (!keep && !discovers)
             replay_fog_changes(slot, codes, walk_rows[slot_number], xx, yy, cells, g, h1, h2);
@@ -729,6 +742,7 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
         // The slot is written as the walk goes and named valid only once the walk is whole and
         // fits.
         slot.generation = 0;
+        keep_codes_apart(&codes);
         codes.fill(0);
         const int32_t rings =
             walk_sight(xx, yy, dohl1, dohl2, radar,
@@ -786,7 +800,7 @@ template <class Fn> bool for_kept_hexes(Fn&& fn) {
     };
     const size_t bytes = positions_within(kept_codes.rings) / 2;
     for (size_t b = 0; b < bytes; ++b) {
-        const uint8_t pair = kept_codes.codes[b];
+        const uint8_t pair = (*kept_codes.codes)[b];
         if (pair == 0) continue;
         if (const uint8_t first = pair & 0xF; first != 0 && !take(2 * b, first)) return false;
         if (const uint8_t second = pair >> 4; second != 0 && !take(2 * b + 1, second)) return false;
@@ -810,7 +824,7 @@ template <class Fn> bool for_kept_seen_hexes(Fn&& fn) {
     };
     const size_t bytes = positions_within(kept_codes.rings) / 2;
     for (size_t b = 0; b < bytes; ++b) {
-        const uint8_t pair = kept_codes.codes[b];
+        const uint8_t pair = (*kept_codes.codes)[b];
         const uint8_t in_sight = seen[pair];
         if (in_sight == 0) continue;
         if ((in_sight & 1) && !take(2 * b, pair & 0xFu)) return false;
