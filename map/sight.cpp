@@ -256,6 +256,58 @@ constexpr size_t positions_within(int32_t rings) {
     return 3 * static_cast<size_t>(rings) * static_cast<size_t>(rings + 1);
 }
 
+// What a walk needs of each ring position, in walk order from ring 1 on (the positions of ring
+// vzd from positions_within(vzd - 1) on): its distance and that distance's reciprocal, and the
+// horizon parts its hex covers, which ind1..ind2 name (below 0 and from celkdilku on standing for
+// the parts celkdilku further up or down): `parts` of them from `part` on, then `wrapped` more
+// from part 0 on when the run passes the last part.
+struct twalk_step {
+    uint64_t per_rv;
+    uint16_t rv;
+    uint8_t part;
+    uint8_t parts;
+    uint8_t wrapped;
+};
+
+const std::vector<twalk_step>& walk_steps() {
+    static const std::vector<twalk_step> steps = [] {
+        const TSightTables& t = sight_tables();
+        const std::vector<uint64_t>& reciprocals = distance_reciprocals();
+        std::vector<twalk_step> s(positions_within(maxvzd));
+        for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
+            size_t at = positions_within(vzd - 1);
+            ring_walk(0, 0, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
+                twalk_step& w = s[at++];
+                w.rv = rvzd[x][y];
+                w.per_rv = reciprocals[w.rv];
+                const int32_t first = t.ind1[vzd][sm][i], last = t.ind2[vzd][sm][i];
+                if (first > last) return;
+                const int32_t start = ((first % celkdilku) + celkdilku) % celkdilku;
+                const int32_t n = last - first + 1;
+                w.part = static_cast<uint8_t>(start);
+                w.parts = static_cast<uint8_t>(std::min(n, celkdilku - start));
+                w.wrapped = static_cast<uint8_t>(n - w.parts);
+            });
+        }
+        return s;
+    }();
+    return steps;
+}
+
+// Whether every position of ring vzd around (xx, yy) is a map hex: each map row is one run of
+// columns, and the ring's positions in row dy lie between its first and last there.
+bool ring_on_map(int32_t xx, int32_t yy, int32_t vzd) {
+    const int32_t top = yy - vzd, bottom = yy + vzd;
+    if (top < map->hminy || bottom > map->hmaxy || bottom >= maxhexrows) return false;
+    for (int32_t dy = -vzd; dy <= vzd; ++dy) {
+        const auto y = static_cast<size_t>(yy + dy);
+        const int32_t first = xx + (dy < 0 ? -vzd : dy - vzd);
+        const int32_t last = xx + (dy < 0 ? vzd + dy : vzd);
+        if (first < map->hminx[y] || last > map->hmaxx[y]) return false;
+    }
+    return true;
+}
+
 // The ring walk of one observer at (xx, yy) (radii in 86ths, as sight_arguments leaves them):
 // on_hex(at, x, y, visible, near, far) for every walked map hex, where at is its position in
 // the walk (counting off-map positions too) and near and far say which radius takes it in (near
@@ -263,25 +315,29 @@ constexpr size_t positions_within(int32_t rings) {
 template <class OnHex>
 int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool radar,
                    OnHex&& on_hex) {
-    const TSightTables& t = sight_tables();
-    const std::vector<uint64_t>& reciprocals = distance_reciprocals();
+    const twalk_step* steps = walk_steps().data();
     const int32_t vp = hexes[yy][xx].vyska2;
     const int32_t eye = vp + cvyska_pozorovatele;
     std::array<int8_t, celkdilku> uhly;
     uhly.fill(-128);
+    // Once a ring reaches past the map, the rings beyond are tested hex by hex.
+    bool on_map = true;
     for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
         bool productive = false;
         const size_t ring_start = positions_within(vzd - 1);
+        on_map = on_map && ring_on_map(xx, yy, vzd);
         // Read again for every ring, so that a change made through what the fog changes call
         // is seen from the next ring on, as the records would show it.
         const uint64_t generation = sight_inputs_generation();
         ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
-            if (invalid_hex(x, y)) return;
+            if (!on_map && invalid_hex(x, y)) return;
+            const size_t at = ring_start + static_cast<size_t>(sm * vzd + i - 1);
+            const twalk_step& step = steps[at];
             const tsight_cell& cell = sight_row(y, generation)[x];
-            const int32_t rv = rvzd[x - xx][y - yy];
+            const int32_t rv = step.rv;
             bool visible = radar;
             if (!radar) {
-                const uint64_t per_rv = reciprocals[static_cast<size_t>(rv)];
+                const uint64_t per_rv = step.per_rv;
                 const int32_t uhel =
                     divide_by_distance((cell.top + cvyska_pozorovaneho - eye) * 1000, per_rv);
                 int32_t block;
@@ -294,18 +350,24 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
                     block = divide_by_distance((cell.vyska2 - eye) * 1000, per_rv);
                 block = std::min(block, 127);
                 int32_t uhel_max = 127;
-                for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
-                    int8_t& part = uhly[static_cast<size_t>((p + celkdilku) % celkdilku)];
-                    uhel_max = std::min<int32_t>(uhel_max, part);
-                    if (part < block) part = static_cast<int8_t>(block);
-                }
+                // Each part is read before it rises, and a hex covers each part once.
+                const auto look = [&](int8_t* parts, size_t n) {
+                    for (size_t k = 0; k < n; ++k) {
+                        const int32_t part = parts[k];
+                        uhel_max = std::min(uhel_max, part);
+                        if (part < block) parts[k] = static_cast<int8_t>(block);
+                    }
+                };
+                const size_t wrapped = step.wrapped;
+                look(uhly.data() + step.part, step.parts);
+                look(uhly.data(), wrapped);
                 visible = uhel > uhel_max;
             }
             const int32_t adv = std::max(0, vp - int32_t{cell.vyska2});
             const bool near = rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
             const bool far = !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
             if (visible && (near || far)) productive = true;
-            on_hex(ring_start + static_cast<size_t>(sm * vzd + i - 1), x, y, visible, near, far);
+            on_hex(at, x, y, visible, near, far);
         });
         if (!productive) return vzd;
     }
@@ -349,17 +411,29 @@ using twalk_codes = std::array<uint8_t, kept_code_bytes>;
 
 struct twalk_rows;
 
-// A kept walk (see tkept_walk) that a slot replayed is kept as the slot's codes, copied whole,
-// rather than gathered hex by hex into kept.hexes; used says which of the two holds it.
+// A kept walk (see tkept_walk) that a slot replayed is kept as the slot's codes rather than
+// gathered hex by hex into kept.hexes; used says which of the two holds it. The codes are read
+// where the slot holds them, which most steps never do (the adding cancels the removal and makes
+// no discovery), until a walk is about to write them: then they are copied whole into own.
 struct tkept_codes {
     bool used = false;
     uint8_t rings = 0;
-    twalk_codes codes{};
+    const twalk_codes* codes = nullptr;
+    twalk_codes own{};
     // The slot's rows, for the removal's check of whether the adding undoes it, which follows it
     // before any other walk; none when not known.
     const twalk_rows* rows = nullptr;
 };
 tkept_codes kept_codes;
+
+// Called before a walk writes the slot codes `slot` (every slot's when null): kept codes that
+// lie there are copied apart first.
+void keep_codes_apart(const twalk_codes* slot) {
+    if (!kept_codes.used || kept_codes.codes == &kept_codes.own) return;
+    if (slot && kept_codes.codes != slot) return;
+    kept_codes.own = *kept_codes.codes;
+    kept_codes.codes = &kept_codes.own;
+}
 
 // The positions of rings 1..kept_rings again, row by row: row dy (-kept_rings..kept_rings) holds
 // the columns dx from disc_first_dx(dy) on, disc_width(dy) of them, at disc_row_start(dy).
@@ -370,11 +444,15 @@ constexpr int32_t disc_first_dx(int32_t dy) {
 constexpr int32_t disc_width(int32_t dy) {
     return disc_rows - (dy < 0 ? -dy : dy);
 }
+constexpr std::array<size_t, disc_rows + 1> disc_row_starts = [] {
+    std::array<size_t, disc_rows + 1> starts{};
+    for (int32_t r = 0; r < disc_rows; ++r)
+        starts[static_cast<size_t>(r) + 1] =
+            starts[static_cast<size_t>(r)] + static_cast<size_t>(disc_width(r - kept_rings));
+    return starts;
+}();
 constexpr size_t disc_row_start(int32_t dy) {
-    size_t at = 0;
-    for (int32_t r = -kept_rings; r < dy; ++r)
-        at += static_cast<size_t>(disc_width(r));
-    return at;
+    return disc_row_starts[static_cast<size_t>(dy + kept_rings)];
 }
 constexpr size_t disc_cells = disc_row_start(kept_rings + 1);
 
@@ -416,21 +494,26 @@ twalk_slot& slot_at(size_t i) {
     return walk_sets[i / slot_ways].ways[i % slot_ways];
 }
 
+// The set of the slots that may keep walks from hex (x, y), whatever their radii: known from where
+// a unit stands, so that its step can ask for the set's lines ahead (prefetch_sight_walks).
+size_t set_of(int32_t x, int32_t y) {
+    uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) ^ static_cast<uint32_t>(x);
+    k = (k * 0x9E3779B97F4A7C15ull ^ (k >> 29)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(k >> 32) & (walk_sets.size() - 1);
+}
+
 // The number of the slot holding the walk of this key, or of the one to write it in.
 size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
     if (const size_t n = wanted_slots(); walk_codes.size() < n) {
         walk_sets.clear();
         walk_sets.resize(n / slot_ways);
+        keep_codes_apart(nullptr);
         walk_codes.clear();
         walk_codes.resize(n);
         walk_rows.clear();
         walk_rows.resize(n);
     }
-    uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) ^ static_cast<uint32_t>(x);
-    k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl1);
-    k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl2);
-    k = (k * 0x9E3779B97F4A7C15ull ^ (radar ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
-    const size_t set = static_cast<size_t>(k >> 32) & (walk_sets.size() - 1);
+    const size_t set = set_of(x, y);
     twalk_set& ways = walk_sets[set];
     ++walks_done;
     size_t pick = 0;
@@ -649,7 +732,7 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
             // Every position that took something is kept: the codes hold them all.
             kept_codes.used = true;
             kept_codes.rings = slot.rings;
-            kept_codes.codes = codes;
+            kept_codes.codes = &codes;
             kept_codes.rows = &walk_rows[slot_number];
         } else if (!keep && !discovers)
             replay_fog_changes(slot, codes, walk_rows[slot_number], xx, yy, cells, g, h1, h2);
@@ -659,6 +742,7 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
         // The slot is written as the walk goes and named valid only once the walk is whole and
         // fits.
         slot.generation = 0;
+        keep_codes_apart(&codes);
         codes.fill(0);
         const int32_t rings =
             walk_sight(xx, yy, dohl1, dohl2, radar,
@@ -685,6 +769,13 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
 
 } // namespace
 
+void prefetch_sight_walks(int32_t x, int32_t y) {
+    if (walk_sets.empty()) return;
+    const twalk_set& ways = walk_sets[set_of(x, y)];
+    __builtin_prefetch(&ways.ways[0], 1);
+    __builtin_prefetch(&ways.ways[slot_ways - 1], 1);
+}
+
 void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
                    int32_t h1, int32_t h2, int32_t detekce) {
     look_from(obj, xx, yy, dohl1, dohl2, g, h1, h2, detekce, nullptr);
@@ -709,7 +800,7 @@ template <class Fn> bool for_kept_hexes(Fn&& fn) {
     };
     const size_t bytes = positions_within(kept_codes.rings) / 2;
     for (size_t b = 0; b < bytes; ++b) {
-        const uint8_t pair = kept_codes.codes[b];
+        const uint8_t pair = (*kept_codes.codes)[b];
         if (pair == 0) continue;
         if (const uint8_t first = pair & 0xF; first != 0 && !take(2 * b, first)) return false;
         if (const uint8_t second = pair >> 4; second != 0 && !take(2 * b + 1, second)) return false;
@@ -733,7 +824,7 @@ template <class Fn> bool for_kept_seen_hexes(Fn&& fn) {
     };
     const size_t bytes = positions_within(kept_codes.rings) / 2;
     for (size_t b = 0; b < bytes; ++b) {
-        const uint8_t pair = kept_codes.codes[b];
+        const uint8_t pair = (*kept_codes.codes)[b];
         const uint8_t in_sight = seen[pair];
         if (in_sight == 0) continue;
         if ((in_sight & 1) && !take(2 * b, pair & 0xFu)) return false;

@@ -82,6 +82,9 @@ public:
     TSightRepeat(const TSightRepeat&) = delete;
     TSightRepeat& operator=(const TSightRepeat&) = delete;
 };
+// Asks for the lines where sight looks up the walks it keeps from hex (x, y), ahead of a unit's
+// sight going out of or into that hex.
+void prefetch_sight_walks(int32_t x, int32_t y);
 void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t cfogu, int32_t h);
 
 tsee* add_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed);

@@ -10,6 +10,7 @@
 #include "map/grass.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/sight.h"
 #include "map/unit_actions.h"
 #include "map/unit_placement.h"
 #include "platform/clock.h"
@@ -83,6 +84,8 @@ void prefetch_hex_of(const TQVUnit* u) {
         prefetch_placing(*u, u->xs, u->ys, u->smer);
         prefetch_placing(*u, u->dalsix, u->dalsiy, u->dalsismer);
         prefetch_trampling(*u, u->dalsix, u->dalsiy);
+        prefetch_sight_walks(u->xs, u->ys);
+        prefetch_sight_walks(u->dalsix, u->dalsiy);
     }
 }
 

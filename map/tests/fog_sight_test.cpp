@@ -834,6 +834,34 @@ TEST_F(SightRepeat, TheRepeatedAddingDoesWhatASecondWalkDoes) {
     expect_same(repeated, walked, "a step under no other sight");
 }
 
+// Walks kept for reuse from the observer's hex with other radii (another group's sight, put on
+// and taken off between the removal and the adding) take the place where the removal's walk was
+// kept. The adding must still do what a second walk does.
+TEST_F(SightRepeat, TheRepeatOutlivesWalksFromItsHexWithOtherRadii) {
+    const int y0 = 20, x0 = cx(y0);
+    const auto play = [&](bool repeat) {
+        TearDown();
+        SetUp();
+        TQVHuman* s = build(x0, y0);
+        said.clear();
+        std::optional<TSightRepeat> r;
+        if (repeat) r.emplace(*s, s->xs, s->ys);
+        remove_unit(s, true);
+        specs[1].videt = {};
+        specs[2].videt = {};
+        for (const int range : {3, 4, 5, 6, 8})
+            for (const int sign : {1, -1})
+                spocti_dohled(nullptr, x0, y0, (range + 1) * 2 / 3, range, 5, sign, 256 * sign, 0);
+        place_unit(s, true);
+        r.reset();
+        return snapshot(x0, y0);
+    };
+    const TSnapshot walked = play(false);
+    const TSnapshot repeated = play(true);
+    EXPECT_TRUE(walked.found[0] && walked.found[1]);
+    expect_same(repeated, walked, "walks with other radii between");
+}
+
 // Where the group's other sight keeps every hex of the walk seen through the removal, the
 // removal and the adding can undo each other without a change on the way; where it covers only
 // part, some hexes fall out of sight in between. Either way the step's end must leave the fog as
