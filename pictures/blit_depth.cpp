@@ -200,6 +200,14 @@ void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_
                                blocks.Draw(PixelAt(surface, pitch, at, v.T + r), j, zpitch);
                                continue;
                            }
+                           // In a window of a block's width or more the block reaches out over
+                           // one edge only: drawn as the window's eight columns at that edge.
+                           if (right - int32_t(wx1) >= 8) {
+                               const int32_t edge = at < wx1 ? int32_t(wx1) : right - 8;
+                               blocks.DrawShifted(PixelAt(surface, pitch, edge, v.T + r), j,
+                                                  edge - at, zpitch);
+                               continue;
+                           }
                            // A block reaching out of the window: its visible pixels one by one.
                            const int32_t i0 = std::max(c0 - bx, 0), i1 = std::min(c1 - bx, 8);
                            for (int32_t i = i0; i < i1; ++i) {
