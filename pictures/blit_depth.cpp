@@ -305,13 +305,10 @@ bool WideSupported() {
 }
 
 const bool WideMadeBlocksSupported = WideSupported();
-bool WideMadeBlocks = WideMadeBlocksSupported;
 
 } // namespace
 
-bool wide_made_blocks() {
-    return WideMadeBlocks;
-}
+bool WideMadeBlocks = WideMadeBlocksSupported;
 
 void set_wide_made_blocks(bool on) {
     WideMadeBlocks = on && WideMadeBlocksSupported;
