@@ -279,10 +279,10 @@ void prep_mrtvola_(tmrtvola& m, int32_t fog) {
 void prep_prekazka_(tprekazka& o, int32_t fog) {
     TRect view;
     mvr2rect(view);
-    prep_prekazka_in(o, fog, view);
+    prep_prekazka_in(o, fog, view, THexPoints());
 }
 
-void prep_prekazka_in(tprekazka& o, int32_t fog, const TRect& view) {
+void prep_prekazka_in(tprekazka& o, int32_t fog, const TRect& view, const THexPoints& points) {
     if (!o.draw_rp || !o.draw_old_rp) return;
     TRegPic* rp = switch_and_clear(o.draw_rp, o.draw_old_rp);
     rp->fog = uint8_t(fog);
@@ -291,7 +291,7 @@ void prep_prekazka_in(tprekazka& o, int32_t fog, const TRect& view) {
     rp->ignore_alpha = false;
     // Obstacles stand still: the hex's point found for the rectangle is the drawing's too.
     int32_t x, y;
-    hex_coordinates(o.xs, o.ys, x, y);
+    points.at(o.xs, o.ys, x, y);
     if (rect_over_rect(obstacle_rect_at(x, y), view) && ObjectDrawingHooks.predraw_prekazka_)
         ObjectDrawingHooks.predraw_prekazka_(o, *rp, x, y);
     finish(nullptr, *rp, *o.draw_old_rp);

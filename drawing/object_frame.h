@@ -24,6 +24,7 @@ class TQVHuman;
 class TQVVehicle;
 class TQVBuilding;
 class TPicSet;
+class THexPoints;
 struct tprekazka;
 struct tmrtvola;
 struct tBflag;
@@ -89,9 +90,9 @@ void prep_bedny_(TQVUnit& crate, int32_t fog);
 void prep_flag_(tBflag& flag, int32_t fog);
 void prep_mrtvola_(tmrtvola& m, int32_t fog);
 void prep_prekazka_(tprekazka& o, int32_t fog);
-// The same against the view rectangle given (map pixels, as mvr2rect gives it): a frame asks for
-// the view once for all its obstacles.
-void prep_prekazka_in(tprekazka& o, int32_t fog, const TRect& view);
+// The same against the view rectangle given (map pixels, as mvr2rect gives it) with the hexes'
+// points read through points: a frame asks for the view and the map once for all its obstacles.
+void prep_prekazka_in(tprekazka& o, int32_t fog, const TRect& view, const THexPoints& points);
 // A crater: its picture at its node, 34 below the ground's depth, while its fog value is 0 and
 // its picture reaches into the view.
 void prep_flek(tflek& f, int32_t fog);

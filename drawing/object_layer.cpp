@@ -125,6 +125,7 @@ void register_obstacles() {
     TRect view;
     mvr2rect(view);
     const bool sees_all = player_sees_all();
+    const THexPoints points;
     // An obstacle's two registrations, and then their lists and items, are asked for a few
     // obstacles ahead, in stages as each step's pointers come: the pictures drawn since the last
     // frame have pushed them out of the processor's caches, and each is a walk of pointers.
@@ -152,7 +153,7 @@ void register_obstacles() {
             const int32_t t = sectors_get_zobrfog_old(o->xs, o->ys);
             fog = t == 0 ? 0 : t == 1 ? 1 : 2;
         }
-        prep_prekazka_in(*o, fog, view);
+        prep_prekazka_in(*o, fog, view, points);
         obj_draw2_reg_rp(o->draw_rp, crebobjtype_prek);
     }
 }

@@ -191,13 +191,21 @@ void DrawZMade(const TZColourRuns& made, uint8_t* surface, int32_t pitch, int32_
     EachVisibleRow(surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
                    [&](const TVisible& v, int32_t r) {
                        const int32_t c0 = v.cl, c1 = v.cl + v.w;
+                       uint16_t* const layer_row = PixelAt(surface, pitch, 0, v.T + r);
                        for (uint32_t j = blocks.begin(r), end = blocks.end(r); j < end; ++j) {
                            const int32_t bx = blocks.x(j);
                            if (bx >= c1) break;
                            if (bx + 8 <= c0) continue;
                            const int32_t at = v.L + bx;
                            if (at >= wx1 && at + 8 <= right) {
-                               blocks.Draw(PixelAt(surface, pitch, at, v.T + r), j, zpitch);
+                               blocks.Draw(layer_row + at, j, zpitch);
+                               continue;
+                           }
+                           // In a window of a block's width or more the block reaches out over
+                           // one edge only: drawn as the window's eight columns at that edge.
+                           if (right - int32_t(wx1) >= 8) {
+                               const int32_t edge = at < wx1 ? int32_t(wx1) : right - 8;
+                               blocks.DrawShifted(layer_row + edge, j, edge - at, zpitch);
                                continue;
                            }
                            // A block reaching out of the window: its visible pixels one by one.
@@ -297,13 +305,10 @@ bool WideSupported() {
 }
 
 const bool WideMadeBlocksSupported = WideSupported();
-bool WideMadeBlocks = WideMadeBlocksSupported;
 
 } // namespace
 
-bool wide_made_blocks() {
-    return WideMadeBlocks;
-}
+bool WideMadeBlocks = WideMadeBlocksSupported;
 
 void set_wide_made_blocks(bool on) {
     WideMadeBlocks = on && WideMadeBlocksSupported;

@@ -196,6 +196,19 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
     bool WholeRows(int32_t pitch) const { return made.places_for(pitch) != nullptr; }
     [[gnu::always_inline]] inline void DrawRows(int32_t r0, int32_t h, uint16_t* row0,
                                                 int32_t pitch, int32_t zpitch) const;
+    // Block j with its columns moved by shift (-7 .. 7) onto the eight layer columns at dst:
+    // layer column k draws the block's column k + shift, and the layer columns that fall off the
+    // block are written back as they were. A block reaching out of the window over one edge is
+    // drawn this way as the window's eight columns at that edge, all the layer's.
+    void DrawShifted(uint16_t* dst, uint32_t j, int32_t shift, int32_t zpitch) const {
+        constexpr uint16_t kNoPixel = 0x8000; // the depth of a column without a pixel
+        uint16_t c[24] = {}, d[24];
+        for (uint16_t& e : d)
+            e = kNoPixel;
+        std::memcpy(c + 8, colours + 8 * size_t(j), 8 * sizeof(uint16_t));
+        std::memcpy(d + 8, depths + 8 * size_t(j), 8 * sizeof(uint16_t));
+        DrawBlockMade<write_depth>(dst, c + 8 + shift, d + 8 + shift, zpitch, z);
+    }
     bool Pixel(uint32_t j, int32_t k, uint16_t& colour, uint16_t& depth) const {
         if (!(blocks[j].lanes >> k & 1)) return false;
         colour = colours[8 * size_t(j) + size_t(k)];

@@ -110,8 +110,12 @@ void draw_z_coloured(bool write_depth, const uint8_t* image, const TZColourRuns&
 // Whether the blitters of pictures made ready draw two blocks side by side at once with the
 // processor's 32-byte vectors; on where the processor has them. The pixels are the same either
 // way; turned off, the blocks are drawn one by one (a test's way to reach that path), and it
-// stays off where the processor lacks them.
-bool wide_made_blocks();
+// stays off where the processor lacks them. Inline: a frame's pictures ask for it at each
+// drawing. Set through set_wide_made_blocks.
+extern bool WideMadeBlocks;
+inline bool wide_made_blocks() {
+    return WideMadeBlocks;
+}
 void set_wide_made_blocks(bool on);
 // A 'Z' picture (image of size bytes, dx x dy) made ready through ctable; false, with nothing
 // made, when a row's pairs start at an odd offset (the colours would not line up with the pairs).

@@ -37,11 +37,6 @@ int32_t Height(int32_t nx, int32_t ny) {
     return HeightIn(Map(), nx, ny);
 }
 
-bool ValidHexIn(const TMapGeometry& m, int32_t x, int32_t y) {
-    if (y < m.hminy || y > m.hmaxy || y < 0 || y >= MapHexRows) return false;
-    return m.hminx[y] <= x && x <= m.hmaxx[y];
-}
-
 } // namespace
 
 void mvr2rect(TRect& r) {
@@ -106,7 +101,7 @@ void split_rect4(const TRect& r, int32_t w, TRect& q) {
 }
 
 bool valid_hex(int32_t x, int32_t y) {
-    return ValidHexIn(Map(), x, y);
+    return hex_on_map(Map(), x, y);
 }
 
 bool valid_node(int32_t nx, int32_t ny) {
@@ -121,14 +116,18 @@ void hex_to_node(int32_t x, int32_t y, int32_t& nx, int32_t& ny) {
     ny = x + y + 1;
 }
 
+THexPoints::THexPoints() : map_(&Map()), height_(vypnout_vysky ? nullptr : map_->vyska) {}
+
+void THexPoints::off_map() {
+    AssertionFailure("Assertion failure", __FILE__, __LINE__);
+}
+
+void THexPoints::off_node_table() {
+    throw ERangeError("Range check error");
+}
+
 void hex_coordinates(int32_t x, int32_t y, int32_t& px, int32_t& py) {
-    // Asked for every object placed in a frame: the map is looked up once for both readings.
-    const TMapGeometry& m = Map();
-    KELM_ASSERT(ValidHexIn(m, x, y));
-    int32_t nx, ny;
-    hex_to_node(x, y, nx, ny);
-    px = 28 * x - 14 * y;
-    py = 18 * y - HeightIn(m, nx, ny);
+    THexPoints().at(x, y, px, py);
 }
 
 void hex_coordinates_without_height(int32_t x, int32_t y, int32_t& px, int32_t& py) {

@@ -16,6 +16,7 @@
 #include "pictures/rect.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -89,6 +90,35 @@ bool valid_node(int32_t nx, int32_t ny);
 void hex_to_node(int32_t x, int32_t y, int32_t& nx, int32_t& ny);
 void hex_coordinates(int32_t x, int32_t y, int32_t& px, int32_t& py);
 void hex_coordinates_without_height(int32_t x, int32_t y, int32_t& px, int32_t& py);
+
+// Hex (x, y) lies on map m (valid_hex against the map in the hook).
+inline bool hex_on_map(const TMapGeometry& m, int32_t x, int32_t y) {
+    if (y < m.hminy || y > m.hmaxy || y < 0 || y >= MapHexRows) return false;
+    return m.hminx[size_t(y)] <= x && x <= m.hmaxx[size_t(y)];
+}
+
+// Hexes' pixel points for a pass over many hexes (a frame's obstacles): the map hook and the
+// heights switch are read once when it is made, where each hex_coordinates call reads them again.
+// hex_coordinates is one of these made for one hex. Valid while the map and the switch stay.
+class THexPoints {
+public:
+    THexPoints();
+    // The centre of hex (x, y) as hex_coordinates gives it, with its errors: an assertion failure
+    // for a hex off the map, a range error for a centre node outside the node table.
+    void at(int32_t x, int32_t y, int32_t& px, int32_t& py) const {
+        if (!hex_on_map(*map_, x, y)) off_map();
+        const int32_t nx = 2 * x - y + 1, ny = x + y + 1;
+        if (nx < 0 || ny < 0 || nx >= MapNodeColumns || ny >= MapNodeRows) off_node_table();
+        px = 28 * x - 14 * y;
+        py = 18 * y - (height_ ? int32_t(height_(nx, ny)) : 0);
+    }
+
+private:
+    [[noreturn]] static void off_map();
+    [[noreturn]] static void off_node_table();
+    const TMapGeometry* map_;
+    uint8_t (*height_)(int32_t nx, int32_t ny); // null while heights are switched off
+};
 void node_coordinates(int32_t nx, int32_t ny, int32_t& px, int32_t& py);
 void node2draw_xy(int32_t nx, int32_t ny, int32_t& px, int32_t& py);
 // The drawing column of a node (inline beside the row below, for the same painter).

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -839,6 +841,93 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
                                 << zoff << " / " << cc.name << " / " << how << " / wide " << wide
                                 << " depth at " << col << "," << row;
                         }
+            }
+        }
+}
+
+TEST(Blitters, ZPicturesCutByEitherEdgeAtEveryColumnOfABlock) {
+    // A 'Z' picture whose rows hold blocks of eight columns full, with holes and with a single
+    // pixel, drawn with its left or right part outside the window, the window's edge falling on
+    // every column of a block and of the next, the window the layer's width or narrower, at the
+    // layer's own edges too: each visible pixel in front is drawn, every other element stays.
+    test::ScopedFormat f(true);
+    constexpr int32_t kPw = 29, kPh = 6, kLw = 72, kLh = 14;
+    constexpr int16_t kPox = -2, kPoy = -3;
+    Pixels px(kPw * kPh);
+    uint32_t seed = 5;
+    auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int32_t r = 0; r < kPh; ++r)
+        for (int32_t c = 0; c < kPw; ++c) {
+            const bool hole = r == 1   ? c % 3 == 1
+                              : r == 2 ? c != 12
+                              : r == 4 ? (c >= 8 && c < 16)
+                                       : false;
+            const uint32_t v = rnd();
+            px[r * kPw + c] =
+                hole ? -1 : test::ZPix(1 + int32_t(v % 250), int32_t((v >> 8) & 0x0F) * 16 + 12);
+        }
+    auto set = SetOf('Z', px, kPw, kPh, kPox, kPoy);
+    const TPic* pic = set->GetPic(1);
+    auto pal = Palette();
+    struct Case {
+        std::string name;
+        TRect clip;
+        int32_t x, y;
+    };
+    std::vector<Case> cases;
+    // The picture's columns start at x + kPox; the window's edge moves over 17 of its columns.
+    for (int32_t cut = 0; cut <= 16; ++cut) {
+        const int32_t left = 30;
+        cases.push_back({"left edge past column " + std::to_string(cut), Rect(left, 0, kLw, kLh),
+                         left - cut - kPox, 6});
+        cases.push_back({"right edge past column " + std::to_string(cut), Rect(0, 0, 40, kLh),
+                         40 - 1 - cut - kPox, 6});
+        cases.push_back({"layer's left edge past column " + std::to_string(cut),
+                         Rect(0, 0, kLw, kLh), -cut - kPox, 6});
+        cases.push_back({"layer's right edge past column " + std::to_string(cut),
+                         Rect(0, 0, kLw, kLh), kLw - 1 - cut - kPox, 6});
+        for (const int32_t width : {7, 8, 9, 12})
+            cases.push_back(
+                {"window " + std::to_string(width) + " wide from column " + std::to_string(cut),
+                 Rect(20, 2, 20 + width, 11), 20 - cut - kPox, 6});
+    }
+    const test::ScopedWideBlocks keep_wide;
+    for (const bool wide : {true, false})
+        for (const int32_t zoff : {20, 250, -20}) {
+            const uint16_t zdef = uint16_t(std::abs(zoff));
+            set_wide_made_blocks(wide);
+            for (const Case& cc : cases) {
+                PLayer layer = create_zlayer(kLw, kLh, "view"),
+                       model = create_zlayer(kLw, kLh, "m");
+                for (tlayer* l : {layer.get(), model.get()})
+                    for (int32_t y = 0; y < kLh; ++y)
+                        for (int32_t x = 0; x < kLw; ++x) {
+                            l->row(y)[x] = uint16_t(x * 977 + y * 131);
+                            l->zrow(y)[x] =
+                                uint16_t((((x * 37 + y * 11) & 0x0F) << 4) | ((x & 3) << 8));
+                        }
+                set_new_cliper_r(layer.get(), cc.clip);
+                pic->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
+                for (int32_t r = 0; r < kPh; ++r)
+                    for (int32_t c = 0; c < kPw; ++c) {
+                        const int32_t col = cc.x + kPox + c, row = cc.y + kPoy + r;
+                        const int32_t v = px[r * kPw + c];
+                        if (v < 0 || !is_point_in_rect(col, row, cc.clip)) continue;
+                        const uint16_t d = uint16_t((v & 0xFF) + zdef);
+                        uint16_t& z = model->zrow(row)[col];
+                        if ((d & 0xFF) < (z & 0xFF)) continue;
+                        if (zoff > 0) z = d;
+                        model->row(row)[col] = pal[size_t(v >> 8)];
+                    }
+                for (int32_t row = 0; row < kLh; ++row)
+                    for (int32_t col = 0; col < kLw; ++col) {
+                        ASSERT_EQ(layer->row(row)[col], model->row(row)[col])
+                            << zoff << " / " << cc.name << " / wide " << wide << " at " << col
+                            << "," << row;
+                        ASSERT_EQ(layer->zrow(row)[col], model->zrow(row)[col])
+                            << zoff << " / " << cc.name << " / wide " << wide << " depth at " << col
+                            << "," << row;
+                    }
             }
         }
 }

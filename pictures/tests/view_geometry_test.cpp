@@ -4,6 +4,7 @@
 #include "pictures/view_geometry.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace kelm {
 namespace {
@@ -89,6 +90,40 @@ TEST_F(ViewGeometryTest, HexesAndNodesToPixels) {
 
     rect2noderect(Rect(0, 0, 100, 50), r);
     EXPECT_EQ(r, Rect(0, -1, 11, 15));
+}
+
+// Points read for many hexes with the map looked up once are hex_coordinates' points: the centre
+// (28x - 14y, 18y - h) with h the height of the centre node (2x - y + 1, x + y + 1), 0 with the
+// heights switched off, and the same errors for hexes off the map or past the node table.
+TEST_F(ViewGeometryTest, HexPointsOfAPassAreThoseOfSingleHexes) {
+    map_.vyska = [](int32_t nx, int32_t ny) { return uint8_t(3 * nx + ny); };
+    map_.hminx[3] = -2; // the centre of hex (-2, 3) lies left of the node table
+    for (const bool flat : {false, true}) {
+        vypnout_vysky = flat;
+        const THexPoints points;
+        for (int32_t y = 0; y <= 9; ++y)
+            for (int32_t x = map_.hminx[size_t(y)]; x <= 9; ++x) {
+                SCOPED_TRACE(testing::Message() << "hex " << x << "," << y << " flat " << flat);
+                const int32_t nx = 2 * x - y + 1, ny = x + y + 1;
+                if (nx < 0) {
+                    int32_t px, py;
+                    EXPECT_THROW(points.at(x, y, px, py), ERangeError);
+                    EXPECT_THROW(hex_coordinates(x, y, px, py), ERangeError);
+                    continue;
+                }
+                const int32_t h = flat ? 0 : 3 * nx + ny;
+                int32_t px = 0, py = 0, qx = 0, qy = 0;
+                points.at(x, y, px, py);
+                hex_coordinates(x, y, qx, qy);
+                EXPECT_EQ(px, 28 * x - 14 * y);
+                EXPECT_EQ(py, 18 * y - h);
+                EXPECT_EQ(qx, px);
+                EXPECT_EQ(qy, py);
+            }
+        int32_t px, py;
+        for (const auto& [x, y] : {std::pair{10, 0}, {-1, 0}, {0, -1}, {0, 10}, {0, 500}})
+            EXPECT_THROW(points.at(x, y, px, py), EAssertionFailed) << x << "," << y;
+    }
 }
 
 TEST_F(ViewGeometryTest, ViewRectanglesAndShapes) {
