@@ -798,14 +798,16 @@ struct SightRepeat : FogSight {
 
     // A human's step end as the units' code makes it, with or without the repeat: its sight off
     // the map and back at the same hex, the deposits forgotten in between so that the adding
-    // discovers them again. The fog is read once the repeat has ended.
-    TSnapshot step_end(TQVHuman* s, bool repeat) {
+    // discovers them again, and whatever between does then. The fog is read once the repeat has
+    // ended.
+    TSnapshot step_end(TQVHuman* s, bool repeat, const std::function<void()>& between = {}) {
         said.clear();
         std::optional<TSightRepeat> r;
         if (repeat) r.emplace(*s, s->xs, s->ys);
         remove_unit(s, true);
         specs[1].videt = {};
         specs[2].videt = {};
+        if (between) between();
         place_unit(s, true);
         r.reset();
         return snapshot(s->xs, s->ys);
@@ -842,19 +844,12 @@ TEST_F(SightRepeat, TheRepeatOutlivesWalksFromItsHexWithOtherRadii) {
     const auto play = [&](bool repeat) {
         TearDown();
         SetUp();
-        TQVHuman* s = build(x0, y0);
-        said.clear();
-        std::optional<TSightRepeat> r;
-        if (repeat) r.emplace(*s, s->xs, s->ys);
-        remove_unit(s, true);
-        specs[1].videt = {};
-        specs[2].videt = {};
-        for (const int range : {3, 4, 5, 6, 8})
-            for (const int sign : {1, -1})
-                spocti_dohled(nullptr, x0, y0, (range + 1) * 2 / 3, range, 5, sign, 256 * sign, 0);
-        place_unit(s, true);
-        r.reset();
-        return snapshot(x0, y0);
+        return step_end(build(x0, y0), repeat, [&] {
+            for (const int range : {3, 4, 5, 6, 8})
+                for (const int sign : {1, -1})
+                    spocti_dohled(nullptr, x0, y0, (range + 1) * 2 / 3, range, 5, sign, 256 * sign,
+                                  0);
+        });
     };
     const TSnapshot walked = play(false);
     const TSnapshot repeated = play(true);

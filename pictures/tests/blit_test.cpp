@@ -35,6 +35,50 @@ uint16_t ModelHalf(uint16_t d) {
     return ModelEighths(d, 4);
 }
 
+// A 'Z' picture of w x h with random colour indices and depths, a hole wherever hole(row,
+// column) says.
+template <class Hole> Pixels RandomZPixels(int32_t w, int32_t h, uint32_t seed, Hole&& hole) {
+    Pixels px(size_t(w) * size_t(h));
+    auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int32_t r = 0; r < h; ++r)
+        for (int32_t c = 0; c < w; ++c) {
+            const bool is_hole = hole(r, c);
+            const uint32_t v = rnd();
+            px[size_t(r * w + c)] =
+                is_hole ? -1 : test::ZPix(1 + int32_t(v % 250), int32_t((v >> 8) & 0x0F) * 16 + 12);
+        }
+    return px;
+}
+
+// Colours and depths that vary by element, for the layers a picture is drawn into beside its
+// model.
+void FillVarying(tlayer* l, int32_t w, int32_t h) {
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            l->row(y)[x] = uint16_t(x * 977 + y * 131);
+            l->zrow(y)[x] = uint16_t((((x * 37 + y * 11) & 0x0F) << 4) | ((x & 3) << 8));
+        }
+}
+
+// The plain-pixel model of a 'Z' picture px (pw x ph, its first column and row at (x0, y0))
+// drawn through pal at depth offset zoff into model within clip: a pixel is drawn where its depth
+// is not behind the layer's by the low byte, and its depth written for a positive offset.
+void DrawZModel(tlayer* model, const Pixels& px, int32_t pw, int32_t ph, int32_t x0, int32_t y0,
+                const TRect& clip, int32_t zoff, const uint16_t* pal) {
+    const uint16_t zdef = uint16_t(std::abs(zoff));
+    for (int32_t r = 0; r < ph; ++r)
+        for (int32_t c = 0; c < pw; ++c) {
+            const int32_t col = x0 + c, row = y0 + r;
+            const int32_t v = px[size_t(r * pw + c)];
+            if (v < 0 || !is_point_in_rect(col, row, clip)) continue;
+            const uint16_t d = uint16_t((v & 0xFF) + zdef);
+            uint16_t& z = model->zrow(row)[col];
+            if ((d & 0xFF) < (z & 0xFF)) continue;
+            if (zoff > 0) z = d;
+            model->row(row)[col] = pal[size_t(v >> 8)];
+        }
+}
+
 // A deterministic picture with transparent runs, repeats and literal runs, some crossing rows.
 Pixels Source(uint8_t typ) {
     Pixels px(kW * kH);
@@ -760,22 +804,15 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 37, kPh = 8, kLw = 64, kLh = 20;
     constexpr int16_t kPox = -3, kPoy = -5;
-    Pixels px(kPw * kPh);
-    uint32_t seed = 99;
-    auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int32_t r = 0; r < kPh; ++r)
-        for (int32_t c = 0; c < kPw; ++c) {
-            // Holes after runs of 1, 2, .. 7 pixels, the last row's three pixels further left.
-            const int32_t short_runs[] = {1, 4, 8, 13, 19, 26, 34};
-            const int32_t at = c + (r == 7 ? 3 : 0);
-            const bool hole = r >= 6 ? std::find(std::begin(short_runs), std::end(short_runs),
-                                                 at) != std::end(short_runs)
-                                     : c % 17 == 16 || (r == 2 && c < 5) || (r == 4 && c >= 30) ||
-                                           (r == 5 && c >= 8 && c < 16);
-            const uint32_t v = rnd();
-            px[r * kPw + c] =
-                hole ? -1 : test::ZPix(1 + int32_t(v % 250), int32_t((v >> 8) & 0x0F) * 16 + 12);
-        }
+    const Pixels px = RandomZPixels(kPw, kPh, 99, [](int32_t r, int32_t c) {
+        // Holes after runs of 1, 2, .. 7 pixels, the last row's three pixels further left.
+        const int32_t short_runs[] = {1, 4, 8, 13, 19, 26, 34};
+        const int32_t at = c + (r == 7 ? 3 : 0);
+        return r >= 6 ? std::find(std::begin(short_runs), std::end(short_runs), at) !=
+                            std::end(short_runs)
+                      : c % 17 == 16 || (r == 2 && c < 5) || (r == 4 && c >= 30) ||
+                            (r == 5 && c >= 8 && c < 16);
+    });
     auto set = SetOf('Z', px, kPw, kPh, kPox, kPoy);
     auto pal = Palette();
     struct Case {
@@ -805,12 +842,7 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
                        model = create_zlayer(kLw, kLh, "m");
                 PLayer direct = create_zlayer(kLw, kLh, "direct");
                 for (tlayer* l : {layer.get(), model.get(), direct.get()})
-                    for (int32_t y = 0; y < kLh; ++y)
-                        for (int32_t x = 0; x < kLw; ++x) {
-                            l->row(y)[x] = uint16_t(x * 977 + y * 131);
-                            l->zrow(y)[x] =
-                                uint16_t((((x * 37 + y * 11) & 0x0F) << 4) | ((x & 3) << 8));
-                        }
+                    FillVarying(l, kLw, kLh);
                 set_new_cliper_r(layer.get(), cc.clip);
                 const TPic* pic = set->GetPic(1);
                 pic->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
@@ -819,17 +851,8 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
                     cc.x, cc.y, kPw, kPh, kPox, kPoy, uint16_t(cc.clip.Left), uint16_t(cc.clip.Top),
                     uint16_t(cc.clip.Right - cc.clip.Left), uint16_t(cc.clip.Bottom - cc.clip.Top),
                     zdef);
-                for (int32_t r = 0; r < kPh; ++r)
-                    for (int32_t c = 0; c < kPw; ++c) {
-                        const int32_t col = cc.x + kPox + c, row = cc.y + kPoy + r;
-                        const int32_t v = px[r * kPw + c];
-                        if (v < 0 || !is_point_in_rect(col, row, cc.clip)) continue;
-                        const uint16_t d = uint16_t((v & 0xFF) + zdef);
-                        uint16_t& z = model->zrow(row)[col];
-                        if ((d & 0xFF) < (z & 0xFF)) continue;
-                        if (zoff > 0) z = d;
-                        model->row(row)[col] = pal[size_t(v >> 8)];
-                    }
+                DrawZModel(model.get(), px, kPw, kPh, cc.x + kPox, cc.y + kPoy, cc.clip, zoff,
+                           pal.data());
                 for (int32_t row = 0; row < kLh; ++row)
                     for (int32_t col = 0; col < kLw; ++col)
                         for (const tlayer* l : {layer.get(), direct.get()}) {
@@ -853,19 +876,9 @@ TEST(Blitters, ZPicturesCutByEitherEdgeAtEveryColumnOfABlock) {
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 29, kPh = 6, kLw = 72, kLh = 14;
     constexpr int16_t kPox = -2, kPoy = -3;
-    Pixels px(kPw * kPh);
-    uint32_t seed = 5;
-    auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int32_t r = 0; r < kPh; ++r)
-        for (int32_t c = 0; c < kPw; ++c) {
-            const bool hole = r == 1   ? c % 3 == 1
-                              : r == 2 ? c != 12
-                              : r == 4 ? (c >= 8 && c < 16)
-                                       : false;
-            const uint32_t v = rnd();
-            px[r * kPw + c] =
-                hole ? -1 : test::ZPix(1 + int32_t(v % 250), int32_t((v >> 8) & 0x0F) * 16 + 12);
-        }
+    const Pixels px = RandomZPixels(kPw, kPh, 5, [](int32_t r, int32_t c) {
+        return r == 1 ? c % 3 == 1 : r == 2 ? c != 12 : r == 4 ? (c >= 8 && c < 16) : false;
+    });
     auto set = SetOf('Z', px, kPw, kPh, kPox, kPoy);
     const TPic* pic = set->GetPic(1);
     auto pal = Palette();
@@ -894,31 +907,16 @@ TEST(Blitters, ZPicturesCutByEitherEdgeAtEveryColumnOfABlock) {
     const test::ScopedWideBlocks keep_wide;
     for (const bool wide : {true, false})
         for (const int32_t zoff : {20, 250, -20}) {
-            const uint16_t zdef = uint16_t(std::abs(zoff));
             set_wide_made_blocks(wide);
             for (const Case& cc : cases) {
                 PLayer layer = create_zlayer(kLw, kLh, "view"),
                        model = create_zlayer(kLw, kLh, "m");
                 for (tlayer* l : {layer.get(), model.get()})
-                    for (int32_t y = 0; y < kLh; ++y)
-                        for (int32_t x = 0; x < kLw; ++x) {
-                            l->row(y)[x] = uint16_t(x * 977 + y * 131);
-                            l->zrow(y)[x] =
-                                uint16_t((((x * 37 + y * 11) & 0x0F) << 4) | ((x & 3) << 8));
-                        }
+                    FillVarying(l, kLw, kLh);
                 set_new_cliper_r(layer.get(), cc.clip);
                 pic->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
-                for (int32_t r = 0; r < kPh; ++r)
-                    for (int32_t c = 0; c < kPw; ++c) {
-                        const int32_t col = cc.x + kPox + c, row = cc.y + kPoy + r;
-                        const int32_t v = px[r * kPw + c];
-                        if (v < 0 || !is_point_in_rect(col, row, cc.clip)) continue;
-                        const uint16_t d = uint16_t((v & 0xFF) + zdef);
-                        uint16_t& z = model->zrow(row)[col];
-                        if ((d & 0xFF) < (z & 0xFF)) continue;
-                        if (zoff > 0) z = d;
-                        model->row(row)[col] = pal[size_t(v >> 8)];
-                    }
+                DrawZModel(model.get(), px, kPw, kPh, cc.x + kPox, cc.y + kPoy, cc.clip, zoff,
+                           pal.data());
                 for (int32_t row = 0; row < kLh; ++row)
                     for (int32_t col = 0; col < kLw; ++col) {
                         ASSERT_EQ(layer->row(row)[col], model->row(row)[col])
