@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/sight.h"
 #include "map/unit_placement.h"
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
@@ -168,6 +169,12 @@ void priprav_cinnost(TQVUnit* u) {
         }
         u->dalsix = u->xs + dxh[u->smerpoh % 7];
         u->dalsiy = u->ys + dyh[u->smerpoh % 7];
+        // A step that begins puts the unit on its next hex too, which looks from there: the
+        // lines that asks for come in while the step's cost and the hex's occupant are read.
+        if (map && !invalid_hex(u->dalsix, u->dalsiy)) {
+            prefetch_sight_walks(u->dalsix, u->dalsiy);
+            prefetch_placing(*u, u->dalsix, u->dalsiy, u->dalsismer);
+        }
         const int32_t nar = step_cost(u, r, kind);
         if (nar < 1 && kind == ukolblbost) {
             u->SetActivity(act_none);
