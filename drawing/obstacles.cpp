@@ -19,10 +19,9 @@ const tdefenviroment& set_rules(const tprekazka& o) {
     KELM_ASSERT(o.sada >= 1 && o.sada <= maxenviroments);
     return defenviroments.enviroments[o.sada];
 }
-} // namespace
 
-uint32_t obstacle_picture(const tprekazka& o) {
-    const tdefenviroment& e = set_rules(o);
+// The picture with the set's rules already found: the frame's registration has them at hand.
+uint32_t picture_with(const tprekazka& o, const tdefenviroment& e) {
     const int64_t n = e.anim_count;
     int64_t p = n * (int64_t(o.cislo_v_sade) - 1) + 1;
     if (!vypnout_animace_stromu && n >= 2) {
@@ -35,6 +34,11 @@ uint32_t obstacle_picture(const tprekazka& o) {
     }
     return uint32_t(p);
 }
+} // namespace
+
+uint32_t obstacle_picture(const tprekazka& o) {
+    return picture_with(o, set_rules(o));
+}
 
 void predraw_prekazka_(tprekazka& o, TRegPic& rp) {
     int32_t x, y;
@@ -46,7 +50,7 @@ void predraw_prekazka_at_(tprekazka& o, TRegPic& rp, int32_t hex_px, int32_t hex
     int32_t x = hex_px, y = hex_py;
     const tdefenviroment& e = set_rules(o);
     const toffxy off = e.off_xy[o.cislo_v_sade]; // a byte: always inside the 400 entries
-    const uint32_t p = obstacle_picture(o);
+    const uint32_t p = picture_with(o, e);
     x += off.x;
     y += off.y;
     const TPicSet* set = pg_prostredi[o.sada].get();

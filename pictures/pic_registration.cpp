@@ -57,8 +57,10 @@ void TRegPicItem::Create_blank() {
     pic_type = 0;
 }
 
-void TRegPicItem::ReCreate_(int32_t nx, int32_t ny, const uint16_t* npal, uint32_t npid,
-                            const TPicSet* nset, int32_t nz) {
+// Inline into add_, its one caller, which runs for every picture of every object each frame.
+[[gnu::always_inline]] inline void TRegPicItem::ReCreate_(int32_t nx, int32_t ny,
+                                                          const uint16_t* npal, uint32_t npid,
+                                                          const TPicSet* nset, int32_t nz) {
     x = nx;
     y = ny;
     z = nz;
@@ -111,9 +113,10 @@ TPictureReg::~TPictureReg() {
 }
 
 void TPictureReg::clear_list() {
-    for (auto& item : pic_list)
-        if (!rplog_gone && PicItemStorage) PicItemStorage->StoreToFreeItem(std::move(item));
-    pic_list.clear();
+    if (!rplog_gone && PicItemStorage)
+        PicItemStorage->StoreAll(pic_list);
+    else
+        pic_list.clear();
     flag = true;
     Fchanged = true;
     ignore_alpha = false;
@@ -131,11 +134,14 @@ void TPictureReg::add_(int32_t x, int32_t y, const uint16_t* pal, uint32_t pid,
 }
 
 void TPictureReg::calc_list() {
-    Flist_rect = blankrect;
+    // Joined in a local: stores into the member could alias the items' rectangles and make each
+    // join wait on the last.
+    TRect r = blankrect;
     for (const auto& item : pic_list) {
         if (ignore_alpha && item->pic_type == 'A') continue;
-        joinrects(Flist_rect, item->rect, Flist_rect);
+        joinrects(r, item->rect, r);
     }
+    Flist_rect = r;
     Fchanged = false;
 }
 

@@ -10,6 +10,7 @@
 #include "pictures/rect.h"
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,13 @@ public:
     }
     void StoreToFreeItem(std::unique_ptr<TRegPicItem> item) {
         if (item) Flist.push_back(std::move(item));
+    }
+    // Every item of a registration's list at once (add_ puts no nil there), the list left empty:
+    // a frame gives back each object's whole list, and one append costs less than one per item.
+    void StoreAll(std::vector<std::unique_ptr<TRegPicItem>>& items) {
+        Flist.insert(Flist.end(), std::make_move_iterator(items.begin()),
+                     std::make_move_iterator(items.end()));
+        items.clear();
     }
     size_t Count() const { return Flist.size(); }
 

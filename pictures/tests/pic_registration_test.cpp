@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -147,6 +148,40 @@ TEST_F(RegPic, ItemsGoBackToTheSharedStorage) {
         EXPECT_EQ(PicItemStorage->Count(), before >= 2 ? before - 2 : 0);
     }
     EXPECT_EQ(PicItemStorage->Count(), std::max<size_t>(before, 2));
+}
+
+// A frame clears each list and fills it again: every item goes back at once and the next fill
+// takes those same items, filled afresh, with nothing lost or handed out twice.
+TEST_F(RegPic, ClearingGivesTheWholeListBackForReuse) {
+    TRegPic rp("test");
+    rp.add_(1, 2, pal_.data(), 1, x_.get(), 32);
+    rp.add_(3, 4, nullptr, 1, x_.get(), -1);
+    rp.add_(5, 6, pal_.data(), 1, x_.get(), 7);
+    std::vector<const TRegPicItem*> first;
+    for (const auto& item : rp.pic_list)
+        first.push_back(item.get());
+    const size_t held = PicItemStorage->Count();
+    rp.clear_list();
+    EXPECT_TRUE(rp.pic_list.empty());
+    EXPECT_EQ(PicItemStorage->Count(), held + 3);
+    rp.add_(10, 20, nullptr, 1, x_.get(), 9);
+    rp.add_(30, 40, nullptr, 1, x_.get(), 9);
+    rp.add_(50, 60, nullptr, 1, x_.get(), 9);
+    EXPECT_EQ(PicItemStorage->Count(), held);
+    std::vector<const TRegPicItem*> second;
+    for (const auto& item : rp.pic_list) {
+        ASSERT_NE(item, nullptr);
+        second.push_back(item.get());
+    }
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(rp.pic_list[1]->x, 30);
+    EXPECT_EQ(rp.pic_list[1]->y, 40);
+    EXPECT_EQ(rp.pic_list[1]->pal, nullptr);
+    EXPECT_EQ(rp.pic_list[1]->z, 9);
+    rp.clear_list();
+    EXPECT_EQ(PicItemStorage->Count(), held + 3);
 }
 
 } // namespace
