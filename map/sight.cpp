@@ -300,7 +300,8 @@ bool ring_on_map(int32_t xx, int32_t yy, int32_t vzd) {
     const int32_t top = yy - vzd, bottom = yy + vzd;
     if (top < map->hminy || bottom > map->hmaxy || bottom >= maxhexrows) return false;
     for (int32_t dy = -vzd; dy <= vzd; ++dy) {
-        const auto y = static_cast<size_t>(yy + dy);
+        const int32_t row = yy + dy;
+        const auto y = static_cast<size_t>(row);
         const int32_t first = xx + (dy < 0 ? -vzd : dy - vzd);
         const int32_t last = xx + (dy < 0 ? vzd + dy : vzd);
         if (first < map->hminx[y] || last > map->hmaxx[y]) return false;
@@ -452,7 +453,8 @@ constexpr std::array<size_t, disc_rows + 1> disc_row_starts = [] {
     return starts;
 }();
 constexpr size_t disc_row_start(int32_t dy) {
-    return disc_row_starts[static_cast<size_t>(dy + kept_rings)];
+    const int32_t row = dy + kept_rings;
+    return disc_row_starts[static_cast<size_t>(row)];
 }
 constexpr size_t disc_cells = disc_row_start(kept_rings + 1);
 

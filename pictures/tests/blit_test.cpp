@@ -44,7 +44,7 @@ template <class Hole> Pixels RandomZPixels(int32_t w, int32_t h, uint32_t seed, 
         for (int32_t c = 0; c < w; ++c) {
             const bool is_hole = hole(r, c);
             const uint32_t v = rnd();
-            px[size_t(r * w + c)] =
+            px[size_t(r) * size_t(w) + size_t(c)] =
                 is_hole ? -1 : test::ZPix(1 + int32_t(v % 250), int32_t((v >> 8) & 0x0F) * 16 + 12);
         }
     return px;
@@ -69,7 +69,7 @@ void DrawZModel(tlayer* model, const Pixels& px, int32_t pw, int32_t ph, int32_t
     for (int32_t r = 0; r < ph; ++r)
         for (int32_t c = 0; c < pw; ++c) {
             const int32_t col = x0 + c, row = y0 + r;
-            const int32_t v = px[size_t(r * pw + c)];
+            const int32_t v = px[size_t(r) * size_t(pw) + size_t(c)];
             if (v < 0 || !is_point_in_rect(col, row, clip)) continue;
             const uint16_t d = uint16_t((v & 0xFF) + zdef);
             uint16_t& z = model->zrow(row)[col];
