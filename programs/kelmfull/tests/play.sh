@@ -11,11 +11,16 @@ start_and_play() {
     "$program" SKIP LOG WINDOW CUSTOMRES 640 480 ${mod:+MOD "$mod"} &
     pid=$!
     # The menu's Play button (menu.lua), its face in the button's colour once drawn.
+    local menu=""
     for try in $(seq 1 240); do
         sleep 0.5
+        kill -0 "$pid" 2>/dev/null || break
         xwd -root -silent > "$work/menu.xwd" || continue
-        [ "$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
+        [ "$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && { menu=yes; break; }
     done
+    # What the screen showed tells where the game's window or its menu went astray.
+    [ -n "$menu" ] || give_up "the menu did not show ($(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe \
+        $((ox + 320 - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen"))"
     xdotool mousemove $((ox + 320)) $((oy + 200 + 22)) click 1
     xdotool mousemove $((ox + 320)) $((oy + 300))
     for try in $(seq 1 1200); do

@@ -34,11 +34,13 @@ wait_for "^GetAchievement ACH_EON$" 120 || fail "the achievements were not read"
 wait_for "^SetRichPresence steam_display=#StatusQV$" 120 || fail "no rich presence"
 wait_for "^SetRichPresence status=In Menu$" 10 || fail "no menu status"
 grep -q "^SetRichPresence gamestatus=In Menu$" "$work/steam.txt" || fail "no game status"
+menu=""
 for try in \$(seq 1 40); do
     xwd -root -silent > "$work/menu.xwd" || continue
-    [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + cx - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
+    [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + cx - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && { menu=yes; break; }
     sleep 0.5
 done
+[ -n "\$menu" ] || fail "the menu did not show (\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe $((ox + cx - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen"))"
 xdotool mousemove $((ox + cx)) $((oy + 200 + 22)) click 1
 wait_for "^SetRichPresence status=In Game: demo (Skirmish)$" 240 || fail "no game status"
 kill -TERM \$pid
