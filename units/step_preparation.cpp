@@ -171,10 +171,8 @@ void priprav_cinnost(TQVUnit* u) {
         u->dalsiy = u->ys + dyh[u->smerpoh % 7];
         // A step that begins puts the unit on its next hex too, which looks from there: the
         // lines that asks for come in while the step's cost and the hex's occupant are read.
-        if (map && !invalid_hex(u->dalsix, u->dalsiy)) {
-            prefetch_sight_walks(u->dalsix, u->dalsiy);
-            prefetch_placing(*u, u->dalsix, u->dalsiy, u->dalsismer);
-        }
+        prefetch_sight_walks(u->dalsix, u->dalsiy);
+        prefetch_placing(*u, u->dalsix, u->dalsiy, u->dalsismer);
         const int32_t nar = step_cost(u, r, kind);
         if (nar < 1 && kind == ukolblbost) {
             u->SetActivity(act_none);
