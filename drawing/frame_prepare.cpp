@@ -162,6 +162,16 @@ void draw_initmap() {
     last_time_tick = -1;
 }
 
+void count_frame() {
+    ++framescount;
+    const uint32_t ms = platform::GetTickCount();
+    if (ms > lasttickcount + 1000u || ms < lasttickcount) {
+        lasttickcount = ms;
+        fps = framescount;
+        framescount = 0;
+    }
+}
+
 // The editor's builds of the frame preparation and the repaint request are its own (the
 // editor's zoom, layers and overlay).
 #ifndef KELM_EDITOR_BUILD
@@ -177,13 +187,7 @@ void draw_prepare() {
     last_time_tick = int32_t(now_tick);
     mvr.zoom = 1;
     scale_view();
-    ++framescount;
-    const uint32_t ms = platform::GetTickCount();
-    if (ms > lasttickcount + 1000u || ms < lasttickcount) {
-        lasttickcount = ms;
-        fps = framescount;
-        framescount = 0;
-    }
+    count_frame();
     if (!same_options(EngineOptions, OldEngineOptions)) {
         draw_full_repaint = true;
         OldEngineOptions = EngineOptions;

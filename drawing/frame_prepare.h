@@ -88,6 +88,9 @@ extern int32_t pic_counter;
 extern bool vypnout_teren, vypnout_miniobj, vypnout_sit, vypnout_jednotky, vypnout_prekazky,
     vypnout_info, vypnout_hexy, show_objlayer_zbuffer, vypnout_water_info;
 
+// One frame more for the frame rate: fps becomes the frames counted in a window that began
+// more than a second ago (or before the millisecond counter went back).
+void count_frame();
 // The unit's start: switches, counters and the depth and fog tables.
 void draw_unit_start();
 void draw_init();

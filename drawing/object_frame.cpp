@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "core/diag/exception.h"
 #include "core/text/errors.h"
+#include "drawing/frame_prepare.h"
 #include "drawing/obstacles.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/sprite_tables.h"
@@ -494,6 +495,8 @@ void draw_obj_v_(tlayer* layer, TRegPic& rp) {
 
 void draw_obj_(const TRegDrawing& to, TRegPic& rp) {
     if (rp.invis == 4) return;
+    // The frame's picture count; the see-through pass draws the same pictures again.
+    pic_counter += rp.pic_count();
     if (rp.invis <= 0)
         rp.draw(to);
     else

@@ -2,6 +2,7 @@
 #include "editor/editor_drawing.h"
 
 #include "core/diag/exception.h"
+#include "drawing/frame_prepare.h"
 #include "editor/bmp_file.h"
 #include "editor/draw_switches.h"
 #include "editor/overlay.h"
@@ -9,6 +10,7 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "pictures/draw_data.h"
+#include "pictures/rect_manager.h"
 #include "rules/game_data.h"
 
 #include <cstdlib>
@@ -17,6 +19,7 @@ namespace kelm {
 
 TEditorDrawHooks editor_draw_hooks;
 int32_t zoom = 1;
+TFrameRedraw frame_redraw;
 
 namespace {
 
@@ -83,9 +86,12 @@ tlayer* editor_final_layer() {
 }
 
 void draw_prepare() {
+    frame_redraw = {};
+    count_frame();
     mvr.zoom = uint8_t(zoom);
     mvr.idx = inner_size(mvr.dx, "width");
     mvr.idy = inner_size(mvr.dy, "height");
+    totaldrawsize = int32_t(mvr.idx) * mvr.idy;
     if (mvr.idx != last_idx || mvr.idy != last_idy) {
         last_idx = mvr.idx;
         last_idy = mvr.idy;
@@ -113,6 +119,18 @@ void draw_prepare() {
     draw_full_repaint = false;
     if (overlay_shown() && info_changed) overlay_draw();
     if (editor_draw_hooks.update_minimap) editor_draw_hooks.update_minimap();
+}
+
+std::string frame_statistics(int32_t rate, const TFrameRedraw& redraw, int32_t joins,
+                             int64_t view_pixels) {
+    const int64_t share = view_pixels > 0 ? redraw.pixels * 100 / view_pixels : 0;
+    return std::to_string(rate) + " fps, " + std::to_string(redraw.rects) + " drect pf, " +
+           std::to_string(joins) + " opt steps," + std::to_string(share) + "%, " +
+           std::to_string(redraw.pixels * rate) + " pps";
+}
+
+std::string renderer_statistics() {
+    return frame_statistics(fps, frame_redraw, U_rectman::opt_steps, totaldrawsize);
 }
 
 void draw_repaint_prepare() {

@@ -55,6 +55,27 @@ extern TEditorDrawHooks editor_draw_hooks;
 // The zoom-out factor of the map view: 1, 2, 4 or 8.
 extern int32_t zoom;
 
+// What the map view's frame drew again: its rectangles and their pixels, counted by the layers
+// the drawing hooks prepare, from the start of the frame's preparation.
+struct TFrameRedraw {
+    int32_t rects = 0;
+    int64_t pixels = 0;
+    void add(int32_t w, int32_t h) {
+        ++rects;
+        pixels += int64_t(w) * h;
+    }
+};
+extern TFrameRedraw frame_redraw;
+
+// The renderer's statistics of the status bar: "30 fps, 2 drect pf, 1 opt steps,12%, 345600 pps"
+// for 30 frames a second, 2 rectangles drawn again in the frame, 1 rectangle the rectangle
+// manager joined into another, 12 % of the view's pixels drawn again and those pixels 30 times
+// a second.
+std::string frame_statistics(int32_t rate, const TFrameRedraw& redraw, int32_t joins,
+                             int64_t view_pixels);
+// The same for the frame last prepared.
+std::string renderer_statistics();
+
 // Per-frame preparation: the view's inner size from its size and the zoom, a full redraw or a
 // scroll of the layers, the game's layers, then the overlay in edit mode when the Info or Water
 // layer is shown and the overlay is marked changed.

@@ -47,6 +47,7 @@ void editor_ground_prepare() {
     const TRect view = view_rect();
     ground_paint_terrain(ground.get(), view);
     tiles_layer_draw(view);
+    frame_redraw.add(view.Right - view.Left, view.Bottom - view.Top);
 }
 
 void editor_ground_flush() {
@@ -70,6 +71,7 @@ void editor_ground_flush() {
         ground_paint_terrain(ground.get(), view, r);
         tiles_layer_draw(r);
         layer_kill_old_cliper(ground.get());
+        frame_redraw.add(r.Right - r.Left, r.Bottom - r.Top);
     }
 }
 

@@ -14,6 +14,7 @@ TRectEntry or_list[MaxRects];
 int32_t or_count = 0;
 bool fulldraw = false;
 int32_t do_scroll_x = 0, do_scroll_y = 0;
+int32_t opt_steps = 0;
 } // namespace U_rectman
 
 using namespace U_rectman;
@@ -28,6 +29,7 @@ void rectman_reset() {
 void rectman_newframe() {
     fulldraw = false;
     do_scroll_x = do_scroll_y = 0;
+    opt_steps = 0;
 }
 
 namespace {
@@ -63,6 +65,7 @@ void Optimise(TRectEntry* list, int32_t& count, const TRect& clip) {
                     list[a].r = u;
                     list[j].used = false;
                     joined = changed = true;
+                    ++opt_steps;
                 }
             }
         }

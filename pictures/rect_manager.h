@@ -22,6 +22,8 @@ extern TRectEntry or_list[MaxRects];
 extern int32_t or_count;
 extern bool fulldraw;
 extern int32_t do_scroll_x, do_scroll_y;
+// Rectangles the optimisations joined into others since the frame began.
+extern int32_t opt_steps;
 } // namespace U_rectman
 
 // The unit's start: both lists empty, no full redraw, no scroll.

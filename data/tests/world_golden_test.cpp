@@ -293,6 +293,12 @@ TEST_F(DemoMapView, ThreeScrollPositionsDrawTheSameFrameEveryRun) {
     for (const Case& c : cases) {
         draw_repaint();
         const auto first = Frame(c.x, c.y);
+        // The frame counts the pictures it drew: the first at a new place draws all those in
+        // view, the next only those of what changed.
+        const int32_t pictures = pps;
+        EXPECT_GT(pictures, 0) << c.x << "," << c.y;
+        Frame(c.x, c.y);
+        EXPECT_LT(pps, pictures) << c.x << "," << c.y;
         draw_repaint();
         const auto again = Frame(c.x, c.y);
         EXPECT_EQ(first, again) << c.x << "," << c.y;

@@ -47,6 +47,31 @@ protected:
     }
 };
 
+TEST(EditorFrameStatistics, TheStatusLineJoinsRateRectanglesJoinsShareAndPixelRate) {
+    struct Case {
+        int32_t fps, rects;
+        int64_t pixels;
+        int32_t joins;
+        int64_t view;
+        const char* text;
+    };
+    const Case cases[] = {
+        // A 640 x 480 view redrawn whole, 25 frames a second.
+        {25, 1, 307200, 0, 307200, "25 fps, 1 drect pf, 0 opt steps,100%, 7680000 pps"},
+        // Strips of 16 x 480 and 640 x 16 (one rectangle joined away): 5.8 %, rounded down.
+        {30, 2, 7680 + 10240, 1, 307200, "30 fps, 2 drect pf, 1 opt steps,5%, 537600 pps"},
+        // A still frame, and no view yet.
+        {60, 0, 0, 0, 307200, "60 fps, 0 drect pf, 0 opt steps,0%, 0 pps"},
+        {0, 0, 0, 0, 0, "0 fps, 0 drect pf, 0 opt steps,0%, 0 pps"},
+    };
+    for (const Case& c : cases) {
+        TFrameRedraw redraw;
+        redraw.rects = c.rects;
+        redraw.pixels = c.pixels;
+        EXPECT_EQ(frame_statistics(c.fps, redraw, c.joins, c.view), c.text);
+    }
+}
+
 TEST_F(EditorDrawing, TheFrameIsReducedByTheZoomAndTheOverlayLaidOver) {
     zoom = 2;
     draw_prepare();

@@ -97,6 +97,16 @@ TEST_F(ChangeListTest, ScrollStripsAndJoins) {
     EXPECT_EQ(U_rectman::or_count, 3);
     EXPECT_EQ(U_rectman::or_list[0].r, Rect(0, 0, 20, 10));
     EXPECT_EQ(U_rectman::or_list[1].r, Rect(40, 0, 50, 10));
+    // The frame's joins are counted across the lists, a dropped rectangle not among them, and
+    // start again with the next frame.
+    EXPECT_EQ(U_rectman::opt_steps, 1);
+    rectman_addground(Rect(0, 20, 10, 30));
+    rectman_addground(Rect(0, 30, 10, 40));
+    rectman_addground(Rect(0, 40, 10, 50));
+    rectman_optground(Rect(0, 0, 100, 100));
+    EXPECT_EQ(U_rectman::opt_steps, 3);
+    rectman_newframe();
+    EXPECT_EQ(U_rectman::opt_steps, 0);
 }
 
 TEST_F(ChangeListTest, PagesHandEachAreaOutTwice) {

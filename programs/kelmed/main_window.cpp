@@ -424,6 +424,8 @@ void TFEdMain::build_panels() {
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
+    StatusBar1 = new QLabel(centre);
+    column->addWidget(StatusBar1);
     ScreenPanel = new QWidget(centre);
     ScreenPanel->setMinimumSize(200, 150);
     ScreenPanel->installEventFilter(this);
@@ -717,6 +719,7 @@ void TFEdMain::draw_frame() {
     draw_prepare();
     draw_final_to_window(view_win.get());
     draw_flash_mark(view_bitmap);
+    StatusBar1->setText(QString::fromStdString(renderer_statistics()));
     GameImage->update();
     if (tool_windows) tool_windows->frame_drawn();
 }

@@ -138,7 +138,8 @@ public:
     QScrollBar* ScreenScroll_V = nullptr;
     QWidget* ScrollGapFiller = nullptr;
     QLabel* ErrorBar = nullptr;
-    QWidget* Panel15 = nullptr; // the bottom panel with the layer boxes
+    QLabel* StatusBar1 = nullptr; // the map view's frame statistics
+    QWidget* Panel15 = nullptr;   // the bottom panel with the layer boxes
     std::array<QGroupBox*, 8> layer_boxes{};
     std::array<QToolButton*, 8> layer_checks{};
     QLabel* ImActive = nullptr;

@@ -70,6 +70,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -544,7 +545,8 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
         lit += p != 0;
     EXPECT_GT(lit, 0u);
     // Under the overlay lies the dummy ground: with the info and water layers hidden the frame
-    // is ground alone, in the terrain colours of the rules (meadow flat ground among them).
+    // is ground alone, in the terrain colours of the rules (meadow flat ground among them), but
+    // for the strip above the map's top row and the hexes' edges at its left.
     const bool info = vypnout_info, water = vypnout_water_info;
     vypnout_info = vypnout_water_info = true;
     draw_repaint();
@@ -554,8 +556,22 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
         ground += p != 0;
         meadow += p == rgb_to_hicolor(0x50, 0xA0, 0x30);
     }
-    EXPECT_GT(ground, view.pixels.size() * 3 / 4);
+    EXPECT_GT(ground, view.pixels.size() * 2 / 3);
     EXPECT_GT(meadow, 0u);
+    // The status bar above the view tells what the frame drew again: the repaint the whole view,
+    // the next frame, with nothing changed, nothing.
+    const QRegularExpression statistics(
+        "^\\d+ fps, (\\d+) drect pf, \\d+ opt steps,(\\d+)%, (\\d+) pps$");
+    QRegularExpressionMatch shown = statistics.match(window().StatusBar1->text());
+    ASSERT_TRUE(shown.hasMatch()) << window().StatusBar1->text().toStdString();
+    EXPECT_EQ(shown.captured(1), "1");
+    EXPECT_EQ(shown.captured(2), "100");
+    window().draw_frame();
+    shown = statistics.match(window().StatusBar1->text());
+    ASSERT_TRUE(shown.hasMatch()) << window().StatusBar1->text().toStdString();
+    EXPECT_EQ(shown.captured(1), "0");
+    EXPECT_EQ(shown.captured(2), "0");
+    EXPECT_EQ(shown.captured(3), "0");
     vypnout_info = info;
     vypnout_water_info = water;
     draw_repaint();
