@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Finds the hooks that library code sets.
+"""Finds the hooks that library code sets, and the hook lists no census walks.
 
     scripts/check_hook_assignments.py SOURCE_DIR
 
@@ -14,8 +14,11 @@ benchmarks (tests, testing, fuzz, bench). A declaration's initialiser (a default
 declaration) is no assignment. The few places below that set a hook as the running program's
 state (a binding for one phase or one run, a window's procedures while it exists, the published
 geometry of the map that is open) are named with the reason; an entry that no longer matches
-anything is an offence too, so the list stays true. Prints one line per offence; the exit code is
-1 when there is one.
+anything is an offence too, so the list stays true. Every hook list (KELM_..._FIELDS and
+KELM_..._SINGLE_HOOKS) declared outside those folders must also be expanded by some program's
+census test (with KELM_CENSUS_FIELD or KELM_CENSUS_SINGLE): a table no census walks could be left
+unset without any test noticing. Prints one line per offence; the exit code is 1 when there is
+one.
 """
 import os
 import re
@@ -68,6 +71,8 @@ STATE_NOT_WIRING = {
         "the editor's windows bind their procedures while they exist",
 }
 
+HOOK_LIST = re.compile(r"#define\s+(KELM_\w+_(?:FIELDS|SINGLE_HOOKS))\(X\)")
+CENSUS_WALK = re.compile(r"\b(KELM_\w+_(?:FIELDS|SINGLE_HOOKS))\(\s*KELM_CENSUS_(?:FIELD|SINGLE)\s*\)")
 FIELD_ENTRY = re.compile(r"\bX\(\s*(T\w+)\s*,\s*(\w+)\s*\)")
 SINGLE_ENTRY = re.compile(r"\bX\(\s*(kelm(?:::\w+)*)\s*,\s*(\w+)\s*\)")
 # Comments and string literals, which name hooks without setting them.
@@ -93,9 +98,13 @@ def read_code(path):
         return COMMENT_OR_TEXT.sub(blank, f.read())
 
 
+def is_checked_folder(relative):
+    return not FREE_FOLDERS.intersection(relative.split(os.sep)[:-1])
+
+
 def is_checked(relative):
     parts = relative.split(os.sep)
-    if FREE_FOLDERS.intersection(parts[:-1]):
+    if not is_checked_folder(relative):
         return False
     if parts[0] == "programs":
         wiring = parts[-1] == "wiring.cpp" or parts[-1].endswith("_wiring.cpp")
@@ -115,6 +124,22 @@ def hook_names(codes):
         for code in codes.values():
             objects.update(m.group(2) for m in declaration.finditer(code))
     return objects, singles
+
+
+def unwalked_lists(codes):
+    """The hook lists declared in product code that no census expands, as offence lines."""
+    walked = set()
+    for code in codes.values():
+        walked.update(m.group(1) for m in CENSUS_WALK.finditer(code))
+    offences = []
+    for relative, code in sorted(codes.items()):
+        if not is_checked_folder(relative):
+            continue
+        for m in HOOK_LIST.finditer(code):
+            if m.group(1) not in walked:
+                offences.append(f"{relative}: its hook list {m.group(1)} is walked by no "
+                                "program's census")
+    return offences
 
 
 def main():
@@ -150,14 +175,17 @@ def main():
         if relative in codes:
             offences.append(f"{relative}: no longer sets {hook}: drop its entry from "
                             "STATE_NOT_WIRING")
-    for offence in offences:
+    unwalked = unwalked_lists(codes)
+    for offence in offences + unwalked:
         print(offence)
     if offences:
         print(f"{len(offences)} hook assignments outside the wiring files: set them in the "
               "programs' wiring (programs/wiring/, programs/<program>/wiring.cpp) and keep the "
               "bodies in the library as named functions")
-        return 1
-    return 0
+    if unwalked:
+        print(f"{len(unwalked)} hook lists walked by no census: register their tables and expand "
+              "the lists in the census test of each program that links them")
+    return 1 if offences or unwalked else 0
 
 
 if __name__ == "__main__":

@@ -58,6 +58,7 @@
 #elif defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
 // The SAIL tool's own absences come last in the table.
 #include "programs/kelm_sail/wiring.h"
+#include "tools/sail/sail_tool.h"
 #else
 #include "programs/kelm_headless/wiring.h"
 #endif
@@ -79,6 +80,7 @@
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
 #if !defined(KELM_CENSUS_WITHOUT_PLAY)
+#include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #endif
@@ -251,6 +253,8 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.LangGetString", "its default beside its declaration answers"},
     {"TGameTickHooks.GameDialog", "has no interface: no Lua, hints, dialogs or panels"},
     {"TGameTickHooks.campaign_won", "plays no campaign"},
+    {"TSailObjectiveHooks.show_objectives", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailObjectiveHooks.campaign_save", "plays no campaign"},
 #if defined(KELM_CENSUS_WITHOUT_NET)
     {"TGameTickHooks.DoMultiplayerLog", "plays no multiplayer game"},
     {"TGameTickHooks.DebugLogsDump", "plays no multiplayer game"},
@@ -574,6 +578,10 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
 #if !defined(KELM_CENSUS_WITHOUT_PLAY)
     census.table(kelm::SailWorldHooks);
     census.table(kelm::SailScreenHooks);
+    census.table(kelm::SailObjectiveHooks);
+#endif
+#if defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+    census.table(kelm::SailToolHooks);
 #endif
     census.table(kelm::CombatHooks);
 #if !defined(KELM_CENSUS_WITHOUT_NET)
@@ -611,6 +619,10 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
 #if !defined(KELM_CENSUS_WITHOUT_PLAY)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_OBJECTIVE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
+#if defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+    KELM_SAIL_TOOL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
 #endif
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
 #if !defined(KELM_CENSUS_WITHOUT_NET)

@@ -61,6 +61,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
@@ -241,6 +242,8 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.LangGetString", "its default beside its declaration answers"},
     {"TGameTickHooks.GameDialog", "has no interface: no Lua, hints, dialogs or panels"},
     {"TGameTickHooks.campaign_won", "plays no campaign"},
+    {"TSailObjectiveHooks.show_objectives", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailObjectiveHooks.campaign_save", "plays no campaign"},
     {"TGameTickHooks.save_output",
      "the server watches for its players: each player's game ends its own mission"},
     {"TGameTickHooks.ShowMissionDebriefing", "has no interface: no Lua, hints, dialogs or panels"},
@@ -559,6 +562,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::GameFileHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::SailScreenHooks);
+    census.table(kelm::SailObjectiveHooks);
     // A server without a manager window, as an operator starts one.
     const std::string log =
         (std::filesystem::temp_directory_path() / "kelmded_census_console.txt").string();
@@ -597,6 +601,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_OBJECTIVE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -83,6 +83,12 @@
 #define KELM_CENSUS_WIRING kelm::WireKelmLuaconsole
 #elif defined(KELM_CENSUS_WIRING_OF_KELMED)
 // kelmed runs the game's libraries in its editor build: the game's absences and the editor's own.
+#include "editor/background_refresh.h"
+#include "editor/editor_drawing.h"
+#include "editor/env_export.h"
+#include "editor/mission_writer.h"
+#include "programs/kelmed/editor_windows.h"
+#include "programs/kelmed/main_window.h"
 #include "programs/kelmed/wiring.h"
 #define KELM_CENSUS_WIRING kelm::WireKelmed
 #else
@@ -107,6 +113,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/command/interface_orders.h"
@@ -421,6 +428,13 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MapMarkHooks);
     census.table(kelm::SailScreenHooks);
     census.table(kelm::CombatHooks);
+    census.table(kelm::SailObjectiveHooks);
+    census.table(kelm::GuiRestartSteps);
+#if defined(KELM_CENSUS_WIRING_OF_KELMED)
+    census.table(kelm::editor_draw_hooks);
+    census.table(kelm::ground_image_hooks);
+    census.table(kelm::sail_command_hooks);
+#endif
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
     kelm::PDebugInit({"kelmfull"});
@@ -482,6 +496,16 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_OBJECTIVE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GUI_RESTART_STEPS_FIELDS(KELM_CENSUS_FIELD)
+#if defined(KELM_CENSUS_WIRING_OF_KELMED)
+    KELM_EDITOR_DRAW_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GROUND_IMAGE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_COMMAND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_EDITOR_ENV_EXPORT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_EDITOR_MISSION_WRITER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_PROGRAMS_KELMED_MAIN_WINDOW_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+#endif
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
