@@ -32,6 +32,13 @@ void editor_ground_resize() {
     draw_dummy_setlayer(ground.get());
 }
 
+void editor_ground_scroll(int32_t sx, int32_t sy) {
+    if (!ground) return;
+    // The layer and the rectangle manager take the scroll as the old origin minus the new one.
+    layer_scroll(ground.get(), -sx, -sy);
+    rectman_scroll(-sx, -sy);
+}
+
 void editor_ground_prepare() {
     // A full redraw or a scroll the game's frame asked for is its own layer's business.
     rectman_newframe();

@@ -18,6 +18,9 @@ TRect view_rect();
 // are loaded by the graphics start (dummy_textures_load), once the rules are read and the pixel
 // format is set.
 void editor_ground_resize();
+// The view moved by (sx, sy) map pixels, new origin minus old: the layer's picture moves with
+// the map and the strips it uncovers wait to be drawn, each a pixel wider than the scroll.
+void editor_ground_scroll(int32_t sx, int32_t sy);
 // A full repaint draws the whole view (the waiting ground rectangles are dropped); otherwise
 // the ground rectangles waiting in the rectangle manager are drawn again.
 void editor_ground_prepare();

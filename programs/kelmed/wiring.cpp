@@ -106,6 +106,7 @@ void WireKelmed() {
         WireParticleClouds();
         // editor: the map view draws its dummy ground layer.
         editor_draw_hooks.resize_layers = editor_ground_resize;
+        editor_draw_hooks.scroll_layers = editor_ground_scroll;
         editor_draw_hooks.prepare_layers = editor_ground_prepare;
         editor_draw_hooks.final_layer = editor_ground_layer;
         // map: a node's grass change queues its ground rectangle, which the map view draws again.

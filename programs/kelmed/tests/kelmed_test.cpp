@@ -575,11 +575,32 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     vypnout_info = info;
     vypnout_water_info = water;
     draw_repaint();
-    // Scrolling moves the view and redraws it.
+    // Scrolling moves the view and redraws it: a short scroll moves the picture and draws the
+    // strip it uncovers, a pixel wider than the scroll, and the frame is the one a repaint there
+    // draws.
+    window().draw_frame(); // the repaint the layers asked for, drawn first
     QScrollBar* h = window().ScreenScroll_H;
     const int32_t x0 = mvr.x;
     h->setValue(h->value() + 64);
-    EXPECT_EQ(mvr.x, std::min(x0 + 64, h->maximum()));
+    ASSERT_EQ(mvr.x, std::min(x0 + 64, h->maximum()));
+    ASSERT_LT((mvr.x - x0) * 5, mvr.idx * 4);
+    shown = statistics.match(window().StatusBar1->text());
+    ASSERT_TRUE(shown.hasMatch()) << window().StatusBar1->text().toStdString();
+    EXPECT_EQ(shown.captured(1), "1");
+    EXPECT_EQ(shown.captured(2).toInt(), (mvr.x - x0 + 1) * 100 / mvr.idx);
+    const std::vector<uint16_t> scrolled = view.pixels;
+    draw_repaint();
+    window().draw_frame();
+    EXPECT_TRUE(scrolled == view.pixels);
+    QScrollBar* v = window().ScreenScroll_V;
+    const int32_t y0 = mvr.y;
+    v->setValue(v->value() + 40);
+    ASSERT_EQ(mvr.y, std::min(y0 + 40, v->maximum()));
+    ASSERT_GT(mvr.y, y0);
+    const std::vector<uint16_t> scrolled_down = view.pixels;
+    draw_repaint();
+    window().draw_frame();
+    EXPECT_TRUE(scrolled_down == view.pixels);
     // Zoom 4: the view shows four times the map area.
     window().zoom_items[4]->trigger();
     EXPECT_EQ(zoom, 4);
