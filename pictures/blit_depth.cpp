@@ -488,7 +488,7 @@ __attribute__((target("avx2"))) void ShadowRowsWide(const TShadowRuns& made, OpZ
     // rows above_from - r.
     const int32_t above_from = -op.oy - 1;
     const std::ptrdiff_t left = v.L, top = v.T;
-    const uint32_t first = made.rows[size_t(v.rt)], last = made.rows[size_t(v.rt + v.h)];
+    const uint32_t first = made.rows[size_t(v.rt)], last = made.rows[size_t(v.rt) + size_t(v.h)];
     for (uint32_t j = first; j < last; ++j) {
         const TShadowRuns::TRun run = runs[j];
         const int32_t from = std::max<int32_t>(run.col, cl);
