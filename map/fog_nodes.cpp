@@ -547,10 +547,17 @@ size_t read_window(const TRect& n, const TNodeWindow& w, uint8_t* inputs) {
         int64_t tx = c0;
         for (; tx <= c1 && tx < on0; ++tx, at += kNodeInputBytes)
             std::memcpy(inputs + at, &kOff, 8);
-        for (; tx <= on1; ++tx, at += kNodeInputBytes) {
-            const uint64_t word = node_input_word(line[tx], heights);
-            std::memcpy(inputs + at, &word, 8);
-        }
+        // The heights' switch is taken once for the row, not node by node.
+        auto words = [&](bool with_heights) __attribute__((always_inline)) {
+            for (; tx <= on1; ++tx, at += kNodeInputBytes) {
+                const uint64_t word = node_input_word(line[tx], with_heights);
+                std::memcpy(inputs + at, &word, 8);
+            }
+        };
+        if (heights)
+            words(true);
+        else
+            words(false);
         for (; tx <= c1; ++tx, at += kNodeInputBytes)
             std::memcpy(inputs + at, &kOff, 8);
     }

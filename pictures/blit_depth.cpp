@@ -7,7 +7,9 @@
 #include "pictures/colour_formats.h"
 #include "pictures/water_colour.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace kelm {
 
@@ -454,12 +456,95 @@ bool make_shadow_runs(const uint8_t* image, uint16_t dx, uint16_t dy, size_t siz
         while (at < end) {
             const uint64_t row_end = (at / dx + 1) * dx;
             const uint64_t stop = std::min(end, row_end);
-            if (b & 0x80) made.runs.push_back({uint16_t(at % dx), uint16_t(stop - at)});
+            if (b & 0x80)
+                made.runs.push_back({uint16_t(at % dx), uint16_t(stop - at), uint16_t(at / dx)});
             at = stop;
             if (at == row_end) made.rows.push_back(uint32_t(made.runs.size()));
         }
     }
     return true;
+}
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+using TSixteenPixels = uint16_t __attribute__((vector_size(32)));
+using TSixteenSigned = int16_t __attribute__((vector_size(32)));
+
+// draw_zs_runs' rows with sixteen pixels a step: a run of up to sixteen pixels, most of a
+// picture's shadow rows, takes one step where the window has room for sixteen; what is left of
+// a run the window has no such room for is drawn as op draws it. The visible rows' runs are
+// walked as one list, each with its row: a shadow's rows mostly hold one run each.
+__attribute__((target("avx2"))) void ShadowRowsWide(const TShadowRuns& made, OpZS& op,
+                                                    uint8_t* surface, int32_t pitch,
+                                                    const TVisible& v, int32_t window_right) {
+    const int32_t cl = v.cl, cr = v.cl + v.w;
+    const TShadowRuns::TRun* const runs = made.runs.data();
+    const TSixteenPixels low = TSixteenPixels{} + uint16_t(0x00FF);
+    const TSixteenPixels mask = TSixteenPixels{} + op.mask;
+    const TSixteenSigned lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const int32_t zpitch = op.zpitch;
+    // A row r above the drawing point's gets the offset and one more for each row it lies above:
+    // rows above_from - r.
+    const int32_t above_from = -op.oy - 1;
+    const std::ptrdiff_t left = v.L, top = v.T;
+    const uint32_t first = made.rows[size_t(v.rt)], last = made.rows[size_t(v.rt) + size_t(v.h)];
+    for (uint32_t j = first; j < last; ++j) {
+        const TShadowRuns::TRun run = runs[j];
+        const int32_t from = std::max<int32_t>(run.col, cl);
+        const int32_t n = std::min<int32_t>(run.col + run.len, cr) - from;
+        if (n <= 0) continue;
+        const int32_t r = run.row;
+        op.v = op.zoff + std::max(0, above_from - r);
+        const TSixteenPixels front_of = TSixteenPixels{} + uint16_t(std::min(op.v, 0xFFFF));
+        // The sixteen pixels at d whose lanes are set: as OpZS::Shadow draws them.
+        auto sixteen = [&](uint16_t * d, const TSixteenPixels& lanes)
+            __attribute__((always_inline)) {
+            uint8_t* cp = reinterpret_cast<uint8_t*>(d);
+            TSixteenPixels c, e;
+            std::memcpy(&c, cp, 32);
+            std::memcpy(&e, cp + zpitch, 32);
+            const auto front = reinterpret_cast<TSixteenPixels>(front_of >= e) & lanes;
+            e &= ~front | low;
+            c = (c & ~front) | (((c & mask) >> 1) & front);
+            std::memcpy(cp, &c, 32);
+            std::memcpy(cp + zpitch, &e, 32);
+        };
+        uint16_t* const d =
+            reinterpret_cast<uint16_t*>(surface + (top + r) * pitch + (left + from) * 2);
+        const int32_t room = window_right - from;
+        int32_t k = 0;
+        for (; k + 16 <= n; k += 16)
+            sixteen(d + k, ~TSixteenPixels{});
+        if (k == n) continue;
+        if (room - k >= 16) {
+            sixteen(d + k,
+                    reinterpret_cast<TSixteenPixels>(lane < (TSixteenSigned{} + int16_t(n - k))));
+            continue;
+        }
+        op.Shadow(d + k, n - k, room - k);
+    }
+}
+
+bool WideShadowsSupported() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool WideShadowRunsSupported = WideShadowsSupported();
+#else
+const bool WideShadowRunsSupported = false;
+#endif
+bool WideShadowRuns = WideShadowRunsSupported;
+
+} // namespace
+
+bool wide_shadow_runs() {
+    return WideShadowRuns;
+}
+
+void set_wide_shadow_runs(bool on) {
+    WideShadowRuns = on && WideShadowRunsSupported;
 }
 
 void draw_zs_runs(const TShadowRuns& made, uint8_t* surface, int32_t pitch, int32_t zpitch,
@@ -479,6 +564,12 @@ void draw_zs_runs(const TShadowRuns& made, uint8_t* surface, int32_t pitch, int3
     // The window's columns right of a run may be read and written back as they were: the
     // picture column the window ends at.
     const int32_t window_right = int32_t(int64_t(wx1) + wdx - v.L);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (WideShadowRuns) {
+        ShadowRowsWide(made, op, surface, pitch, v, window_right);
+        return;
+    }
+#endif
     const TShadowRuns::TRun* const runs = made.runs.data();
     for (int32_t i = 0; i < v.h; ++i) {
         const int32_t r = v.rt + i;

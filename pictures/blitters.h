@@ -152,6 +152,7 @@ void draw_zs_555(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t 
 struct TShadowRuns {
     struct TRun {
         uint16_t col, len; // the first column, and the run's pixels from it (at least one)
+        uint16_t row;
     };
     std::vector<TRun> runs;     // row after row, left to right
     std::vector<uint32_t> rows; // dy + 1 entries: row r's runs are runs[rows[r] .. rows[r + 1])
@@ -166,6 +167,10 @@ void draw_zs_runs(const TShadowRuns& made, uint8_t* surface, int32_t pitch, int3
                   int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
                   uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff,
                   bool form565);
+// Whether draw_zs_runs takes sixteen pixels a step (where the processor has 32-byte vectors);
+// switching it on where it has none leaves it off.
+bool wide_shadow_runs();
+void set_wide_shadow_runs(bool on);
 
 // Wrap-around and see-through.
 // A 'Z' picture's pixels in blocks of eight columns (those from a multiple of eight holding a
