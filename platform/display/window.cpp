@@ -323,6 +323,8 @@ bool Window::Recreate(uint32_t extraSdlFlags) {
     if (sdl_) SDL_DestroyWindow(sdl_);
     sdl_ = nullptr;
     sdlId_ = 0;
+    exposures_ = 0;
+    hidings_ = 0;
     Uint32 flags = (visible_ ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | extraSdlFlags;
     if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!options_.border) flags |= SDL_WINDOW_BORDERLESS;
@@ -360,6 +362,12 @@ void Window::PumpSystemEvents() {
             m.message = WM_CLOSE;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.windowID == sdlId_) {
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) ++exposures_;
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    ++hidings_;
+            }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 m.message = WM_CLOSE;
             else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
@@ -579,6 +587,18 @@ void Window::SetGlobalCursorPos(int32_t x, int32_t y) {
 
 int32_t Window::MonitorIndex() const {
     return sdl_ ? std::max(SDL_GetWindowDisplayIndex(sdl_), 0) : 0;
+}
+
+WindowReport Window::Report() const {
+    WindowReport r;
+    if (!sdl_) return r;
+    const Uint32 flags = SDL_GetWindowFlags(sdl_);
+    r.shown = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+    SDL_GetWindowPosition(sdl_, &r.at.x, &r.at.y);
+    SDL_GetWindowSize(sdl_, &r.size.x, &r.size.y);
+    r.exposures = exposures_;
+    r.hidings = hidings_;
+    return r;
 }
 
 } // namespace kelm::platform
