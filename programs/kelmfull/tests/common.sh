@@ -41,7 +41,7 @@ for try in \$(seq 1 120); do
 done
 # What the screen showed tells where the game's window or its menu went astray.
 if [ -z "\$menu" ]; then
-    seen=\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe $((cx - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen")
+    seen=\$("$here/menu_missing.sh" "$work/menu.xwd" $((cx - 110 + 12)) $((oy + 200 + 6)))
     kill -TERM \$pid; wait \$pid; echo "the menu did not show (\$seen)"; exit 1
 fi
 xdotool mousemove $cx $((oy + 200 + 22)) click 1
