@@ -51,7 +51,9 @@ void InitDirectDraw() {
     DebugLog(LOG_DX, "InitDirectDraw: " + std::to_string(ScrWidth) + "x" +
                          std::to_string(ScrHeight) +
                          (HlavniOknoHW && HlavniOknoHW->Headless() ? " (no display)" : "") +
-                         (OGL->IsCreated() ? "; " + OGL->PresentationReport() : std::string()));
+                         (OGL->IsCreated()
+                              ? " on " + platform::DisplayName() + "; " + OGL->PresentationReport()
+                              : std::string()));
     Inicializace(HlavniOknoHW);
     InicializaceSfx();
     InitDXSurfaces();

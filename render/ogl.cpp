@@ -289,7 +289,7 @@ std::string TOGL::PresentationReport() const {
                        std::to_string(w.at.x) + "," + std::to_string(w.at.y) + ") " +
                        std::to_string(w.size.x) + "x" + std::to_string(w.size.y) + ", " +
                        std::to_string(w.exposures) + " exposures, " + std::to_string(w.hidings) +
-                       " hidings";
+                       " hidings, " + std::to_string(w.presses) + " mouse presses";
     if (!FContext) return text + ", no context";
     return text + (FContext->CurrentOnItsWindow() ? ", the context current on it"
                                                   : ", the context NOT current on it");

@@ -203,6 +203,18 @@ bool DisplayAvailable() {
     return videoOk;
 }
 
+std::string DisplayName() {
+    if (!DisplayAvailable()) return {};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "?";
+    // The X driver opens the display the environment names.
+    if (name == "x11") {
+        const char* display = std::getenv("DISPLAY");
+        name += std::string(" ") + (display ? display : "?");
+    }
+    return name;
+}
+
 Point PrimaryScreenSize() {
     SDL_DisplayMode mode;
     if (DisplayAvailable() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
@@ -325,6 +337,7 @@ bool Window::Recreate(uint32_t extraSdlFlags) {
     sdlId_ = 0;
     exposures_ = 0;
     hidings_ = 0;
+    presses_ = 0;
     Uint32 flags = (visible_ ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | extraSdlFlags;
     if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!options_.border) flags |= SDL_WINDOW_BORDERLESS;
@@ -409,6 +422,7 @@ void Window::PumpSystemEvents() {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down && e.button.windowID == sdlId_) ++presses_;
             lastMouse_ = {e.button.x, e.button.y};
             uint32_t kind =
                 e.button.button == SDL_BUTTON_LEFT     ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
@@ -598,6 +612,7 @@ WindowReport Window::Report() const {
     SDL_GetWindowSize(sdl_, &r.size.x, &r.size.y);
     r.exposures = exposures_;
     r.hidings = hidings_;
+    r.presses = presses_;
     return r;
 }
 

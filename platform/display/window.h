@@ -95,6 +95,7 @@ struct WindowReport {
     Point size;             // its client size as the system has it
     uint32_t exposures = 0; // times the system asked for its picture again
     uint32_t hidings = 0;   // times it was hidden or minimised
+    uint32_t presses = 0;   // mouse button presses it received
 };
 
 class Window {
@@ -178,6 +179,7 @@ private:
     bool visible_ = true;
     uint32_t exposures_ = 0;
     uint32_t hidings_ = 0;
+    uint32_t presses_ = 0;
 };
 
 // Sets the caption of a window known only by its system handle (nothing for null).
@@ -185,6 +187,8 @@ void SetNativeWindowTitle(void* nativeHandle, const std::string& title);
 
 // Whether a display can be opened (initialises SDL video on first use).
 bool DisplayAvailable();
+// The video driver and the display it talks to ("x11 :99"); empty without a display.
+std::string DisplayName();
 // The sizes of the primary display's modes (repeats possible); the screen size without a display.
 std::vector<Point> DisplayModes();
 struct MonitorRect {

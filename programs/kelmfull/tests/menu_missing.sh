@@ -16,10 +16,11 @@ for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}');
         /^ +Width:/ { w = $NF } /^ +Height:/ { h = $NF } /Map State:/ { state = $NF }
         END { printf "%s %s %sx%s+%s+%s %s", id, name, w, h, x, y, state }')"
 done
-echo "X windows: ${windows#; }"
+echo "X windows on ${DISPLAY:-no display}: ${windows#; }"
 log=$(ls "$(dirname "$1")"/debug/LOG_*_DX.txt 2>/dev/null | head -1)
 if [ -n "$log" ]; then
-    tr -d '\r\000' < "$log" | grep -E "InitDirectDraw: |Frames " | tail -2
+    tr -d '\r\000' < "$log" | grep -m1 "InitDirectDraw: " || echo "the game made no window yet"
+    tr -d '\r\000' < "$log" | grep "Frames " | tail -1
 else
     echo "the game wrote no DX log"
 fi
