@@ -48,4 +48,4 @@ if [ -n "${KELM_GAME_SANITIZED:-}" ]; then echo "sanitized build: the figure is 
 [ "\$percent" -lt $limit ]
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/run.sh"
+xvfb-run -a -s "-noreset -screen 0 1280x800x24" "$work/run.sh"

@@ -43,5 +43,5 @@ wait \$pid
 log | grep 'Video <'
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "intro: failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || { echo "intro: failed"; exit 1; }
 echo "intro: ok"

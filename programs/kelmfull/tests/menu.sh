@@ -60,7 +60,7 @@ INNER
 chmod +x "$work/run.sh"
 for button in quit play skirmish; do
     rm -rf "$work/debug"
-    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" $button
+    xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" $button
     code=$?
     [ "$code" -eq 0 ] || { echo "menu: $button failed"; exit 1; }
 done

@@ -64,7 +64,7 @@ kill -TERM \$pid
 wait \$pid
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "minimap: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || { echo "minimap: the run failed"; exit 1; }
 
 read -r w h x y < "$work/place.txt"
 echo "the minimap: $w x $h at $x,$y"

@@ -44,7 +44,7 @@ wait \$pid
 exit 0
 INNER
     chmod +x "$work/run.sh"
-    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
+    xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh"
 }
 # Plays (play_and_watch) until the game's DX log holds a line with TEXT, the game ends or five
 # minutes pass; then sets $dxlog to the log's text.

@@ -48,4 +48,4 @@ wait \$pid
 grep -q "^Shutdown$" "$work/steam.txt" || { echo "Steam was not shut down"; exit 1; }
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh"

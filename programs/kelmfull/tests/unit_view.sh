@@ -89,7 +89,7 @@ wait \$pid
 exit 0
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "unit view: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || { echo "unit view: the run failed"; exit 1; }
 
 python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy standing || {
     echo "the units are not drawn where they stand"; exit 1; }
