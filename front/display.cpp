@@ -50,7 +50,10 @@ void InitDirectDraw() {
     }
     DebugLog(LOG_DX, "InitDirectDraw: " + std::to_string(ScrWidth) + "x" +
                          std::to_string(ScrHeight) +
-                         (HlavniOknoHW && HlavniOknoHW->Headless() ? " (no display)" : ""));
+                         (HlavniOknoHW && HlavniOknoHW->Headless() ? " (no display)" : "") +
+                         (OGL->IsCreated()
+                              ? " on " + platform::DisplayName() + "; " + OGL->PresentationReport()
+                              : std::string()));
     Inicializace(HlavniOknoHW);
     InicializaceSfx();
     InitDXSurfaces();

@@ -80,6 +80,30 @@ constexpr uint32_t VK_F12 = 0x7B;
 // The program's start, for the start-up time of the first frame.
 const uint64_t kProgramStart = platform::GetTickCount64();
 bool firstFrameLogged = false;
+// A logging run notes, while no game runs, what became of the frames every so often: a picture
+// that never reaches the screen shows in the log as frames not presented, a hidden window or a
+// context drawing elsewhere.
+constexpr uint64_t kFrameReportMs = 10000;
+uint64_t lastFrameReportMs = 0;
+uint64_t reportedPresented = 0, reportedKept = 0, reportedLeftOut = 0;
+
+void ReportFrames(uint64_t now) {
+    if (!LogsEnabled || !UseLogsInFinal || !OGL) return;
+    const std::string when = lastFrameReportMs == 0
+                                 ? "up to the first menu frame"
+                                 : "in the last " + std::to_string(now - lastFrameReportMs) + " ms";
+    const uint64_t presented = OGL->FramesPresented(), kept = OGL->FramesKeptInFrameBuffer(),
+                   leftOut = FrameDigest.LeftOutCount();
+    DebugLog(LOG_DX, "Frames " + when + ": " + std::to_string(presented - reportedPresented) +
+                         " presented, " + std::to_string(kept - reportedKept) +
+                         " kept in a frame buffer, " + std::to_string(leftOut - reportedLeftOut) +
+                         " left out as still; " + OGL->PresentationReport());
+    reportedPresented = presented;
+    reportedKept = kept;
+    reportedLeftOut = leftOut;
+    lastFrameReportMs = now;
+}
+
 bool QuadInit = false;
 uint32_t TimePoslClear = 0;
 
@@ -388,6 +412,10 @@ bool UIDrawTick() {
         const uint32_t ms = static_cast<uint32_t>(platform::GetTickCount64() - kProgramStart);
         DebugLog(LOG_TIMES, "First menu frame after " + std::to_string(ms) + " ms");
         if (FirstFrameLogHook) FirstFrameLogHook(ms);
+        ReportFrames(platform::GetTickCount64());
+    } else if (firstFrameLogged && !GameRunning && drawing) {
+        const uint64_t now = platform::GetTickCount64();
+        if (now - lastFrameReportMs >= kFrameReportMs) ReportFrames(now);
     }
     const double frameTime = SystemTimer ? SystemTimer->FrameTime() : 0.0;
     LUAManager().Tick(SystemTimer ? SystemTimer->GetFPS() : 0,

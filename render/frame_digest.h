@@ -36,7 +36,10 @@ public:
     void Skipped(double frameTime) {
         FSkippedTime += frameTime;
         FLeftOut = true;
+        ++FLeftOutCount;
     }
+    // The frames left out so far.
+    uint64_t LeftOutCount() const { return FLeftOutCount; }
     // True when the latest frame was left out.
     bool LeftOut() const { return FLeftOut; }
     // The frame time of the frames left out since the last drawn one, seconds.
@@ -50,6 +53,7 @@ private:
     uint64_t FLastDigest = 0;
     uint64_t FLastDrawnMs = 0;
     uint64_t FUploads = 0;
+    uint64_t FLeftOutCount = 0;
     double FSkippedTime = 0;
     bool FInFrame = false;
     bool FStill = false;

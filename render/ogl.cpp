@@ -274,7 +274,25 @@ void TOGL::EndFrame() {
     // A frame kept in a framebuffer of its own is not shown: it is no still picture.
     if (FFBOActive) FrameDigest.Wake();
     FrameDigest.FrameEnded(platform::GetTickCount64());
-    if (!FFBOActive) FContext->SwapBuffers();
+    if (FFBOActive) {
+        ++FKeptInFrameBuffer;
+        return;
+    }
+    FContext->SwapBuffers();
+    ++FPresented;
+}
+
+std::string TOGL::PresentationReport() const {
+    if (!FHandle) return "no window";
+    const platform::WindowReport w = FHandle->Report();
+    std::string text = "the window " + std::string(w.shown ? "shown" : "not shown") + " at (" +
+                       std::to_string(w.at.x) + "," + std::to_string(w.at.y) + ") " +
+                       std::to_string(w.size.x) + "x" + std::to_string(w.size.y) + ", " +
+                       std::to_string(w.exposures) + " exposures, " + std::to_string(w.hidings) +
+                       " hidings, " + std::to_string(w.presses) + " mouse presses";
+    if (!FContext) return text + ", no context";
+    return text + (FContext->CurrentOnItsWindow() ? ", the context current on it"
+                                                  : ", the context NOT current on it");
 }
 
 void TOGL::Begin2D(int32_t width, int32_t height) {

@@ -124,6 +124,12 @@ public:
     void FBOEnd(bool restore) override;
     void BeginFrame(uint32_t clearBits, bool refreshTimer) override;
     void EndFrame() override;
+    // What became of the frames ended so far: shown (the buffers swapped) or kept in a script's
+    // frame buffer that was still bound, so not shown.
+    uint64_t FramesPresented() const { return FPresented; }
+    uint64_t FramesKeptInFrameBuffer() const { return FKeptInFrameBuffer; }
+    // The window's state and whether the context draws into it, as a log line's words.
+    std::string PresentationReport() const;
     void Begin2D(int32_t width, int32_t height) override;
     void End2D() override;
     void BeginWireframe();
@@ -240,6 +246,8 @@ private:
     int32_t FLastQuadGray = 0;
 
     bool FMultiSample = false;
+    uint64_t FPresented = 0;
+    uint64_t FKeptInFrameBuffer = 0;
     std::unique_ptr<platform::Window> FWndHandle;
     std::unique_ptr<platform::GLContext> FContext;
 };

@@ -110,4 +110,8 @@ int32_t GLContext::Samples() const {
     return samples;
 }
 
+bool GLContext::CurrentOnItsWindow() const {
+    return SDL_GL_GetCurrentContext() == context_ && SDL_GL_GetCurrentWindow() == window_->sdl_;
+}
+
 } // namespace kelm::platform

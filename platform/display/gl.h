@@ -48,6 +48,8 @@ public:
     int32_t SwapInterval() const;
     // Samples of the default frame buffer as the driver made it.
     int32_t Samples() const;
+    // Whether this thread draws with this context into its window's current system window.
+    bool CurrentOnItsWindow() const;
 
 private:
     GLContext() = default;

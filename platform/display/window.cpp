@@ -203,6 +203,18 @@ bool DisplayAvailable() {
     return videoOk;
 }
 
+std::string DisplayName() {
+    if (!DisplayAvailable()) return {};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "?";
+    // The X driver opens the display the environment names.
+    if (name == "x11") {
+        const char* display = std::getenv("DISPLAY");
+        name += std::string(" ") + (display ? display : "?");
+    }
+    return name;
+}
+
 Point PrimaryScreenSize() {
     SDL_DisplayMode mode;
     if (DisplayAvailable() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
@@ -323,6 +335,9 @@ bool Window::Recreate(uint32_t extraSdlFlags) {
     if (sdl_) SDL_DestroyWindow(sdl_);
     sdl_ = nullptr;
     sdlId_ = 0;
+    exposures_ = 0;
+    hidings_ = 0;
+    presses_ = 0;
     Uint32 flags = (visible_ ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | extraSdlFlags;
     if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!options_.border) flags |= SDL_WINDOW_BORDERLESS;
@@ -360,6 +375,12 @@ void Window::PumpSystemEvents() {
             m.message = WM_CLOSE;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.windowID == sdlId_) {
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) ++exposures_;
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    ++hidings_;
+            }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 m.message = WM_CLOSE;
             else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
@@ -401,6 +422,7 @@ void Window::PumpSystemEvents() {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down && e.button.windowID == sdlId_) ++presses_;
             lastMouse_ = {e.button.x, e.button.y};
             uint32_t kind =
                 e.button.button == SDL_BUTTON_LEFT     ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
@@ -579,6 +601,19 @@ void Window::SetGlobalCursorPos(int32_t x, int32_t y) {
 
 int32_t Window::MonitorIndex() const {
     return sdl_ ? std::max(SDL_GetWindowDisplayIndex(sdl_), 0) : 0;
+}
+
+WindowReport Window::Report() const {
+    WindowReport r;
+    if (!sdl_) return r;
+    const Uint32 flags = SDL_GetWindowFlags(sdl_);
+    r.shown = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+    SDL_GetWindowPosition(sdl_, &r.at.x, &r.at.y);
+    SDL_GetWindowSize(sdl_, &r.size.x, &r.size.y);
+    r.exposures = exposures_;
+    r.hidings = hidings_;
+    r.presses = presses_;
+    return r;
 }
 
 } // namespace kelm::platform

@@ -88,6 +88,16 @@ struct WindowOptions {
 
 class GLContext;
 
+// What the system did with a window, for a log that has to tell why its picture never showed.
+struct WindowReport {
+    bool shown = false;     // mapped: neither hidden nor minimised
+    Point at;               // its outer position on the desktop
+    Point size;             // its client size as the system has it
+    uint32_t exposures = 0; // times the system asked for its picture again
+    uint32_t hidings = 0;   // times it was hidden or minimised
+    uint32_t presses = 0;   // mouse button presses it received
+};
+
 class Window {
 public:
     // Opens the window; without a display (and allowHeadless) a headless one. Returns null only
@@ -143,6 +153,8 @@ public:
     void SetGlobalCursorPos(int32_t x, int32_t y);
     // The monitor (an index into Monitors()) that holds most of the window.
     int32_t MonitorIndex() const;
+    // Where the system window stands and what it went through; all zero for a headless one.
+    WindowReport Report() const;
 
 private:
     friend class GLContext;
@@ -165,6 +177,9 @@ private:
     uint32_t heldButtons_ = 0; // the SDL button mask after the last mouse event
     uint16_t heldMods_ = 0;    // the SDL modifier state after the last key event
     bool visible_ = true;
+    uint32_t exposures_ = 0;
+    uint32_t hidings_ = 0;
+    uint32_t presses_ = 0;
 };
 
 // Sets the caption of a window known only by its system handle (nothing for null).
@@ -172,6 +187,8 @@ void SetNativeWindowTitle(void* nativeHandle, const std::string& title);
 
 // Whether a display can be opened (initialises SDL video on first use).
 bool DisplayAvailable();
+// The video driver and the display it talks to ("x11 :99"); empty without a display.
+std::string DisplayName();
 // The sizes of the primary display's modes (repeats possible); the screen size without a display.
 std::vector<Point> DisplayModes();
 struct MonitorRect {

@@ -267,6 +267,33 @@ TEST_F(OglTest, FrameBuffersRestoreTheirMatricesAndClearWithTheirColour) {
     glDisable(GL_DEPTH_TEST);
 }
 
+TEST_F(OglTest, FramesEndedInAFrameBufferAreKeptAndTheOthersPresented) {
+    // What a logging run tells of a picture that never reaches the screen: a frame ended while a
+    // script's frame buffer is bound is not shown, every other one is.
+    TOGL_FrameBuffer fbo(16, 16, false, false, 0);
+    ASSERT_FALSE(fbo.HasFailed());
+    const uint64_t presented = OGL->FramesPresented(), kept = OGL->FramesKeptInFrameBuffer();
+    struct Case {
+        bool inFrameBuffer;
+        uint64_t presented, kept;
+    };
+    const Case cases[] = {{false, 1, 0}, {true, 1, 1}, {true, 1, 2}, {false, 2, 2}};
+    for (const Case& c : cases) {
+        if (c.inFrameBuffer) fbo.BeginFBO();
+        OGL->BeginFrame(GL_COLOR_BUFFER_BIT, false);
+        OGL->EndFrame();
+        if (c.inFrameBuffer) fbo.EndFBO();
+        EXPECT_EQ(OGL->FramesPresented() - presented, c.presented) << c.inFrameBuffer;
+        EXPECT_EQ(OGL->FramesKeptInFrameBuffer() - kept, c.kept) << c.inFrameBuffer;
+    }
+    // The window the frames went to, in its size, with the context drawing into it.
+    const std::string report = OGL->PresentationReport();
+    EXPECT_NE(report.find(std::to_string(kWidth) + "x" + std::to_string(kHeight)),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("the context current on it"), std::string::npos) << report;
+}
+
 TEST_F(OglTest, FrameBuffersLeftByScriptsAreFreedByTheGarbageList) {
     const size_t before = Garbage.Count();
     auto* kept = new TOGL_FrameBuffer(16, 16, false, false, 0);

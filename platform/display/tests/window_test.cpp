@@ -216,6 +216,54 @@ TEST(Window, MessagesKeepTheKeyStateOfTheirMoment) {
     EXPECT_EQ(ModifierKeys(), 0u) << "the last message read was made with no modifier held";
 }
 
+TEST(Window, TheReportCountsWhatTheSystemDidWithThisWindowAlone) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display driver";
+    auto w = Window::Create({"Kelmfront", 320, 240});
+    ASSERT_TRUE(w);
+    if (w->Headless()) GTEST_SKIP() << "headless window";
+    const uint32_t own = SDL_GetWindowID(static_cast<SDL_Window*>(w->NativeHandle()));
+    const WindowReport before = w->Report();
+    EXPECT_TRUE(before.shown);
+    EXPECT_EQ(before.size.x, 320);
+    EXPECT_EQ(before.size.y, 240);
+    // Each event of this window counts once, one of another window (or of none) not at all.
+    struct Case {
+        uint32_t window;
+        uint8_t event; // a window event, or 0 for a left button press
+        uint32_t exposures, hidings, presses;
+    };
+    const Case cases[] = {
+        {own, SDL_WINDOWEVENT_EXPOSED, 1, 0, 0},
+        {own + 1, SDL_WINDOWEVENT_EXPOSED, 1, 0, 0},
+        {own, SDL_WINDOWEVENT_HIDDEN, 1, 1, 0},
+        {own, SDL_WINDOWEVENT_MINIMIZED, 1, 2, 0},
+        {0, SDL_WINDOWEVENT_HIDDEN, 1, 2, 0},
+        {own, 0, 1, 2, 1},
+        {own + 1, 0, 1, 2, 1},
+        {own, SDL_WINDOWEVENT_EXPOSED, 2, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        if (c.event) {
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = c.window;
+            e.window.event = c.event;
+        } else {
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.windowID = c.window;
+            e.button.button = SDL_BUTTON_LEFT;
+        }
+        SDL_PushEvent(&e);
+        Message m;
+        while (w->Peek(m)) {
+        }
+        const WindowReport r = w->Report();
+        EXPECT_EQ(r.exposures - before.exposures, c.exposures) << c.window << " " << int(c.event);
+        EXPECT_EQ(r.hidings - before.hidings, c.hidings) << c.window << " " << int(c.event);
+        EXPECT_EQ(r.presses - before.presses, c.presses) << c.window << " " << int(c.event);
+    }
+}
+
 TEST(Window, MouseKeyFlagsFollowTheButtonsAndModifiers) {
     EXPECT_EQ(MouseKeyFlags(SDL_BUTTON_LMASK, KMOD_NONE), MK_LBUTTON);
     EXPECT_EQ(MouseKeyFlags(SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, KMOD_RSHIFT | KMOD_LCTRL),

@@ -25,7 +25,7 @@ INNER
 chmod +x "$work/run.sh"
 # The number of colours in the window's bottom strip (x 80 to 720, y 510 to 540 of the screen).
 strip() {
-    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" "$1" "$work" "$here" >/dev/null 2>&1 ||
+    xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" "$1" "$work" "$here" >/dev/null 2>&1 ||
         { echo "$1 showed no frame, or did not end normally"; exit 1; }
     python3 "$here/xwd_region.py" "$work/shot.xwd" 80 510 640 30 colours
 }

@@ -117,7 +117,7 @@ wait \$pid
 exit 0
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh" || { echo "campaign: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/run.sh" || { echo "campaign: the run failed"; exit 1; }
 
 dx() { cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r'; }
 # The second mission started with the two people the player kept of the three offered.

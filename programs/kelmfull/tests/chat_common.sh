@@ -68,5 +68,5 @@ BACK
 # Runs the run script $work/drive.sh in an X server of its own; its exit code is the test's.
 chat_run_drive() {
     chmod +x "$work/drive.sh"
-    xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh"
+    xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh"
 }

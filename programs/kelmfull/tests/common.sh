@@ -3,7 +3,10 @@
 # copy of the game folder removed when the test ends, in which the game keeps its settings and
 # data. Leaks inside system libraries (the OpenGL driver, D-Bus) are not ours: the sanitizers get
 # the suppressions, quoted, since they split their options at blanks. No sound card, no dialogs.
-# The video driver is each test's own choice.
+# The video driver is each test's own choice. Every X server of these tests runs with -noreset:
+# one that resets whenever its last client leaves (a look at the screen before the game connects,
+# the game as it ends) signals xvfb-run again, and a signal that lands in xvfb-run's clean-up makes
+# it fail the run ("problem while cleaning up temporary directory").
 set -u
 program=$1
 game=$2
@@ -41,7 +44,7 @@ for try in \$(seq 1 120); do
 done
 # What the screen showed tells where the game's window or its menu went astray.
 if [ -z "\$menu" ]; then
-    seen=\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe $((cx - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen")
+    seen=\$("$here/menu_missing.sh" "$work/menu.xwd" $((cx - 110 + 12)) $((oy + 200 + 6)))
     kill -TERM \$pid; wait \$pid; echo "the menu did not show (\$seen)"; exit 1
 fi
 xdotool mousemove $cx $((oy + 200 + 22)) click 1
@@ -124,7 +127,7 @@ FUNCTIONS
 # Runs the run script $work/run.sh in an X server of its own with an 800 x 600 screen.
 run_driven() {
     chmod +x "$work/run.sh"
-    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
+    xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh"
 }
 # After a driven run: sets $log and $dxlog to the game's engine and DX logs; fails when the game
 # wrote neither.

@@ -77,7 +77,7 @@ kill -TERM \$pid
 wait \$pid
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh" || { echo "dialogue view: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/run.sh" || { echo "dialogue view: the run failed"; exit 1; }
 [ -e "$work/during.xwd" ] || { echo "no dialogue line showed"; exit 1; }
 judge() { python3 "$work/judge.py" "$here" "$@"; }
 text=$(judge "$work/during.xwd" $label light)

@@ -11,7 +11,7 @@ pixel() { xwd -root -silent > "$work/p.xwd" 2>/dev/null && python3 "$tests/xwd_p
 menu_shown() { [ "$(pixel $(($1 - 110 + 12)) $(($2 + 200 + 6)))" = "60 70 110" ]; }
 # What the last look at the screen saw around screen x $1, y $2, for a failure's message.
 screen_seen() {
-    python3 "$tests/xwd_pixel.py" "$work/p.xwd" describe "$1" "$2" 2>&1 || echo "no picture of the screen"
+    "$tests/menu_missing.sh" "$work/p.xwd" "$1" "$2"
 }
 # Whether the script form $1 opened at least $2 times; whether it closed with $2 at least $3 times.
 opened() { [ "$(dx | grep -c "opens: $1")" -ge "$2" ]; }

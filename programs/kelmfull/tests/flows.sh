@@ -114,7 +114,7 @@ wait \$pid
 exit 0
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh" || { echo "flows: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/run.sh" || { echo "flows: the run failed"; exit 1; }
 saves=$(find "$work" -path "*GameSaves*" -name "Save 1.qvp" | wc -l)
 [ "$saves" -eq 1 ] || { echo "the saved game was not written"; exit 1; }
 echo "screenshots in $shots"

@@ -18,7 +18,8 @@ cat > "$work/run.sh" <<INNER
 pid=\$!
 $(idle_measure_functions)
 log="$work/debug/LOG_*_DX.txt"
-wait_for_menu 542 206 "$work/menu.xwd" "$here" || { stop_game; echo "no menu"; exit 1; }
+wait_for_menu 542 206 "$work/menu.xwd" "$here" ||
+    { seen=\$("$here/menu_missing.sh" "$work/menu.xwd" 542 206); stop_game; echo "no menu (\$seen)"; exit 1; }
 # Play (menu.lua's layout, the window filling the screen), the pointer then moved off the button.
 xdotool mousemove 640 222 click 1
 xdotool mousemove 640 300
@@ -47,4 +48,4 @@ if [ -n "${KELM_GAME_SANITIZED:-}" ]; then echo "sanitized build: the figure is 
 [ "\$percent" -lt $limit ]
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/run.sh"
+xvfb-run -a -s "-noreset -screen 0 1280x800x24" "$work/run.sh"

@@ -38,7 +38,7 @@ wait \$pid
 INNER
 } > "$work/run.sh"
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh" || { echo "game view: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/run.sh" || { echo "game view: the run failed"; exit 1; }
 
 colours=$(python3 "$here/xwd_region.py" "$work/first.xwd" $region colours)
 echo "colours in the view: $colours"

@@ -15,7 +15,8 @@ cat > "$work/run.sh" <<INNER
 "$program" SKIP LOG WINDOW CUSTOMRES 1280 800 > "$work/stdout.txt" &
 pid=\$!
 $(idle_measure_functions)
-wait_for_menu 542 206 "$work/menu.xwd" "$here" || { stop_game; echo "no menu"; exit 1; }
+wait_for_menu 542 206 "$work/menu.xwd" "$here" ||
+    { seen=\$("$here/menu_missing.sh" "$work/menu.xwd" 542 206); stop_game; echo "no menu (\$seen)"; exit 1; }
 # The menu's scene moves until its crate rests on the floor; the menu's own start (its intro
 # film, skipped here) settles in a few frames.
 wait_for_log "Menu scene: the crate rests" "$work/stdout.txt" 1200 || { stop_game; cat "$work/stdout.txt"; echo "the menu's scene never came to rest"; exit 1; }
@@ -29,4 +30,4 @@ if [ -n "${KELM_GAME_SANITIZED:-}" ]; then echo "sanitized build: the figure is 
 [ "\$percent" -lt $limit ]
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/run.sh"
+xvfb-run -a -s "-noreset -screen 0 1280x800x24" "$work/run.sh"

@@ -51,7 +51,7 @@ wait \$pid
 INNER
 } > "$work/run.sh"
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "info panel: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || { echo "info panel: the run failed"; exit 1; }
 
 count() { # FILE X Y W H MODE(bg|text|colours|bar): per cent of background pixels, the number of
            # light ones, the number of different colours, or the number of health-bar green ones

@@ -35,12 +35,13 @@ for try in \$(seq 1 40); do
     xwd -root -silent > "$work/shot.xwd" || continue
     [ "\$(python3 "$here/xwd_pixel.py" "$work/shot.xwd" $button_edge)" = "60 70 110" ] && { menu=yes; break; }
 done
+[ -n "\$menu" ] || seen=\$("$here/menu_missing.sh" "$work/shot.xwd" $button_edge)
 kill -TERM \$pid
 wait \$pid
-[ -n "\$menu" ] || { echo "no menu after the intro (\$(python3 "$here/xwd_pixel.py" "$work/shot.xwd" describe $button_edge 2>&1 || echo "no picture of the screen"))"; exit 1; }
+[ -n "\$menu" ] || { echo "no menu after the intro (\$seen)"; exit 1; }
 [ "\$(log | grep -c 'Video <videos\\\\intro.ogv> opened')" -eq 1 ] || { echo "the intro played more than once"; exit 1; }
 log | grep 'Video <'
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "intro: failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || { echo "intro: failed"; exit 1; }
 echo "intro: ok"

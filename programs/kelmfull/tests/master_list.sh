@@ -80,7 +80,7 @@ chmod +x "$work/drive.sh"
 
 vars="cx=$cx oy=$oy port=$port menu_multi='$menu_multi' host_button='$host_button' first_game='$first_game' join_code='$join_code'"
 for role in host guest; do
-    xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" $role "$work" "$program" "$here" \
+    xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" $role "$work" "$program" "$here" \
         "$peer_dir/ca.pem" "$system_ca" "$vars" >"$work/$role.out" 2>&1 &
     eval "${role}_pid=\$!"
 done

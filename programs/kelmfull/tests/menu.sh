@@ -32,8 +32,9 @@ for try in \$(seq 1 40); do
     break
 done
 if [ -z "\$found" ]; then
+    seen=\$("$here/menu_missing.sh" "$work/shot.xwd" $button_edge)
     kill -TERM \$pid; wait \$pid
-    echo "no menu on the screen (\$(python3 "$here/xwd_pixel.py" "$work/shot.xwd" describe $button_edge 2>&1 || echo "no picture of the screen"))"; exit 1
+    echo "no menu on the screen (\$seen)"; exit 1
 fi
 if [ "\$1" = quit ]; then
     xdotool mousemove $quit click 1
@@ -59,7 +60,7 @@ INNER
 chmod +x "$work/run.sh"
 for button in quit play skirmish; do
     rm -rf "$work/debug"
-    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" $button
+    xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" $button
     code=$?
     [ "$code" -eq 0 ] || { echo "menu: $button failed"; exit 1; }
 done

@@ -36,7 +36,7 @@ wait \$pid || exit 1
 [ -n "\$seen" ] || { echo "the scene does not show the golden picture"; exit 1; }
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || exit 1
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || exit 1
 line=$(grep -m1 "Menu scene: the crate rests" "$work/stdout.txt")
 echo "$line"
 # The crate is a unit cube: its centre rests half a unit above the floor, within the contact's

@@ -28,7 +28,7 @@ for try in \$(seq 1 240); do
     xwd -root -silent > "$work/menu.xwd" || continue
     [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && { menu=yes; break; }
 done
-[ -n "\$menu" ] || fail "the menu did not show (\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe $((ox + 320 - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen"))"
+[ -n "\$menu" ] || fail "the menu did not show (\$("$here/menu_missing.sh" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6))))"
 xdotool mousemove $play click 1
 xdotool mousemove $((ox + 400)) $((oy + 300))
 # The game's log names the minimap's place in the window once it is drawn.
@@ -64,7 +64,7 @@ kill -TERM \$pid
 wait \$pid
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "minimap: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || { echo "minimap: the run failed"; exit 1; }
 
 read -r w h x y < "$work/place.txt"
 echo "the minimap: $w x $h at $x,$y"

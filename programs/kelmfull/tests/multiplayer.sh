@@ -108,10 +108,10 @@ PY
 fi
 
 vars="cx=$cx oy=$oy ticks=$ticks dedicated_port=${dedicated:+$server_port} menu_multi='$menu_multi' host_button='$host_button' code_edit='$code_edit' join_code='$join_code' team_west='$team_west' team_east='$team_east' ready='$ready' start='$start' leave_game='$leave_game'"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
     >"$work/host.out" 2>&1 &
 host=$!
-xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
     >"$work/guest.out" 2>&1 &
 guest=$!
 wait $guest; guest_rc=$?

@@ -19,8 +19,8 @@ start_and_play() {
         [ "$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && { menu=yes; break; }
     done
     # What the screen showed tells where the game's window or its menu went astray.
-    [ -n "$menu" ] || give_up "the menu did not show ($(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe \
-        $((ox + 320 - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen"))"
+    [ -n "$menu" ] || give_up "the menu did not show ($("$here/menu_missing.sh" "$work/menu.xwd" \
+        $((ox + 320 - 110 + 12)) $((oy + 200 + 6))))"
     xdotool mousemove $((ox + 320)) $((oy + 200 + 22)) click 1
     xdotool mousemove $((ox + 320)) $((oy + 300))
     for try in $(seq 1 1200); do
@@ -44,7 +44,7 @@ wait \$pid
 exit 0
 INNER
     chmod +x "$work/run.sh"
-    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
+    xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh"
 }
 # Plays (play_and_watch) until the game's DX log holds a line with TEXT, the game ends or five
 # minutes pass; then sets $dxlog to the log's text.

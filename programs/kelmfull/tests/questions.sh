@@ -27,6 +27,6 @@ wait \$pid
 INNER
 } > "$work/run.sh"
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "questions: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || { echo "questions: the run failed"; exit 1; }
 grep -h -m1 "opens: FROMQV_SHOW_GAMEDIALOG" "$work"/debug/LOG_*_DX.txt
 echo "questions: ok"

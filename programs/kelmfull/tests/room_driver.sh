@@ -22,8 +22,7 @@ menu_shown() {
 }
 # What the last look at the screen saw, for a failure's message.
 screen_seen() {
-    python3 "$here/xwd_pixel.py" "$home/menu.xwd" describe $((cx + 130 + 12)) $((oy + 200 + 6)) 2>&1 ||
-        echo "no picture of the screen"
+    "$here/menu_missing.sh" "$home/menu.xwd" $((cx + 130 + 12)) $((oy + 200 + 6))
 }
 # How many players' faces the room's gallery took (each slot counted once).
 room_faces() { log | sed -n 's/.*Multiplayer: room face of player \([0-9]*\).*/\1/p' | sort -u | wc -l; }

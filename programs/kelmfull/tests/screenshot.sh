@@ -22,7 +22,7 @@ wait "$pid" || exit 1
 [ "$seen" = "58 58 73" ]
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" "$program" "$work" "$here"
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" "$program" "$work" "$here"
 code=$?
 [ "$code" -eq 0 ] || { echo "no frame in the clear colour, or the game did not end normally"; exit 1; }
 echo "screenshot: ok"

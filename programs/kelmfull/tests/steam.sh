@@ -40,7 +40,7 @@ for try in \$(seq 1 40); do
     [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + cx - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && { menu=yes; break; }
     sleep 0.5
 done
-[ -n "\$menu" ] || fail "the menu did not show (\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe $((ox + cx - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen"))"
+[ -n "\$menu" ] || fail "the menu did not show (\$("$here/menu_missing.sh" "$work/menu.xwd" $((ox + cx - 110 + 12)) $((oy + 200 + 6))))"
 xdotool mousemove $((ox + cx)) $((oy + 200 + 22)) click 1
 wait_for "^SetRichPresence status=In Game: demo (Skirmish)$" 240 || fail "no game status"
 kill -TERM \$pid
@@ -48,4 +48,4 @@ wait \$pid
 grep -q "^Shutdown$" "$work/steam.txt" || { echo "Steam was not shut down"; exit 1; }
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh"

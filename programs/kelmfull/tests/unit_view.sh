@@ -28,7 +28,7 @@ for try in \$(seq 1 240); do
     xwd -root -silent > "$work/menu.xwd" || continue
     [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && { menu=yes; break; }
 done
-[ -n "\$menu" ] || { seen=\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" describe $((ox + 320 - 110 + 12)) $((oy + 200 + 6)) 2>&1 || echo "no picture of the screen"); kill -TERM \$pid; wait \$pid; echo "the menu did not show (\$seen)"; exit 1; }
+[ -n "\$menu" ] || { seen=\$("$here/menu_missing.sh" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6))); kill -TERM \$pid; wait \$pid; echo "the menu did not show (\$seen)"; exit 1; }
 # The mouse rests in the view, away from its scrolling edges and the interface's elements.
 xdotool mousemove $play click 1
 xdotool mousemove $((ox + 320)) $((oy + 300))
@@ -89,7 +89,7 @@ wait \$pid
 exit 0
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "unit view: the run failed"; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" || { echo "unit view: the run failed"; exit 1; }
 
 python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy standing || {
     echo "the units are not drawn where they stand"; exit 1; }

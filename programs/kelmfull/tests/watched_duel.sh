@@ -112,10 +112,10 @@ INNER
 chmod +x "$work/drive.sh"
 
 vars="cx=$cx oy=$oy before_time=$before_time after_time=$after_time end_time=$end_time host_name=$host_name guest_name=$guest_name menu_multi='$menu_multi' host_button='$host_button' name_edit='$name_edit' code_edit='$code_edit' join_code='$join_code' next_map='$next_map' team_west='$team_west' team_east='$team_east' ready='$ready' start='$start'"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
     >"$work/host.out" 2>&1 &
 host=$!
-xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
+xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
     >"$work/guest.out" 2>&1 &
 guest=$!
 wait $guest; guest_rc=$?

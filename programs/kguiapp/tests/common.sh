@@ -23,5 +23,6 @@ work="$work"
 launch_skip
 INNER
     chmod +x "$work/run.sh"
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh"
+    # No reset when the last client leaves: the signal a reset sends xvfb-run can fail its clean-up.
+    xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/run.sh"
 }

@@ -43,4 +43,4 @@ wait \$pid
 exit 0
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh"
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/run.sh"

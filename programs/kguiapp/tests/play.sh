@@ -62,4 +62,4 @@ grep -q '^Log=1' "\$work/eset.ini" || give_up "eset.ini lost a key the launcher 
 exit 0
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh"
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/run.sh"
