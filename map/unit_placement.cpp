@@ -310,6 +310,10 @@ void place_unit(TQVUnit* u, bool update_sight) {
 void remove_unit(TQVUnit* u, bool update_sight) {
     if (!u || u->FActivity == act_unplaced) return;
     if (!map || invalid_hex(u->xs, u->ys)) return;
+    // The lines erasing writes are asked for together rather than met one by one; most units
+    // taken off are put back on the same hexes after a way search, and what placing reads
+    // besides comes in meanwhile.
+    prefetch_placing(*u, u->xs, u->ys, u->smer);
     --u->Testovaci;
     erase_unit(u);
     if (update_sight && rozhledni_se_hook) rozhledni_se_hook(*u, false);
