@@ -64,9 +64,9 @@ void spocti_narocnosti(int32_t xh, int32_t yh);
 void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r);
 // The same after only the grass within r changed: the vehicle indices read of a people index
 // only whether it is neschudne, which grass never makes it (it gives at most 15 + 16 * 3), so
-// they are made again only where a people index renewed here turns out to have changed that.
-// Every other writer of what the vehicle indices read (terrain, slopes, blocking, obstacles)
-// makes them again itself.
+// those within r + 1 are made again only when a people index renewed here turns out to have
+// changed that. Every writer of what else they read (terrain, slopes, blocking, obstacles) makes
+// them again itself.
 void spocti_narocnosti_po_slapnuti(int32_t x, int32_t y, int32_t r);
 // Asks for the nodes and hexes spocti_narocnosti_po_slapnuti(x, y, r) reads where nothing but
 // grass changed, for a small radius; asking reads nothing the simulation sees.
