@@ -393,8 +393,9 @@ TEST_F(TerrainFixture, RecomputeAfterTramplingAgreesWithTheWholeMap) {
         tread(c.x, c.y, c.r);
         spocti_narocnosti_po_slapnuti(c.x, c.y, c.r);
         const std::vector<int32_t> after = indices();
-        if (c.stale_impassable)
+        if (c.stale_impassable) {
             EXPECT_EQ(at(c.x, c.y).terenprolidi, neschudne) << c.x << "," << c.y << " r " << c.r;
+        }
         nastav_narocnosti();
         EXPECT_EQ(after, indices()) << c.x << "," << c.y << " radius " << c.r
                                     << (c.stale_impassable ? " turning impassable" : "");
