@@ -48,8 +48,9 @@ template <typename F> void three_nodes(int32_t hx, int32_t hy, F f) {
         f(nx, ny);
     }
 }
+// Trampling changes only grass.
 void recompute_circle(int32_t x, int32_t y, int32_t r) {
-    spocti_narocnosti_v_kruhu(x, y, r);
+    spocti_narocnosti_po_slapnuti(x, y, r);
 }
 // Takes okolik eighths off a node's amount, down to none (sniz_travu's change).
 void lower(tnode& n, int32_t okolik) {
@@ -319,7 +320,7 @@ void slapni_na_travu(TQVUnit& unit, int32_t x, int32_t y, int32_t s) {
 }
 
 void prefetch_trampling(const TQVUnit& unit, int32_t x, int32_t y) {
-    if (unit.FTyp == jednclovek || unit.FTyp == jednbedny) prefetch_narocnosti_v_kruhu(x, y, 1);
+    if (unit.FTyp == jednclovek || unit.FTyp == jednbedny) prefetch_narocnosti_po_slapnuti(x, y, 1);
 }
 
 void trample_under(TQVUnit& unit) {

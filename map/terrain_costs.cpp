@@ -495,8 +495,8 @@ tnode_runs make_node_runs(int32_t r) {
 
 } // namespace
 
-void prefetch_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
-    if (!map || invalid_hex(x, y) || r < 0 || r + 2 > kDiscRadii) return;
+void prefetch_narocnosti_po_slapnuti(int32_t x, int32_t y, int32_t r) {
+    if (!map || invalid_hex(x, y) || r < 0 || r > kDiscRadii) return;
     static const std::array<tnode_runs, kDiscRadii + 1> node_runs = [] {
         std::array<tnode_runs, kDiscRadii + 1> all;
         for (int32_t i = 0; i <= kDiscRadii; ++i)
@@ -518,27 +518,47 @@ void prefetch_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
             __builtin_prefetch(at, 1);
         __builtin_prefetch(to, 1);
     }
-    // The vehicle indices within r + 1 read the first line of every hex within r + 2.
-    const int32_t reach = r + 2;
-    for (int32_t dy = -reach; dy <= reach; ++dy) {
+    // The people indices live in the first line of each hex within r.
+    for (int32_t dy = -r; dy <= r; ++dy) {
         const int32_t yy = y + dy;
         if (yy < m.hminy || yy > m.hmaxy || yy >= maxhexrows) continue;
         const auto row = static_cast<size_t>(yy);
-        const int32_t from = std::max({x - reach, x + dy - reach, int32_t{m.hminx[row]}});
-        const int32_t to = std::min({x + reach, x + dy + reach, int32_t{m.hmaxx[row]}});
+        const int32_t from = std::max({x - r, x + dy - r, int32_t{m.hminx[row]}});
+        const int32_t to = std::min({x + r, x + dy + r, int32_t{m.hmaxx[row]}});
         for (int32_t xx = from; xx <= to; ++xx)
             __builtin_prefetch(&hexes[yy][xx], 1);
     }
 }
 
-void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
-    for_disc(x, y, r, [](int32_t xx, int32_t yy) { spocti_teren_pro_lidi(xx, yy); });
+namespace {
+
+// The vehicle indices of every map hex within r + 1 of (x, y), after the people indices within r.
+void vehicle_terrain_around_disc(int32_t x, int32_t y, int32_t r) {
     // The vehicle indices read the people indices just made, and nothing reads what they write.
     if (r >= 0 && r + 1 <= kDiscRadii)
         vehicle_terrain_in_disc(x, y, r + 1);
     else
         for_disc(x, y, r + 1,
                  [](int32_t xx, int32_t yy) { spocti_teren_pro_auta_vsech_smeru(xx, yy); });
+}
+
+} // namespace
+
+void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
+    for_disc(x, y, r, [](int32_t xx, int32_t yy) { spocti_teren_pro_lidi(xx, yy); });
+    vehicle_terrain_around_disc(x, y, r);
+}
+
+void spocti_narocnosti_po_slapnuti(int32_t x, int32_t y, int32_t r) {
+    bool impassable_changed = false;
+    for_disc(x, y, r, [&](int32_t xx, int32_t yy) {
+        if (invalid_hex(xx, yy)) return;
+        const uint8_t& people = hexes[yy][xx].terenprolidi;
+        const bool was = people == neschudne;
+        spocti_teren_pro_lidi(xx, yy);
+        impassable_changed |= was != (people == neschudne);
+    });
+    if (impassable_changed) vehicle_terrain_around_disc(x, y, r);
 }
 
 void nastav_vsechno() {

@@ -59,10 +59,18 @@ void nastav_blokovani_hexu(int32_t hx, int32_t hy);
 void nastav_narocnosti();
 void nastav_narocnosti_lokalne(int32_t hx, int32_t hy, int32_t radius);
 void spocti_narocnosti(int32_t xh, int32_t yh);
+// The people indices of every map hex within distance r of (x, y), and the vehicle indices of
+// every map hex within r + 1.
 void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r);
-// Asks for the nodes and hexes spocti_narocnosti_v_kruhu(x, y, r) reads, for a small radius;
-// asking reads nothing the simulation sees.
-void prefetch_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r);
+// The same after only the grass within r changed: the vehicle indices read of a people index
+// only whether it is neschudne, which grass never makes it (it gives at most 15 + 16 * 3), so
+// those within r + 1 are made again only when a people index renewed here turns out to have
+// changed that. Every writer of what else they read (terrain, slopes, blocking, obstacles) makes
+// them again itself.
+void spocti_narocnosti_po_slapnuti(int32_t x, int32_t y, int32_t r);
+// Asks for the nodes and hexes spocti_narocnosti_po_slapnuti(x, y, r) reads where nothing but
+// grass changed, for a small radius; asking reads nothing the simulation sees.
+void prefetch_narocnosti_po_slapnuti(int32_t x, int32_t y, int32_t r);
 void spocti_teren_pro_lidi(int32_t xh, int32_t yh);
 void spocti_teren_pro_auta(int32_t xh, int32_t yh, int32_t smer);
 

@@ -13,6 +13,7 @@
 #include "rules/unit_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace kelm {
@@ -52,6 +53,7 @@ struct tring {
 struct tfootprint {
     std::vector<tfoot> hexes; // without the own hex
     std::vector<tring> ring;
+    int32_t reach = 0; // the largest offset of its hexes and ring, along either axis
 };
 // A footprint with its offsets turned for each of the six facings, in the same order: a unit's
 // step writes and erases it without turning every offset again.
@@ -134,6 +136,13 @@ tturned_footprint make_turned_footprint(int32_t size) {
             turn(p.x, p.y);
         for (tring& r : turned.ring)
             turn(r.x, r.y);
+        const auto widen = [&turned](int8_t x, int8_t y) {
+            turned.reach = std::max({turned.reach, std::abs(int32_t{x}), std::abs(int32_t{y})});
+        };
+        for (const tfoot& p : turned.hexes)
+            widen(p.x, p.y);
+        for (const tring& r : turned.ring)
+            widen(r.x, r.y);
     }
     return t;
 }
@@ -151,6 +160,18 @@ const tfootprint& footprint(int32_t size, uint8_t facing) {
 bool writable(int32_t x, int32_t y, bool tested) {
     if (tested) return !invalid_hex(x, y);
     return x >= 0 && x < maxhexcols && y >= 0 && y < maxhexrows && hexes && hexes[y];
+}
+
+// Whether every hex within `reach` rows and columns of (x, y) lies in an allocated row (the map
+// allocates its rows hminy..hmaxy whole): a footprint's untested hexes there need no test each.
+bool rows_allocated_around(int32_t x, int32_t y, int32_t reach) {
+    return map && hexes && y - reach >= map->hminy && y + reach <= map->hmaxy && x - reach >= 0 &&
+           x + reach < maxhexcols;
+}
+
+// writable() for a hex of a footprint around which rows_allocated_around gave `allocated`.
+bool writable(int32_t x, int32_t y, bool tested, bool allocated) {
+    return tested ? !invalid_hex(x, y) : allocated || writable(x, y, false);
 }
 
 bool sees(int32_t x, int32_t y, int32_t g, const TQVUnit& u) {
@@ -229,13 +250,14 @@ void write_unit(TQVUnit* u) {
         });
     } else {
         const tfootprint& f = footprint(u->velikost, u->smer);
+        const bool allocated = rows_allocated_around(u->xs, u->ys, f.reach);
         for (const tfoot& p : f.hexes) {
             const int32_t x = p.x, y = p.y;
-            if (writable(u->xs + x, u->ys + y, p.tested)) cover(u->xs + x, u->ys + y);
+            if (writable(u->xs + x, u->ys + y, p.tested, allocated)) cover(u->xs + x, u->ys + y);
         }
         for (const tring& r : f.ring) {
             const int32_t x = r.x, y = r.y;
-            if (writable(u->xs + x, u->ys + y, r.tested))
+            if (writable(u->xs + x, u->ys + y, r.tested, allocated))
                 hexes[u->ys + y][u->xs + x].okolni |=
                     static_cast<uint8_t>(1 << ((r.bit + u->smer) % 6));
         }
@@ -265,13 +287,15 @@ void erase_unit(TQVUnit* u) {
         return;
     }
     const tfootprint& f = footprint(u->velikost, u->smer);
+    const bool allocated = rows_allocated_around(u->xs, u->ys, f.reach);
     for (const tfoot& p : f.hexes) {
         const int32_t x = p.x, y = p.y;
-        if (writable(u->xs + x, u->ys + y, p.tested)) set_hex_unit(u->xs + x, u->ys + y, nullptr);
+        if (writable(u->xs + x, u->ys + y, p.tested, allocated))
+            set_hex_unit(u->xs + x, u->ys + y, nullptr);
     }
     for (const tring& r : f.ring) {
         const int32_t x = r.x, y = r.y;
-        if (writable(u->xs + x, u->ys + y, r.tested))
+        if (writable(u->xs + x, u->ys + y, r.tested, allocated))
             hexes[u->ys + y][u->xs + x].okolni &= maskops[(r.bit + u->smer + 3) % 6];
     }
 }
@@ -286,11 +310,13 @@ void prefetch_placing(const TQVUnit& u, int32_t x, int32_t y, uint8_t smer) {
         __builtin_prefetch(&map->jakvidet_cells[g][own]);
     if (u.velikost == velikostcustom) return;
     const tfootprint& f = footprint(u.velikost, smer);
+    const bool allocated = rows_allocated_around(x, y, f.reach);
     __builtin_prefetch(&hexes[y][x], 1);
     for (const tfoot& p : f.hexes)
-        if (writable(x + p.x, y + p.y, p.tested)) __builtin_prefetch(&hexes[y + p.y][x + p.x], 1);
+        if (writable(x + p.x, y + p.y, p.tested, allocated))
+            __builtin_prefetch(&hexes[y + p.y][x + p.x], 1);
     for (const tring& r : f.ring)
-        if (writable(x + r.x, y + r.y, r.tested))
+        if (writable(x + r.x, y + r.y, r.tested, allocated))
             __builtin_prefetch(&hexes[y + r.y][x + r.x].okolni, 1);
 }
 
@@ -310,6 +336,10 @@ void place_unit(TQVUnit* u, bool update_sight) {
 void remove_unit(TQVUnit* u, bool update_sight) {
     if (!u || u->FActivity == act_unplaced) return;
     if (!map || invalid_hex(u->xs, u->ys)) return;
+    // The lines erasing writes are asked for together rather than met one by one; most units
+    // taken off are put back on the same hexes after a way search, and what placing reads
+    // besides comes in meanwhile.
+    prefetch_placing(*u, u->xs, u->ys, u->smer);
     --u->Testovaci;
     erase_unit(u);
     if (update_sight && rozhledni_se_hook) rozhledni_se_hook(*u, false);

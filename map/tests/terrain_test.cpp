@@ -306,6 +306,103 @@ TEST_F(TerrainFixture, RecomputeInACircleAgreesWithEachHexAlone) {
     reset_world_rules();
 }
 
+// After grass changes, the recompute that trampling does leaves every index of the map as
+// recomputing the whole map does, on rough ground (slopes, terrain a walker cannot enter,
+// blocked hexes, grass of every amount and state) and where the disc runs off the map's edge;
+// also when a people index in the disc was made before its terrain's multiplier dropped to 0,
+// so that it becomes impassable and every vehicle index that reads it must follow.
+TEST_F(TerrainFixture, RecomputeAfterTramplingAgreesWithTheWholeMap) {
+    map_kill(map);
+    map_create(30, 30);
+    const auto rough = [] {
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                thex& h = hexes[y][x];
+                const int32_t v = x * 7 + y * 13;
+                // Terrains of multiplier 1, 1, 2 and 3; terrain 4 is impassable.
+                static constexpr std::array<uint8_t, 4> passable{1, 2, 5, 8};
+                h.teren = v % 17 == 0 ? uint8_t{4} : passable[static_cast<size_t>(v % 4)];
+                h.svah = static_cast<uint8_t>((v % 7) * 8 + v % 6);
+                h.blokovano = static_cast<uint8_t>(v % 11 == 0 ? 2 : 0);
+            }
+        for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+            for (int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+                const int32_t v = nx * 5 + ny * 3;
+                nodes[ny][nx].trava1 = static_cast<uint8_t>(v % 16);
+                nodes[ny][nx].trava2 = static_cast<uint8_t>((v % 4) << 6 | (v % 31) << 1);
+            }
+    };
+    const auto indices = [] {
+        std::vector<int32_t> all;
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                all.push_back(hexes[y][x].terenprolidi);
+                all.insert(all.end(), hexes[y][x].terenproauta.begin(),
+                           hexes[y][x].terenproauta.end());
+            }
+        return all;
+    };
+    // Grass that only the people indices within r read: the centre nodes within r, and every
+    // node of the hexes within r - 1.
+    const auto tread = [](int32_t x0, int32_t y0, int32_t r) {
+        for (int32_t y = y0 - r; y <= y0 + r; ++y)
+            for (int32_t x = x0 - r; x <= x0 + r; ++x) {
+                if (invalid_hex(x, y)) continue;
+                const int32_t d = vzdalenost(x0, y0, x, y);
+                for (int32_t k = 0; k <= 6; ++k) {
+                    if (d > r || (k != 6 && d > r - 1)) continue;
+                    int32_t nx = 0, ny = 0;
+                    hex_to_node_with_dir(x, y, k, nx, ny);
+                    if (invalid_node(nx, ny)) continue;
+                    tnode& n = nodes[ny][nx];
+                    n.trava1 = static_cast<uint8_t>((n.trava1 & 0xF0) | ((n.trava1 + 7) & 15));
+                    n.trava2 = static_cast<uint8_t>(n.trava2 ^ 0xC0);
+                }
+            }
+    };
+    struct Case {
+        int32_t x, y, r;
+        bool stale_impassable; // the centre's terrain 4 had a multiplier when its index was made
+    };
+    const int32_t top = map->hminy + 1, right_row = 20;
+    const Case cases[] = {
+        {15, 15, 0, false},
+        {15, 15, 1, false},
+        {15, 15, 2, false},
+        {15, 15, 6, false},
+        {15, 15, 9, false},
+        {map->hminx[top] + 1, top, 1, false},
+        {map->hmaxx[right_row], right_row, 3, false},
+        {15, 15, 1, true},
+        {15, 15, 3, true},
+        {map->hminx[top] + 1, top, 2, true},
+    };
+    for (const Case& c : cases) {
+        rough();
+        nartab[4] = 0; // impassable on foot
+        if (c.stale_impassable) {
+            // The only hex of terrain 4 is the centre, its indices made while it could be walked.
+            for_each([](thex& h) {
+                if (h.teren == 4) h.teren = 1;
+            });
+            at(c.x, c.y).teren = 4;
+            nartab[4] = 1;
+        }
+        nastav_narocnosti();
+        nartab[4] = 0;
+        tread(c.x, c.y, c.r);
+        spocti_narocnosti_po_slapnuti(c.x, c.y, c.r);
+        const std::vector<int32_t> after = indices();
+        if (c.stale_impassable) {
+            EXPECT_EQ(at(c.x, c.y).terenprolidi, neschudne) << c.x << "," << c.y << " r " << c.r;
+        }
+        nastav_narocnosti();
+        EXPECT_EQ(after, indices()) << c.x << "," << c.y << " radius " << c.r
+                                    << (c.stale_impassable ? " turning impassable" : "");
+    }
+    reset_world_rules();
+}
+
 // The slope class of each entry direction: a slope of steepness s falling towards d, on the hex
 // or a neighbour, climbs 2s - 1 heading along d, 2s heading at 60 degrees to it, descends 2s at
 // 120 degrees and 2s - 1 heading against it; the larger of climb and descent wins (a tie
