@@ -210,17 +210,20 @@ const std::vector<uint64_t>& distance_reciprocals() {
     return table;
 }
 
-// What a walk reads of a hex, four to a word: a walk reads these for every hex within its rings
-// but touches the hex records only where its sight lands. Kept per row and made anew, from the
-// records, for a row first read after sight_inputs_generation() moved.
+// What a walk reads of a hex, in two bytes: a walk reads these for every hex within its rings
+// but touches the hex records only where its sight lands, and a row of them across a walk's
+// rings spans fewer lines than the records or wider cells would. Kept per row and made anew,
+// from the records, for a row first read after sight_inputs_generation() moved.
 struct tsight_cell {
     uint8_t vyska2;
-    uint8_t top;      // max(vyska2, hladina)
-    uint8_t blocking; // sight_obstacle and sight_building bits
-    uint8_t unused;
+    // How far the water stands above vyska2 (sight_water_rise bits; sight_deep_water: as far or
+    // further than that, read from the record), and the sight_obstacle and sight_building bits.
+    uint8_t traits;
 };
-constexpr uint8_t sight_obstacle = 1; // an obstacle that blocks beyond the nearest rings
-constexpr uint8_t sight_building = 2; // a building that blocks
+constexpr uint8_t sight_water_rise = 0x3F;
+constexpr uint8_t sight_deep_water = sight_water_rise;
+constexpr uint8_t sight_obstacle = 0x40; // an obstacle that blocks beyond the nearest rings
+constexpr uint8_t sight_building = 0x80; // a building that blocks
 
 struct tsight_rows {
     std::array<uint64_t, maxhexrows> generation{}; // 0: never made
@@ -236,12 +239,20 @@ tsight_rows sight_rows;
     for (int32_t x = map->hminx[yi]; x <= map->hmaxx[yi]; ++x) {
         const thex& hex = hex_row[x];
         const TQVBuilding* b = building_on(hex);
-        row[x] = {hex.vyska2, std::max(hex.vyska2, hex.hladina),
-                  static_cast<uint8_t>((blocking_obstacle(hex) ? sight_obstacle : 0) |
-                                       (b && blocking_building(*b) ? sight_building : 0)),
-                  0};
+        const int32_t rise = std::max(0, int32_t{hex.hladina} - int32_t{hex.vyska2});
+        row[x] = {hex.vyska2,
+                  static_cast<uint8_t>(std::min<int32_t>(rise, sight_deep_water) |
+                                       (blocking_obstacle(hex) ? sight_obstacle : 0) |
+                                       (b && blocking_building(*b) ? sight_building : 0))};
     }
     sight_rows.generation[yi] = generation;
+}
+
+// The top of hex (x, y) whose cell that is: the higher of its ground and its water.
+int32_t sight_top(const tsight_cell& cell, int32_t x, int32_t y) {
+    const int32_t rise = cell.traits & sight_water_rise;
+    if (rise == sight_deep_water) return std::max(cell.vyska2, hexes[y][x].hladina);
+    return cell.vyska2 + rise;
 }
 
 // The cells of hex row y, made for this generation if they were not; y lies on the map.
@@ -339,13 +350,13 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
             bool visible = radar;
             if (!radar) {
                 const uint64_t per_rv = step.per_rv;
-                const int32_t uhel =
-                    divide_by_distance((cell.top + cvyska_pozorovaneho - eye) * 1000, per_rv);
+                const int32_t uhel = divide_by_distance(
+                    (sight_top(cell, x, y) + cvyska_pozorovaneho - eye) * 1000, per_rv);
                 int32_t block;
                 if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
-                    (cell.blocking & sight_obstacle))
+                    (cell.traits & sight_obstacle))
                     block = 127;
-                else if (cell.blocking & sight_building)
+                else if (cell.traits & sight_building)
                     block = 127;
                 else
                     block = divide_by_distance((cell.vyska2 - eye) * 1000, per_rv);
