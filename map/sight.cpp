@@ -471,8 +471,9 @@ constexpr size_t disc_cells = disc_row_start(kept_rings + 1);
 
 // A kept walk's sight row by row, for the replays whose changes pass no mark (map/fog_spans.h):
 // each row's run from the first position taking sight to the last, its cell from the centre's
-// and its groups, the groups' packed codes one after the other.
-struct twalk_rows {
+// and its groups, the groups' packed codes one after the other. Whole lines, so that asking for
+// a slot's rows asks for no line of another's.
+struct alignas(64) twalk_rows {
     struct trun {
         int16_t cell; // from the centre's cell (hex_cell)
         uint8_t groups;
@@ -789,6 +790,26 @@ void prefetch_sight_walks(int32_t x, int32_t y) {
     __builtin_prefetch(&ways.ways[slot_ways - 1], 1);
 }
 
+namespace {
+
+// Asks for the rows of the walks kept from hex (x, y), which a replay there checks first; the
+// lines that find the walks are read (prefetch_sight_walks asked for them a few units before).
+void prefetch_sight_rows(int32_t x, int32_t y) {
+    if (walk_sets.empty()) return;
+    const size_t set = set_of(x, y);
+    const twalk_set& ways = walk_sets[set];
+    const uint64_t generation = sight_inputs_generation();
+    for (size_t w = 0; w < slot_ways; ++w) {
+        const twalk_slot& s = ways.ways[w];
+        if (s.generation != generation || s.x != x || s.y != y) continue;
+        const auto* bytes = reinterpret_cast<const char*>(&walk_rows[set * slot_ways + w]);
+        for (size_t at = 0; at < sizeof(twalk_rows); at += 64)
+            __builtin_prefetch(bytes + at);
+    }
+}
+
+} // namespace
+
 void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
                    int32_t h1, int32_t h2, int32_t detekce) {
     look_from(obj, xx, yy, dohl1, dohl2, g, h1, h2, detekce, nullptr);
@@ -983,6 +1004,10 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
 }
 
 TSightRepeat::TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y) {
+    // The removals at both hexes check their walks' rows first: these come in while the unit
+    // is taken off its first hex.
+    prefetch_sight_rows(unit.xs, unit.ys);
+    prefetch_sight_rows(x, y);
     kept.unit = &unit;
     kept.valid = false;
     kept.x = x;
