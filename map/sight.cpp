@@ -754,17 +754,36 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
             replay_walk(slot, codes, xx, yy, apply);
     } else {
         // The slot is written as the walk goes and named valid only once the walk is whole and
-        // fits.
+        // fits. A walk that only changes counts makes its changes once it is whole, as a replay
+        // of the slot does, row by row where none passes a mark: the walk reads nothing the
+        // changes write. Past the slot's rings, it makes those it held back on leaving them, in
+        // walk order, and the rest as it goes.
         slot.generation = 0;
         keep_codes_apart(&codes);
         codes.fill(0);
+        const bool discovers = detekce > 0 && obj && (h1 > 0 || h2 > 0);
+        const size_t slot_positions = positions_within(kept_rings);
+        bool holding = !keep && !discovers;
+        const auto release = [&] {
+            holding = false;
+            const tring_offsets& o = ring_offsets();
+            for (size_t at = 0; at < slot_positions; ++at)
+                if (const auto code =
+                        static_cast<TWalkCode>((codes[at / 2] >> (at % 2 == 0 ? 0 : 4)) & 0xF);
+                    code != TWalkCode::none)
+                    apply(xx + o.dx[at], yy + o.dy[at], code);
+        };
         const int32_t rings =
             walk_sight(xx, yy, dohl1, dohl2, radar,
                        [&](size_t at, int32_t x, int32_t y, bool visible, bool near, bool far) {
                            const TWalkCode code = walk_code(visible, near, far);
-                           if (at / 2 < codes.size())
+                           if (at < slot_positions) {
                                codes[at / 2] |= static_cast<uint8_t>(static_cast<uint8_t>(code)
                                                                      << (at % 2 == 0 ? 0 : 4));
+                               if (holding) return;
+                           } else if (holding) {
+                               release();
+                           }
                            if (code != TWalkCode::none) apply(x, y, code);
                        });
         if (rings <= kept_rings) {
@@ -776,6 +795,10 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
             slot.rings = static_cast<uint8_t>(rings);
             slot.generation = generation;
             make_walk_rows(codes, rings, walk_rows[slot_number]);
+            if (holding)
+                replay_fog_changes(slot, codes, walk_rows[slot_number], xx, yy, cells, g, h1, h2);
+        } else if (holding) {
+            release();
         }
     }
     if (keep) keep->valid = true;
