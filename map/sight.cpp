@@ -210,17 +210,20 @@ const std::vector<uint64_t>& distance_reciprocals() {
     return table;
 }
 
-// What a walk reads of a hex, four to a word: a walk reads these for every hex within its rings
-// but touches the hex records only where its sight lands. Kept per row and made anew, from the
-// records, for a row first read after sight_inputs_generation() moved.
+// What a walk reads of a hex, in two bytes: a walk reads these for every hex within its rings
+// but touches the hex records only where its sight lands, and a row of them across a walk's
+// rings spans fewer lines than the records or wider cells would. Kept per row and made anew,
+// from the records, for a row first read after sight_inputs_generation() moved.
 struct tsight_cell {
     uint8_t vyska2;
-    uint8_t top;      // max(vyska2, hladina)
-    uint8_t blocking; // sight_obstacle and sight_building bits
-    uint8_t unused;
+    // How far the water stands above vyska2 (sight_water_rise bits; sight_deep_water: as far or
+    // further than that, read from the record), and the sight_obstacle and sight_building bits.
+    uint8_t traits;
 };
-constexpr uint8_t sight_obstacle = 1; // an obstacle that blocks beyond the nearest rings
-constexpr uint8_t sight_building = 2; // a building that blocks
+constexpr uint8_t sight_water_rise = 0x3F;
+constexpr uint8_t sight_deep_water = sight_water_rise;
+constexpr uint8_t sight_obstacle = 0x40; // an obstacle that blocks beyond the nearest rings
+constexpr uint8_t sight_building = 0x80; // a building that blocks
 
 struct tsight_rows {
     std::array<uint64_t, maxhexrows> generation{}; // 0: never made
@@ -236,12 +239,20 @@ tsight_rows sight_rows;
     for (int32_t x = map->hminx[yi]; x <= map->hmaxx[yi]; ++x) {
         const thex& hex = hex_row[x];
         const TQVBuilding* b = building_on(hex);
-        row[x] = {hex.vyska2, std::max(hex.vyska2, hex.hladina),
-                  static_cast<uint8_t>((blocking_obstacle(hex) ? sight_obstacle : 0) |
-                                       (b && blocking_building(*b) ? sight_building : 0)),
-                  0};
+        const int32_t rise = std::max(0, int32_t{hex.hladina} - int32_t{hex.vyska2});
+        row[x] = {hex.vyska2,
+                  static_cast<uint8_t>(std::min<int32_t>(rise, sight_deep_water) |
+                                       (blocking_obstacle(hex) ? sight_obstacle : 0) |
+                                       (b && blocking_building(*b) ? sight_building : 0))};
     }
     sight_rows.generation[yi] = generation;
+}
+
+// The top of hex (x, y) whose cell that is: the higher of its ground and its water.
+int32_t sight_top(const tsight_cell& cell, int32_t x, int32_t y) {
+    const int32_t rise = cell.traits & sight_water_rise;
+    if (rise == sight_deep_water) return std::max(cell.vyska2, hexes[y][x].hladina);
+    return cell.vyska2 + rise;
 }
 
 // The cells of hex row y, made for this generation if they were not; y lies on the map.
@@ -339,13 +350,13 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
             bool visible = radar;
             if (!radar) {
                 const uint64_t per_rv = step.per_rv;
-                const int32_t uhel =
-                    divide_by_distance((cell.top + cvyska_pozorovaneho - eye) * 1000, per_rv);
+                const int32_t uhel = divide_by_distance(
+                    (sight_top(cell, x, y) + cvyska_pozorovaneho - eye) * 1000, per_rv);
                 int32_t block;
                 if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
-                    (cell.blocking & sight_obstacle))
+                    (cell.traits & sight_obstacle))
                     block = 127;
-                else if (cell.blocking & sight_building)
+                else if (cell.traits & sight_building)
                     block = 127;
                 else
                     block = divide_by_distance((cell.vyska2 - eye) * 1000, per_rv);
@@ -460,8 +471,9 @@ constexpr size_t disc_cells = disc_row_start(kept_rings + 1);
 
 // A kept walk's sight row by row, for the replays whose changes pass no mark (map/fog_spans.h):
 // each row's run from the first position taking sight to the last, its cell from the centre's
-// and its groups, the groups' packed codes one after the other.
-struct twalk_rows {
+// and its groups, the groups' packed codes one after the other. Whole lines, so that asking for
+// a slot's rows asks for no line of another's.
+struct alignas(64) twalk_rows {
     struct trun {
         int16_t cell; // from the centre's cell (hex_cell)
         uint8_t groups;
@@ -742,17 +754,36 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
             replay_walk(slot, codes, xx, yy, apply);
     } else {
         // The slot is written as the walk goes and named valid only once the walk is whole and
-        // fits.
+        // fits. A walk that only changes counts makes its changes once it is whole, as a replay
+        // of the slot does, row by row where none passes a mark: the walk reads nothing the
+        // changes write. Past the slot's rings, it makes those it held back on leaving them, in
+        // walk order, and the rest as it goes.
         slot.generation = 0;
         keep_codes_apart(&codes);
         codes.fill(0);
+        const bool discovers = detekce > 0 && obj && (h1 > 0 || h2 > 0);
+        const size_t slot_positions = positions_within(kept_rings);
+        bool holding = !keep && !discovers;
+        const auto release = [&] {
+            holding = false;
+            const tring_offsets& o = ring_offsets();
+            for (size_t at = 0; at < slot_positions; ++at)
+                if (const auto code =
+                        static_cast<TWalkCode>((codes[at / 2] >> (at % 2 == 0 ? 0 : 4)) & 0xF);
+                    code != TWalkCode::none)
+                    apply(xx + o.dx[at], yy + o.dy[at], code);
+        };
         const int32_t rings =
             walk_sight(xx, yy, dohl1, dohl2, radar,
                        [&](size_t at, int32_t x, int32_t y, bool visible, bool near, bool far) {
                            const TWalkCode code = walk_code(visible, near, far);
-                           if (at / 2 < codes.size())
+                           if (at < slot_positions) {
                                codes[at / 2] |= static_cast<uint8_t>(static_cast<uint8_t>(code)
                                                                      << (at % 2 == 0 ? 0 : 4));
+                               if (holding) return;
+                           } else if (holding) {
+                               release();
+                           }
                            if (code != TWalkCode::none) apply(x, y, code);
                        });
         if (rings <= kept_rings) {
@@ -764,6 +795,10 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
             slot.rings = static_cast<uint8_t>(rings);
             slot.generation = generation;
             make_walk_rows(codes, rings, walk_rows[slot_number]);
+            if (holding)
+                replay_fog_changes(slot, codes, walk_rows[slot_number], xx, yy, cells, g, h1, h2);
+        } else if (holding) {
+            release();
         }
     }
     if (keep) keep->valid = true;
@@ -777,6 +812,26 @@ void prefetch_sight_walks(int32_t x, int32_t y) {
     __builtin_prefetch(&ways.ways[0], 1);
     __builtin_prefetch(&ways.ways[slot_ways - 1], 1);
 }
+
+namespace {
+
+// Asks for the rows of the walks kept from hex (x, y), which a replay there checks first; the
+// lines that find the walks are read (prefetch_sight_walks asked for them a few units before).
+void prefetch_sight_rows(int32_t x, int32_t y) {
+    if (walk_sets.empty()) return;
+    const size_t set = set_of(x, y);
+    const twalk_set& ways = walk_sets[set];
+    const uint64_t generation = sight_inputs_generation();
+    for (size_t w = 0; w < slot_ways; ++w) {
+        const twalk_slot& s = ways.ways[w];
+        if (s.generation != generation || s.x != x || s.y != y) continue;
+        const auto* bytes = reinterpret_cast<const char*>(&walk_rows[set * slot_ways + w]);
+        for (size_t at = 0; at < sizeof(twalk_rows); at += 64)
+            __builtin_prefetch(bytes + at);
+    }
+}
+
+} // namespace
 
 void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
                    int32_t h1, int32_t h2, int32_t detekce) {
@@ -972,6 +1027,10 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
 }
 
 TSightRepeat::TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y) {
+    // The removals at both hexes check their walks' rows first: these come in while the unit
+    // is taken off its first hex.
+    prefetch_sight_rows(unit.xs, unit.ys);
+    prefetch_sight_rows(x, y);
     kept.unit = &unit;
     kept.valid = false;
     kept.x = x;

@@ -3,16 +3,12 @@
 
 namespace kelm {
 
-namespace {
+namespace sight_inputs_detail {
 uint64_t generation = 1;
-} // namespace
-
-uint64_t sight_inputs_generation() {
-    return generation;
-}
+} // namespace sight_inputs_detail
 
 void sight_inputs_changed() {
-    ++generation;
+    ++sight_inputs_detail::generation;
 }
 
 } // namespace kelm

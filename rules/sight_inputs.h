@@ -7,8 +7,16 @@
 
 namespace kelm {
 
-// Starts at 1 and only grows, so 0 never names a current state.
-uint64_t sight_inputs_generation();
+namespace sight_inputs_detail {
+// Written by sight_inputs_changed() alone.
+extern uint64_t generation;
+} // namespace sight_inputs_detail
+
+// Starts at 1 and only grows, so 0 never names a current state. Inline: a sight walk reads it at
+// each of its rings.
+inline uint64_t sight_inputs_generation() {
+    return sight_inputs_detail::generation;
+}
 void sight_inputs_changed();
 
 } // namespace kelm

@@ -185,6 +185,49 @@ TEST_F(FogSight, TreesBlockFromTheThirdRingAndRidgesHideLowGround) {
     EXPECT_EQ(seen(x0 + 4, y0, 3), 0);
 }
 
+// A hex's water, however deep, lifts the hex itself into sight as ground that high would, but
+// blocks only with its ground: behind a ridge round the east, a hex whose surface stands at a
+// height is seen whether that surface is ground, water over low ground or water over ground a
+// little lower, and on flat ground deep water hides nothing behind it.
+TEST_F(FogSight, WaterLiftsItsHexIntoSightButBlocksOnlyWithItsGround) {
+    const int y0 = 20, x0 = cx(y0);
+    for (int y = map->hminy; y <= map->hmaxy; ++y)
+        for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            if (x > x0 && vzdalenost(x0, y0, x, y) == 2) hexes[y][x].vyska2 = 60;
+    const auto seen_behind_ridge = [&](int ground, int water) {
+        hexes[y0][x0 + 6].vyska2 = static_cast<uint8_t>(ground);
+        hexes[y0][x0 + 6].hladina = static_cast<uint8_t>(water);
+        sight_inputs_changed();
+        TQVHuman* h = human(x0, y0, 3, 6);
+        const int32_t count = seen(x0 + 6, y0, 3);
+        remove_unit(h, true);
+        EXPECT_EQ(seen(x0 + 6, y0, 3), 0);
+        return count;
+    };
+    bool some_hidden = false, some_seen = false;
+    for (int surface = 0; surface <= 255; surface += 3) {
+        const int32_t want = seen_behind_ridge(surface, 0);
+        (want ? some_seen : some_hidden) = true;
+        EXPECT_EQ(seen_behind_ridge(0, surface), want) << surface;
+        EXPECT_EQ(seen_behind_ridge(std::max(0, surface - 10), surface), want) << surface;
+        EXPECT_EQ(seen_behind_ridge(surface, surface / 2), want) << surface;
+    }
+    EXPECT_TRUE(some_hidden && some_seen);
+
+    for (int y = map->hminy; y <= map->hmaxy; ++y)
+        for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            hexes[y][x].vyska2 = hexes[y][x].hladina = 0;
+    for (const uint8_t water : {uint8_t{40}, uint8_t{200}}) {
+        hexes[y0][x0 + 3].hladina = water;
+        sight_inputs_changed();
+        TQVHuman* h = human(x0, y0, 3, 6);
+        EXPECT_EQ(seen(x0 + 3, y0, 3), 256) << int{water};
+        EXPECT_EQ(seen(x0 + 4, y0, 3), 256) << int{water};
+        EXPECT_EQ(seen(x0 + 6, y0, 3), 1) << int{water};
+        remove_unit(h, true);
+    }
+}
+
 // A look from a hex it was made from before, with nothing sight reads changed, changes every
 // count as the first one did, whichever rings and positions took near or far sight, seen or
 // hidden: on rough ground with trees, the counts after the later looks equal those of a look
