@@ -261,6 +261,17 @@ TEST_F(TerrainFixture, RecomputeInACircleReachesItsRadiusAndNoFarther) {
 // On rough ground (slopes of every steepness and direction, terrain a walker cannot enter,
 // obstacles blocking vehicles) and where the circle runs off the map's edge, the recompute in a
 // circle leaves every index as recomputing each hex alone does, the people indices first.
+// Every map hex's people index and vehicle indices, row by row.
+std::vector<int32_t> all_terrain_indices() {
+    std::vector<int32_t> all;
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+            all.push_back(hexes[y][x].terenprolidi);
+            all.insert(all.end(), hexes[y][x].terenproauta.begin(), hexes[y][x].terenproauta.end());
+        }
+    return all;
+}
+
 TEST_F(TerrainFixture, RecomputeInACircleAgreesWithEachHexAlone) {
     const auto rough = [] {
         for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
@@ -274,16 +285,7 @@ TEST_F(TerrainFixture, RecomputeInACircleAgreesWithEachHexAlone) {
                 h.terenproauta.fill(0);
             }
     };
-    const auto indices = [] {
-        std::vector<int32_t> all;
-        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
-                all.push_back(hexes[y][x].terenprolidi);
-                all.insert(all.end(), hexes[y][x].terenproauta.begin(),
-                           hexes[y][x].terenproauta.end());
-            }
-        return all;
-    };
+    const auto indices = all_terrain_indices;
     nartab[4] = 0; // impassable on foot
     const int32_t centres[][2] = {{cx, cy}, {map->hminx[1] + 1, 1}, {map->hmaxx[12], 12}};
     for (const auto& c : centres)
@@ -332,16 +334,7 @@ TEST_F(TerrainFixture, RecomputeAfterTramplingAgreesWithTheWholeMap) {
                 nodes[ny][nx].trava2 = static_cast<uint8_t>((v % 4) << 6 | (v % 31) << 1);
             }
     };
-    const auto indices = [] {
-        std::vector<int32_t> all;
-        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
-                all.push_back(hexes[y][x].terenprolidi);
-                all.insert(all.end(), hexes[y][x].terenproauta.begin(),
-                           hexes[y][x].terenproauta.end());
-            }
-        return all;
-    };
+    const auto indices = all_terrain_indices;
     // Grass that only the people indices within r read: the centre nodes within r, and every
     // node of the hexes within r - 1.
     const auto tread = [](int32_t x0, int32_t y0, int32_t r) {
