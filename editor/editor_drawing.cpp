@@ -13,6 +13,8 @@
 #include "pictures/rect_manager.h"
 #include "rules/game_data.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace kelm {
@@ -91,7 +93,8 @@ void draw_prepare() {
     mvr.zoom = uint8_t(zoom);
     mvr.idx = inner_size(mvr.dx, "width");
     mvr.idy = inner_size(mvr.dy, "height");
-    totaldrawsize = int32_t(mvr.idx) * mvr.idy;
+    // Up to 65,535 squared: the statistics take the size from the view itself.
+    totaldrawsize = int32_t(std::min<int64_t>(int64_t{mvr.idx} * mvr.idy, INT32_MAX));
     if (mvr.idx != last_idx || mvr.idy != last_idy) {
         last_idx = mvr.idx;
         last_idy = mvr.idy;
@@ -130,7 +133,7 @@ std::string frame_statistics(int32_t rate, const TFrameRedraw& redraw, int32_t j
 }
 
 std::string renderer_statistics() {
-    return frame_statistics(fps, frame_redraw, U_rectman::opt_steps, totaldrawsize);
+    return frame_statistics(fps, frame_redraw, U_rectman::opt_steps, int64_t{mvr.idx} * mvr.idy);
 }
 
 void draw_repaint_prepare() {
