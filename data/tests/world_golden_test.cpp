@@ -965,6 +965,17 @@ TEST_F(DemoMapView, GrassNodesDifferingInOneByteEachLookAsTheyDoAlone) {
         {"other variant", {15 | 1 << 4, 3, 1, 0, 0}},
         {"thinner", {6, 3, 1, 0, 0}},
     };
+    // A node alone shows wherever it stands in the view, its corners and edges too.
+    const std::vector<uint16_t> bare = frame();
+    const std::pair<int32_t, int32_t> corners[] = {
+        {636, 476}, {636, 240}, {320, 476}, {std::max(tx, 4), std::max(ty, 4)}, {636, 4}};
+    for (const auto& [x, y] : corners) {
+        SCOPED_TRACE("alone at " + std::to_string(x) + "," + std::to_string(y));
+        const Spot s = nearest(x, y);
+        set(s.node, base);
+        EXPECT_FALSE(same_in(frame(), bare, s.area));
+        clear(s.node);
+    }
     for (const Case& c : cases)
         for (int32_t first = 0; first < 2; ++first) {
             SCOPED_TRACE(std::string(c.what) +
