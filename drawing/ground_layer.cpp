@@ -25,6 +25,8 @@
 #include "session/game_clock.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -640,10 +642,43 @@ struct TGrassNode {
     int8_t odstin, svetlost;
 };
 // The work arrays of the walk (they only grow): the grass nodes, and for each node of the
-// rectangle's node columns, column by column in drawing order, the index of its grass node (-1:
-// none).
+// rectangle's node columns, column by column in drawing order, a bit telling whether it has a
+// grass node and, where it has, that node's index (the other entries are left as they were).
 std::vector<TGrassNode> grass_nodes;
+std::vector<uint64_t> grass_window_bits;
 std::vector<int32_t> grass_window;
+
+// The grass pictures found in one walk, by the node bytes they are drawn from: nodes of the same
+// grass share them, and nothing they are read from changes while a walk goes on. Direct-mapped;
+// a key never made from a node's bytes marks an empty entry.
+class TGrassLookup {
+public:
+    TGrassLookup() { keys_.fill(kEmpty); }
+
+    const TPic* get(const TGrassNode& gn, const tpal*& pal) {
+        const uint64_t key = uint64_t(gn.ftrava1) | uint64_t(gn.ftrava2 >> 6) << 8 |
+                             uint64_t(gn.fobjektek) << 16 | uint64_t(uint8_t(gn.odstin)) << 24 |
+                             uint64_t(uint8_t(gn.svetlost)) << 32;
+        const size_t slot = size_t((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+        if (keys_[slot] != key) {
+            // A node whose bytes fail their range check throws before anything is kept.
+            const tpal* found = nullptr;
+            pics_[slot] = grass_of(gn.ftrava1, uint8_t(gn.ftrava2 >> 6), gn.fobjektek, gn.odstin,
+                                   gn.svetlost, found);
+            pals_[slot] = found;
+            keys_[slot] = key;
+        }
+        pal = pals_[slot];
+        return pics_[slot];
+    }
+
+private:
+    static constexpr int kSlotBits = 8;
+    static constexpr uint64_t kEmpty = ~uint64_t(0);
+    std::array<uint64_t, size_t(1) << kSlotBits> keys_;
+    std::array<const TPic*, size_t(1) << kSlotBits> pics_{};
+    std::array<const tpal*, size_t(1) << kSlotBits> pals_{};
+};
 
 // The grass nodes whose pictures may reach into r (map pixels), given to visit in drawing order.
 template <class Visit> void walk_grass(const TRect& r, Visit visit) {
@@ -659,7 +694,9 @@ template <class Visit> void walk_grass(const TRect& r, Visit visit) {
     const int64_t cols = n.Right - n.Left, height = n.Bottom - n.Top;
     const int32_t top = n.Top, bottom = n.Bottom + int32_t((cols - 1) / 2);
     grass_nodes.clear();
-    grass_window.assign(size_t(cols * height), -1);
+    const size_t entries = size_t(cols * height);
+    if (grass_window.size() < entries) grass_window.resize(entries);
+    grass_window_bits.assign((entries + 63) / 64, 0);
     for (int32_t ty = std::max<int32_t>(top, map->nminy); ty < bottom && ty <= map->nmaxy; ++ty) {
         // The row's columns on the map, its bounds read once: a rectangle's grass visits every
         // node, read from the map itself.
@@ -675,23 +712,27 @@ template <class Visit> void walk_grass(const TRect& r, Visit visit) {
                           dy = node_to_draw_y_at(int32_t(tx), ty, vypnout_vysky ? 0 : node.vyska);
             if (!rect_over_rect(node_picture_rect(dx, dy), r)) continue;
             const int64_t c = tx - n.Left;
-            grass_window[size_t(c * height + (ty - top - c / 2))] = int32_t(grass_nodes.size());
+            const size_t e = size_t(c * height + (ty - top - c / 2));
+            grass_window[e] = int32_t(grass_nodes.size());
+            grass_window_bits[e / 64] |= uint64_t(1) << (e % 64);
             grass_nodes.push_back(
                 {dx, dy, node.ftrava1, node.ftrava2, node.fobjektek, node.odstin, node.svetlost});
         }
     }
     if (grass_nodes.empty()) return;
-    for (const int32_t i : grass_window)
-        if (i >= 0) visit(grass_nodes[size_t(i)]);
+    // Most entries are empty: they are passed over a word at a time.
+    for (size_t w = 0; w < grass_window_bits.size(); ++w)
+        for (uint64_t bits = grass_window_bits[w]; bits != 0; bits &= bits - 1)
+            visit(grass_nodes[size_t(grass_window[w * 64 + size_t(std::countr_zero(bits))])]);
 }
 
 void find_grass(const TRect& r, uint32_t piece) {
     TRect clip;
     translate_tomvr(r, clip);
+    TGrassLookup lookup;
     walk_grass(r, [&](const TGrassNode& gn) {
         const tpal* pal = nullptr;
-        const TPic* pic = grass_of(gn.ftrava1, uint8_t(gn.ftrava2 >> 6), gn.fobjektek, gn.odstin,
-                                   gn.svetlost, pal);
+        const TPic* pic = lookup.get(gn, pal);
         if (!pic || !pal) return;
         const int32_t x = gn.x - mvr.x, y = gn.y - mvr.y;
         const TRect rect = pic->get_rect(x, y);

@@ -10,6 +10,7 @@
 #include "drawing/anim_layer.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/ground_layer.h"
+#include "drawing/kind_palettes.h"
 #include "drawing/object_frame.h"
 #include "drawing/object_layer.h"
 #include "drawing/picture_tables.h"
@@ -861,6 +862,146 @@ TEST_F(DemoMapView, GrassOnTheNodesIsDrawnInItsKindsColoursAndShapes) {
     EXPECT_LT(seen[1].bottom - seen[1].top, seen[0].bottom - seen[0].top);
     EXPECT_LT(seen[3].bottom - seen[3].top, seen[2].bottom - seen[2].top);
     EXPECT_LT(seen[4].top, seen[0].top);
+}
+
+TEST_F(DemoMapView, GrassNodesDifferingInOneByteEachLookAsTheyDoAlone) {
+    // The view stands at the map's top left corner, where rows of nodes begin at the map's edge.
+    // Of two nodes of grass apart in it, one differs from the other in one byte its grass is drawn
+    // from; drawn together, each must show as it does alone, whichever comes first.
+    const int32_t vx = 0, vy = 0;
+    const TRect view = Rect(vx, vy, vx + 640, vy + 480);
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+            set_zobrfog(x, y, uint8_t(cfs_change | cfs_free));
+    std::vector<std::pair<tnode*, tnode>> saved;
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx) {
+            tnode& n = nodes[ny][nx];
+            saved.push_back({&n, n});
+            n.trava1 = n.ftrava1 = 0;
+        }
+    // The node nearest to a point of the view, with its area in view pixels.
+    struct Spot {
+        tnode* node = nullptr;
+        TRect area{};
+    };
+    const auto nearest = [&](int32_t x, int32_t y) {
+        Spot s;
+        int64_t best = INT64_MAX;
+        for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+            for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx) {
+                int32_t px = 0, py = 0;
+                node2draw_xy(nx, ny, px, py);
+                const int64_t d2 = int64_t(px - x) * (px - x) + int64_t(py - y) * (py - y);
+                if (d2 >= best) continue;
+                best = d2;
+                s.node = &nodes[ny][nx];
+                node2rect_fast(nx, ny, s.area);
+            }
+        s.area = Rect(s.area.Left - vx, s.area.Top - vy, s.area.Right - vx, s.area.Bottom - vy);
+        return s;
+    };
+    int32_t tx = 0, ty = 0;
+    node2draw_xy(map->nminx[size_t(map->nminy + 2)], map->nminy + 2, tx, ty);
+    const Spot spots[2] = {nearest(std::max(tx, 60), std::max(ty, 40)), nearest(420, 330)};
+    ASSERT_FALSE(rect_over_rect(spots[0].area, spots[1].area));
+    for (const Spot& s : spots)
+        ASSERT_TRUE(rect_over_rect(s.area, view));
+    // The demo's grass has only its middle shade's palettes: each other shade is given colours
+    // of its own here, so that a node's shade shows in its pixels.
+    std::vector<PPal*> shaded;
+    for (auto& type : pp_grass)
+        for (auto& kind : type)
+            for (TGrassPalettes& g : kind)
+                for (int32_t h = 1; h <= 7; ++h)
+                    for (int32_t b = 1; b <= 7; ++b) {
+                        PPal& cell = g.cells[size_t(h)][size_t(b)];
+                        if (!g.centre || cell) continue;
+                        cell = std::make_unique<tpal>(*g.centre);
+                        for (uint16_t& colour : *cell)
+                            colour = uint16_t(colour ^ (h * 8 + b) << 5);
+                        shaded.push_back(&cell);
+                    }
+    ASSERT_FALSE(shaded.empty());
+    struct Bytes {
+        uint8_t trava1, upright, type;
+        int8_t hue, brightness;
+    };
+    const Bytes base = {15, 3, 1, 0, 0};
+    const auto set = [](tnode* n, const Bytes& b) {
+        n->trava1 = n->ftrava1 = b.trava1;
+        n->trava2 = n->ftrava2 = uint8_t(b.upright << 6);
+        n->objektek = n->fobjektek = uint8_t(b.type << 1);
+        n->odstin = b.hue;
+        n->svetlost = b.brightness;
+    };
+    const auto clear = [](tnode* n) { n->trava1 = n->ftrava1 = 0; };
+    const auto frame = [&] {
+        draw_repaint();
+        Frame(vx, vy);
+        return FramePixels();
+    };
+    const int32_t width = get_it_obj()->dx;
+    const auto same_in = [&](const std::vector<uint16_t>& a, const std::vector<uint16_t>& b,
+                             const TRect& r) {
+        for (int32_t y = std::max(r.Top, 0); y < r.Bottom && y < int32_t(a.size()) / width; ++y)
+            for (int32_t x = std::max(r.Left, 0); x < r.Right && x < width; ++x)
+                if (a[size_t(y) * size_t(width) + size_t(x)] !=
+                    b[size_t(y) * size_t(width) + size_t(x)])
+                    return false;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        Bytes other;
+    };
+    const Case cases[] = {
+        {"hue up", {15, 3, 1, 2, 0}},
+        {"hue down", {15, 3, 1, -3, 0}},
+        {"brighter", {15, 3, 1, 0, 3}},
+        {"darker", {15, 3, 1, 0, -3}},
+        {"trampled", {15, 0, 1, 0, 0}},
+        {"dry", {15, 3, 2, 0, 0}},
+        {"other variant", {15 | 1 << 4, 3, 1, 0, 0}},
+        {"thinner", {6, 3, 1, 0, 0}},
+    };
+    // A node alone shows wherever it stands in the view, its corners and edges too.
+    const std::vector<uint16_t> bare = frame();
+    const std::pair<int32_t, int32_t> corners[] = {
+        {636, 476}, {636, 240}, {320, 476}, {std::max(tx, 4), std::max(ty, 4)}, {636, 4}};
+    for (const auto& [x, y] : corners) {
+        SCOPED_TRACE("alone at " + std::to_string(x) + "," + std::to_string(y));
+        const Spot s = nearest(x, y);
+        set(s.node, base);
+        EXPECT_FALSE(same_in(frame(), bare, s.area));
+        clear(s.node);
+    }
+    for (const Case& c : cases)
+        for (int32_t first = 0; first < 2; ++first) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (first ? ", second node differs" : ", first node differs"));
+            const Spot &same = spots[first], &other = spots[1 - first];
+            set(same.node, base);
+            clear(other.node);
+            const std::vector<uint16_t> same_alone = frame();
+            set(other.node, base);
+            clear(same.node);
+            const std::vector<uint16_t> other_as_base = frame();
+            set(other.node, c.other);
+            const std::vector<uint16_t> other_alone = frame();
+            EXPECT_FALSE(same_in(other_alone, other_as_base, other.area)) << "the byte shows";
+            set(same.node, base);
+            const std::vector<uint16_t> both = frame();
+            EXPECT_TRUE(same_in(both, same_alone, same.area));
+            EXPECT_TRUE(same_in(both, other_alone, other.area));
+            clear(same.node);
+            clear(other.node);
+        }
+    for (const auto& [node, before] : saved)
+        *node = before;
+    for (PPal* cell : shaded)
+        cell->reset();
+    draw_repaint();
 }
 
 } // namespace
