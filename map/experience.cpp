@@ -5,9 +5,9 @@
 #include "core/startup/global_init.h"
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
-#include "core/text/wide_string.h"
 #include "map/unit_stats.h"
 #include "rules/building_rules.h"
+#include "rules/display_texts.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
@@ -113,8 +113,7 @@ bool experience_result(TQVHuman& h) {
     if (first == 0) return false;
     if (ProcessExclamationHook) ProcessExclamationHook(at_skill_up, &h, 19 + first);
     if (UnitStateHooks.DialogLog)
-        UnitStateHooks.DialogLog(&h,
-                                 LangGetString(TID_info_skill_up) + u": " + Utf8ToUtf16(h.jmeno),
+        UnitStateHooks.DialogLog(&h, LangGetString(TID_info_skill_up) + u": " + Get_jmeno(h.jmeno),
                                  dialog_log::lt_SkillUp, dialog_log::la_SelectUnit);
     return true;
 }

@@ -158,6 +158,14 @@ TEST_F(Experience, LevelUpIsAnnouncedAndRefreshes) {
     EXPECT_NE(s->utok[1], before) << "the human was refreshed";
     give_professional_experience(*s, 1, 5, false);
     EXPECT_EQ(spoken.size(), 1u) << "no announcement without a level";
+    // The log names the human by its display name: the character names list translates it.
+    CharNames = std::make_unique<TUnicodeStringList>();
+    for (const char16_t* line : {u"-", u"Ada", u"Adela Novak"})
+        CharNames->Add(line);
+    give_professional_experience(*s, 1, 3000 * 30, false);
+    CharNames.reset();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[1].text, LangGetString(384) + u": Adela Novak");
 }
 
 TEST_F(Experience, RewardsPreviewsAndNewHumans) {
