@@ -153,12 +153,15 @@ void Usage(TConsole& con) {
                 kGrey, 20);
 }
 
+// The report waits for a key whatever -nowait says: its screen is all it has to show. A named
+// archive that is missing shows the usage screen too, and the run ends as failed.
 int Report(TConsole& con, const QvppakOptions& o, std::string& message) {
-    if (!o.ArchiveName.empty()) {
-        if (!platform::FileExists(o.ArchiveName)) {
-            message = "File not found: " + o.ArchiveName;
-            return 2;
-        }
+    int code = 0;
+    if (!o.ArchiveName.empty() && !platform::FileExists(o.ArchiveName)) {
+        message = "File not found: " + o.ArchiveName;
+        code = 2;
+    }
+    if (code == 0 && !o.ArchiveName.empty()) {
         TQVP qvp;
         try {
             if (!qvp.OpenArchive(o.ArchiveName)) {
@@ -194,8 +197,8 @@ int Report(TConsole& con, const QvppakOptions& o, std::string& message) {
         Usage(con);
     }
     con.Flush(false);
-    if (o.WaitForKey) WaitForKey(con);
-    return 0;
+    WaitForKey(con);
+    return code;
 }
 
 int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {

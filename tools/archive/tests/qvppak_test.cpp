@@ -151,17 +151,20 @@ TEST_F(QvppakFiles, MakeWithoutAnArchiveNameFails) {
     EXPECT_EQ(make.message, "-make needs -filename and the archive to write");
 }
 
-TEST_F(QvppakFiles, AMissingArchiveIsAnErrorAndTheReportHonoursNoWait) {
+TEST_F(QvppakFiles, AMissingArchiveShowsTheUsageAndTheReportWaitsDespiteNoWait) {
     Qvppak missing({"-filename", (root / "none.qvp").string(), "-nowait"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.message, "File not found: " + (root / "none.qvp").string());
-    EXPECT_FALSE(missing.Shows("Usage:"));
+    EXPECT_TRUE(missing.Shows(" Usage: -filename"));
+    EXPECT_TRUE(missing.Shows("PRESS ANY KEY"));
     Qvppak make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
     ASSERT_EQ(make.code, 0);
+    EXPECT_FALSE(make.Shows("PRESS ANY KEY")) << "-nowait ends the make mode at once";
     Qvppak report({"-filename", archive.string(), "-nowait"});
     EXPECT_EQ(report.code, 0);
     EXPECT_TRUE(report.Shows(" Count: 3\n"));
-    EXPECT_FALSE(report.Shows("PRESS ANY KEY"));
+    EXPECT_FALSE(report.Shows("Usage:"));
+    EXPECT_TRUE(report.Shows("PRESS ANY KEY")) << "the report waits whatever -nowait says";
 }
 
 TEST_F(QvppakFiles, TheCurrentFolderPacksAndCutNamesWarn) {
