@@ -35,19 +35,23 @@ void impl_DebugLog(tvalue&, tmythread&, TSailArg* a) {
     if (SailLogLine) SailLogLine(line);
 }
 
-// Reals beyond the 32-bit range have no result: a run-time error, and 0.
-bool in_range(tmythread& thread, double r, const char* name) {
-    if (std::fabs(r) < 2147483648.0) return true;
+// A real whose rounded or truncated value lies beyond the 32-bit range has no result: a
+// run-time error, and 0. The test is on the whole number the conversion gives, so that
+// 2147483647.7 (which rounds to 2^31) is refused and -2147483648.4 is not.
+void to_whole(tvalue& result, tmythread& thread, double whole, const char* name) {
+    if (whole >= -2147483648.0 && whole <= 2147483647.0)
+        return set_int(result, static_cast<int32_t>(whole));
     runtime_error(&thread, std::string(name) + ": value out of the integer range");
-    return false;
+    set_int(result, 0);
 }
 
 void impl_Round(tvalue& result, tmythread& thread, TSailArg* a) {
-    set_int(result, in_range(thread, a[0].r, "Round") ? round_real(a[0].r) : 0);
+    // nearbyint in the default rounding mode takes halves to the even neighbour.
+    to_whole(result, thread, std::nearbyint(a[0].r), "Round");
 }
 
 void impl_Trunc(tvalue& result, tmythread& thread, TSailArg* a) {
-    set_int(result, in_range(thread, a[0].r, "Trunc") ? trunc_real(a[0].r) : 0);
+    to_whole(result, thread, std::trunc(a[0].r), "Trunc");
 }
 
 } // namespace

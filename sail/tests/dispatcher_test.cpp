@@ -76,6 +76,48 @@ TEST_F(SailTest, NumbersTagsAndDoNothingBuiltins) {
     EXPECT_EQ(GetTag(-4), 0);
 }
 
+// Round takes halves to the even neighbour, Trunc drops the fraction; a whole number beyond the
+// 32-bit range is refused with a run-time error and 0, one inside it is given.
+TEST_F(SailTest, RoundAndTruncKeepToTheIntegerRange) {
+    struct Case {
+        int32_t fce; // 574 Round, 575 Trunc
+        double real;
+        std::string expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {574, 0.5, "0", false},
+        {574, 1.5, "2", false},
+        {574, -3.5, "-4", false},
+        {574, 2147483647.4, "2147483647", false},
+        {574, 2147483647.5, "0", true}, // rounds to 2^31
+        {574, 2147483647.7, "0", true},
+        {574, -2147483648.4, "-2147483648", false},
+        {574, -2147483648.5, "-2147483648", false}, // the even neighbour
+        {574, -2147483648.6, "0", true},
+        {575, 2147483647.9, "2147483647", false},
+        {575, 2147483648.0, "0", true},
+        {575, -2147483648.9, "-2147483648", false},
+        {575, -2147483649.0, "0", true},
+        {575, -0.9, "0", false},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        errors.clear();
+        Asm a;
+        a.real(c.real).op(PPUSH).qv(c.fce).log().op(END);
+        Load(a);
+        RunTicks(0);
+        const std::string what = std::to_string(c.fce) + " of " + std::to_string(c.real);
+        EXPECT_EQ(log, Log{c.expected}) << what;
+        EXPECT_EQ(errors.size(), c.refused ? 1u : 0u) << what;
+        if (c.refused && !errors.empty()) {
+            EXPECT_NE(errors[0].find(": value out of the integer range!"), std::string::npos)
+                << errors[0];
+        }
+    }
+}
+
 TEST_F(SailTest, DebugLogTexts) {
     Asm a;
     a.op(LD_INT, 5).op(PUSH).op(LD_STRING, 1).op(PUSH).op(EMPTY).op(PUSH).op(EMPTY);
