@@ -1,4 +1,6 @@
-// The script log and the real-to-integer conversions (built-ins 359, 574, 575).
+// The script log, the real-to-integer conversions and the old music commands (built-ins 359,
+// 574, 575, 367..371). The old music commands answer with a run-time error whatever the program
+// links, the playlist being the game's own.
 #include "core/diag/debug_log.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/builtins/registry.h"
@@ -54,6 +56,16 @@ void impl_Trunc(tvalue& result, tmythread& thread, TSailArg* a) {
     to_whole(result, thread, std::trunc(a[0].r), "Trunc");
 }
 
+template <const char* Name> void impl_Obsolete(tvalue&, tmythread& thread, TSailArg*) {
+    runtime_error(&thread, std::string(Name) + ": obsolete SAIL function not supported.");
+}
+
+constexpr char kStopMusic[] = "StopMusic";
+constexpr char kPlayMusic[] = "PlayMusic";
+constexpr char kPlayMusicNoLoop[] = "PlayMusicNoLoop";
+constexpr char kAddMusic[] = "AddMusic";
+constexpr char kInsertMusic[] = "InsertMusic";
+
 } // namespace
 
 void register_debug_numbers() {
@@ -62,6 +74,11 @@ void register_debug_numbers() {
     register_sail_variable(81, read_enable_addtolog, write_enable_addtolog);
     register_sail_fce(574, impl_Round);
     register_sail_fce(575, impl_Trunc);
+    register_sail_fce(367, impl_Obsolete<kStopMusic>);
+    register_sail_fce(368, impl_Obsolete<kPlayMusic>);
+    register_sail_fce(369, impl_Obsolete<kPlayMusicNoLoop>);
+    register_sail_fce(370, impl_Obsolete<kAddMusic>);
+    register_sail_fce(371, impl_Obsolete<kInsertMusic>);
 }
 
 } // namespace kelm

@@ -118,6 +118,30 @@ TEST_F(SailTest, RoundAndTruncKeepToTheIntegerRange) {
     }
 }
 
+// The old music commands answer with their own error in any program, with or without sound,
+// and the script goes on.
+TEST_F(SailTest, TheOldMusicCommandsAreObsoleteWithoutSoundToo) {
+    const std::pair<int32_t, std::string> obsolete[] = {{367, "StopMusic"},
+                                                        {368, "PlayMusic"},
+                                                        {369, "PlayMusicNoLoop"},
+                                                        {370, "AddMusic"},
+                                                        {371, "InsertMusic"}};
+    Asm a;
+    for (const auto& [n, name] : obsolete) {
+        if (n != 367) a.op(LD_STRING, 1).op(PPUSH);
+        a.qv(n);
+    }
+    a.op(LD_INT, 1).log().op(END);
+    Load(a, 0, {"theme"});
+    RunTicks(0);
+    EXPECT_EQ(log, Log{"1"});
+    ASSERT_EQ(errors.size(), std::size(obsolete));
+    for (size_t k = 0; k < errors.size(); ++k)
+        EXPECT_NE(errors[k].find(obsolete[k].second + ": obsolete SAIL function not supported."),
+                  std::string::npos)
+            << errors[k];
+}
+
 TEST_F(SailTest, DebugLogTexts) {
     Asm a;
     a.op(LD_INT, 5).op(PUSH).op(LD_STRING, 1).op(PUSH).op(EMPTY).op(PUSH).op(EMPTY);
