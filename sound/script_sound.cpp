@@ -5,7 +5,6 @@
 
 #include "pictures/view_geometry.h"
 #include "sail/builtins/dispatcher.h"
-#include "sail/runtime/interpreter.h"
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
 
