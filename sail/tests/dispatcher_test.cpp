@@ -51,6 +51,54 @@ TEST_F(SailTest, RandDrawsFromTheScriptStream) {
     EXPECT_EQ(randomseed(TRandStream::sail), afterSecond); // Rand(6, 5) drew nothing
 }
 
+// MultiRand is the mean of n draws of the script stream, rounded half to the even neighbour;
+// Prob is true when one draw below 100 lies below the percentage.
+TEST_F(SailTest, MultiRandRoundsTheMeanHalfToEvenAndProbTakesOneDraw) {
+    // A script stream state whose next two draws below 2 are 0 and 1, whichever order.
+    int32_t seed = 0, afterTwo = 0;
+    for (;; ++seed) {
+        set_randseed(TRandStream::sail, seed);
+        if (rand_sail(2) + rand_sail(2) == 1) break;
+    }
+    afterTwo = randomseed(TRandStream::sail);
+    const auto run = [&](std::initializer_list<int32_t> args, int32_t fce) {
+        log.clear();
+        Asm a;
+        for (int32_t v : args)
+            a.op(LD_INT, v).op(PPUSH);
+        a.qv(fce).log().op(END);
+        Load(a);
+        set_randseed(TRandStream::sail, seed);
+        RunTicks(0);
+        return log;
+    };
+    struct Case {
+        int32_t min, max, n;
+        std::string expected;
+        bool draws;
+    };
+    const Case cases[] = {
+        {0, 1, 2, "0", true},    // 0.5
+        {1, 2, 2, "2", true},    // 1.5
+        {10, 11, 2, "10", true}, // 10.5
+        {-1, 0, 2, "0", true},   // -0.5
+        {5, 4, 3, "0", false},   // max below min
+        {1, 2, 0, "0", false},   // no draws
+        {1, 2, -3, "0", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run({c.min, c.max, c.n}, 14), Log{c.expected}) << c.min << ".." << c.max;
+        EXPECT_EQ(randomseed(TRandStream::sail), c.draws ? afterTwo : seed)
+            << c.min << ".." << c.max << " x " << c.n;
+    }
+    set_randseed(TRandStream::sail, seed);
+    const int32_t draw = rand_sail(100);
+    EXPECT_EQ(run({draw}, 13), Log{"0"});
+    EXPECT_EQ(run({draw + 1}, 13), Log{"1"});
+    EXPECT_EQ(run({0}, 13), Log{"0"});
+    EXPECT_EQ(run({100}, 13), Log{"1"});
+}
+
 TEST_F(SailTest, NumbersTagsAndDoNothingBuiltins) {
     Asm a;
     a.real(2.5).op(PPUSH).qv(574).log();
