@@ -1,11 +1,10 @@
 // The mission scripts' built-ins for sound and music: sound effects at a hex, once or looped, and
-// their end; whether music plays; and the old music commands, which scripts may still call and
-// which answer with a run-time error, the playlist being the game's own.
+// their end; and whether music plays. (The old music commands need no sound: they are the core
+// built-ins' own.)
 #include "sound/script_sound.h"
 
 #include "pictures/view_geometry.h"
 #include "sail/builtins/dispatcher.h"
-#include "sail/runtime/interpreter.h"
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
 
@@ -38,27 +37,12 @@ void impl_MusicIsPlaying(tvalue& result, tmythread&, TSailArg*) {
     set_bool(result, MusicIsPlaying());
 }
 
-template <const char* Name> void impl_Obsolete(tvalue&, tmythread& thread, TSailArg*) {
-    runtime_error(&thread, std::string(Name) + ": obsolete SAIL function not supported.");
-}
-
-constexpr char kStopMusic[] = "StopMusic";
-constexpr char kPlayMusic[] = "PlayMusic";
-constexpr char kPlayMusicNoLoop[] = "PlayMusicNoLoop";
-constexpr char kAddMusic[] = "AddMusic";
-constexpr char kInsertMusic[] = "InsertMusic";
-
 } // namespace
 
 void register_sound_sail_functions() {
     register_sail_fce(366, impl_PlaySoundXY);
     register_sail_fce(557, impl_PlaySoundXYLoop);
     register_sail_fce(558, impl_StopSound);
-    register_sail_fce(367, impl_Obsolete<kStopMusic>);
-    register_sail_fce(368, impl_Obsolete<kPlayMusic>);
-    register_sail_fce(369, impl_Obsolete<kPlayMusicNoLoop>);
-    register_sail_fce(370, impl_Obsolete<kAddMusic>);
-    register_sail_fce(371, impl_Obsolete<kInsertMusic>);
     register_sail_fce(372, impl_MusicIsPlaying);
 }
 

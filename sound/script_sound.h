@@ -1,5 +1,5 @@
 // The mission scripts' built-ins for sound effects and music (PlaySoundXY, PlaySoundXYLoop,
-// StopSound, MusicIsPlaying and the old music commands), registered with the script library.
+// StopSound, MusicIsPlaying), registered with the script library.
 #pragma once
 
 namespace kelm {

@@ -1,4 +1,6 @@
-// The script log and the real-to-integer conversions (built-ins 359, 574, 575).
+// The script log, the real-to-integer conversions and the old music commands (built-ins 359,
+// 574, 575, 367..371). The old music commands answer with a run-time error whatever the program
+// links, the playlist being the game's own.
 #include "core/diag/debug_log.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/builtins/registry.h"
@@ -35,20 +37,34 @@ void impl_DebugLog(tvalue&, tmythread&, TSailArg* a) {
     if (SailLogLine) SailLogLine(line);
 }
 
-// Reals beyond the 32-bit range have no result: a run-time error, and 0.
-bool in_range(tmythread& thread, double r, const char* name) {
-    if (std::fabs(r) < 2147483648.0) return true;
+// A real whose rounded or truncated value lies beyond the 32-bit range has no result: a
+// run-time error, and 0. The test is on the whole number the conversion gives, so that
+// 2147483647.7 (which rounds to 2^31) is refused and -2147483648.4 is not.
+void to_whole(tvalue& result, tmythread& thread, double whole, const char* name) {
+    if (whole >= -2147483648.0 && whole <= 2147483647.0)
+        return set_int(result, static_cast<int32_t>(whole));
     runtime_error(&thread, std::string(name) + ": value out of the integer range");
-    return false;
+    set_int(result, 0);
 }
 
 void impl_Round(tvalue& result, tmythread& thread, TSailArg* a) {
-    set_int(result, in_range(thread, a[0].r, "Round") ? round_real(a[0].r) : 0);
+    // nearbyint in the default rounding mode takes halves to the even neighbour.
+    to_whole(result, thread, std::nearbyint(a[0].r), "Round");
 }
 
 void impl_Trunc(tvalue& result, tmythread& thread, TSailArg* a) {
-    set_int(result, in_range(thread, a[0].r, "Trunc") ? trunc_real(a[0].r) : 0);
+    to_whole(result, thread, std::trunc(a[0].r), "Trunc");
 }
+
+template <const char* Name> void impl_Obsolete(tvalue&, tmythread& thread, TSailArg*) {
+    runtime_error(&thread, std::string(Name) + ": obsolete SAIL function not supported.");
+}
+
+constexpr char kStopMusic[] = "StopMusic";
+constexpr char kPlayMusic[] = "PlayMusic";
+constexpr char kPlayMusicNoLoop[] = "PlayMusicNoLoop";
+constexpr char kAddMusic[] = "AddMusic";
+constexpr char kInsertMusic[] = "InsertMusic";
 
 } // namespace
 
@@ -58,6 +74,11 @@ void register_debug_numbers() {
     register_sail_variable(81, read_enable_addtolog, write_enable_addtolog);
     register_sail_fce(574, impl_Round);
     register_sail_fce(575, impl_Trunc);
+    register_sail_fce(367, impl_Obsolete<kStopMusic>);
+    register_sail_fce(368, impl_Obsolete<kPlayMusic>);
+    register_sail_fce(369, impl_Obsolete<kPlayMusicNoLoop>);
+    register_sail_fce(370, impl_Obsolete<kAddMusic>);
+    register_sail_fce(371, impl_Obsolete<kInsertMusic>);
 }
 
 } // namespace kelm

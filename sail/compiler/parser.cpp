@@ -766,12 +766,12 @@ bool module(bool in_campaign, const std::string& name) {
         switch (next_key) {
         case kw_starting:
         case kw_final:
-            if (in_campaign) error("'starting' or 'final' block in in_campaign module");
+            if (in_campaign) error("'starting' or 'final' block in campaign module");
             new_remark();
             block();
             break;
         case kw_campaign:
-            if (!in_campaign) error("'in_campaign' block in mission module");
+            if (!in_campaign) error("'campaign' block in mission module");
             new_remark();
             block();
             break;

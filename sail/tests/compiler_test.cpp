@@ -133,11 +133,88 @@ TEST_F(CompilerTest, CompileAndLinkMessages) {
         {"starting export e;",
          "Compiling error at m line 1: 'export' definition inside program block!"},
         {"starting 'x", "Compiling error at m line 1: unterminated string!"},
+        {"campaign begin end;", "Compiling error at m line 1: 'campaign' block in mission module!"},
+        {"var i; starting for i := 1 to 2 do case i of 1: ; else ; 2: ; end;",
+         "Compiling error at m line 1: 'else' used twice in case command!"},
+        {"on SailEvent(a, b) do;", "Compiling error at m line 1: ')' expected but ',' found!"},
     };
     for (const auto& [text, message] : cases) {
         SetUp();
         EXPECT_EQ(ErrorOf(text), message) << text;
         EXPECT_FALSE(compiled && !message.empty()) << text;
+    }
+}
+
+// How the language's operators group and its commands flow, seen in what a program logs.
+TEST_F(CompilerTest, OperatorsGroupAndCommandsFlowAsTheLanguageSays) {
+    struct Case {
+        std::string body;
+        Log expected;
+        int32_t ticks = 0;
+    };
+    const std::vector<Case> cases = {
+        // Unary minus binds tightest; "not" applies to a whole "and" operand and to an "in"
+        // test; two-operand operators group to the left.
+        {"a := 2; b := 3; DebugLog([-a + b, not 0 and 0, not 2 in [1], 10 - 4 - 3]);",
+         {"[1,0,1,3]"}},
+        // The priority levels: "and" over "or", "*" over "+", "+" over "^", "isect" over
+        // "union", "union" over "in", "in" over "and".
+        {"DebugLog([1 or 0 and 0, 1 + 2 * 3, 3 in [1] union [3], 1 and 3 in [3]]); "
+         "DebugLog([1] ^ 1 + 1); DebugLog([1, 2] union [3] isect [3, 4]);",
+         {"[1,7,1,1]", "[1,2]", "[1,2,3]"}},
+        // As a command "=" assigns; inside an expression it compares.
+        {"a = 7; DebugLog([a = 7, a = 8, a]);", {"[1,0,7]"}},
+        // A comma may end a list literal; an empty literal is the empty list; indexes chain.
+        {"DebugLog([1, 2,]); DebugLog([]); DebugLog([[1, 2], [3, 4]][2][1]);",
+         {"[1,2]", "[]", "3"}},
+        // A case without a matching branch and without "else" drops its selector and goes on,
+        // inside a loop whose own stack entries must stay as they were.
+        {"for a := 1 to 3 do begin case a of 5: b := 100; end; case a of end; b := b + a; "
+         "end; DebugLog(b);",
+         {"6"}},
+        {"for a in [0, 2, 3, 9, 10] do case a of 1: DebugLog('one'); 2..3, 9: DebugLog(a); "
+         "else DebugLog('else'); end;",
+         {"\"else\"", "2", "3", "9", "\"else\""}},
+        // "continue" in "repeat" restarts the body without testing the condition.
+        {"repeat a := a + 1; if a < 3 then continue; until true; DebugLog(a);", {"3"}},
+        // In "while" it goes to the condition, in "for" to the step.
+        {"while a < 5 do begin a := a + 1; if a mod 2 = 0 then continue; b := b + a; end; "
+         "DebugLog([a, b]);",
+         {"[5,9]"}},
+        {"for a := 1 to 5 do begin if a = 3 then continue; b := b + a; end; DebugLog(b); "
+         "for a := 5 downto 1 do begin if a = 2 then break; c := c * 10 + a; end; "
+         "DebugLog(c);",
+         {"12", "543"}},
+        // "exit" from two loops deep leaves the function's stack as it found it, so the calls
+        // work as operands of other calls; a function that never sets its result returns 0.
+        {"DebugLog([deep, minus(deep, 2), minus(10, deep), none]);", {"[12,10,-2,0]"}},
+        // A timed trigger of period 0$5 (175 ticks) and offset 10 first fires at tick 185.
+        {"DebugLog(0$5);", {"175", "185"}, 200},
+    };
+    for (const Case& c : cases) {
+        CloseSAIL();
+        mission_source_codes.clear();
+        log.clear();
+        errors.clear();
+        const std::string text =
+            "var a, b, c;\nfunction deep; var i, j; begin for i := 1 to 3 do for j := 1 to 3 "
+            "do if j = 2 then begin result := i * 10 + j; exit; end; end;\n"
+            "function minus(x, y); begin result := x - y; end;\n"
+            "function none; begin end;\n"
+            "every 0$5 + 10 do DebugLog(tick);\n"
+            "starting\nbegin\n  a := 0; b := 0; c := 0;\n  " +
+            c.body + "\nend;\n";
+        EXPECT_EQ(RunText(text, c.ticks), c.expected) << c.body;
+        EXPECT_TRUE(errors.empty()) << c.body;
+    }
+}
+
+TEST_F(CompilerTest, ASecondStartingBlockInAnotherSourceIsRefused) {
+    try {
+        Compile({{"+a", "starting DebugLog(1);"}, {"+b", "\nstarting DebugLog(2);"}});
+        ADD_FAILURE();
+    } catch (const ESailCompileError& e) {
+        EXPECT_EQ(e.Message(), "Compiling error at b line 2: 'starting' block redefined!");
     }
 }
 

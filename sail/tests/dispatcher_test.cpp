@@ -51,6 +51,54 @@ TEST_F(SailTest, RandDrawsFromTheScriptStream) {
     EXPECT_EQ(randomseed(TRandStream::sail), afterSecond); // Rand(6, 5) drew nothing
 }
 
+// MultiRand is the mean of n draws of the script stream, rounded half to the even neighbour;
+// Prob is true when one draw below 100 lies below the percentage.
+TEST_F(SailTest, MultiRandRoundsTheMeanHalfToEvenAndProbTakesOneDraw) {
+    // A script stream state whose next two draws below 2 are 0 and 1, whichever order.
+    int32_t seed = 0, afterTwo = 0;
+    for (;; ++seed) {
+        set_randseed(TRandStream::sail, seed);
+        if (rand_sail(2) + rand_sail(2) == 1) break;
+    }
+    afterTwo = randomseed(TRandStream::sail);
+    const auto run = [&](std::initializer_list<int32_t> args, int32_t fce) {
+        log.clear();
+        Asm a;
+        for (int32_t v : args)
+            a.op(LD_INT, v).op(PPUSH);
+        a.qv(fce).log().op(END);
+        Load(a);
+        set_randseed(TRandStream::sail, seed);
+        RunTicks(0);
+        return log;
+    };
+    struct Case {
+        int32_t min, max, n;
+        std::string expected;
+        bool draws;
+    };
+    const Case cases[] = {
+        {0, 1, 2, "0", true},    // 0.5
+        {1, 2, 2, "2", true},    // 1.5
+        {10, 11, 2, "10", true}, // 10.5
+        {-1, 0, 2, "0", true},   // -0.5
+        {5, 4, 3, "0", false},   // max below min
+        {1, 2, 0, "0", false},   // no draws
+        {1, 2, -3, "0", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run({c.min, c.max, c.n}, 14), Log{c.expected}) << c.min << ".." << c.max;
+        EXPECT_EQ(randomseed(TRandStream::sail), c.draws ? afterTwo : seed)
+            << c.min << ".." << c.max << " x " << c.n;
+    }
+    set_randseed(TRandStream::sail, seed);
+    const int32_t draw = rand_sail(100);
+    EXPECT_EQ(run({draw}, 13), Log{"0"});
+    EXPECT_EQ(run({draw + 1}, 13), Log{"1"});
+    EXPECT_EQ(run({0}, 13), Log{"0"});
+    EXPECT_EQ(run({100}, 13), Log{"1"});
+}
+
 TEST_F(SailTest, NumbersTagsAndDoNothingBuiltins) {
     Asm a;
     a.real(2.5).op(PPUSH).qv(574).log();
@@ -74,6 +122,72 @@ TEST_F(SailTest, NumbersTagsAndDoNothingBuiltins) {
     EXPECT_EQ(GetTag(-4), 9);
     InitSailFunctions();
     EXPECT_EQ(GetTag(-4), 0);
+}
+
+// Round takes halves to the even neighbour, Trunc drops the fraction; a whole number beyond the
+// 32-bit range is refused with a run-time error and 0, one inside it is given.
+TEST_F(SailTest, RoundAndTruncKeepToTheIntegerRange) {
+    struct Case {
+        int32_t fce; // 574 Round, 575 Trunc
+        double real;
+        std::string expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {574, 0.5, "0", false},
+        {574, 1.5, "2", false},
+        {574, -3.5, "-4", false},
+        {574, 2147483647.4, "2147483647", false},
+        {574, 2147483647.5, "0", true}, // rounds to 2^31
+        {574, 2147483647.7, "0", true},
+        {574, -2147483648.4, "-2147483648", false},
+        {574, -2147483648.5, "-2147483648", false}, // the even neighbour
+        {574, -2147483648.6, "0", true},
+        {575, 2147483647.9, "2147483647", false},
+        {575, 2147483648.0, "0", true},
+        {575, -2147483648.9, "-2147483648", false},
+        {575, -2147483649.0, "0", true},
+        {575, -0.9, "0", false},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        errors.clear();
+        Asm a;
+        a.real(c.real).op(PPUSH).qv(c.fce).log().op(END);
+        Load(a);
+        RunTicks(0);
+        const std::string what = std::to_string(c.fce) + " of " + std::to_string(c.real);
+        EXPECT_EQ(log, Log{c.expected}) << what;
+        EXPECT_EQ(errors.size(), c.refused ? 1u : 0u) << what;
+        if (c.refused && !errors.empty()) {
+            EXPECT_NE(errors[0].find(": value out of the integer range!"), std::string::npos)
+                << errors[0];
+        }
+    }
+}
+
+// The old music commands answer with their own error in any program, with or without sound,
+// and the script goes on.
+TEST_F(SailTest, TheOldMusicCommandsAreObsoleteWithoutSoundToo) {
+    const std::pair<int32_t, std::string> obsolete[] = {{367, "StopMusic"},
+                                                        {368, "PlayMusic"},
+                                                        {369, "PlayMusicNoLoop"},
+                                                        {370, "AddMusic"},
+                                                        {371, "InsertMusic"}};
+    Asm a;
+    for (const auto& [n, name] : obsolete) {
+        if (n != 367) a.op(LD_STRING, 1).op(PPUSH);
+        a.qv(n);
+    }
+    a.op(LD_INT, 1).log().op(END);
+    Load(a, 0, {"theme"});
+    RunTicks(0);
+    EXPECT_EQ(log, Log{"1"});
+    ASSERT_EQ(errors.size(), std::size(obsolete));
+    for (size_t k = 0; k < errors.size(); ++k)
+        EXPECT_NE(errors[k].find(obsolete[k].second + ": obsolete SAIL function not supported."),
+                  std::string::npos)
+            << errors[k];
 }
 
 TEST_F(SailTest, DebugLogTexts) {
