@@ -208,6 +208,14 @@ std::vector<DirEntry> ListDirectory(const std::string& path) {
     return entries;
 }
 
+bool GetFileIdentity(const std::string& path, FileIdentity& identity) {
+    struct stat st;
+    if (::stat(ResolvePath(path).c_str(), &st) != 0) return false;
+    identity.Device = uint64_t(st.st_dev);
+    identity.Node = uint64_t(st.st_ino);
+    return true;
+}
+
 std::string ExecutableDir() {
     char buf[PATH_MAX + 1];
     ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);

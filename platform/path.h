@@ -59,6 +59,17 @@ struct DirEntry {
 // same on every machine. Empty when the folder cannot be read.
 std::vector<DirEntry> ListDirectory(const std::string& path);
 
+// What a path names on disk, whatever the path (links followed): two paths with equal
+// identities are one file or folder. A walk down a folder tree keeps the identities of the
+// folders it is inside, so that a link back up the tree is not walked again and again.
+struct FileIdentity {
+    uint64_t Device = 0;
+    uint64_t Node = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// False when the path cannot be looked at.
+bool GetFileIdentity(const std::string& path, FileIdentity& identity);
+
 // The folder that holds the running program, with a trailing "/".
 std::string ExecutableDir();
 // The game folder as the environment names it: $KELM_HOME when set and not empty, else

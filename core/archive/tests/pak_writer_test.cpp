@@ -188,6 +188,24 @@ TEST_F(PakWriter, TheArchiveInsideItsFolderIsNotAddedToItself) {
     EXPECT_EQ(files, 3u);
 }
 
+// Links back up the tree would make the walk go round without end (two of them in one folder
+// double its work at every turn); a link to a folder outside the walk is an ordinary folder.
+TEST_F(PakWriter, LinksBackUpTheTreeAreNotWalkedAgain) {
+    Write(src / "d" / "f.txt", "in d");
+    Write(root / "elsewhere" / "g.txt", "outside");
+    fs::create_directory_symlink("..", src / "d" / "up");
+    fs::create_directory_symlink("..", src / "d" / "up2");
+    fs::create_directory_symlink(".", src / "d" / "here");
+    fs::create_directory_symlink(root / "elsewhere", src / "other");
+    auto pak = Build();
+    auto rec = Records(*pak);
+    std::vector<std::string> names;
+    for (const auto& [name, item] : rec)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"d\\f.txt", "other\\g.txt"}));
+    EXPECT_EQ(Body(*pak, "other\\g.txt"), "outside");
+}
+
 TEST_F(PakWriter, NamesEqualWhenCutAreReportedNotDoubled) {
     const std::string longDir(130, 'q');
     Write(src / (longDir + "1") / "x.txt", "first");
