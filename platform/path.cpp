@@ -198,6 +198,7 @@ std::vector<DirEntry> ListDirectory(const std::string& path) {
         DirEntry entry;
         entry.Name = name;
         entry.IsDirectory = S_ISDIR(st.st_mode);
+        entry.IsRegularFile = S_ISREG(st.st_mode);
         entry.Size = entry.IsDirectory ? 0 : int64_t(st.st_size);
         entry.ModTime = int64_t(st.st_mtime);
         entries.push_back(std::move(entry));

@@ -51,6 +51,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 struct DirEntry {
     std::string Name;
     bool IsDirectory = false;
+    // A plain file: not a folder, and none of the things a file name can stand for on this
+    // system that are not files to be read whole (pipes, devices, sockets).
+    bool IsRegularFile = false;
     int64_t Size = 0;
     int64_t ModTime = 0; // seconds since 1970 (UTC)
 };

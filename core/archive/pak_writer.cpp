@@ -103,8 +103,10 @@ void Rebuild::AddDir(const std::string& path) {
     for (const platform::DirEntry& e : platform::ListDirectory(path)) {
         if (e.IsDirectory)
             folders.push_back(e.Name);
-        else
+        else if (e.IsRegularFile)
             AddFile(path + e.Name, e);
+        else // a pipe would wait for a writer for ever, a device give endless bytes
+            pak.Report("Not a plain file, not added: " + path + e.Name);
     }
     if (known) walking.push_back(identity);
     for (const std::string& f : folders)
