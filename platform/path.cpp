@@ -198,6 +198,7 @@ std::vector<DirEntry> ListDirectory(const std::string& path) {
         DirEntry entry;
         entry.Name = name;
         entry.IsDirectory = S_ISDIR(st.st_mode);
+        entry.IsRegularFile = S_ISREG(st.st_mode);
         entry.Size = entry.IsDirectory ? 0 : int64_t(st.st_size);
         entry.ModTime = int64_t(st.st_mtime);
         entries.push_back(std::move(entry));
@@ -206,6 +207,14 @@ std::vector<DirEntry> ListDirectory(const std::string& path) {
     std::sort(entries.begin(), entries.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.Name < b.Name; });
     return entries;
+}
+
+bool GetFileIdentity(const std::string& path, FileIdentity& identity) {
+    struct stat st;
+    if (::stat(ResolvePath(path).c_str(), &st) != 0) return false;
+    identity.Device = uint64_t(st.st_dev);
+    identity.Node = uint64_t(st.st_ino);
+    return true;
 }
 
 std::string ExecutableDir() {

@@ -51,6 +51,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 struct DirEntry {
     std::string Name;
     bool IsDirectory = false;
+    // A plain file: not a folder, and none of the things a file name can stand for on this
+    // system that are not files to be read whole (pipes, devices, sockets).
+    bool IsRegularFile = false;
     int64_t Size = 0;
     int64_t ModTime = 0; // seconds since 1970 (UTC)
 };
@@ -58,6 +61,17 @@ struct DirEntry {
 // The folder's entries without "." and "..", sorted by name bytes so that listings are the
 // same on every machine. Empty when the folder cannot be read.
 std::vector<DirEntry> ListDirectory(const std::string& path);
+
+// What a path names on disk, whatever the path (links followed): two paths with equal
+// identities are one file or folder. A walk down a folder tree keeps the identities of the
+// folders it is inside, so that a link back up the tree is not walked again and again.
+struct FileIdentity {
+    uint64_t Device = 0;
+    uint64_t Node = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// False when the path cannot be looked at.
+bool GetFileIdentity(const std::string& path, FileIdentity& identity);
 
 // The folder that holds the running program, with a trailing "/".
 std::string ExecutableDir();

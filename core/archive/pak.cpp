@@ -220,10 +220,12 @@ TPak::TPak(const std::string& APakVarName, const std::string& APakDir, const std
 }
 
 TPak::~TPak() {
-    if (VFS) VFS->CloseAll();
-    FH.Close();
+    // What is still in use is logged before the handles still open are closed (which releases
+    // their entries): a handle nobody closed is the very thing the log is meant to show.
     for (const auto& line : ActivePPI)
         PakLog("NOT CLOSED: " + line.second);
+    if (VFS) VFS->CloseAll();
+    FH.Close();
     PakLog("Closing: " + registryLine_ + " : TotalOpenTime:" + std::to_string(Stat.TimeOpen) +
            " TotalReadTime:" + std::to_string(Stat.TimeRead));
     Files.Clear();

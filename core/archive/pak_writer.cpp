@@ -61,6 +61,8 @@ struct Rebuild {
     int64_t FileP = 0;
     std::vector<TPakItem> NewFiles;
     std::set<std::string> names; // folded entry names already written
+    // The folders the walk is inside: a link to one of them would walk it again without end.
+    std::vector<platform::FileIdentity> walking;
     platform::AtomicFile out;
     std::string archivePath; // canonical paths never archived: the archive and its temp file
     std::string tempPath;
@@ -87,6 +89,12 @@ void Rebuild::AddDir(const std::string& path) {
     if (BegWith(path, "r:\\gamedata\\Interface\\Arab") ||
         BegWith(path, "r:\\gamedata\\Interface\\Loading"))
         return;
+    platform::FileIdentity identity;
+    const bool known = platform::GetFileIdentity(path, identity);
+    if (known && std::find(walking.begin(), walking.end(), identity) != walking.end()) {
+        pak.Report("Folder already being walked, not added again: " + path);
+        return;
+    }
     if (int64_t(platform::GetTickCount64()) - pak.LastReportTime >= 100) {
         pak.LastReportTime = int64_t(platform::GetTickCount64());
         pak.Report("Processing directory: " + path);
@@ -95,11 +103,15 @@ void Rebuild::AddDir(const std::string& path) {
     for (const platform::DirEntry& e : platform::ListDirectory(path)) {
         if (e.IsDirectory)
             folders.push_back(e.Name);
-        else
+        else if (e.IsRegularFile)
             AddFile(path + e.Name, e);
+        else // a pipe would wait for a writer for ever, a device give endless bytes
+            pak.Report("Not a plain file, not added: " + path + e.Name);
     }
+    if (known) walking.push_back(identity);
     for (const std::string& f : folders)
         AddDir(path + f + "/");
+    if (known) walking.pop_back();
 }
 
 void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) {

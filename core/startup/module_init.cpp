@@ -1,6 +1,7 @@
 // The core's start and end of the process; see module_init.h.
 #include "core/startup/module_init.h"
 
+#include "core/archive/pak_globals.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
@@ -51,6 +52,8 @@ void CoreModuleFinalization() {
     // system first, since its thread reads its own stacks.
     if (PSndSysDoneHook) PSndSysDoneHook();
     GlobalFinalization();
+    // The archive module ends after the stacks: it logs what was read and what is still open.
+    PakDone();
     DebugLogDone();
     ErrorSystemDone();
 }

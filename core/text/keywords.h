@@ -266,6 +266,16 @@ constexpr int32_t C_AREA_EXTRA = 245;
 constexpr int32_t C_SEXTRA = 246;
 constexpr int32_t C_END_OF_SEXTRA = 247;
 
+// The names by which the sections know eight of the keywords: not spelled as their texts.
+constexpr int32_t C_REMOTE_COUNT = C_REMOTECOUNT;
+constexpr int32_t C_TASK_DELAY = C_TASKDELAY;
+constexpr int32_t C_FOGTYPE = C_FOG_TYPE;
+constexpr int32_t C_MACROS = C_MC_COMMANDS;
+constexpr int32_t C_END_OF_MACROS = C_END_OF_MC_COMMANDS;
+constexpr int32_t C_HIT_1 = C_HIT;
+constexpr int32_t C_DEAD_UNIT = C_DEADUNIT;
+constexpr int32_t C_SORT_NUMBER = C_SORTNUM;
+
 // cidents[k] is the text of keyword k (1..ncidents); cidents[0] is empty.
 extern const char* const cidents[ncidents + 1];
 

@@ -575,12 +575,18 @@ TEST_F(PakTest, LoggingRunRecordsTheFilesUsed) {
     DiagFolderHook = [] { return logFolder; };
     PDebugInit({"kelm"});
     UseLogsInFinal = true;
-    Write("base", ArchiveComposer().Add("raw.bin", "raw", CT_None));
+    Write("base", ArchiveComposer()
+                      .Add("raw.bin", "raw", CT_None)
+                      .Add("left.bin", "open", CT_None)
+                      .Add("held.bin", "held", CT_None));
     {
         TPak pak("GamePak", "", "base");
         pak.GetMemAndReadFile("RAW.BIN");
         EXPECT_FALSE(pak.VFS->FileExists("none.txt"));
         EXPECT_EQ(pak.FindFile("gone.txt"), nullptr);
+        // Left in use when the object goes: a handle never closed, a record never released.
+        EXPECT_GE(pak.VFS->FileOpen("left.bin", 0), VFS_FirstHandle);
+        EXPECT_NE(pak.FindFile("held.bin"), nullptr);
     }
     FlushLog();
     std::ifstream f(dir_ + "debug/LOG_" + ComputerName + "_UsedFiles.txt", std::ios::binary);
@@ -590,6 +596,12 @@ TEST_F(PakTest, LoggingRunRecordsTheFilesUsed) {
     EXPECT_NE(log.find("NEGATIVE result for FileExists: none.txt"), std::string::npos) << log;
     EXPECT_NE(log.find("*********** WARNING *********: Cannot open: gone.txt"), std::string::npos);
     EXPECT_NE(log.find("Closing: base | \\ : TotalOpenTime:"), std::string::npos) << log;
+    for (const char* name : {"left.bin", "held.bin"}) {
+        const size_t notClosed = log.find(std::string("NOT CLOSED: ") + name + "\r\n");
+        EXPECT_NE(notClosed, std::string::npos) << name << "\n" << log;
+        EXPECT_LT(notClosed, log.find("Closing: base")) << name;
+    }
+    EXPECT_EQ(log.find("NOT CLOSED: raw.bin"), std::string::npos) << log;
     DebugLogReset();
     DiagFolderHook = savedFolder;
 }

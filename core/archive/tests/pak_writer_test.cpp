@@ -17,6 +17,7 @@
 #include <map>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -186,6 +187,40 @@ TEST_F(PakWriter, TheArchiveInsideItsFolderIsNotAddedToItself) {
     for (const auto& e : fs::directory_iterator(src))
         files += e.is_regular_file();
     EXPECT_EQ(files, 3u);
+}
+
+// Links back up the tree would make the walk go round without end (two of them in one folder
+// double its work at every turn); a link to a folder outside the walk is an ordinary folder.
+TEST_F(PakWriter, LinksBackUpTheTreeAreNotWalkedAgain) {
+    Write(src / "d" / "f.txt", "in d");
+    Write(root / "elsewhere" / "g.txt", "outside");
+    fs::create_directory_symlink("..", src / "d" / "up");
+    fs::create_directory_symlink("..", src / "d" / "up2");
+    fs::create_directory_symlink(".", src / "d" / "here");
+    fs::create_directory_symlink(root / "elsewhere", src / "other");
+    auto pak = Build();
+    auto rec = Records(*pak);
+    std::vector<std::string> names;
+    for (const auto& [name, item] : rec)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"d\\f.txt", "other\\g.txt"}));
+    EXPECT_EQ(Body(*pak, "other\\g.txt"), "outside");
+}
+
+// Only plain files are read: opening a pipe would wait for a writer for ever.
+TEST_F(PakWriter, APipeInTheFolderIsLeftOut) {
+    Write(src / "a.txt", "a");
+    ASSERT_EQ(::mkfifo((src / "pipe").c_str(), 0600), 0);
+    std::vector<std::string> reports;
+    PakProgress = [&](const std::string& t) { reports.push_back(t); };
+    auto pak = Build();
+    auto rec = Records(*pak);
+    EXPECT_EQ(rec.size(), 1u);
+    EXPECT_TRUE(rec.count("a.txt"));
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](auto& t) {
+        return t.rfind("Not a plain file, not added: ", 0) == 0 &&
+               t.find("pipe") != std::string::npos;
+    }));
 }
 
 TEST_F(PakWriter, NamesEqualWhenCutAreReportedNotDoubled) {

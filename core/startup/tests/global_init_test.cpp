@@ -8,6 +8,8 @@
 #include "core/archive/pak_stacks.h"
 #include "core/archive/testing/game_file_hooks.h"
 #include "core/archive/tests/pak_fixture.h"
+#include "core/diag/debug_log.h"
+#include "core/diag/diag_folder.h"
 #include "core/diag/error_system.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
@@ -15,6 +17,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "core/startup/language_choice.h"
+#include "core/startup/module_init.h"
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
 #include "core/startup/settings_files.h"
@@ -144,6 +147,54 @@ TEST_F(GlobalInitTest, PatchesLinkOnlyWhenOfficialAndTheHigherNumberWins) {
     ASSERT_TRUE(EditorOpt);
     EXPECT_EQ(EditorOpt->LastKey, u"Software\\Mirel\\Editor");
     ASSERT_TRUE(GameOpt);
+}
+
+// The end of the run closes the stacks, then the archive module: the used-files log gets the
+// bytes read, a line for each archive object nobody closed, and the module's last line.
+TEST_F(GlobalInitTest, TheRunsEndLogsTheArchiveModulesEnd) {
+    MakeBase();
+    MakeArchive("forgotten", {{"seven.bin", "1234567"}});
+    static std::string logFolder;
+    logFolder = game_;
+    EXPECT_EXIT(
+        {
+            DiagFolderHook = [] { return logFolder; };
+            PDebugInit({"kelmfull"});
+            UseLogsInFinal = true;
+            platform::ScopedDialogScript boxes;
+            GlobalInitialization();
+            // Left open on purpose: nothing frees it before the end.
+            auto* forgotten = new TPak("Forgotten", "", "forgotten");
+            Stat_BytesRead = 0;
+            (void)forgotten->GetMemAndReadFile("seven.bin");
+            CoreModuleFinalization();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    // The log is named after the machine, as the child found it.
+    std::string log;
+    for (const auto& e : fs::directory_iterator(fs::path(game_) / "debug"))
+        if (e.path().filename().string().ends_with("_UsedFiles.txt")) {
+            std::ifstream f(e.path(), std::ios::binary);
+            log.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+    // What is counted is what was read from the file: the entry's stored bytes.
+    int32_t stored = 0;
+    {
+        TPak again("Again", "", "forgotten");
+        ASSERT_NE(again.Files.Find("seven.bin"), nullptr);
+        stored = again.Files.Find("seven.bin")->Size;
+    }
+    const size_t total = log.find("Total: " + std::to_string(stored) + " bytes read.\r\n");
+    const size_t left = log.find("WARNING: PAK file not closed:forgotten | \\\r\n");
+    const size_t end = log.find("PPAK shutdown.\r\n");
+    EXPECT_NE(total, std::string::npos) << log;
+    EXPECT_NE(left, std::string::npos) << log;
+    EXPECT_NE(end, std::string::npos) << log;
+    EXPECT_LT(total, left);
+    EXPECT_LT(left, end);
+    // The stacks were closed before: they are not reported as left open.
+    EXPECT_EQ(log.find("WARNING: PAK file not closed:Data1"), std::string::npos) << log;
 }
 
 TEST_F(GlobalInitTest, CommunityMapsTakeTheFirstByNameAndLinkOnlyMapEntries) {
