@@ -203,37 +203,75 @@ void TQVP::Encode(TPakItem& item, std::vector<uint8_t>& buffer) const {
     }
 }
 
+namespace {
+
+struct TFolderScan {
+    std::vector<TPakItem>& items;
+    std::string exclude, excludeLeaf;
+    std::vector<std::string>* sources;
+    std::vector<std::string>* cut;
+    std::vector<std::string>* skipped;
+    // The folders the walk is inside, by what they are on disk.
+    std::vector<platform::FileIdentity> inside;
+
+    void Skip(const std::string& line) const {
+        if (skipped) skipped->push_back(line);
+    }
+
+    void Folder(const std::string& prefix, const std::string& folder) {
+        platform::FileIdentity identity;
+        const bool known = platform::GetFileIdentity(folder, identity);
+        if (known && std::find(inside.begin(), inside.end(), identity) != inside.end()) {
+            Skip("Folder already being walked, not added again: " + folder);
+            return;
+        }
+        if (known) inside.push_back(identity);
+        for (const platform::DirEntry& e : platform::ListDirectory(folder)) {
+            if (e.Name == "." || e.Name == ".." || AsciiLower(e.Name) == "thumbs.db") continue;
+            if (e.IsDirectory) {
+                Folder(prefix + e.Name + "\\", folder + e.Name + "/");
+                continue;
+            }
+            if (!e.IsRegularFile) {
+                Skip("Not a plain file, not added: " + folder + e.Name);
+                continue;
+            }
+            // The archive, and what an interrupted write of it left beside it (its temporary
+            // file, "<archive>.part<process id>"), are never packed into it.
+            if (!excludeLeaf.empty() &&
+                (e.Name == excludeLeaf || platform::IsAtomicFileTemp(e.Name, excludeLeaf))) {
+                std::error_code ec;
+                const fs::path archive = fs::path(exclude);
+                const fs::path here = fs::weakly_canonical(fs::path(folder + e.Name), ec);
+                if (here == archive || (!ec && here.parent_path() == archive.parent_path()))
+                    continue;
+            }
+            if (items.size() == items.capacity()) items.reserve(items.size() + 100);
+            TPakItem item;
+            item.Sign = PI_SIGN;
+            item.Time = platform::DosTimeFromUnix(std::time_t(e.ModTime));
+            item.PakFile = nullptr;
+            const std::string name = prefix + e.Name;
+            if (cut && name.size() > PakMaxNameLen) cut->push_back(name);
+            item.FileName = name.substr(0, PakMaxNameLen);
+            items.push_back(std::move(item));
+            if (sources) sources->push_back(folder + e.Name);
+        }
+        if (known) inside.pop_back();
+    }
+};
+
+} // namespace
+
 void TQVP::ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
                       const std::string& folder, const std::string& exclude,
-                      std::vector<std::string>* sources, std::vector<std::string>* cut) {
-    const std::string excludeLeaf =
-        exclude.empty() ? std::string() : fs::path(exclude).filename().string();
-    for (const platform::DirEntry& e : platform::ListDirectory(folder)) {
-        if (e.Name == "." || e.Name == ".." || AsciiLower(e.Name) == "thumbs.db") continue;
-        if (e.IsDirectory) {
-            ScanFolder(items, prefix + e.Name + "\\", folder + e.Name + "/", exclude, sources, cut);
-            continue;
-        }
-        // The archive, and what an interrupted write of it left beside it (its temporary file,
-        // "<archive>.part<process id>"), are never packed into it.
-        if (!excludeLeaf.empty() &&
-            (e.Name == excludeLeaf || platform::IsAtomicFileTemp(e.Name, excludeLeaf))) {
-            std::error_code ec;
-            const fs::path archive = fs::path(exclude);
-            const fs::path here = fs::weakly_canonical(fs::path(folder + e.Name), ec);
-            if (here == archive || (!ec && here.parent_path() == archive.parent_path())) continue;
-        }
-        if (items.size() == items.capacity()) items.reserve(items.size() + 100);
-        TPakItem item;
-        item.Sign = PI_SIGN;
-        item.Time = platform::DosTimeFromUnix(std::time_t(e.ModTime));
-        item.PakFile = nullptr;
-        const std::string name = prefix + e.Name;
-        if (cut && name.size() > PakMaxNameLen) cut->push_back(name);
-        item.FileName = name.substr(0, PakMaxNameLen);
-        items.push_back(std::move(item));
-        if (sources) sources->push_back(folder + e.Name);
-    }
+                      std::vector<std::string>* sources, std::vector<std::string>* cut,
+                      std::vector<std::string>* skipped) {
+    TFolderScan scan{
+        items,   exclude, exclude.empty() ? std::string() : fs::path(exclude).filename().string(),
+        sources, cut,     skipped,
+        {}};
+    scan.Folder(prefix, folder);
 }
 
 void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder) {
@@ -255,11 +293,12 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     Items.clear();
     Items.reserve(100);
     sources_.clear();
-    std::vector<std::string> cut;
-    ScanFolder(Items, "", folder_, target.string(), &sources_, &cut);
+    std::vector<std::string> cut, skipped;
+    ScanFolder(Items, "", folder_, target.string(), &sources_, &cut, &skipped);
     Items.shrink_to_fit();
     for (const std::string& name : cut)
         Warnings.push_back("Name cut to " + std::to_string(PakMaxNameLen) + " characters: " + name);
+    Warnings.insert(Warnings.end(), skipped.begin(), skipped.end());
     Num = int32_t(Items.size());
     Vers = PakVersion;
     Zero = 0;

@@ -90,11 +90,14 @@ public:
     // between folders, cut to 127 characters; "thumbs.db" in any case and the file `exclude`
     // (an absolute path, the archive being written) are left out.
     // `sources`, when given, receives each entry's disk path (a cut name no longer names it);
-    // `cut` the whole names of the entries whose names were cut.
+    // `cut` the whole names of the entries whose names were cut; `skipped` a line for each path
+    // left out because it is not a plain file (a pipe would wait for a writer for ever) or is a
+    // link to a folder the walk is already inside (which would be walked without end).
     static void ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
                            const std::string& folder, const std::string& exclude = {},
                            std::vector<std::string>* sources = nullptr,
-                           std::vector<std::string>* cut = nullptr);
+                           std::vector<std::string>* cut = nullptr,
+                           std::vector<std::string>* skipped = nullptr);
 
     const TQVPWriteThread* Worker(int k) const { return threads_[size_t(k)].get(); }
     const TPakItem& Item(size_t i) const { return Items[i]; }

@@ -8,10 +8,12 @@
 #include "tools/archive/qvp.h"
 #include "tools/archive/tests/qvp_test_util.h"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace kelm {
@@ -225,6 +227,40 @@ TEST_F(QVPMake, LeavesItsOwnArchiveOutOfTheScan) {
     TQVP read;
     ASSERT_TRUE(read.OpenArchive(out.string()));
     EXPECT_EQ(read.Num, 13);
+}
+
+// Links back up the tree would make the scan go round without end (two of them in one folder
+// double its work at every turn), and a pipe would make the read of it wait for a writer for
+// ever: both are left out and named among the warnings. A link to a folder outside the tree is
+// an ordinary folder.
+TEST_F(QVPMake, LinksBackUpTheTreeAndPipesAreLeftOutWithAWarning) {
+    WriteText(src / "d" / "f.txt", "in d");
+    WriteText(root / "elsewhere" / "g.txt", "outside");
+    fs::create_directory_symlink("..", src / "d" / "up");
+    fs::create_directory_symlink("..", src / "d" / "up2");
+    fs::create_directory_symlink(".", src / "d" / "here");
+    fs::create_directory_symlink(root / "elsewhere", src / "other");
+    ASSERT_EQ(::mkfifo((src / "pipe").c_str(), 0600), 0);
+    const fs::path out = root / "links.qvp";
+    TQVP qvp;
+    qvp.MakeArchive(out.string(), src.string());
+    TQVP read;
+    ASSERT_TRUE(read.OpenArchive(out.string()));
+    std::vector<std::string> names;
+    for (const TPakItem& item : read.Items)
+        names.push_back(item.FileName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"d\\f.txt", "other\\g.txt"}));
+    const auto warned = [&](const std::string& start, const std::string& path) {
+        return std::count_if(qvp.Warnings.begin(), qvp.Warnings.end(), [&](const std::string& w) {
+            return w.rfind(start, 0) == 0 && w.find(path) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(warned("Not a plain file, not added: ", "pipe"), 1);
+    EXPECT_EQ(warned("Folder already being walked, not added again: ", "d/up/"), 1);
+    EXPECT_EQ(warned("Folder already being walked, not added again: ", "d/up2/"), 1);
+    EXPECT_EQ(warned("Folder already being walked, not added again: ", "d/here/"), 1);
+    EXPECT_EQ(qvp.Warnings.size(), 4u);
 }
 
 TEST_F(QVPMake, NameCollisionsAreReportedAndTheOldArchiveKept) {
