@@ -532,7 +532,9 @@ void load_game_archive(const std::string& archive, bool rebuild_quick) {
     } unlink{stem};
     if (!stack_has("description.txt"))
         throw ESaveError("Load hits error. (" + archive + " is no saved game)");
-    load_game_files("", true, rebuild_quick);
+    // The save's name tells the quick-restart save ("___tmp") from the others: loading it keeps
+    // quick restart available for the next time.
+    load_game_files(fs::path(stem).filename().string(), true, rebuild_quick);
 }
 
 std::optional<std::vector<std::string>> read_save_description(const std::string& name) {

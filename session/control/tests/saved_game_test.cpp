@@ -313,6 +313,13 @@ TEST_F(SavedGame, TempSavesAutoSaveAndTheQuickRestartCopy) {
     EXPECT_TRUE(was_quicksaved);
     EXPECT_EQ(entries(Saves() + "___tmp.qvp").at("map.bin2"),
               entries(Saves() + "AutoSave.qvp").at("QuickSave\\map.bin2"));
+    // Quick restart loads "___tmp.qvp" itself, which carries no copy: quick restart stays
+    // available after it, again and again.
+    for (int round = 0; round < 2; ++round) {
+        Fresh(3);
+        load_game_archive(Saves() + "___tmp.qvp");
+        EXPECT_TRUE(was_quicksaved) << "round " << round;
+    }
     // A save without a copy leaves quick restart unavailable.
     was_quicksaved = false;
     ASSERT_TRUE(save_game("plain", ""));
