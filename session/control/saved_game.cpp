@@ -127,9 +127,15 @@ std::string description_text() {
     if (!current_input.empty() && SavedGameHooks.save_global_data)
         io.insert(io.end(), {"INPUT_FILE", "input.txt"});
     if (!current_output.empty()) io.insert(io.end(), {"OUTPUT_FILE", word(current_output)});
-    if (!Lastcoldef.empty()) io.insert(io.end(), {"COLDEF", word(Lastcoldef)});
+    // The colour file and the override picture end their lines also when there is none: the
+    // name is then the quoted empty word, which the reader passes over.
+    if (!Lastcoldef.empty()) io.push_back("COLDEF");
+    io.push_back(word(Lastcoldef));
     add(io);
-    if (!LastPNGOverride.empty()) add({"PNGOVER", word(LastPNGOverride)});
+    std::vector<std::string> png;
+    if (!LastPNGOverride.empty()) png.push_back("PNGOVER");
+    png.push_back(word(LastPNGOverride));
+    add(png);
     add({"MAP", "map.txt"});
     add({"SAIL", "sail.txt"});
     std::vector<std::string> d;

@@ -141,8 +141,9 @@ TEST_F(SavedGame, ASaveLoadedAndSavedAgainHoldsTheSameBytes) {
     const std::string description(before.at("description.txt").begin(),
                                   before.at("description.txt").end());
     EXPECT_EQ(description,
-              "SAVE\r\n  ANIMTREES MISSION demo\r\n  MAP map.txt\r\n  SAIL sail.txt\r\n"
-              "  DIALOGS dialogs.bin\r\n  END_OF_SAVE\r\n");
+              "SAVE\r\n  ANIMTREES MISSION demo\r\n  \"\"\r\n  \"\"\r\n  MAP map.txt\r\n"
+              "  SAIL sail.txt\r\n  DIALOGS dialogs.bin\r\n  END_OF_SAVE\r\n")
+        << "without a colour file or an override picture their lines hold the empty word";
 
     Load(a);
     EXPECT_TRUE(started);
@@ -172,7 +173,7 @@ TEST_F(SavedGame, TheDescriptionKeepsTheFlagsAndFiles) {
     const auto files = entries(Saves() + "flags.qvp");
     const std::string d(files.at("description.txt").begin(), files.at("description.txt").end());
     EXPECT_EQ(d, "SAVE\r\n  ANIMTREES MISSION demo\r\n"
-                 "  OUTPUT_FILE \"out file.txt\" COLDEF Missions\\demo\\colors.txt\r\n"
+                 "  OUTPUT_FILE \"out file.txt\" COLDEF Missions\\demo\\colors.txt\r\n  \"\"\r\n"
                  "  MAP map.txt\r\n  SAIL sail.txt\r\n  SAVED_AND_LOADED DIALOGS dialogs.bin\r\n"
                  "  GAMEWASPAUSED\r\n  END_OF_SAVE\r\n");
     sejvovano = GamePausedByUser = GamePaused = false;
