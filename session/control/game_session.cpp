@@ -240,6 +240,8 @@ void StartCampaignGame(const std::string& file, int32_t answer) {
 }
 
 void RunGameTick() {
+    // A replay's re-seedings too long for the order queue are carried out whole at their tick.
+    ReplaySystem.PlayDue(tick);
     DoGameTick();
 }
 

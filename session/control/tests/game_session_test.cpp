@@ -1,6 +1,7 @@
 // Game sessions of the demo mission, headless: start, pause, resume, restart and end; the game
 // options per side; the multiplayer start; spawning; the mouse's scroll directions.
 #include "core/archive/active_folders.h"
+#include "core/archive/pak_format.h"
 #include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
@@ -22,6 +23,7 @@
 #include "rules/game_data.h"
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
+#include "rules/random_streams.h"
 #include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
@@ -33,8 +35,10 @@
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/multi_def.h"
+#include "session/orders/global_orders.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_hooks.h"
@@ -150,6 +154,40 @@ TEST_F(Session, StartsPausesResumesRestartsAndEnds) {
     DoQuickRestart();
     EXPECT_FALSE(GameRunning);
     EXPECT_EQ(hints, (std::vector<int32_t>{14, 14}));
+}
+
+// A re-seeding recorded during play is longer than an order message when its seeds are long; the
+// session's tick carries it out whole at its tick, as if the script had re-seeded there.
+TEST_F(Session, AReplaysLongReseedingTakesEffectAtItsTick) {
+    std::string seeds;
+    for (int32_t n = 1; n <= kRandStreams; ++n)
+        seeds += std::to_string(-2000000000 - n) + ";";
+    ASSERT_GT(6 + 2 + seeds.size(), 255u);
+    std::string start = "E&R";
+    for (int32_t n = 1; n <= kRandStreams; ++n)
+        start += std::to_string(1000 + n) + ";";
+    enum class Run { none, replay, by_hand };
+    const auto seeds_after = [&](Run run) {
+        LoadGame("demo");
+        TReplayStringList records;
+        records.Add(start);
+        if (run == Run::replay) records.Add("000003&R" + seeds);
+        const std::vector<uint8_t> raw = TReplaySystem::SaveStrings(records);
+        ReplaySystem.Play(DeflateZlib(raw.data(), raw.size(), 9));
+        ReplayPlaying = true;
+        while (tick < 6) {
+            if (run == Run::by_hand && tick == 3) globalni_prikaz('R', seeds);
+            RunGameTick();
+        }
+        ReplayPlaying = false;
+        std::vector<int32_t> out(randomseeds + 1, randomseeds + 1 + kRandStreams);
+        CloseGame();
+        return out;
+    };
+    const std::vector<int32_t> none = seeds_after(Run::none);
+    const std::vector<int32_t> replay = seeds_after(Run::replay);
+    EXPECT_NE(replay, none) << "the re-seeding was carried out";
+    EXPECT_EQ(replay, seeds_after(Run::by_hand)) << "at its tick";
 }
 
 TEST_F(Session, OnlyTheLoadOfAPlayersSaveMarksTheMissionSaved) {
