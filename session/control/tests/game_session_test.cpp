@@ -18,6 +18,7 @@
 #include "map/view_rect.h"
 #include "pictures/screenshot.h"
 #include "pictures/view_geometry.h"
+#include "platform/tests/support/temp_folder.h"
 #include "platform/tests/support/test_paths.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
@@ -45,6 +46,7 @@
 #include "units/unit_sim_state.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -167,27 +169,35 @@ TEST_F(Session, AReplaysLongReseedingTakesEffectAtItsTick) {
     for (int32_t n = 1; n <= kRandStreams; ++n)
         start += std::to_string(1000 + n) + ";";
     enum class Run { none, replay, by_hand };
+    test::TempFolder folder;
+    ReplaysFolder = folder.Path().string() + "/";
     const auto seeds_after = [&](Run run) {
-        LoadGame("demo");
+        // The file the interface named plays once the mission is loaded, as in the game.
         TReplayStringList records;
         records.Add(start);
         if (run == Run::replay) records.Add("000003&R" + seeds);
         const std::vector<uint8_t> raw = TReplaySystem::SaveStrings(records);
-        ReplaySystem.Play(DeflateZlib(raw.data(), raw.size(), 9));
-        ReplayPlaying = true;
+        const std::vector<uint8_t> file = DeflateZlib(raw.data(), raw.size(), 9);
+        std::ofstream(ReplaysFolder + "played", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
+        ReplayFilename = "played";
+        LoadGame("demo");
+        EXPECT_TRUE(ReplayPlaying);
         while (tick < 6) {
             if (run == Run::by_hand && tick == 3) globalni_prikaz('R', seeds);
             RunGameTick();
         }
-        ReplayPlaying = false;
         std::vector<int32_t> out(randomseeds + 1, randomseeds + 1 + kRandStreams);
         CloseGame();
+        ReplayPlaying = false;
         return out;
     };
     const std::vector<int32_t> none = seeds_after(Run::none);
     const std::vector<int32_t> replay = seeds_after(Run::replay);
     EXPECT_NE(replay, none) << "the re-seeding was carried out";
     EXPECT_EQ(replay, seeds_after(Run::by_hand)) << "at its tick";
+    ReplaysFolder.clear();
 }
 
 TEST_F(Session, OnlyTheLoadOfAPlayersSaveMarksTheMissionSaved) {
