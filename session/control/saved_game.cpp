@@ -524,7 +524,13 @@ void load_game(const std::string& name, bool FromPak) {
     load_game_files(name, FromPak, true);
 }
 
-void load_game_archive(const std::string& archive, bool rebuild_quick) {
+namespace {
+// The save archive left linked for the game's start (load_game_archive_linked).
+std::string linked_save;
+} // namespace
+
+void load_game_archive_linked(const std::string& archive, bool rebuild_quick) {
+    unlink_loaded_save();
     if (!GamePak) throw ESaveError("Load hits error. (no game archives)");
     if (!platform::FileExists(archive)) throw ESaveError("Cannot open " + archive);
     std::string stem = platform::ResolvePath(archive);
@@ -532,15 +538,29 @@ void load_game_archive(const std::string& archive, bool rebuild_quick) {
         stem.resize(stem.size() - 4);
     // A damaged archive raises its own error ("... has corrupted header.").
     GamePak->AddPakFile(stem, false, TAddRule::All, false);
-    struct TUnlink {
-        std::string name;
-        ~TUnlink() { GamePak->RemovePakFile(name); }
-    } unlink{stem};
-    if (!stack_has("description.txt"))
-        throw ESaveError("Load hits error. (" + archive + " is no saved game)");
-    // The save's name tells the quick-restart save ("___tmp") from the others: loading it keeps
-    // quick restart available for the next time.
-    load_game_files(fs::path(stem).filename().string(), true, rebuild_quick);
+    linked_save = stem;
+    try {
+        if (!stack_has("description.txt"))
+            throw ESaveError("Load hits error. (" + archive + " is no saved game)");
+        // The save's name tells the quick-restart save ("___tmp") from the others: loading it
+        // keeps quick restart available for the next time.
+        load_game_files(fs::path(stem).filename().string(), true, rebuild_quick);
+    } catch (...) {
+        unlink_loaded_save();
+        throw;
+    }
+}
+
+void unlink_loaded_save() {
+    if (linked_save.empty()) return;
+    const std::string stem = std::move(linked_save);
+    linked_save.clear();
+    if (GamePak) GamePak->RemovePakFile(stem);
+}
+
+void load_game_archive(const std::string& archive, bool rebuild_quick) {
+    load_game_archive_linked(archive, rebuild_quick);
+    unlink_loaded_save();
 }
 
 std::optional<std::vector<std::string>> read_save_description(const std::string& name) {

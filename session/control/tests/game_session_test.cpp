@@ -8,6 +8,7 @@
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/text/ascii_text.h"
+#include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "core/text/unicode_string_list.h"
 #include "core/text/wide_string.h"
@@ -32,6 +33,7 @@
 #include "sail/compiler/driver.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
 #include "session/control/testing/session_hooks.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
@@ -216,6 +218,39 @@ TEST_F(Session, OnlyTheLoadOfAPlayersSaveMarksTheMissionSaved) {
     sejvovano = true;
     LoadGame("demo");
     EXPECT_FALSE(sejvovano) << "a mission started afresh";
+}
+
+// A game with an input file saves the script's data as "input.txt" inside the archive; starting
+// the loaded game reads it back from there, so the archive is still linked at that moment.
+TEST_F(Session, ALoadedSavesInputFileIsReadableWhenTheGameStarts) {
+    test::TempFolder folder;
+    const std::string kept_profiles = ProfilesPath;
+    ProfilesPath = folder.Path().string() + "/UserProfiles/";
+    SavedGameHooks.save_global_data = [](const std::string& file) {
+        std::ofstream(file, std::ios::binary) << "GLOBAL_DATA";
+    };
+    LoadGame("demo");
+    current_input = "Campaigns\\Am\\Start.txt";
+    ASSERT_TRUE(save_game("with input", "")) << LastSaveError;
+    CloseGame();
+    SessionHooks.load_game = [](const std::string& name) {
+        load_game_archive_linked(GameSavesFolder() + name + ".qvp");
+    };
+    std::vector<std::pair<std::string, std::string>> read;
+    SessionHooks.load_global_data = [&](int32_t, const std::string& file) {
+        std::vector<uint8_t> bytes;
+        const bool found = GameFileHooks.ReadFile && GameFileHooks.ReadFile(file, false, bytes);
+        read.emplace_back(file, found ? std::string(bytes.begin(), bytes.end()) : "(missing)");
+    };
+    LoadSavedGame("with input");
+    EXPECT_TRUE(GameRunning);
+    EXPECT_EQ(read,
+              (std::vector<std::pair<std::string, std::string>>{{"input.txt", "GLOBAL_DATA"}}));
+    EXPECT_FALSE(GameFileHooks.Exists("description.txt")) << "the archive is unlinked after";
+    CloseGame();
+    SavedGameHooks = {};
+    current_input.clear();
+    ProfilesPath = kept_profiles;
 }
 
 TEST_F(Session, GameOptionsApplyToTheLocalSideOrToEachSidesFirstPlayer) {
