@@ -260,7 +260,10 @@ void ReadDialogsLog(const std::vector<uint8_t>& bytes) {
     InitDialogsLog();
     TByteReader r(bytes);
     if (r.left() == 0) return;
-    const std::string header = r.bytes(r.u8());
+    // A header longer than the file is as foreign as any other: the log stays empty.
+    const size_t header_length = r.u8();
+    if (header_length > r.left()) return;
+    const std::string header = r.bytes(header_length);
     if (header != kDialogsHeader) return;
     const int32_t count = r.i32();
     // Every entry takes at least 18 bytes.

@@ -283,8 +283,16 @@ TEST_F(SavedGame, TheDialogueLogFile) {
     // Another header leaves the log empty; counts and lengths beyond the bytes are refused.
     std::vector<uint8_t> foreign = one;
     foreign[5] = 'X';
-    ReadDialogsLog(foreign);
-    EXPECT_TRUE(DialogsLog.empty());
+    const std::vector<std::vector<uint8_t>> foreign_files = {
+        foreign,
+        {'X', 'Y', 'Z'}, // the first byte claims 88 header bytes
+        std::vector<uint8_t>(empty.begin(), empty.begin() + 10), // a header cut short
+    };
+    for (const std::vector<uint8_t>& file : foreign_files) {
+        DialogsLog = {{u"old", 1, 1, 1, 1}};
+        EXPECT_NO_THROW(ReadDialogsLog(file)) << file.size() << " bytes";
+        EXPECT_TRUE(DialogsLog.empty()) << file.size() << " bytes";
+    }
     std::vector<uint8_t> big = empty;
     big[16] = 0xFF;
     big[19] = 0x7F;
