@@ -292,7 +292,6 @@ int main(int argc, char** argv) {
                         kelm::SimulationHooks.add_order(orders[next].message);
                     if (log) log << now << ' ' << orders[next].message << '\n';
                 }
-                kelm::ReplaySystem.PlayDue(now);
                 kelm::run_tick();
                 std::cout << kelm::digest_line() << '\n';
             }

@@ -68,8 +68,8 @@ void WireKelmHeadless(const TWiring& wiring) {
     };
     // The simulation the runner drives: the game tick and the order intake: the orders handed over
     // before a tick wait in the game's order queue until that tick's order step takes them and
-    // passes each to the order executor.
-    SimulationHooks.tick = [] { DoGameTick(); };
+    // passes each to the order executor. The tick is the game screen's, replay included.
+    SimulationHooks.tick = [] { RunGameTick(); };
     SimulationHooks.add_order = [](const std::string& m) { msg_add(m, false); };
     // session/control: the first ticks give the player's side the behaviour options of a fresh
     // profile, as the game's single play does.

@@ -414,8 +414,9 @@ void WireKelmfull() {
     SessionHooks.StopReplayPlaying = [] { ReplayPlaying = false; };
     SessionHooks.load_game = [](const std::string& name) {
         const std::string archive = GameSavesFolder() + name + ".qvp";
+        // The archive stays linked while the game starts: it reads the script's data from it.
         if (platform::FileExists(archive))
-            load_game_archive(archive);
+            load_game_archive_linked(archive);
         else
             load_game(name, false);
     };

@@ -29,6 +29,7 @@
 #include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
 #include "session/control/game_engine.h"
+#include "session/control/saved_game.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
@@ -240,6 +241,8 @@ void StartCampaignGame(const std::string& file, int32_t answer) {
 }
 
 void RunGameTick() {
+    // A replay's re-seedings too long for the order queue are carried out whole at their tick.
+    ReplaySystem.PlayDue(tick);
     DoGameTick();
 }
 
@@ -248,6 +251,10 @@ void RunDrawTick() {
 }
 
 void LoadSavedGame(const std::string& save) {
+    // A save's archive that the load left linked goes once the game has started from it.
+    struct TUnlink {
+        ~TUnlink() { unlink_loaded_save(); }
+    } unlink;
     InitBefore();
     if (SessionHooks.load_game) SessionHooks.load_game(save);
     // The quick save and the save made when quitting are the game's, not the player's.

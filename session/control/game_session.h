@@ -149,8 +149,8 @@ void StartSavedGame(const std::string& save);
 // The same for a campaign: the mission that follows a campaign save (file name with ".txt") for
 // the answer (LoadSavedCampaign).
 void StartCampaignGame(const std::string& file, int32_t answer);
-// One tick of the running session, and the frame work between ticks, as the game screen's loop
-// asks for them.
+// One tick of the running session (with the replay's long re-seedings due at it), and the frame
+// work between ticks, as the game screen's loop asks for them.
 void RunGameTick();
 void RunDrawTick();
 void LoadSavedGame(const std::string& save);

@@ -127,9 +127,15 @@ std::string description_text() {
     if (!current_input.empty() && SavedGameHooks.save_global_data)
         io.insert(io.end(), {"INPUT_FILE", "input.txt"});
     if (!current_output.empty()) io.insert(io.end(), {"OUTPUT_FILE", word(current_output)});
-    if (!Lastcoldef.empty()) io.insert(io.end(), {"COLDEF", word(Lastcoldef)});
+    // The colour file and the override picture end their lines also when there is none: the
+    // name is then the quoted empty word, which the reader passes over.
+    if (!Lastcoldef.empty()) io.push_back("COLDEF");
+    io.push_back(word(Lastcoldef));
     add(io);
-    if (!LastPNGOverride.empty()) add({"PNGOVER", word(LastPNGOverride)});
+    std::vector<std::string> png;
+    if (!LastPNGOverride.empty()) png.push_back("PNGOVER");
+    png.push_back(word(LastPNGOverride));
+    add(png);
     add({"MAP", "map.txt"});
     add({"SAIL", "sail.txt"});
     std::vector<std::string> d;
@@ -254,7 +260,10 @@ void ReadDialogsLog(const std::vector<uint8_t>& bytes) {
     InitDialogsLog();
     TByteReader r(bytes);
     if (r.left() == 0) return;
-    const std::string header = r.bytes(r.u8());
+    // A header longer than the file is as foreign as any other: the log stays empty.
+    const size_t header_length = r.u8();
+    if (header_length > r.left()) return;
+    const std::string header = r.bytes(header_length);
     if (header != kDialogsHeader) return;
     const int32_t count = r.i32();
     // Every entry takes at least 18 bytes.
@@ -518,7 +527,13 @@ void load_game(const std::string& name, bool FromPak) {
     load_game_files(name, FromPak, true);
 }
 
-void load_game_archive(const std::string& archive, bool rebuild_quick) {
+namespace {
+// The save archive left linked for the game's start (load_game_archive_linked).
+std::string linked_save;
+} // namespace
+
+void load_game_archive_linked(const std::string& archive, bool rebuild_quick) {
+    unlink_loaded_save();
     if (!GamePak) throw ESaveError("Load hits error. (no game archives)");
     if (!platform::FileExists(archive)) throw ESaveError("Cannot open " + archive);
     std::string stem = platform::ResolvePath(archive);
@@ -526,13 +541,29 @@ void load_game_archive(const std::string& archive, bool rebuild_quick) {
         stem.resize(stem.size() - 4);
     // A damaged archive raises its own error ("... has corrupted header.").
     GamePak->AddPakFile(stem, false, TAddRule::All, false);
-    struct TUnlink {
-        std::string name;
-        ~TUnlink() { GamePak->RemovePakFile(name); }
-    } unlink{stem};
-    if (!stack_has("description.txt"))
-        throw ESaveError("Load hits error. (" + archive + " is no saved game)");
-    load_game_files("", true, rebuild_quick);
+    linked_save = stem;
+    try {
+        if (!stack_has("description.txt"))
+            throw ESaveError("Load hits error. (" + archive + " is no saved game)");
+        // The save's name tells the quick-restart save ("___tmp") from the others: loading it
+        // keeps quick restart available for the next time.
+        load_game_files(fs::path(stem).filename().string(), true, rebuild_quick);
+    } catch (...) {
+        unlink_loaded_save();
+        throw;
+    }
+}
+
+void unlink_loaded_save() {
+    if (linked_save.empty()) return;
+    const std::string stem = std::move(linked_save);
+    linked_save.clear();
+    if (GamePak) GamePak->RemovePakFile(stem);
+}
+
+void load_game_archive(const std::string& archive, bool rebuild_quick) {
+    load_game_archive_linked(archive, rebuild_quick);
+    unlink_loaded_save();
 }
 
 std::optional<std::vector<std::string>> read_save_description(const std::string& name) {

@@ -93,6 +93,10 @@ std::optional<std::vector<std::string>> read_save_description(const std::string&
 // Links the archive (a disk path) onto the game's archive stack, loads it as load_game does
 // and unlinks it again, whatever happens.
 void load_game_archive(const std::string& archive, bool rebuild_quick_save = true);
+// The same, but the archive stays linked until unlink_loaded_save (or the next such load): the
+// game's start after the load reads the script's global data ("input.txt") from it.
+void load_game_archive_linked(const std::string& archive, bool rebuild_quick_save = true);
+void unlink_loaded_save();
 
 // Removes the folder-form save of the name.
 void DeleteSave(const std::string& name);

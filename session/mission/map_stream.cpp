@@ -9,6 +9,7 @@
 #include "core/text/lang_texts.h"
 #include "map/hex_map.h"
 #include "map/sectors.h"
+#include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "map/unit_stats.h"
 #include "rules/building_rules.h"
@@ -399,8 +400,13 @@ void load_map(const std::string& path, const std::string& fname) {
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
         if (!u) continue;
-        if (u->FTyp == jednvozidlo && fh.update_vehicle_parameters)
-            fh.update_vehicle_parameters(*u);
+        if (u->FTyp == jednvozidlo) {
+            if (fh.update_vehicle_parameters) fh.update_vehicle_parameters(*u);
+            // Painted when it was made, before its driver was linked: a driven vehicle would
+            // keep the colours of an empty one.
+            if (UnitPictureHooks.prebarvi_vozidlo)
+                UnitPictureHooks.prebarvi_vozidlo(static_cast<TQVVehicle&>(*u));
+        }
         if (u->FTyp == jednbudova && fh.update_building_parameters)
             fh.update_building_parameters(*u);
     }

@@ -449,8 +449,9 @@ TOrderDecode DecodeOrder(std::string_view text) {
         for (int32_t i = 0; i < *count; ++i) {
             if (!r.skip(1)) return fail("unit list shorter than its count");
             const auto u = r.digits(4);
+            // 0 names a slot that never holds a unit: the executor skips it like any empty
+            // slot, so script lists holding a 0 still reach their other units.
             if (!u) return fail("bad unit number in the unit list");
-            if (*u < 1 || *u > kMaxOrderUnit) return fail("unit number outside 1..9999");
             m.units.push_back(static_cast<int32_t>(*u));
         }
         if (spec->layout == TOrderLayout::script) {

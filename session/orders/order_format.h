@@ -6,9 +6,9 @@
 // One table (kCommands) gives each command character its layout; the same layout drives the
 // writer (EncodeOrder) and the reader (DecodeOrder), so the two cannot drift apart. The reader is
 // strict, because orders come from peers and files: a fixed-width field that is not all digits, a
-// unit number outside 1..9999, a side outside 0..9, a unit count above the executor's buffer or
-// one that disagrees with the text, an unknown type or command: the message is refused with a
-// reason and nothing else happens.
+// side outside 0..9, a unit count above the executor's buffer or one that disagrees with the
+// text, an unknown type or command: the message is refused with a reason and nothing else
+// happens. Unit number 0 is read as it stands; it names no unit, and the executor skips it.
 #pragma once
 
 #include <array>

@@ -61,7 +61,6 @@ void TReplaySystem::NewGame(bool ReplayOn, const std::string& Name) {
     FEnabled = ReplayOn;
     FName = Name;
     FData.Clear(1000);
-    FDue.clear();
     const std::time_t now = std::time(nullptr);
     localtime_r(&now, &FDT);
 }
@@ -145,6 +144,7 @@ std::string TReplaySystem::Save() {
 }
 
 void TReplaySystem::Play(const std::vector<uint8_t>& file) {
+    FDue.clear();
     std::vector<uint8_t> raw;
     if (!InflateBounded(file.data(), file.size(), kMaxReplayBytes, raw))
         throw EReplayError("Replay damaged: it cannot be decompressed");
@@ -189,6 +189,8 @@ void StartReplayOfSession(const std::string& mission) {
         return;
     }
     ReplayPlaying = false;
+    // Re-seedings an earlier playback left undone have no place in this session.
+    ReplaySystem.ForgetDue();
     ReplaySystem.NewGame(ReplayEnabled, mission);
     ReplaySystem.AddRandoms(true);
     ReplaySystem.AddSpeed(current_speed, true);

@@ -68,8 +68,10 @@ public:
     // The name a recording started at that time gets in a folder, the first free one.
     static std::string FileName(const std::tm& when, const std::string& folder);
     // Re-seedings recorded during play that are longer than an order message: carried out at
-    // their tick (PlayDue, before the tick runs).
+    // their tick (PlayDue, before the tick runs). Play replaces them; starting a new recording
+    // does not, so the playback that follows its NewGame keeps them; ForgetDue drops them.
     void PlayDue(int32_t now);
+    void ForgetDue() { FDue.clear(); }
 
     bool FEnabled = false;
     TReplayStringList FData;

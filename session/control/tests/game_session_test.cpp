@@ -1,12 +1,14 @@
 // Game sessions of the demo mission, headless: start, pause, resume, restart and end; the game
 // options per side; the multiplayer start; spawning; the mouse's scroll directions.
 #include "core/archive/active_folders.h"
+#include "core/archive/pak_format.h"
 #include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/text/ascii_text.h"
+#include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "core/text/unicode_string_list.h"
 #include "core/text/wide_string.h"
@@ -17,11 +19,13 @@
 #include "map/view_rect.h"
 #include "pictures/screenshot.h"
 #include "pictures/view_geometry.h"
+#include "platform/tests/support/temp_folder.h"
 #include "platform/tests/support/test_paths.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
+#include "rules/random_streams.h"
 #include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
@@ -29,18 +33,22 @@
 #include "sail/compiler/driver.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
 #include "session/control/testing/session_hooks.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/multi_def.h"
+#include "session/orders/global_orders.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -152,6 +160,48 @@ TEST_F(Session, StartsPausesResumesRestartsAndEnds) {
     EXPECT_EQ(hints, (std::vector<int32_t>{14, 14}));
 }
 
+// A re-seeding recorded during play is longer than an order message when its seeds are long; the
+// session's tick carries it out whole at its tick, as if the script had re-seeded there.
+TEST_F(Session, AReplaysLongReseedingTakesEffectAtItsTick) {
+    std::string seeds;
+    for (int32_t n = 1; n <= kRandStreams; ++n)
+        seeds += std::to_string(-2000000000 - n) + ";";
+    ASSERT_GT(6 + 2 + seeds.size(), 255u);
+    std::string start = "E&R";
+    for (int32_t n = 1; n <= kRandStreams; ++n)
+        start += std::to_string(1000 + n) + ";";
+    enum class Run { none, replay, by_hand };
+    test::TempFolder folder;
+    ReplaysFolder = folder.Path().string() + "/";
+    const auto seeds_after = [&](Run run) {
+        // The file the interface named plays once the mission is loaded, as in the game.
+        TReplayStringList records;
+        records.Add(start);
+        if (run == Run::replay) records.Add("000003&R" + seeds);
+        const std::vector<uint8_t> raw = TReplaySystem::SaveStrings(records);
+        const std::vector<uint8_t> file = DeflateZlib(raw.data(), raw.size(), 9);
+        std::ofstream(ReplaysFolder + "played", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
+        ReplayFilename = "played";
+        LoadGame("demo");
+        EXPECT_TRUE(ReplayPlaying);
+        while (tick < 6) {
+            if (run == Run::by_hand && tick == 3) globalni_prikaz('R', seeds);
+            RunGameTick();
+        }
+        std::vector<int32_t> out(randomseeds + 1, randomseeds + 1 + kRandStreams);
+        CloseGame();
+        ReplayPlaying = false;
+        return out;
+    };
+    const std::vector<int32_t> none = seeds_after(Run::none);
+    const std::vector<int32_t> replay = seeds_after(Run::replay);
+    EXPECT_NE(replay, none) << "the re-seeding was carried out";
+    EXPECT_EQ(replay, seeds_after(Run::by_hand)) << "at its tick";
+    ReplaysFolder.clear();
+}
+
 TEST_F(Session, OnlyTheLoadOfAPlayersSaveMarksTheMissionSaved) {
     std::vector<std::string> read;
     SessionHooks.load_game = [&](const std::string& name) { read.push_back(name); };
@@ -168,6 +218,39 @@ TEST_F(Session, OnlyTheLoadOfAPlayersSaveMarksTheMissionSaved) {
     sejvovano = true;
     LoadGame("demo");
     EXPECT_FALSE(sejvovano) << "a mission started afresh";
+}
+
+// A game with an input file saves the script's data as "input.txt" inside the archive; starting
+// the loaded game reads it back from there, so the archive is still linked at that moment.
+TEST_F(Session, ALoadedSavesInputFileIsReadableWhenTheGameStarts) {
+    test::TempFolder folder;
+    const std::string kept_profiles = ProfilesPath;
+    ProfilesPath = folder.Path().string() + "/UserProfiles/";
+    SavedGameHooks.save_global_data = [](const std::string& file) {
+        std::ofstream(file, std::ios::binary) << "GLOBAL_DATA";
+    };
+    LoadGame("demo");
+    current_input = "Campaigns\\Am\\Start.txt";
+    ASSERT_TRUE(save_game("with input", "")) << LastSaveError;
+    CloseGame();
+    SessionHooks.load_game = [](const std::string& name) {
+        load_game_archive_linked(GameSavesFolder() + name + ".qvp");
+    };
+    std::vector<std::pair<std::string, std::string>> read;
+    SessionHooks.load_global_data = [&](int32_t, const std::string& file) {
+        std::vector<uint8_t> bytes;
+        const bool found = GameFileHooks.ReadFile && GameFileHooks.ReadFile(file, false, bytes);
+        read.emplace_back(file, found ? std::string(bytes.begin(), bytes.end()) : "(missing)");
+    };
+    LoadSavedGame("with input");
+    EXPECT_TRUE(GameRunning);
+    EXPECT_EQ(read,
+              (std::vector<std::pair<std::string, std::string>>{{"input.txt", "GLOBAL_DATA"}}));
+    EXPECT_FALSE(GameFileHooks.Exists("description.txt")) << "the archive is unlinked after";
+    CloseGame();
+    SavedGameHooks = {};
+    current_input.clear();
+    ProfilesPath = kept_profiles;
 }
 
 TEST_F(Session, GameOptionsApplyToTheLocalSideOrToEachSidesFirstPlayer) {

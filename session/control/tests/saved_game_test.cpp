@@ -141,8 +141,9 @@ TEST_F(SavedGame, ASaveLoadedAndSavedAgainHoldsTheSameBytes) {
     const std::string description(before.at("description.txt").begin(),
                                   before.at("description.txt").end());
     EXPECT_EQ(description,
-              "SAVE\r\n  ANIMTREES MISSION demo\r\n  MAP map.txt\r\n  SAIL sail.txt\r\n"
-              "  DIALOGS dialogs.bin\r\n  END_OF_SAVE\r\n");
+              "SAVE\r\n  ANIMTREES MISSION demo\r\n  \"\"\r\n  \"\"\r\n  MAP map.txt\r\n"
+              "  SAIL sail.txt\r\n  DIALOGS dialogs.bin\r\n  END_OF_SAVE\r\n")
+        << "without a colour file or an override picture their lines hold the empty word";
 
     Load(a);
     EXPECT_TRUE(started);
@@ -172,7 +173,7 @@ TEST_F(SavedGame, TheDescriptionKeepsTheFlagsAndFiles) {
     const auto files = entries(Saves() + "flags.qvp");
     const std::string d(files.at("description.txt").begin(), files.at("description.txt").end());
     EXPECT_EQ(d, "SAVE\r\n  ANIMTREES MISSION demo\r\n"
-                 "  OUTPUT_FILE \"out file.txt\" COLDEF Missions\\demo\\colors.txt\r\n"
+                 "  OUTPUT_FILE \"out file.txt\" COLDEF Missions\\demo\\colors.txt\r\n  \"\"\r\n"
                  "  MAP map.txt\r\n  SAIL sail.txt\r\n  SAVED_AND_LOADED DIALOGS dialogs.bin\r\n"
                  "  GAMEWASPAUSED\r\n  END_OF_SAVE\r\n");
     sejvovano = GamePausedByUser = GamePaused = false;
@@ -282,8 +283,16 @@ TEST_F(SavedGame, TheDialogueLogFile) {
     // Another header leaves the log empty; counts and lengths beyond the bytes are refused.
     std::vector<uint8_t> foreign = one;
     foreign[5] = 'X';
-    ReadDialogsLog(foreign);
-    EXPECT_TRUE(DialogsLog.empty());
+    const std::vector<std::vector<uint8_t>> foreign_files = {
+        foreign,
+        {'X', 'Y', 'Z'}, // the first byte claims 88 header bytes
+        std::vector<uint8_t>(empty.begin(), empty.begin() + 10), // a header cut short
+    };
+    for (const std::vector<uint8_t>& file : foreign_files) {
+        DialogsLog = {{u"old", 1, 1, 1, 1}};
+        EXPECT_NO_THROW(ReadDialogsLog(file)) << file.size() << " bytes";
+        EXPECT_TRUE(DialogsLog.empty()) << file.size() << " bytes";
+    }
     std::vector<uint8_t> big = empty;
     big[16] = 0xFF;
     big[19] = 0x7F;
@@ -313,6 +322,13 @@ TEST_F(SavedGame, TempSavesAutoSaveAndTheQuickRestartCopy) {
     EXPECT_TRUE(was_quicksaved);
     EXPECT_EQ(entries(Saves() + "___tmp.qvp").at("map.bin2"),
               entries(Saves() + "AutoSave.qvp").at("QuickSave\\map.bin2"));
+    // Quick restart loads "___tmp.qvp" itself, which carries no copy: quick restart stays
+    // available after it, again and again.
+    for (int round = 0; round < 2; ++round) {
+        Fresh(3);
+        load_game_archive(Saves() + "___tmp.qvp");
+        EXPECT_TRUE(was_quicksaved) << "round " << round;
+    }
     // A save without a copy leaves quick restart unavailable.
     was_quicksaved = false;
     ASSERT_TRUE(save_game("plain", ""));

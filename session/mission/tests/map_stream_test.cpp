@@ -3,6 +3,7 @@
 #include "core/text/keyword_stream.h"
 #include "core/text/keywords.h"
 #include "map/map_areas.h"
+#include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
@@ -245,6 +246,30 @@ TEST_F(MapStream, ReferencesResolveAfterTheStream) {
     EXPECT_EQ(h->ukol->dalsi->param1, 0);
     EXPECT_EQ(h->ukol->dalsi->cilobj, nullptr);
     EXPECT_EQ(hexes[3][3].jedn, nullptr) << "a human inside a unit stays off the map";
+}
+
+// A vehicle is painted in its side's colours once the stream's references are resolved, so a
+// driven one is painted with its driver in it; an empty one is painted too.
+TEST_F(MapStream, VehiclesArePaintedWithTheirDriversLinked) {
+    std::vector<std::pair<int32_t, bool>> painted; // vehicle, with a driver
+    UnitPictureHooks.prebarvi_vozidlo = [&painted](TQVVehicle& v) {
+        painted.emplace_back(v.cislo, v.driver != nullptr);
+    };
+    const std::string vehicle = " VEHICLE DEFINITION POS 5 5 0 SIDE 1 NATION 1 HP 1000 VEHICLE "
+                                "CHASSIS 1 COMBINATION 1 1 1 END_OF_DEFINITION GAME_STATE ";
+    const std::string text = small_map(
+        "NEW_UNITS " + human(1, 3, 3, "HUMAN INSIDE 2", "UNPLACED") + "UNIT 2" + vehicle +
+        "VEHICLE IS_DRIVER 1 F END_OF_GAME_STATE\nUNIT 3" +
+        " VEHICLE DEFINITION POS 8 7 0 SIDE 1 NATION 1 HP 1000 VEHICLE CHASSIS 1 COMBINATION 1 1 "
+        "1 END_OF_DEFINITION GAME_STATE END_OF_GAME_STATE\nEND_OF_NEW_UNITS");
+    const std::string error = load_text(text);
+    UnitPictureHooks.prebarvi_vozidlo = nullptr;
+    ASSERT_EQ(error, "");
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.back(), (std::pair<int32_t, bool>{3, false}));
+    EXPECT_NE(std::find(painted.begin(), painted.end(), std::pair<int32_t, bool>{2, true}),
+              painted.end())
+        << "the driven vehicle is painted with its driver";
 }
 
 // After the stream the panel rebuilds the command lists of the active unit, or of the unit that

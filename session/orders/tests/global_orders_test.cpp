@@ -140,6 +140,9 @@ TEST_F(GlobalOrders, SetSideMovesTheListedUnits) {
     EXPECT_EQ(men[4]->Nevhodnost_cile[0], -1);
     zpracuj_novy_prikaz("000000&F0001:0001;0009");
     EXPECT_EQ(men[0]->strana, 1) << "side 9 is outside 0..8";
+    zpracuj_novy_prikaz("000000&F0002:0000,0002;0004");
+    EXPECT_EQ(men[1]->strana, 4) << "the 0 names no unit; the other one changes side";
+    EXPECT_TRUE(dropped.empty());
     zpracuj_novy_prikaz("000000&F0001:0012;0003");
     EXPECT_EQ(dropped.size(), 1u) << "a unit beyond the units present";
 }

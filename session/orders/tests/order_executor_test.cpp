@@ -208,6 +208,28 @@ TEST_F(Orders, TheConstructRuleChecksThePriceAtFactoriesByKind) {
     EXPECT_EQ(f->ukol, nullptr) << "the base cannot pay";
 }
 
+// A 0 in the unit list (scripts write one for a number that names no unit) is an empty slot:
+// the other units of the list still take the order.
+TEST_F(Orders, AnEmptySlotInTheListIsSkippedAndTheOthersTakeTheOrder) {
+    // %04d stands for the unit that should take the order.
+    const char* heads[] = {"000000>M0002:0000,%04d", "000000>M0002:%04d,0000",
+                           "000000>M0003:0000,%04d,0000"};
+    for (const char* head : heads) {
+        TQVHuman* h = w.AddHuman(5, 5);
+        ASSERT_NE(h, nullptr);
+        char text[64];
+        std::snprintf(text, sizeof text, head, h->cislo);
+        const std::string order = hex_order(text, 9, 7);
+        zpracuj_novy_prikaz(order);
+        EXPECT_TRUE(dropped.empty()) << order;
+        ASSERT_EQ(tasks_of(*h).size(), 1u) << order;
+        EXPECT_EQ(h->ukol->druh, ukoljed) << order;
+        EXPECT_EQ(h->ukol->cilxs, 9) << order;
+        EXPECT_EQ(h->ukol->cilys, 7) << order;
+        dropped.clear();
+    }
+}
+
 TEST_F(Orders, StopClearsTasksAndSetsHome) {
     TQVHuman* h = w.AddHuman(5, 5);
     TGameWorld::Order(h, ukoljed, 9, 9);

@@ -149,7 +149,6 @@ TEST(OrderFormat, GlobalOrdersAndPingsKeepTheirBodies) {
 TEST(OrderFormat, MalformedTextsAreRefusedWithAReason) {
     const char* refused[] = {
         "000120>M0001:0A17 to:0101,0050 ",      // a unit field with a letter
-        "000120>M0001:0000 to:0101,0050 ",      // unit 0
         "000120>M1001:0001 to:0101,0050 ",      // more units than the executor holds
         "000120>M0002:0017 to:0101,0050 ",      // a count above the units written
         "000120>M0001:0017,0018 to:0101,0050 ", // a count below them
@@ -171,6 +170,24 @@ TEST(OrderFormat, MalformedTextsAreRefusedWithAReason) {
         EXPECT_FALSE(d.error.empty()) << text;
     }
     EXPECT_FALSE(DecodeOrder(std::string(256, '0')).order) << "longer than 255";
+}
+
+// Script lists may hold 0 (a number that names no unit); the message is read with it in place,
+// for the executor to skip it as an empty slot.
+TEST(OrderFormat, UnitZeroInAListIsReadAsAnEmptySlot) {
+    const struct {
+        const char* text;
+        std::vector<int32_t> units;
+    } cases[] = {
+        {"000120>M0001:0000 to:0101,0050 ", {0}},
+        {"000120>M0002:0000,0017 to:0101,0050 ", {0, 17}},
+        {"000120+H0003:0017,0000,0233", {17, 0, 233}},
+    };
+    for (const auto& c : cases) {
+        const TOrderDecode d = DecodeOrder(c.text);
+        ASSERT_TRUE(d.order) << c.text << ": " << d.error;
+        EXPECT_EQ(d.order->units, c.units) << c.text;
+    }
 }
 
 TEST(OrderFormat, WritersLeaveOutUnitsThatCannotBeWrittenAndRefuseFieldsTooWide) {
