@@ -491,6 +491,12 @@ void WireKelmfull() {
         return ButtonMenu && key <= 0xFFFF && ButtonMenu->TestShortcuts(uint16_t(key));
     };
     SelectionHooks.obnov_seznamy = obnov_seznamy;
+    // A map read anew shows the part lists of its own active unit: the building shown before
+    // belongs to the world that went.
+    MapFinishHooks.obnov_seznamy = [](TQVUnit* unit) {
+        reset_part_lists();
+        obnov_seznamy(unit);
+    };
     // net: joining: the address a command line or the master server gives, the master server's
     // game ids and the join code.
     JoinHooks().ParseZoneIP = ParseZoneIP;

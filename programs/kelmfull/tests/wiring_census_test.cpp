@@ -246,7 +246,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
-    {"TMapFinishHooks.obnov_seznamy", "set by the world drawing's wiring"},
     {"TMapFinishHooks.update_all", "its default beside its declaration answers"},
     {"TSimulationHooks.tick", "the headless runner's own: the game screen steps its game itself"},
     {"TSimulationHooks.add_order",
