@@ -4,6 +4,9 @@
 #include "core/diag/debug_log.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/app_exit.h"
+#include "core/startup/cpu_usage.h"
+#include "core/startup/global_init.h"
+#include "core/startup/global_routines.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "core/startup/lang_load.h"
@@ -23,6 +26,7 @@
 #include "kgui/kgui_start.h"
 #include "kgui/kgui_window_input.h"
 #include "lua/game_lua.h"
+#include "net/lockstep.h"
 #include "net/multi.h"
 #include "net/steam.h"
 #include "pictures/screenshot.h"
@@ -33,6 +37,8 @@
 #include "session/game_clock.h"
 #include "sound/game_music.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <epoxy/gl.h>
@@ -48,6 +54,7 @@ bool g_bActive = true;
 bool KGUI_IS_RESTARTING = false;
 std::unique_ptr<TTickTimerSystem> FPSTimer;
 std::string FPSSTR;
+bool ShowMemStat = false;
 std::function<bool(uint32_t key)> CommandPanelShortcutHook;
 std::vector<std::function<void(double frameTime)>> FrameServiceHooks;
 std::function<void()> KGUIRestartHook;
@@ -106,6 +113,9 @@ void ReportFrames(uint64_t now) {
 
 bool QuadInit = false;
 uint32_t TimePoslClear = 0;
+// The memory statistics last shown by the frame counter, and when they were gathered.
+std::string MemStatText;
+uint32_t MemStatTime = 0;
 
 std::string Padded(int64_t value, size_t width) {
     std::string text = std::to_string(value);
@@ -204,13 +214,23 @@ uint32_t TTickTimerSystem::RefreshTick(bool noTick) {
 }
 
 std::string FrameCounterText(int32_t frames_per_second, int32_t averageFps, uint32_t ticksPerSecond,
-                             int32_t gameTick) {
-    std::string text = "FPS: " + Padded(frames_per_second, 4) + " AFPS: " + Padded(averageFps, 4) +
-                       " TPS: " + Padded(ticksPerSecond, 4) + " tck: " + Padded(gameTick, 4);
+                             int32_t gameTick, const TFrameCounterExtras& extras) {
+    std::string text;
+    // The text is a short string: each part is cut to its 255 characters as it is added.
+    const auto add = [&text](const std::string& part) {
+        text += part;
+        if (text.size() > 255) text.resize(255);
+    };
+    add("FPS: " + Padded(frames_per_second, 4) + " AFPS: " + Padded(averageFps, 4) +
+        " TPS: " + Padded(ticksPerSecond, 4));
+    if (extras.cpuUsage)
+        add(" CPU: " + Padded(std::lrint(std::clamp(*extras.cpuUsage, 0.0f, 1e6f)), 3) + "%");
+    add(" tck: " + Padded(gameTick, 4));
+    add(extras.multiplayer);
+    add(extras.memory);
 #if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
-    text += " !!!FULL DEBUG MODE!!!";
+    add(" !!!FULL DEBUG MODE!!!");
 #endif
-    if (text.size() > 255) text.resize(255);
     return text;
 }
 
@@ -219,9 +239,20 @@ void UpdateFPSText() {
     if (now == TimePoslClear) return;
     if (now - TimePoslClear > 2000) TimePoslClear = now;
     try {
+        TFrameCounterExtras extras;
+        if (aCounter) extras.cpuUsage = wsGetCpuUsage(aCounter.get(), now);
+        if (Multiplayer) extras.multiplayer = MultiDebugString;
+        if (ShowMemStat) {
+            // The statistics are gathered at most every two seconds and repeated between.
+            if (MemStatText.empty() || now - MemStatTime >= 2000) {
+                MemStatText = TM ? TM->GetAlocated() : TMemoryStatus().GetAlocated();
+                MemStatTime = now;
+            }
+            extras.memory = MemStatText;
+        }
         FPSSTR = FrameCounterText(
             SystemTimer ? SystemTimer->GetFPS() : 0, SystemTimer ? SystemTimer->GetAverageFPS() : 0,
-            FPSTimer ? FPSTimer->GetTicks() : 0, GameTickHook ? GameTickHook() : 0);
+            FPSTimer ? FPSTimer->GetTicks() : 0, GameTickHook ? GameTickHook() : 0, extras);
     } catch (...) {
         // The counter is a courtesy; a failure keeps the last text.
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,18 @@ private:
 extern std::unique_ptr<TTickTimerSystem> FPSTimer;
 // The frame-counter text, at most 255 characters.
 extern std::string FPSSTR;
+// The frame counter also shows the memory statistics (ShowMemStat, off unless set).
+extern bool ShowMemStat;
+// The frame counter's parts beside the four numbers: the processor usage in per cent when a
+// usage counter is open, the multiplayer status text in multiplayer, and the memory statistics
+// when they are shown.
+struct TFrameCounterExtras {
+    std::optional<float> cpuUsage;
+    std::string multiplayer;
+    std::string memory;
+};
 std::string FrameCounterText(int32_t fps, int32_t averageFps, uint32_t ticksPerSecond,
-                             int32_t gameTick);
+                             int32_t gameTick, const TFrameCounterExtras& extras = {});
 void UpdateFPSText();
 
 // Places the GUI desktop's cursor element 17 pixels left of and above the mouse, shown unless

@@ -263,6 +263,35 @@ TEST(FrameCounter, TextPadsEachNumberToFourDigits) {
     EXPECT_EQ(FrameCounterText(12345, 0, 0, 0).substr(0, 10), "FPS: 12345");
 }
 
+// The processor usage stands between the ticks per second and the game tick, rounded and padded
+// to three digits; the multiplayer status and the memory statistics follow the tick, and the
+// whole text stays a short string.
+TEST(FrameCounter, UsageMultiplayerAndMemoryPartsInTheirPlaces) {
+    std::string suffix;
+#if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
+    suffix = " !!!FULL DEBUG MODE!!!";
+#endif
+    const std::string head = "FPS: 0007 AFPS: 0060 TPS: 0035";
+    const struct {
+        TFrameCounterExtras extras;
+        std::string text;
+    } cases[] = {
+        {{4.4f, "", ""}, head + " CPU: 004% tck: 0123"},
+        {{12.5f, "", ""}, head + " CPU: 012% tck: 0123"},
+        {{99.6f, "", ""}, head + " CPU: 100% tck: 0123"},
+        {{1234.0f, "", ""}, head + " CPU: 1234% tck: 0123"},
+        {{std::nullopt, " TickQueue: 0003, CmdsToSend: 0001", ""},
+         head + " tck: 0123 TickQueue: 0003, CmdsToSend: 0001"},
+        {{0.0f, " Q", " MA: 1.00M MO: 2B LM: 0B"},
+         head + " CPU: 000% tck: 0123 Q MA: 1.00M MO: 2B LM: 0B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrameCounterText(7, 60, 35, 123, c.extras), c.text + suffix);
+    const std::string text = FrameCounterText(7, 60, 35, 123, {1.0f, std::string(300, 'm'), "mem"});
+    EXPECT_EQ(text.size(), 255u);
+    EXPECT_EQ(text.rfind(head + " CPU: 001% tck: 0123mmm", 0), 0u);
+}
+
 // The game loop against a clock the test moves.
 class GameLoopTest : public ::testing::Test {
 protected:

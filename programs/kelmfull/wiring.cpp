@@ -13,6 +13,7 @@
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/command_line.h"
+#include "core/startup/global_routines.h"
 #include "core/startup/join_hooks.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/lang_texts.h"
@@ -491,6 +492,8 @@ void WireKelmfull() {
         return ButtonMenu && key <= 0xFFFF && ButtonMenu->TestShortcuts(uint16_t(key));
     };
     SelectionHooks.obnov_seznamy = obnov_seznamy;
+    // core and lua: the memory statistics count the interface's Lua state (kept in kilobytes).
+    MainLuaMemoryHook = [] { return LUAScript ? int64_t{LUAScript->MemoryUsage()} * 1024 : 0; };
     // A map read anew shows the part lists of its own active unit: the building shown before
     // belongs to the world that went.
     MapFinishHooks.obnov_seznamy = [](TQVUnit* unit) {

@@ -349,7 +349,6 @@ const std::vector<TAbsence> kAbsent = {
     {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
     {"sectors_drawmasknode", "its default beside its declaration answers"},
     {"ConsoleAddLineHook", "set by the game console's wiring"},
-    {"MainLuaMemoryHook", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"RawWriteHook", "its default beside its declaration answers"},
 #if !defined(KELM_CENSUS_WIRING_OF_KELMED)
     {"OnExceptionRaised", "bound by the error system's own start (ErrorSystemInit in the core's "
