@@ -120,6 +120,7 @@
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
 #include "session/control/sync_log.h"
+#include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -259,6 +260,8 @@ void WireKelmfull() {
     // when the peers' checksums differ.
     GameTickHooks.DoMultiplayerLog = DoMultiplayerLog;
     GameTickHooks.DebugLogsDump = DebugLogsDump;
+    // session: while the game screen is paused, each frame carries out the orders given.
+    GameTickHooks.GamePaused = [] { return GamePaused; };
     // drawing: the water waves' streams come with the map's ground file.
     GroundSectorHooks.water_load = [](const uint8_t* bytes, size_t size) {
         water_load_proud(bytes, size);
@@ -273,6 +276,8 @@ void WireKelmfull() {
     EngineHooks.minimap.init = init_minimap32;
     EngineHooks.minimap.close = close_minimap32;
     FrameHooks.draw_minimap32 = [](bool force) { draw_minimap32(force); };
+    // front: a frame drawn again in full shows the info panel afresh too.
+    FrameHooks.info_changed = [] { info_zmeneno = true; };
     FogHooks.minimap_redraw_now = [] { draw_minimap32(true); };
     MinimapHooks.stop_following = [] {
         center_on_unit = 0;

@@ -132,6 +132,9 @@ void WireExplosionCraters() {
     CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
                                     bool) { crater_of_explosion(x, y, node, kind); };
     GameTickHooks.vybuch_generuj = crater_of_explosion;
+    // A script's kelmite explosion (kind 7, at the hex's middle node) leaves its crater as the
+    // drawn one does in the game.
+    SailWorldHooks.vybuch_generuj = [](int32_t x, int32_t y) { crater_of_explosion(x, y, 6, 7); };
 }
 
 void WireSavedGamesAndReplays() {

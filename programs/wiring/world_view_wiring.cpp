@@ -8,9 +8,11 @@
 #include "drawing/unit_recolour.h"
 #include "kgui/kgui_start.h"
 #include "map/fog_objects.h"
+#include "map/fog_state.h"
 #include "map/view_rect.h"
 #include "pictures/view_geometry.h"
 #include "render/ogl_rect.h"
+#include "rules/game_data.h"
 #include "rules/unit_state_hooks.h"
 #include "session/mission/unit_records.h"
 
@@ -34,6 +36,15 @@ void WireWorldView() {
     // pictures and drawing: the object layer drops the units' redraw flags once a frame has
     // registered them.
     DrawWorld.clear_unit_changes = obj_clear_unit_changes;
+    // pictures and map: the drawing reads the fog kind, the viewing side and the sides' fog
+    // groups, so that an invisible enemy stays unseen and a fog switched off greys nothing.
+    DrawWorld.fog = [] {
+        TFogSides sides;
+        sides.druh_fogu = druh_fogu;
+        sides.ktery_hrac = ktery_hrac;
+        sides.side_fog = side_fog;
+        return sides;
+    };
     // render and map: the map view's dirty rectangle is clamped to the view's inner size.
     OGLRectViewSize = [](int32_t& width, int32_t& height) {
         width = mvr.idx;

@@ -14,8 +14,10 @@
 #include "map/unit_stats.h"
 #include "programs/wiring/unit_behaviour_wiring.h"
 #include "rules/game_data.h"
+#include "rules/script_events.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/compiler/lexer.h"
+#include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
 #include "session/mission/mission_load.h"
 #include "units/path_search.h"
@@ -73,6 +75,8 @@ void WireMissionWorld() {
     SailFillUnitIdentifiers = fill_unit_identifiers;
     // map: the script compiler reads the loaded map's area names as area numbers.
     SailFindArea = find_area_by_name;
+    // rules and sail: the events the unit model raises reach the mission's scripts.
+    ScriptEventHook = SAIL_eventArray;
     // map and units: the map's unit actions and creation checks as the unit simulation has them.
     WireUnitBehaviour();
 }

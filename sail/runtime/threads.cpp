@@ -1,7 +1,6 @@
 // Threads, variable areas, events and the scheduler.
 #include "sail/runtime/threads.h"
 
-#include "rules/script_events.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/debug_marks.h"
 #include "sail/runtime/decoded_code.h"
@@ -174,10 +173,6 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
     this_thread = raiser;
     release_finished_tail();
 }
-
-// The rules raise their events through their hook; wherever the event dispatch is linked in, it
-// receives them.
-[[maybe_unused]] const bool rules_events_reach_scripts = (ScriptEventHook = &SAIL_eventArray, true);
 
 void SAIL_event(int32_t n) {
     SAIL_eventArray(n, {});

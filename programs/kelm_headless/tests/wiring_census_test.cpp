@@ -172,7 +172,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.LogDebriefing", "has no interface: no Lua, hints, dialogs or panels"},
     {"TUnitSimHooks.find_and_set_active_unit", "has no player who selects or commands units"},
     {"TUnitSimHooks.vybuch_materializace",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
+     "draws nothing: the materialisation's flash is a picture only"},
     {"TUnitSimHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TUnitSimHooks.vozidlo_tlaceno", "its default beside its declaration answers"},
     {"TUnitSimHooks.enter_vehicle", "its default beside its declaration answers"},
@@ -439,7 +439,7 @@ const std::vector<TAbsence> kAbsent = {
     {"UpdatePictureArraysHook", "draws nothing: no pictures, palettes or layers"},
     {"SIH_Proc", "has no interface: no Lua, hints, dialogs or panels"},
 #if !defined(KELM_CENSUS_WITHOUT_PLAY)
-    {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"vybuch_warp", "draws nothing: a teleport's warp is a picture only"},
 #endif
     {"PrepareTurretWeaponHook", "draws nothing: no pictures, palettes or layers"},
     {"ukony_predchazejici_zruseni_jednotky",
@@ -464,7 +464,6 @@ const std::vector<TAbsence> kAbsent = {
     {"SetBPPEndProc", "changes no display mode"},
     {"CrashReportLogHook", "keeps no console log for crash reports"},
     {"ShowTestBuildLabel", "draws nothing: no pictures, palettes or layers"},
-    {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
     {"sectors_drawmasknode", "draws nothing: no pictures, palettes or layers"},
     {"SetLoadingPhase", "shows no loading screen"},
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION) || defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
@@ -519,8 +518,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSailWorldHooks.pause_music", "plays no sound: the script's own value is kept and saved"},
     {"TSailWorldHooks.save_for_quick_restart",
      "offers no restart: a quick-restart save would never be read"},
-    {"TSailWorldHooks.vybuch_generuj",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
 #endif
     {"TCombatHooks.strely_jednotka_vystrelila", "draws nothing: no pictures, palettes or layers"},
     {"TCombatHooks.weapon_sound", "plays no sound"},

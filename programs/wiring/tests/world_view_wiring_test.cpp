@@ -1,15 +1,18 @@
 // The world view as the programs that draw a game wire it: a frame's registration drops the units'
 // redraw flags, the map view's dirty rectangle stays inside the view, a remembered building draws
-// with copies of its palettes, a unit's palettes are renewed for its side and released with it, and
-// a test build's stamp goes on the interface's desktop.
+// with copies of its palettes, an invisible unit is seen by its fog group only, a unit's palettes
+// are renewed for its side and released with it, and a test build's stamp goes on the
+// interface's desktop.
 #include "core/diag/exe_map.h"
 #include "drawing/unit_palettes.h"
 #include "kgui/kgui_start.h"
 #include "map/fog_objects.h"
+#include "map/fog_state.h"
 #include "map/view_rect.h"
 #include "pictures/view_geometry.h"
 #include "programs/wiring/world_view_wiring.h"
 #include "render/ogl_rect.h"
+#include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_state_hooks.h"
 #include "units/testing/sim_world.h"
@@ -35,6 +38,33 @@ TEST(WorldViewWiring, AFramesRegistrationDropsEveryUnitsRedrawFlag) {
     obj_delchange();
     EXPECT_FALSE(a->changed);
     EXPECT_FALSE(b->changed);
+}
+
+// An invisible unit is seen (half drawn) only by the sides of its fog group, by a spectator and
+// when the fog is off: the drawing reads the game's fog kind, viewing side and fog groups.
+TEST(WorldViewWiring, TheDrawingSeesTheGamesFogGroups) {
+    WireWorldView();
+    const auto saved_fog = druh_fogu;
+    const auto saved_side = ktery_hrac;
+    const auto saved_groups = side_fog;
+    side_fog = {0, 1, 1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        uint8_t fog_kind;
+        int32_t viewer, side;
+        bool visible;
+    } cases[] = {
+        {0, 1, 1, true}, {0, 1, 2, true}, {0, 1, 3, false}, {0, 3, 1, false},
+        {2, 1, 3, true}, {0, 9, 3, true}, {1, 1, 3, false},
+    };
+    for (const auto& c : cases) {
+        druh_fogu = c.fog_kind;
+        ktery_hrac = c.viewer;
+        EXPECT_EQ(is_visible_for_side(c.side), c.visible)
+            << "fog " << int(c.fog_kind) << ", viewer " << c.viewer << ", side " << c.side;
+    }
+    druh_fogu = saved_fog;
+    ktery_hrac = saved_side;
+    side_fog = saved_groups;
 }
 
 TEST(WorldViewWiring, TheDirtyRectangleIsClampedToTheMapViewsInnerSize) {
