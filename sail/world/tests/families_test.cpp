@@ -1,7 +1,9 @@
 // The attribute, state, environment, preparation, control and rocket families: the Parts' edge
 // cases as a script meets them.
 #include "core/startup/global_init.h"
+#include "map/bases.h"
 #include "rules/env_rules.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "world_fixture.h"
 
@@ -193,6 +195,83 @@ TEST_F(FamiliesTest, BattleFlagOptions) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("BFoptions unknown option 7."), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("BFoptions list format error."), std::string::npos) << errors[1];
+}
+
+TEST_F(FamiliesTest, FuelIsAPercentOfTheTankRoundedHalfToEven) {
+    const Log made = Eval({"[a, b, c]"}, "  InitUc;\n  InitVc;\n  vc_engine := engine_combustion;\n"
+                                         "  a := CreateVehicle;\n  vc_engine := engine_solar;\n"
+                                         "  b := CreateVehicle;\n  vc_engine := engine_kelmite;\n"
+                                         "  c := CreateVehicle;\n");
+    ASSERT_EQ(made.size(), 1u);
+    std::vector<TQVVehicle*> v;
+    for (size_t at = 1; at < made[0].size();) {
+        const size_t end = made[0].find_first_of(",]", at);
+        v.push_back(as_vehicle(unit_by_number(std::stoi(made[0].substr(at, end - at)))));
+        at = end + 1;
+    }
+    ASSERT_EQ(v.size(), 3u);
+    for (TQVVehicle* one : v) {
+        ASSERT_NE(one, nullptr);
+        one->maxfuel = 150;
+        one->fuel = 77;
+    }
+    ASSERT_EQ(v[2]->motor, 3);
+    const std::string a = N(v[0]), b = N(v[1]), c = N(v[2]);
+    // A tank of 150: percent * 150 / 100, halves to the even neighbour, percent kept to 0..100.
+    struct Case {
+        int32_t percent, fuel;
+    } cases[] = {{1, 2},    {3, 4},     {5, 8},     {33, 50}, {35, 52},
+                 {99, 148}, {100, 150}, {150, 150}, {0, 0},   {-7, 0}};
+    for (const Case& k : cases) {
+        const Log out =
+            Eval({"SetFuel([" + a + ", " + c + "], " + std::to_string(k.percent) + ")"});
+        EXPECT_EQ(out, (Log{"1"})) << k.percent;
+        EXPECT_EQ(v[0]->fuel, k.fuel) << k.percent;
+        EXPECT_EQ(v[0]->out_of_fuel, k.fuel == 0) << k.percent;
+    }
+    EXPECT_EQ(v[2]->fuel, 77) << "a kelmite engine has no tank to fill";
+    const Log kelmite = Eval({"SetFuel([" + c + "], 50)", "SetFuel([], 50)", "SetFuel([0], 50)"});
+    EXPECT_EQ(kelmite, (Log{"0", "0", "0"}));
+    EXPECT_EQ(v[2]->fuel, 77);
+    // The average of fuel * 100 div tank over combustion and solar engines only: 2 of 150 is 1,
+    // 150 of 150 is 100; (1 + 100) div 2 = 50.
+    v[0]->fuel = 2;
+    v[1]->fuel = 150;
+    const Log read = Eval({"GetFuel([" + a + ", " + b + ", " + c + "])", "GetFuel([" + c + "])",
+                           "GetFuel([" + a + "])", "GetFuel([])"});
+    EXPECT_EQ(read, (Log{"50", "0", "1", "0"}));
+}
+
+TEST_F(FamiliesTest, SkillBonusesStopAtTenAndSideBasesNeedASide) {
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    ASSERT_NE(h, nullptr);
+    h->skills[1] = 8;
+    h->bskills[1] = 3;
+    h->skills[2] = 2;
+    h->bskills[2] = 2;
+    const std::string n = N(h);
+    Eval({"0"},
+         "  GiveSkillBonus([" + n + ", 0, 30000], 1, 5);\n  GiveSkillBonus([" + n + "], 2, 5);\n");
+    EXPECT_EQ(h->skills[1], 10);
+    EXPECT_EQ(h->bskills[1], 8);
+    EXPECT_EQ(h->skills[2], 7);
+    EXPECT_EQ(h->bskills[2], 7);
+
+    TQVBuilding* depot = world->AddBuilding(try_find_building(0, 1), world->cx() + 3, world->cy());
+    ASSERT_NE(depot, nullptr);
+    ASSERT_GE(depot->base, 1);
+    const int32_t base = depot->base;
+    const std::string bn = std::to_string(base);
+    // A side outside 0..9 is refused; a base that does not exist is answered 1 and left alone.
+    const Log out = Eval({"SetSideBase(" + bn + ", 10)", "SetSideBase(" + bn + ", -1)",
+                          "SetSideBase(" + std::to_string(nbases + 1) + ", 4)", "SetSideBase(0, 4)",
+                          "GetSide(" + N(depot) + ")"});
+    EXPECT_EQ(out, (Log{"0", "0", "1", "1", "1"}));
+    EXPECT_EQ(bases[static_cast<size_t>(base)]->side, 1);
+    const Log moved = Eval({"SetSideBase(" + bn + ", 4)", "GetSide(" + N(depot) + ")",
+                            "GetSide(" + n + ")", "GetBase(" + N(depot) + ")"});
+    EXPECT_EQ(moved, (Log{"1", "4", "1", bn}));
+    EXPECT_EQ(bases[static_cast<size_t>(base)]->side, 4);
 }
 
 } // namespace
