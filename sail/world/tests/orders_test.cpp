@@ -291,5 +291,95 @@ TEST_F(OrderBuiltinsTest, LinkAndEnterWriteNothingWithoutTheirTarget) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(OrderBuiltinsTest, EveryOrderTextReadsBackAsTheOrderGiven) {
+    // What the order built-ins write, the order reader takes back with the same units and
+    // parameters, so no script order is lost on its way to the executor.
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    ASSERT_NE(h, nullptr);
+    const std::string hx = std::to_string(world->cx()), hy = std::to_string(world->cy());
+    const std::string n = std::to_string(h->cislo);
+    const std::string calls[] = {
+        "ComMoveXY([2, 3], @)",
+        "ComMoveUnit([2], 9)",
+        "ComMoveToArea([2], 4)",
+        "ComAgressiveMove([2], @)",
+        "ComAttackUnit([" + n + "], 9)",
+        "ComAttackPlace([2], @)",
+        "ComCollect([2], @)",
+        "ComTurnXY([2], @)",
+        "ComTurnUnit([2], 9)",
+        "ComEnterUnit([2], " + n + ")",
+        "ComExitVehicle([2])",
+        "ComExitBuilding([2])",
+        "ComChangeProfession([2], 3)",
+        "ComResearch([2], 17)",
+        "ComConstruct([2], 1, 2, 3, 4)",
+        "ComPause([2])",
+        "ComCancel([2])",
+        "ComHeal([2], 9)",
+        "ComRepairVehicle([2], 9)",
+        "ComRepairBuilding([2], 9)",
+        "ComTameXY([2], @)",
+        "ComPlaceDelayedCharge([2], @, 9)",
+        "ComPlaceRemoteCharge([2], @, 9)",
+        "ComFireExplosives([2])",
+        "ComUnlink([2])",
+        "ComCrawl([2])",
+        "ComWalk([2])",
+        "ComFree([2])",
+        "ComHold([2])",
+        "ComStop([2])",
+        "ComWait([2], 30)",
+        "ComRemember([2])",
+        "ComReturn([2])",
+        "ComBuild([" + n + "], b_depot, @, 2)",
+        "ComUpgrade([2])",
+        "ComUpgradeLab([2], 3)",
+        "ComPlaceWeapon([2], 5)",
+        "ComAnim([2], 6)",
+        "ComRefuel([2], 9)",
+        "ComTransport([2], 9, 2)",
+        "ComInvisible([2])",
+        "ComSpaceShift([2], @)",
+        "ComTimeShift([2], @)",
+        "ComHack([2], 9)",
+        "ComTeleportExit([2], @, 9)",
+        "ComHiddenCamera([2], @)",
+        "ComContaminate([2], @)",
+        "ComUnload([2])",
+        "ComGet([2], @)",
+        "ComGive([2], 9)",
+        "ComCarabine([2])",
+        "ComSabre([2])",
+        "ComSailEvent([2], 12)",
+        "ComStand([2])",
+        "ComAttackSoporific([2], 9)",
+        "ComDismantle([2], 9)",
+        "ComRecycle([2], 9)",
+        "ComLinkToBase([2], 9)",
+        "ComBuildBehemoth([" + n + "], b_depot, @, 2)",
+        "ComSelfDestruction([2])",
+        "ComAnimCustom([2], 6)",
+        "AddComMoveXY([2], @)",
+    };
+    for (std::string call : calls) {
+        const bool at_hex = call.find('@') != std::string::npos;
+        if (const size_t at = call.find('@'); at != std::string::npos)
+            call.replace(at, 1, hx + ", " + hy);
+        RunAt("starting\nbegin\n  " + call + ";\nend;\n", 9);
+        const Texts texts = Orders();
+        ASSERT_EQ(texts.size(), 1u) << call;
+        const TOrderDecode read = DecodeOrder(texts[0]);
+        ASSERT_TRUE(read.order) << call << ": " << texts[0] << ": " << read.error;
+        EXPECT_EQ(read.order->tick, 9) << call;
+        EXPECT_FALSE(read.order->units.empty()) << call;
+        if (at_hex) {
+            EXPECT_EQ(read.order->x, world->cx()) << call;
+            EXPECT_EQ(read.order->y, world->cy()) << call;
+        }
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
 } // namespace kelm::test
