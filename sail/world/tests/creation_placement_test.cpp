@@ -252,7 +252,8 @@ TEST_F(CreationTest, HumansInsideABuildingStayInsideWhenItLeavesTheMap) {
 }
 
 TEST_F(CreationTest, APredictedArrivalIsScatteredOntoTheMap) {
-    // Offsets of -D..0 on both axes; where that hex is off the map both change sign.
+    // Offsets of -D..0 on both axes; where that hex is off the map both change sign. The offsets
+    // are bytes, so a dispersal above 127 scatters as far as 127.
     const int32_t kept = Prediction_Dispersal;
     Prediction_Dispersal = 3;
     const auto predicted = [this](int32_t x, int32_t y) -> const TQVUnit* {
@@ -273,24 +274,30 @@ TEST_F(CreationTest, APredictedArrivalIsScatteredOntoTheMap) {
     ASSERT_NE(first, nullptr);
     --corner;
     struct Case {
-        int32_t x, y;
-        bool near_edge;
-    } cases[] = {{world->cx(), world->cy(), false}, {corner, corner, true}};
+        int32_t dispersal, reach, x, y;
+        bool turns; // whether some draw must change sign
+    } cases[] = {{3, 3, world->cx(), world->cy(), false},
+                 {3, 3, corner, corner, true},
+                 {300, 127, world->cx(), world->cy(), true},
+                 {127, 127, world->cx(), world->cy(), true}};
     for (const Case& c : cases) {
+        Prediction_Dispersal = c.dispersal;
         int32_t turned = 0;
         for (int32_t k = 0; k < 12; ++k) {
             const TQVUnit* h = predicted(c.x, c.y);
             ASSERT_NE(h, nullptr) << c.x << "," << c.y;
             const int32_t dx = h->CrateDX, dy = h->CrateDY;
             if (!invalid_hex(c.x - dx, c.y - dy) || (dx == 0 && dy == 0)) {
-                EXPECT_TRUE(dx >= -3 && dx <= 0 && dy >= -3 && dy <= 0) << dx << "," << dy;
+                EXPECT_TRUE(dx >= -c.reach && dx <= 0 && dy >= -c.reach && dy <= 0)
+                    << c.dispersal << ": " << dx << "," << dy;
                 EXPECT_FALSE(invalid_hex(c.x + dx, c.y + dy)) << dx << "," << dy;
             } else {
-                EXPECT_TRUE(dx >= 0 && dx <= 3 && dy >= 0 && dy <= 3) << dx << "," << dy;
+                EXPECT_TRUE(dx >= 0 && dx <= c.reach && dy >= 0 && dy <= c.reach)
+                    << c.dispersal << ": " << dx << "," << dy;
                 ++turned;
             }
         }
-        EXPECT_EQ(turned > 0, c.near_edge) << c.x << "," << c.y;
+        EXPECT_EQ(turned > 0, c.turns) << c.dispersal << " at " << c.x << "," << c.y;
     }
     HumanPrediction = false;
     Prediction_Dispersal = kept;
