@@ -28,6 +28,8 @@
 #include "session/game_clock.h"
 #include "units/unit_sim_hooks.h"
 
+#include <algorithm>
+
 namespace kelm {
 
 namespace {
@@ -186,7 +188,8 @@ void place_unplaced_unit(int32_t un, bool mat) {
     if (mat && h && HumanPrediction) {
         u->Expire = tick + Prediction_Duration;
         u->CrateDX = u->CrateDY = 0;
-        const int32_t d = Prediction_Dispersal;
+        // The offsets are bytes: a dispersal beyond them is cut to what they hold, as a crate's.
+        const int32_t d = std::min(Prediction_Dispersal, 127);
         if (d > 0) {
             const int32_t r1 = rand_create(d + 1);
             const int32_t r2 = rand_create(d + 1);

@@ -2,10 +2,13 @@
 #include "core/startup/global_init.h"
 #include "map/hex_map.h"
 #include "map/map_areas.h"
+#include "map/map_geometry.h"
+#include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/unit_create.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "world_fixture.h"
 
@@ -159,6 +162,145 @@ TEST_F(CreationTest, APredictedHumanArrivesLater) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->Expire, tick + Prediction_Duration);
     HumanPrediction = false;
+}
+
+TEST_F(CreationTest, APlacedBuildingsCompanionPartsFollowItsFacing) {
+    // One step in direction d adds these to column and row; direction 6 stays.
+    const int32_t step[6][2] = {{0, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}};
+    const Log made =
+        Eval({"b"}, "  InitUc;\n  InitBc;\n  bc_type := b_depot;\n  b := CreateBuilding;\n");
+    ASSERT_EQ(made.size(), 1u);
+    const std::string b = made[0];
+    TQVBuilding* depot = as_building(unit_by_number(std::stoi(b)));
+    ASSERT_NE(depot, nullptr);
+    const int32_t x = world->cx(), y = world->cy();
+    for (int32_t d = 0; d < 6; ++d) {
+        const Log out = Eval(
+            {"RemoveUnit(" + b + ") or true", "SetDir(" + b + ", " + std::to_string(d) + ")",
+             "PlaceUnitXY(" + b + ", " + X() + ", " + Y() + ", false)", "GetBase(" + b + ") > 0"});
+        ASSERT_EQ(out, (Log{"1", "1", "1", "1"})) << d;
+        const int32_t s1 = (d + 1) % 6, s2 = (d + 2) % 6, s4 = (d + 4) % 6, s5 = (d + 5) % 6;
+        EXPECT_EQ(depot->smer1, (d + 3) % 6) << d;
+        EXPECT_EQ(depot->smer2, d) << d;
+        EXPECT_EQ(depot->xs1, x + step[s1][0] + step[s2][0]) << d;
+        EXPECT_EQ(depot->ys1, y + step[s1][1] + step[s2][1]) << d;
+        EXPECT_EQ(depot->xs2, x + step[s4][0] + step[s5][0]) << d;
+        EXPECT_EQ(depot->ys2, y + step[s4][1] + step[s5][1]) << d;
+    }
+}
+
+TEST_F(CreationTest, PlacingStartsTheUnitsActivityWithOrWithoutMaterialisation) {
+    struct Case {
+        const char* mat;
+        int32_t activity, phases, phase;
+    } cases[] = {{"false", 0, 2, 1}, {"true", 21, 30, 0}};
+    int32_t column = world->cx() - 2;
+    for (const Case& c : cases) {
+        const Log made = Eval(
+            {"h", "PlaceUnitXY(h, " + std::to_string(column) + ", " + Y() + ", " + c.mat + ")"},
+            "  InitUc;\n  InitHc;\n  h := CreateHuman;\n");
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(made[1], "1") << c.mat;
+        const TQVUnit* h = unit_by_number(std::stoi(made[0]));
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->placed) << c.mat;
+        EXPECT_EQ(h->FActivity, c.activity) << c.mat;
+        EXPECT_EQ(h->nfazi, c.phases) << c.mat;
+        EXPECT_EQ(h->faze, c.phase) << c.mat;
+        EXPECT_EQ(h->domovx, column) << c.mat;
+        EXPECT_EQ(h->domovy, world->cy()) << c.mat;
+        column += 4;
+    }
+}
+
+TEST_F(CreationTest, HumansInsideABuildingStayInsideWhenItLeavesTheMap) {
+    TQVBuilding* depot = world->AddBuilding(try_find_building(0, 1), world->cx(), world->cy());
+    ASSERT_NE(depot, nullptr);
+    const int32_t room = std::min<int32_t>(defbuildings.buildings[depot->druh].humans, maxuvnitr);
+    ASSERT_GT(room, 0);
+    const std::string d = std::to_string(depot->cislo);
+    std::vector<std::string> inside;
+    // Filled to its room, the building takes no one more.
+    for (int32_t k = 0; k <= room; ++k) {
+        const Log out = Eval({"h", "PlaceHumanInUnit(h, " + d + ")"},
+                             "  InitUc;\n  InitHc;\n  h := CreateHuman;\n");
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[1], k < room ? "1" : "0") << k;
+        if (k < room) inside.push_back(out[0]);
+    }
+    EXPECT_EQ(depot->nuvnitr, room);
+    std::string list = "[";
+    for (const std::string& n : inside)
+        list += (list.size() > 1 ? "," : "") + n;
+    list += "]";
+    const std::string first = inside.front();
+    const Log placed =
+        Eval({"UnitsInside(" + d + ")", "[IsPlaced(" + first + "), IsInUnit(" + first + ")]",
+              "[GetX(" + first + "), GetY(" + first + ")] = [" + X() + ", " + Y() + "]"});
+    EXPECT_EQ(placed, (Log{list, "[1," + d + "]", "1"}));
+    // A placed unit is not placed again, nor moved.
+    const Log again =
+        Eval({"PlaceUnitXY(" + d + ", " + std::to_string(world->cx() + 4) + ", " + Y() + ", false)",
+              "GetX(" + d + ")"});
+    EXPECT_EQ(again, (Log{"0", X()}));
+    const Log removed =
+        Eval({"RemoveUnit(" + d + ")", "IsPlaced(" + d + ")", "UnitsInside(" + d + ")",
+              "[IsPlaced(" + first + "), IsInUnit(" + first + "), GetX(" + first + ")]",
+              "GetBase(" + d + ")", "RemoveUnit(" + d + ")"});
+    EXPECT_EQ(removed, (Log{"1", "0", list, "[0," + d + ",-1]", "0", "0"}));
+    EXPECT_EQ(depot->base, 0);
+}
+
+TEST_F(CreationTest, APredictedArrivalIsScatteredOntoTheMap) {
+    // Offsets of -D..0 on both axes; where that hex is off the map both change sign. The offsets
+    // are bytes, so a dispersal above 127 scatters as far as 127.
+    const int32_t kept = Prediction_Dispersal;
+    Prediction_Dispersal = 3;
+    const auto predicted = [this](int32_t x, int32_t y) -> const TQVUnit* {
+        const Log out =
+            Eval({"h", "PlaceUnitXY(h, " + std::to_string(x) + ", " + std::to_string(y) + ", true)",
+                  "IsPlaced(h)"},
+                 "  enable_human_prediction := true;\n  InitUc;\n  InitHc;\n"
+                 "  h := CreateHuman;\n");
+        if (out.size() != 3u || out[1] != "1") return nullptr;
+        EXPECT_EQ(out[2], "0") << "not on the map before its arrival";
+        return unit_by_number(std::stoi(out[0]));
+    };
+    // The first hex along the diagonal from the map's corner that a human may stand on.
+    int32_t corner = 0;
+    const TQVUnit* first = nullptr;
+    for (; corner < 8 && !first; ++corner)
+        first = predicted(corner, corner);
+    ASSERT_NE(first, nullptr);
+    --corner;
+    struct Case {
+        int32_t dispersal, reach, x, y;
+        bool turns; // whether some draw must change sign
+    } cases[] = {{3, 3, world->cx(), world->cy(), false},
+                 {3, 3, corner, corner, true},
+                 {300, 127, world->cx(), world->cy(), true},
+                 {127, 127, world->cx(), world->cy(), true}};
+    for (const Case& c : cases) {
+        Prediction_Dispersal = c.dispersal;
+        int32_t turned = 0;
+        for (int32_t k = 0; k < 12; ++k) {
+            const TQVUnit* h = predicted(c.x, c.y);
+            ASSERT_NE(h, nullptr) << c.x << "," << c.y;
+            const int32_t dx = h->CrateDX, dy = h->CrateDY;
+            if (!invalid_hex(c.x - dx, c.y - dy) || (dx == 0 && dy == 0)) {
+                EXPECT_TRUE(dx >= -c.reach && dx <= 0 && dy >= -c.reach && dy <= 0)
+                    << c.dispersal << ": " << dx << "," << dy;
+                EXPECT_FALSE(invalid_hex(c.x + dx, c.y + dy)) << dx << "," << dy;
+            } else {
+                EXPECT_TRUE(dx >= 0 && dx <= c.reach && dy >= 0 && dy <= c.reach)
+                    << c.dispersal << ": " << dx << "," << dy;
+                ++turned;
+            }
+        }
+        EXPECT_EQ(turned > 0, c.turns) << c.dispersal << " at " << c.x << "," << c.y;
+    }
+    HumanPrediction = false;
+    Prediction_Dispersal = kept;
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 // The attribute, state, environment, preparation, control and rocket families: the Parts' edge
 // cases as a script meets them.
 #include "core/startup/global_init.h"
+#include "map/bases.h"
+#include "map/map_areas.h"
 #include "rules/env_rules.h"
+#include "rules/hex_math.h"
+#include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "world_fixture.h"
 
@@ -193,6 +198,202 @@ TEST_F(FamiliesTest, BattleFlagOptions) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("BFoptions unknown option 7."), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("BFoptions list format error."), std::string::npos) << errors[1];
+}
+
+TEST_F(FamiliesTest, FuelIsAPercentOfTheTankRoundedHalfToEven) {
+    const Log made = Eval({"[a, b, c]"}, "  InitUc;\n  InitVc;\n  vc_engine := engine_combustion;\n"
+                                         "  a := CreateVehicle;\n  vc_engine := engine_solar;\n"
+                                         "  b := CreateVehicle;\n  vc_engine := engine_kelmite;\n"
+                                         "  c := CreateVehicle;\n");
+    ASSERT_EQ(made.size(), 1u);
+    std::vector<TQVVehicle*> v;
+    for (size_t at = 1; at < made[0].size();) {
+        const size_t end = made[0].find_first_of(",]", at);
+        v.push_back(as_vehicle(unit_by_number(std::stoi(made[0].substr(at, end - at)))));
+        at = end + 1;
+    }
+    ASSERT_EQ(v.size(), 3u);
+    for (TQVVehicle* one : v) {
+        ASSERT_NE(one, nullptr);
+        one->maxfuel = 150;
+        one->fuel = 77;
+    }
+    ASSERT_EQ(v[2]->motor, 3);
+    const std::string a = N(v[0]), b = N(v[1]), c = N(v[2]);
+    // A tank of 150: percent * 150 / 100, halves to the even neighbour, percent kept to 0..100.
+    struct Case {
+        int32_t percent, fuel;
+    } cases[] = {{1, 2},    {3, 4},     {5, 8},     {33, 50}, {35, 52},
+                 {99, 148}, {100, 150}, {150, 150}, {0, 0},   {-7, 0}};
+    for (const Case& k : cases) {
+        const Log out =
+            Eval({"SetFuel([" + a + ", " + c + "], " + std::to_string(k.percent) + ")"});
+        EXPECT_EQ(out, (Log{"1"})) << k.percent;
+        EXPECT_EQ(v[0]->fuel, k.fuel) << k.percent;
+        EXPECT_EQ(v[0]->out_of_fuel, k.fuel == 0) << k.percent;
+    }
+    EXPECT_EQ(v[2]->fuel, 77) << "a kelmite engine has no tank to fill";
+    const Log kelmite = Eval({"SetFuel([" + c + "], 50)", "SetFuel([], 50)", "SetFuel([0], 50)"});
+    EXPECT_EQ(kelmite, (Log{"0", "0", "0"}));
+    EXPECT_EQ(v[2]->fuel, 77);
+    // The average of fuel * 100 div tank over combustion and solar engines only: 2 of 150 is 1,
+    // 150 of 150 is 100; (1 + 100) div 2 = 50.
+    v[0]->fuel = 2;
+    v[1]->fuel = 150;
+    const Log read = Eval({"GetFuel([" + a + ", " + b + ", " + c + "])", "GetFuel([" + c + "])",
+                           "GetFuel([" + a + "])", "GetFuel([])"});
+    EXPECT_EQ(read, (Log{"50", "0", "1", "0"}));
+}
+
+TEST_F(FamiliesTest, SkillBonusesStopAtTenAndSideBasesNeedASide) {
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    ASSERT_NE(h, nullptr);
+    h->skills[1] = 8;
+    h->bskills[1] = 3;
+    h->skills[2] = 2;
+    h->bskills[2] = 2;
+    const std::string n = N(h);
+    Eval({"0"},
+         "  GiveSkillBonus([" + n + ", 0, 30000], 1, 5);\n  GiveSkillBonus([" + n + "], 2, 5);\n");
+    EXPECT_EQ(h->skills[1], 10);
+    EXPECT_EQ(h->bskills[1], 8);
+    EXPECT_EQ(h->skills[2], 7);
+    EXPECT_EQ(h->bskills[2], 7);
+
+    TQVBuilding* depot = world->AddBuilding(try_find_building(0, 1), world->cx() + 3, world->cy());
+    ASSERT_NE(depot, nullptr);
+    ASSERT_GE(depot->base, 1);
+    const int32_t base = depot->base;
+    const std::string bn = std::to_string(base);
+    // A side outside 0..9 is refused; a base that does not exist is answered 1 and left alone.
+    const Log out = Eval({"SetSideBase(" + bn + ", 10)", "SetSideBase(" + bn + ", -1)",
+                          "SetSideBase(" + std::to_string(nbases + 1) + ", 4)", "SetSideBase(0, 4)",
+                          "GetSide(" + N(depot) + ")"});
+    EXPECT_EQ(out, (Log{"0", "0", "1", "1", "1"}));
+    EXPECT_EQ(bases[static_cast<size_t>(base)]->side, 1);
+    const Log moved = Eval({"SetSideBase(" + bn + ", 4)", "GetSide(" + N(depot) + ")",
+                            "GetSide(" + n + ")", "GetBase(" + N(depot) + ")"});
+    EXPECT_EQ(moved, (Log{"1", "4", "1", bn}));
+    EXPECT_EQ(bases[static_cast<size_t>(base)]->side, 4);
+}
+
+TEST_F(FamiliesTest, HealthDecidesLiveDeadOkAndDying) {
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    ASSERT_NE(h, nullptr);
+    const std::string n = N(h);
+    const std::string states =
+        "[IsLive(" + n + "), IsDead(" + n + "), IsOK(" + n + "), IsDying(" + n + ")]";
+    struct Case {
+        int32_t health;
+        const char* states;
+    } cases[] = {{1000, "[1,0,1,0]"}, {251, "[1,0,1,0]"}, {250, "[1,0,0,1]"},
+                 {1, "[1,0,0,1]"},    {0, "[0,1,0,1]"},   {-5, "[0,1,0,1]"}};
+    for (const Case& c : cases) {
+        h->health = c.health;
+        EXPECT_EQ(Eval({states}), (Log{c.states})) << c.health;
+    }
+    h->health = 1000;
+    // Off the map a living unit is neither live nor dead; a number never used is dead.
+    const Log unplaced =
+        Eval({"[IsLive(c), IsDead(c), IsOK(c), IsDying(c), IsPlaced(c)]", "IsDead(19990)"},
+             "  InitUc;\n  InitHc;\n  c := CreateHuman;\n");
+    EXPECT_EQ(unplaced, (Log{"[0,0,0,0,0]", "1"}));
+    // The last slot of the table is never live, though placed.
+    const int32_t kept = h->cislo;
+    jednotky[maxjednotky] = h;
+    jednotky[kept] = nullptr;
+    h->cislo = maxjednotky;
+    const Log last = Eval({"[IsLive(20000), IsPlaced(20000), IsDead(20000), IsOK(20000)]"});
+    jednotky[kept] = h;
+    jednotky[maxjednotky] = nullptr;
+    h->cislo = kept;
+    EXPECT_EQ(last, (Log{"[0,1,0,1]"}));
+}
+
+TEST_F(FamiliesTest, TasksActivitiesAndOccupantsAsTheScriptSeesThem) {
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    TQVHuman* foe = world->AddHuman(world->cx() + 2, world->cy(), 2);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(foe, nullptr);
+    const std::string n = N(h);
+    const std::string ask =
+        "[HasTask(" + n + "), IsBusy(" + n + "), IsIdle(" + n + "), WantsToAttack(" + n + ")]";
+    struct Case {
+        const char* what;
+        bool task, attack, by_player;
+        int32_t activity;
+        std::string answer;
+    } cases[] = {
+        {"nothing to do", false, false, true, 0, "[0,0,1,0]"},
+        {"a player's task", true, false, true, 0, "[1,1,0,0]"},
+        {"a task of its own", true, false, false, 0, "[0,1,0,0]"},
+        {"an attack", true, true, true, 0, "[1,1,0," + N(foe) + "]"},
+        {"building", false, false, true, 18, "[0,1,0,0]"},
+        {"activity 52", false, false, true, 52, "[0,1,0,0]"},
+        {"activity 21", false, false, true, 21, "[0,0,0,0]"},
+    };
+    for (const Case& c : cases) {
+        h->ukol.reset();
+        if (c.task)
+            world->Order(h, c.attack ? ukolutok : ukoljed, world->cx(), world->cy() + 3,
+                         c.attack ? foe : nullptr);
+        h->odhrace = c.by_player;
+        h->FActivity = c.activity;
+        EXPECT_EQ(Eval({ask}), (Log{c.answer})) << c.what;
+    }
+    h->ukol.reset();
+    h->FActivity = 0;
+    // A builder comes before the humans inside.
+    TQVBuilding* depot = world->AddBuilding(try_find_building(0, 1), world->cx(), world->cy() + 5);
+    ASSERT_NE(depot, nullptr);
+    const Log in =
+        Eval({"PlaceHumanInUnit(a, " + N(depot) + ")", "PlaceHumanInUnit(b, " + N(depot) + ")",
+              "UnitsInside(" + N(depot) + ") = [a, b]"},
+             "  InitUc;\n  InitHc;\n  a := CreateHuman;\n  b := CreateHuman;\n");
+    EXPECT_EQ(in, (Log{"1", "1", "1"}));
+    depot->zednik = foe;
+    const Log built = Eval({"UnitsInside(" + N(depot) + ")"});
+    depot->zednik = nullptr;
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].substr(0, N(foe).size() + 2), "[" + N(foe) + ",") << built[0];
+    // A building under construction counts for its side only.
+    depot->FActivity = 18;
+    const Log progress =
+        Eval({"[IsConstructed(" + N(depot) + "), BuildingsInProgress(1), BuildingsInProgress(2)]"});
+    depot->FActivity = 0;
+    EXPECT_EQ(progress, (Log{"[1,1,0]"}));
+}
+
+TEST_F(FamiliesTest, DistanceToAnAreaIsMeasuredFromWhereTheUnitStands) {
+    // An area of a 3 x 1 mask with only its last hex in it, eight columns right of the centre.
+    const int32_t x0 = world->cx() + 6, y0 = world->cy();
+    auto area = std::make_unique<tarea>();
+    area->sel = std::make_unique<tselection>();
+    area->sel->x0 = x0;
+    area->sel->y0 = y0;
+    area->sel->dx = 3;
+    area->sel->dy = 1;
+    area->sel->data = {0, 2, 1};
+    areas[1] = std::move(area);
+    areas[2] = std::make_unique<tarea>();
+    nareas = 2;
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    TQVBuilding* depot = world->AddBuilding(try_find_building(0, 1), world->cx(), world->cy() - 6);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(depot, nullptr);
+    const std::string d = N(depot);
+    const int32_t from_depot = vzdalenost(depot->xs, depot->ys, x0 + 2, y0);
+    const Log out = Eval({"GetDistUnitArea(" + N(h) + ", 1)", "GetDistUnitArea(" + N(h) + ", 2)",
+                          "[GetDistUnitArea(" + N(h) + ", 0), GetDistUnitArea(" + N(h) + ", 3)]",
+                          "GetDistUnitArea(c, 1)", "PlaceHumanInUnit(c, " + d + ")",
+                          "GetDistUnitArea(c, 1)", "GetDistUnitArea(" + d + ", 1)"},
+                         "  InitUc;\n  InitHc;\n  c := CreateHuman;\n");
+    areas[1].reset();
+    areas[2].reset();
+    nareas = 0;
+    EXPECT_EQ(out, (Log{std::to_string(vzdalenost(world->cx(), world->cy(), x0 + 2, y0)), "9999",
+                        "[99999,99999]", "99999", "1", std::to_string(from_depot),
+                        std::to_string(from_depot)}));
 }
 
 } // namespace
