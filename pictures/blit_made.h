@@ -86,8 +86,8 @@ template <bool write_depth, class V>
 }
 
 // TMadeBlocks::DrawWholeRows with two blocks side by side drawn at once, for a processor with
-// 32-byte vectors.
-template <bool write_depth>
+// 32-byte vectors, the layer asked for ahead unless ask_ahead is false.
+template <bool write_depth, bool ask_ahead = true>
 __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
                                                       int32_t r0, int32_t h, uint16_t* row0,
                                                       int32_t pitch, int32_t zpitch);
@@ -136,13 +136,16 @@ template <bool write_depth, bool wide = false> struct TMadeBlocks {
     // next one pitch bytes further, two blocks side by side at once when wide; places are the
     // blocks' for pitch (TZColourRuns::places_for). A block's place gives its row and column, so
     // the blocks of all the rows are walked in one loop; those of a row, and their colours and
-    // depths, follow those of the row before.
+    // depths, follow those of the row before. The layer's memory is asked for a few blocks ahead
+    // unless ask_ahead is false, for a layer whose rows were just written.
+    template <bool ask_ahead = true>
     [[gnu::always_inline]] void DrawWholeRows(const uint32_t* places, int32_t r0, int32_t h,
                                               uint16_t* row0, int32_t pitch, int32_t zpitch) const {
         const uint32_t* at = places + rows[r0];
         const uint32_t* const last = places + rows[r0 + h];
         // The first of the blocks the layer is no more asked ahead for: the last kBlocksAhead.
-        const uint32_t* const unasked = at + std::max<std::ptrdiff_t>(last - at - kBlocksAhead, 0);
+        const uint32_t* const unasked =
+            ask_ahead ? at + std::max<std::ptrdiff_t>(last - at - kBlocksAhead, 0) : at;
         const uint16_t* c = colours + 8 * size_t(rows[r0]);
         const uint16_t* d = depths + 8 * size_t(rows[r0]);
         // The address picture row 0 would have: only ever added to, to reach the rows drawn.
@@ -234,12 +237,12 @@ template <class Source, class LayerRow>
     }
 }
 
-template <bool write_depth>
+template <bool write_depth, bool ask_ahead>
 __attribute__((target("avx2"))) void DrawMadeRowsWide(const TZColourRuns& made, uint16_t zdef,
                                                       int32_t r0, int32_t h, uint16_t* row0,
                                                       int32_t pitch, int32_t zpitch) {
     TMadeBlocks<write_depth, true>(made, zdef)
-        .DrawWholeRows(made.places_for(pitch), r0, h, row0, pitch, zpitch);
+        .template DrawWholeRows<ask_ahead>(made.places_for(pitch), r0, h, row0, pitch, zpitch);
 }
 
 template <bool write_depth, bool wide>
@@ -256,6 +259,9 @@ inline void TMadeBlocks<write_depth, wide>::DrawRows(int32_t r0, int32_t h, uint
 // draw_z_coloured writing the depth, its first step inline for the pictures a frame draws by the
 // thousand: a picture none of whose blocks the window cuts goes straight to the wide row walker
 // where the processor has it, any other through draw_z_coloured. The same pixels either way.
+// ask_ahead false for a layer whose rows under the picture were just written, still in the
+// caches: the walker then asks for none of them ahead.
+template <bool ask_ahead = true>
 [[gnu::always_inline]] inline void
 DrawZColouredWritingDepth(const uint8_t* image, const TZColourRuns& made, uint8_t* surface,
                           int32_t pitch, int32_t zpitch, int32_t x, int32_t y, uint16_t dx,
@@ -270,9 +276,9 @@ DrawZColouredWritingDepth(const uint8_t* image, const TZColourRuns& made, uint8_
         const int64_t first = std::max<int64_t>(wy1, top);
         const int64_t end = std::min<int64_t>(int64_t(wy1) + wdy, top + dy);
         if (end <= first || dx == 0) return;
-        DrawMadeRowsWide<true>(made, zdef, int32_t(first - top), int32_t(end - first),
-                               PixelAt(surface, pitch, int32_t(left_edge), int32_t(first)), pitch,
-                               zpitch);
+        DrawMadeRowsWide<true, ask_ahead>(
+            made, zdef, int32_t(first - top), int32_t(end - first),
+            PixelAt(surface, pitch, int32_t(left_edge), int32_t(first)), pitch, zpitch);
         return;
     }
     draw_z_coloured(true, image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,

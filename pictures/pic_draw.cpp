@@ -136,7 +136,9 @@ uint64_t PaletteGeneration(const uint16_t* p) {
 
 // A 'Z' picture into a wrap-around layer, from its colours made ready through p when they are
 // kept, else from its blocks when it has them. The grass of a view comes in a few palettes per
-// picture but may come in many: a palette kept is not replaced for it.
+// picture but may come in many: a palette kept is not replaced for it. ask_ahead as for
+// blit::DrawZColouredWritingDepth.
+template <bool ask_ahead = true>
 void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_t* p, int32_t x,
                 int32_t y, uint16_t z) {
     const TZBlocks* blocks = c.wdx <= 0    ? nullptr
@@ -147,9 +149,9 @@ void DrawZFloat(const TPic& pic, tlayer* dest, const TClipArgs& c, const uint16_
     // draws the same pixels without finding the wrapped columns and rows of each picture (the
     // grass of a view is thousands of small pictures a frame).
     if (made && dest->x == 0 && dest->y == 0)
-        blit::DrawZColouredWritingDepth(pic.data.get(), *made, dest->surface, dest->pitch,
-                                        dest->zpitch, x, y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1,
-                                        c.wy1, c.wdx, c.wdy, z);
+        blit::DrawZColouredWritingDepth<ask_ahead>(pic.data.get(), *made, dest->surface,
+                                                   dest->pitch, dest->zpitch, x, y, pic.dx, pic.dy,
+                                                   pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
     else if (made)
         draw_z_float_coloured(*made, pic.data.get(), dest->surface, dest->pitch, dest->zpitch, p, x,
                               y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
@@ -441,7 +443,8 @@ void TFastGrassBatch::draw(const TPic& pic, int32_t x, int32_t y, const uint16_t
     watermode = false;
     // Only 'Z' data decodes as 'Z', and the depth must have a buffer to go to.
     if (!dest_ || !p || pic.typ != 'Z' || !Drawable(pic)) return;
-    DrawZFloat(pic, dest_, TClipArgs{wx1_, wy1_, wdx_, wdy_}, p, x, y, uint16_t(zoff));
+    // Grass is drawn over the ground just painted under it: the layer's rows are in the caches.
+    DrawZFloat<false>(pic, dest_, TClipArgs{wx1_, wy1_, wdx_, wdy_}, p, x, y, uint16_t(zoff));
 }
 
 void TPic::draw_picz_up(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff,

@@ -800,7 +800,8 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
     // between blocks of pixels, and two rows of runs of every length from 1 to 7 between single
     // holes, with depths that win, tie (with 20 added) and lose against the layer's by the low
     // byte alone (250 added carries into the high byte, 0x1F0 brings a high byte of its own and
-    // carries into it), drawn whole and cut at every side, with and without writing depths.
+    // carries into it), drawn whole and cut at every side, with and without writing depths; those
+    // writing depths also as grass is drawn, over rows just painted.
     test::ScopedFormat f(true);
     constexpr int32_t kPw = 37, kPh = 8, kLw = 64, kLh = 20;
     constexpr int16_t kPox = -3, kPoy = -5;
@@ -836,16 +837,19 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
             const uint16_t zdef = uint16_t(std::abs(zoff));
             set_wide_made_blocks(wide);
             for (const Case& cc : cases) {
-                // Drawn as a picture (from its colours and runs made ready) and straight from its
-                // codes by the blitter.
+                // Drawn as a picture (from its colours and runs made ready), as grass and straight
+                // from its codes by the blitter.
                 PLayer layer = create_zlayer(kLw, kLh, "view"),
                        model = create_zlayer(kLw, kLh, "m");
                 PLayer direct = create_zlayer(kLw, kLh, "direct");
-                for (tlayer* l : {layer.get(), model.get(), direct.get()})
+                PLayer grass = create_zlayer(kLw, kLh, "grass");
+                for (tlayer* l : {layer.get(), model.get(), direct.get(), grass.get()})
                     FillVarying(l, kLw, kLh);
                 set_new_cliper_r(layer.get(), cc.clip);
+                set_new_cliper_r(grass.get(), cc.clip);
                 const TPic* pic = set->GetPic(1);
                 pic->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
+                if (zoff > 0) TFastGrassBatch(grass.get()).draw(*pic, cc.x, cc.y, pal.data(), zoff);
                 (zoff > 0 ? draw_z : draw_z_nowrite_z)(
                     pic->data.get(), direct->surface, direct->pitch, direct->zpitch, pal.data(),
                     cc.x, cc.y, kPw, kPh, kPox, kPoy, uint16_t(cc.clip.Left), uint16_t(cc.clip.Top),
@@ -855,8 +859,11 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
                            pal.data());
                 for (int32_t row = 0; row < kLh; ++row)
                     for (int32_t col = 0; col < kLw; ++col)
-                        for (const tlayer* l : {layer.get(), direct.get()}) {
-                            const char* how = l == layer.get() ? "picture" : "codes";
+                        for (const tlayer* l : {layer.get(), direct.get(), grass.get()}) {
+                            if (l == grass.get() && zoff <= 0) continue;
+                            const char* how = l == layer.get()   ? "picture"
+                                              : l == grass.get() ? "grass"
+                                                                 : "codes";
                             ASSERT_EQ(l->row(row)[col], model->row(row)[col])
                                 << zoff << " / " << cc.name << " / " << how << " / wide " << wide
                                 << " at " << col << "," << row;
