@@ -12,6 +12,7 @@
 #include "core/diag/serr.h"
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
+#include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
 #include "core/startup/global_routines.h"
 #include "core/startup/join_hooks.h"
@@ -499,6 +500,10 @@ void WireKelmfull() {
     SelectionHooks.obnov_seznamy = obnov_seznamy;
     // core and lua: the memory statistics count the interface's Lua state (kept in kilobytes).
     MainLuaMemoryHook = [] { return LUAScript ? int64_t{LUAScript->MemoryUsage()} * 1024 : 0; };
+    // core, front and drawing: a time demo ends with the average tick's frame and game times.
+    TimedemoFinalDumpProc = [] {
+        timedemo_finaldump(TimedemoTimes.GraphicsMs(), TimedemoTimes.SimulationMs());
+    };
     // A map read anew shows the part lists of its own active unit: the building shown before
     // belongs to the world that went.
     MapFinishHooks.obnov_seznamy = [](TQVUnit* unit) {

@@ -345,7 +345,6 @@ const std::vector<TAbsence> kAbsent = {
     {"GameLoopSleep", "its default beside its declaration answers"},
     {"FirstFrameLogHook", "the game logs no first frame"},
     {"ProfileRandom", "its default beside its declaration answers"},
-    {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
     {"CrashReportLogHook", "the game keeps no console log"},
     {"sectors_drawmasknode", "its default beside its declaration answers"},
     {"ConsoleAddLineHook", "the game keeps no console: its console lines are dropped"},
