@@ -6,6 +6,7 @@
 #include "map/unit_destruction.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/hex_math.h"
 #include "rules/people_rules.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
@@ -21,6 +22,7 @@
 #include "units/weapons.h"
 #include "units/wounds.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -428,6 +430,95 @@ TEST_F(TFight, ABurningBuildingLosesFourEverySixthTickAtArmourTenUntilRepaired) 
     zpracuj_umirani();
     EXPECT_EQ(b->umira, 0);
     EXPECT_NE(b->FActivity, act_suspended);
+}
+
+TEST_F(TFight, AShotTakesItsTypesFlightAndLandingNode) {
+    TSimWorld w;
+    const int32_t x = w.cx() - 6, y = w.cy();
+    TQVHuman* shooter = fresh(w, x, y, 1, 10);
+    shooter->smer = 1;
+    shooter->utok = {0, 40, 80, 120};
+    // Mortars of this side never scatter.
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 19 ? 1 : 100; };
+    constexpr int32_t kCorner = -1; // a random corner 0..5
+    struct TCase {
+        uint8_t type;
+        int32_t d;     // the target hex lies d hexes away in direction 1
+        int32_t delay; // -1: hits at once, nothing queued
+        int32_t node;
+        int32_t at; // the hex hit: 0 the target's, 1 the shooter's own, 2 two ahead of it
+        tdamage sila;
+    };
+    const tdamage own{0, 40, 80, 120};
+    for (const TCase& c :
+         {TCase{typutoku_kulomet, 4, -1, 0, 0, own}, TCase{typutoku_puska, 4, -1, 0, 0, own},
+          TCase{typutoku_pistole, 4, -1, 0, 0, own}, TCase{typutoku_close, 1, -1, 0, 0, own},
+          TCase{typutoku_Dismantle, 1, -1, 0, 0, own}, TCase{typutoku_delo, 5, 5, kCorner, 0, own},
+          TCase{typutoku_bazuka, 5, 10, kCorner, 0, own},
+          TCase{typutoku_raketomet, 4, 8, kCorner, 0, own},
+          TCase{typutoku_SpaceShifting, 4, 8, kCorner, 0, own},
+          TCase{typutoku_TimeShifting, 4, 8, kCorner, 0, own},
+          TCase{typutoku_KelmiteRocket, 4, 8, kCorner, 0, own},
+          TCase{typutoku_minomet, 4, 12, 6, 0, own}, TCase{typutoku_laser, 7, 5, 6, 0, own},
+          TCase{typutoku_puskalaser, 2, 3, 6, 0, own}, TCase{typutoku_flame, 3, 22, 1, 0, own},
+          TCase{typutoku_bulldozer, 5, 1, 1, 2, own},
+          TCase{typutoku_DoubleLaser, 4, 10, 6, 0, tdamage{0, 160, 320, 480}},
+          TCase{typutoku_DoubleLaser2, 4, 10, 6, 0, tdamage{0, 10, 20, 30}},
+          TCase{typutoku_Kamikaze, 4, 1, 6, 1, own}}) {
+        ResetAttacks();
+        const int32_t tx = x + c.d, ty = y;
+        TQVHuman* target = fresh(w, tx, ty, 2, 1000);
+        vystreli(*shooter, target, tx, ty, false, c.type);
+        if (c.delay < 0) {
+            EXPECT_TRUE(utoky.empty()) << int{c.type};
+            EXPECT_LT(target->health, 1000) << int{c.type};
+        } else {
+            ASSERT_EQ(utoky.size(), 1u) << int{c.type};
+            const tutok& r = utoky.front();
+            EXPECT_EQ(r.typ, c.type);
+            EXPECT_EQ(r.cas, tick + c.delay) << int{c.type};
+            if (c.node == kCorner)
+                EXPECT_LE(r.sm, 5) << int{c.type};
+            else
+                EXPECT_EQ(r.sm, c.node) << int{c.type};
+            const int32_t hx = c.at == 0 ? tx : c.at == 1 ? x : x + 2;
+            if (c.type != typutoku_flame) {
+                EXPECT_EQ(r.xh, hx) << int{c.type};
+                EXPECT_EQ(r.yh, y) << int{c.type};
+            }
+            EXPECT_EQ(r.sila, c.sila) << int{c.type};
+            EXPECT_EQ(r.odkoho, shooter);
+        }
+        sim::destroy(*target);
+    }
+    // A flame two hexes away or nearer lands on its target four times in ten, farther three: the
+    // scatter table's first entry is the hex itself for a near one, the firing direction else.
+    for (const auto& [d, first] : {std::pair{2, 6}, std::pair{3, 1}}) {
+        ResetAttacks();
+        vystreli(*shooter, nullptr, x + d, y, false, typutoku_flame);
+        EXPECT_EQ(plamenomet[0], first) << d;
+        ASSERT_EQ(utoky.size(), 1u);
+        EXPECT_EQ(utoky.front().sm, 1) << d;
+        EXPECT_LE(vzdalenost(utoky.front().xh, utoky.front().yh, x + d, y), 1) << d;
+    }
+    // Without the accuracy upgrade a mortar shell lands on the target or one of its neighbours.
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t) { return 0; };
+    std::vector<std::pair<int32_t, int32_t>> landed;
+    for (int32_t i = 0; i < 200; ++i) {
+        ResetAttacks();
+        vystreli(*shooter, nullptr, x + 4, y, false, typutoku_minomet);
+        ASSERT_EQ(utoky.size(), 1u);
+        const std::pair at{utoky.front().xh, utoky.front().yh};
+        EXPECT_LE(vzdalenost(at.first, at.second, x + 4, y), 1);
+        if (std::find(landed.begin(), landed.end(), at) == landed.end()) landed.push_back(at);
+    }
+    EXPECT_EQ(landed.size(), 7u);
+    // The bulldozer's first shot drives its blade forward for the weapon's firing time.
+    ResetAttacks();
+    vystreli(*shooter, nullptr, x + 2, y, true, typutoku_bulldozer);
+    EXPECT_EQ(shooter->FActivity, act_bulldozer_forward);
+    EXPECT_EQ(shooter->faze, 1);
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
 }
 
 TEST_F(TFight, FaultsOfTheFightAreReportedNotCrashed) {
