@@ -722,6 +722,12 @@ void zpracuj_cinnost_pistole(TQVHuman& h) {
 
 namespace {
 
+// A vehicle's idle and not-aimed paths count the time since its last shot down twice a tick:
+// its turret returns to rest after half the time a building's or a person's does.
+void lower_last_shot_count(TQVUnit& u) {
+    if (u.kdystrilel > 0) --u.kdystrilel;
+}
+
 void vehicle_idle(TQVVehicle& v) {
     const int32_t rot = v.druh_otaceni;
     if (rot == static_cast<int32_t>(rotatetype_limited)) {
@@ -737,6 +743,7 @@ void vehicle_idle(TQVVehicle& v) {
     }
     v.chce_strilet = false;
     idle(v);
+    lower_last_shot_count(v);
 }
 
 void burn_fuel(TQVVehicle& v) {
@@ -827,6 +834,7 @@ void zpracuj_cinnost_zbrane(TQVVehicle& v) {
     }
     if (!ok) {
         idle(v);
+        lower_last_shot_count(v);
         rest(v, TWeaponKind::vehicle);
         return;
     }

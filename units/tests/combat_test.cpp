@@ -8,7 +8,9 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
+#include "rules/rule_blocks.h"
 #include "rules/unit_create.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
@@ -519,6 +521,56 @@ TEST_F(TFight, AShotTakesItsTypesFlightAndLandingNode) {
     EXPECT_EQ(shooter->FActivity, act_bulldozer_forward);
     EXPECT_EQ(shooter->faze, 1);
     UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+}
+
+TEST_F(TFight, AVehiclesTurretRestsAfterHalfTheTimeSinceItsLastShot) {
+    TSimWorld w;
+    tvehiclecreate r;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 1;
+    r.eng = r.con = 1;
+    r.weap = 2; // a machine gun
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    v->controler = 3;
+    v->health = 1000;
+    ASSERT_TRUE(unit_ready_for_fire(v));
+    v->druh_otaceni = static_cast<uint8_t>(rotatetype_free);
+    v->max_dosah_utoku = 5;
+    v->smer = 0;
+    // Idle: the count since the last shot falls by two a tick, and the turret turns back to the
+    // hull only once it is 0.
+    v->zbran_smer = 12;
+    v->kdystrilel = 10;
+    std::vector<int32_t> counts, aims;
+    for (int32_t t = 1; t <= 7; ++t) {
+        v->AttackTarget = nullptr;
+        v->MistoUtokuX = v->MistoUtokuY = 0;
+        zpracuj_cinnost_zbrane(*v);
+        counts.push_back(v->kdystrilel);
+        aims.push_back(v->zbran_smer);
+    }
+    EXPECT_EQ(counts, (std::vector<int32_t>{8, 6, 4, 2, 0, 0, 0}));
+    EXPECT_EQ(aims, (std::vector<int32_t>{12, 12, 12, 12, 12, 11, 10}));
+    // Not yet aimed at its target: the same two a tick.
+    TQVHuman* enemy = fresh(w, w.cx() + 3, w.cy(), 2, 10);
+    v->zbran_smer = 20;
+    v->kdystrilel = 10;
+    v->AttackTarget = enemy;
+    zpracuj_cinnost_zbrane(*v);
+    EXPECT_EQ(v->kdystrilel, 8);
+    // A person's count falls by one.
+    TQVHuman* h = fresh(w, w.cx() - 3, w.cy(), 1, 10);
+    h->kdystrilel = 10;
+    h->AttackTarget = nullptr;
+    zpracuj_cinnost_pistole(*h);
+    EXPECT_EQ(h->kdystrilel, 9);
 }
 
 TEST_F(TFight, FaultsOfTheFightAreReportedNotCrashed) {
