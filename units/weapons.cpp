@@ -942,7 +942,11 @@ void zpracuj_cinnost_zbrane_budovy(TQVBuilding& b) {
             machine_rhythm(b, TWeaponKind::building, *a, target, x, y);
             b.kdystrilel = 10;
         } else {
-            if (b.strileni == 0 && b.nabijeni > 0 && b.nabijeni == a->aiming_time)
+            // The first reload tick is counted from the reload the burst set: the upgraded
+            // one.
+            int32_t firing = 0, aiming = 0;
+            machine_times(b, *a, firing, aiming);
+            if (b.strileni == 0 && b.nabijeni > 0 && b.nabijeni == aiming)
                 end_attack_activity(b);
             else if (!(b.strileni == 0 && b.nabijeni > 0))
                 idle(b);

@@ -1,10 +1,12 @@
 // The fight: wounds against armour, crawling, battle flags and the sleep dart; the burst rhythm
 // of hand weapons; charges; the order of attacks due on one tick; corpses; dying; and the faults
 // of the fight's own state reported without a crash.
+#include "map/bases.h"
 #include "map/fog_state.h"
 #include "map/unit_creators.h"
 #include "map/unit_destruction.h"
 #include "rules/building_rules.h"
+#include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
@@ -12,6 +14,7 @@
 #include "rules/unit_create.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
 #include "units/attacks.h"
@@ -571,6 +574,48 @@ TEST_F(TFight, AVehiclesTurretRestsAfterHalfTheTimeSinceItsLastShot) {
     h->AttackTarget = nullptr;
     zpracuj_cinnost_pistole(*h);
     EXPECT_EQ(h->kdystrilel, 9);
+}
+
+TEST_F(TFight, ATurretEndsItsAttackOnTheFirstTickOfItsUpgradedReload) {
+    TSimWorld w;
+    clear_bases();
+    TQVBuilding* depot = w.AddBuilding(1, w.cx() - 4, w.cy());
+    TQVBuilding* turret = w.AddBuilding(10, w.cx(), w.cy()); // the demo rules' turret
+    ASSERT_TRUE(depot && turret);
+    ASSERT_NE(turret->base, 0);
+    bases[turret->base]->pool->power = tpower{0, 0, 100, 100, 100};
+    // The turret's draw stays the same whether it fires or not, so the power stays as set.
+    const int32_t saved_draw = consumption_max;
+    consumption_max = consumption_min;
+    // A heavy gun bursting 2 ticks and reloading 10, aimed by upgrade 14 at half that: 5.
+    tdefweapon& weapon = defvehicles.weapons[turret->zbran];
+    const tdefweapon saved = weapon;
+    weapon.base_weapon = 6;
+    weapon.attack.firing_time = 2;
+    weapon.attack.aiming_time = 10;
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 14 ? 50 : 100; };
+    turret->typ_utoku = typutoku_minomet;
+    turret->min_dosah_utoku = 0;
+    turret->max_dosah_utoku = 8;
+    turret->MistoUtokuX = w.cx() + 4;
+    turret->MistoUtokuY = w.cy();
+    turret->zbran_smer =
+        static_cast<int8_t>(urci_smer36(turret->xs, turret->ys, w.cx() + 4, w.cy()));
+    turret->SetActivity(act_attack);
+    ASSERT_TRUE(unit_ready_for_fire(turret));
+    std::vector<int32_t> reload, activity;
+    for (int32_t t = 1; t <= 4; ++t) {
+        zpracuj_cinnost_zbrane_budovy(*turret);
+        reload.push_back(turret->nabijeni);
+        activity.push_back(turret->FActivity);
+    }
+    // Two burst ticks, then the first reload tick at 5 ends the attack.
+    EXPECT_EQ(reload, (std::vector<int32_t>{6, 6, 5, 4}));
+    EXPECT_EQ(activity, (std::vector<int32_t>{act_attack, act_attack, act_none, act_none}));
+    weapon = saved;
+    consumption_max = saved_draw;
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+    clear_bases();
 }
 
 TEST_F(TFight, FaultsOfTheFightAreReportedNotCrashed) {
