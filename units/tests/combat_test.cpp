@@ -404,6 +404,40 @@ TEST_F(TFight, AHumanLyingWithoutHealthDiesAfterTheThirtySixthTick) {
     EXPECT_EQ(g->health, 94);
 }
 
+TEST_F(TFight, ASleeperLiesDownAndGetsUpWhenHisSleepRunsOut) {
+    TSimWorld w;
+    const auto said = [&](int32_t event, int32_t unit) {
+        return std::count_if(w.calls.begin(), w.calls.end(), [&](const test::THookCall& c) {
+            return c.hook == "sail_event" && c.a == event && c.unit == unit;
+        });
+    };
+    struct TCase {
+        const char* what;
+        int32_t health, slept;
+        int32_t event; // raised as he goes down
+    };
+    for (const TCase& c : {TCase{"asleep", 900, 3, SE_UnitGoesToSleep},
+                           TCase{"wounded", 200, 0, SE_UnitGoesToRed}}) {
+        w.calls.clear();
+        TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 1);
+        h->health = c.health;
+        h->Slept = c.slept;
+        zpracuj_umirani();
+        EXPECT_EQ(h->umira, 1) << c.what;
+        EXPECT_EQ(said(c.event, h->cislo), 1) << c.what;
+        for (int32_t t = 0; t < 3; ++t)
+            zpracuj_umirani();
+        EXPECT_EQ(h->umira, 4) << c.what; // still lying
+        // Sleep over (or healed): up again, with the event.
+        h->Slept = 0;
+        h->health = 900;
+        zpracuj_umirani();
+        EXPECT_EQ(h->umira, 0) << c.what;
+        EXPECT_EQ(said(SE_UnitGoesFromRed, h->cislo), 1) << c.what;
+        sim::destroy(*h);
+    }
+}
+
 TEST_F(TFight, ABurningBuildingLosesFourEverySixthTickAtArmourTenUntilRepaired) {
     TSimWorld w;
     tbuildingcreate r;
