@@ -283,11 +283,11 @@ void resolve_kelmite_rocket(tutok& r) {
 }
 
 // Distance from a unit to the record's hex by the exact table, in whole hexes; -1 beyond 100
-// hexes in either coordinate.
+// hexes in either coordinate (differences taken in 64 bits: a saved record's hex may be anything).
 int32_t exact_distance(const TQVUnit& u, const tutok& r) {
-    const int32_t dx = std::abs(u.xs - r.xh), dy = std::abs(u.ys - r.yh);
-    if (dx > 100 || dy > 100) return -1;
-    return real_vzd_dxdy(u.xs - r.xh, u.ys - r.yh) / 86;
+    const int64_t dx = int64_t{u.xs} - r.xh, dy = int64_t{u.ys} - r.yh;
+    if (dx > 100 || dx < -100 || dy > 100 || dy < -100) return -1;
+    return real_vzd_dxdy(static_cast<int32_t>(dx), static_cast<int32_t>(dy)) / 86;
 }
 
 bool living(const TQVUnit& u) {

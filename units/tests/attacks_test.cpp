@@ -2,6 +2,7 @@
 // a kamikaze, the oil barrel's neighbours, the contamination of a deposit and of a kelmite blast by
 // exact distance, the deposit's end, the kelmite blast's course and the time slow-down.
 #include "map/power.h"
+#include "map/terrain_costs.h"
 #include "map/unit_creators.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -11,12 +12,14 @@
 #include "session/game_clock.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
+#include "units/field_effects.h"
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_calls.h"
 #include "units/unit_sim_hooks.h"
 #include "units/wounds.h"
 
 #include <array>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -285,6 +288,43 @@ TEST_F(TAttacks, ATimeShiftingShellSlowsAnAreaByItsSidesUpgrade) {
     }
     EXPECT_EQ(ticks, 120);
     EXPECT_EQ(unregistered, std::vector<int32_t>{3});
+}
+
+TEST_F(TAttacks, RecordsAimedOffTheMapHurtNobodyAndEnd) {
+    // The field effects the game wires in.
+    CombatHooks.ExplosionEffect_on_hexes = ExplosionEffect_on_hexes;
+    CombatHooks.space_shifting = DoSpaceShifting;
+    CombatHooks.Register_TimeShifting = [](int32_t x, int32_t y, int32_t r, int32_t) {
+        Register_TimeShifting(x, y, r);
+    };
+    CombatHooks.Unregister_TimeShifting = Unregister_TimeShifting;
+    CombatHooks.KelmiteRocketEffect = KelmiteRocketEffect;
+    CombatHooks.DoOilBarrelAttack = DoOilBarrelAttack;
+    CombatHooks.CanBeBurned = CanBeBurned;
+    CombatHooks.BurnEnvironment2 = BurnEnvironment2;
+    CombatHooks.BurnEnvironment = BurnEnvironment;
+    CombatHooks.spocti_narocnosti_v_kruhu = spocti_narocnosti_v_kruhu;
+    CombatHooks.rebuild_maps = rebuild_maps;
+    TQVHuman* h = human(w.cx(), w.cy());
+    ASSERT_NE(h, nullptr);
+    // Just off the edge a blast still reaches the map; far off nothing of the map is hit.
+    struct TCase {
+        int32_t x, y;
+        bool far;
+    };
+    for (const TCase& c : {TCase{-5, -5, false}, TCase{-1, w.cy(), false}, TCase{5000, 3, true},
+                           TCase{INT32_MIN, INT32_MAX, true}, TCase{INT32_MAX, INT32_MIN, true}}) {
+        ResetAttacks();
+        h->health = 1000;
+        for (uint8_t type = 0; type <= 29; ++type)
+            AddAttack(is_special_attack(type) ? 125 : tick + 1, type, nullptr,
+                      tdamage{0, 50, 50, 50}, c.x, c.y, type % 8, -1, -1);
+        AddAttack(tick + 1, typutoku_delo, nullptr, tdamage{0, 50, 50, 50}, c.x, c.y, 255, -1, -1);
+        for (int32_t t = 0; t < 200 && !utoky.empty(); ++t)
+            walk();
+        if (c.far) EXPECT_EQ(h->health, 1000) << c.x << "," << c.y;
+    }
+    ResetAttacks();
 }
 
 } // namespace
