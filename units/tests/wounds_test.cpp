@@ -3,12 +3,16 @@
 // friendly-fire debt, the remark of a human going down, running away, and the Tau field.
 #include "map/bases.h"
 #include "map/unit_creators.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/people_rules.h"
+#include "rules/rule_blocks.h"
 #include "rules/task_lists.h"
 #include "rules/unit_create.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
@@ -351,6 +355,84 @@ TEST_F(TWounds, TheTauFieldShieldsTheDyingOfItsNations) {
         sim::destroy(*h);
     }
     init_techs();
+}
+
+TEST_F(TWounds, HowDangerousABuildingIsByItsKind) {
+    struct TCase {
+        int32_t kind;
+        bool powered;
+        int32_t base;   // 0: linked to no base
+        int32_t inside; // occupants
+        int32_t range;  // its attack range
+        int32_t weapon_base;
+        double factor;
+    };
+    const std::vector<TCase> cases{
+        {bud_depot, true, 1, 0, 0, 0, 0.8},    {bud_warehouse, false, 1, 0, 0, 0, 0.8},
+        {bud_workshop, true, 1, 0, 0, 0, 0.5}, {bud_factory, false, 1, 0, 0, 0, 0.3},
+        {bud_armoury, true, 1, 0, 0, 0, 0.7},  {bud_barracks, true, 1, 3, 0, 0, 1.3},
+        {bud_breast, true, 1, 1, 0, 0, 1.1},   {bud_lab, true, 1, 0, 0, 0, 0.6},
+        {bud_lab2, false, 1, 0, 0, 0, 0.6},    {bud_etrack, true, 1, 0, 0, 0, 0.4},
+        {bud_elaser, false, 1, 0, 0, 0, 0.3},  {bud_ppoil, true, 1, 0, 0, 0, 0.5},
+        {bud_ppsolar, true, 0, 0, 0, 0, 0.3},  {bud_moil, true, 1, 0, 0, 0, 0.3},
+        {bud_mkelmium, true, 1, 0, 0, 0, 0.3}, {bud_bunker, true, 1, 0, 6, 0, 0.4},
+        {bud_bunker, true, 1, 1, 6, 0, 1.0},   {bud_bunker, false, 1, 1, 6, 0, 0.4},
+        {bud_turret, true, 1, 0, 6, 0, 1.0},   {bud_turret, true, 1, 0, 0, 10, 0.8},
+        {bud_turret, true, 1, 0, 0, 49, 0.8},  {bud_turret, true, 1, 0, 0, 7, 0.4},
+        {bud_teleport, true, 1, 0, 0, 0, 0.2}, {bud_ct, true, 1, 1, 0, 0, 0.7},
+        {bud_ct, false, 1, 1, 0, 0, 0.3},      {bud_ct, true, 1, 0, 0, 0, 0.3},
+        {bud_lbasic, true, 1, 0, 0, 0, 0.2},   {bud_fort, true, 1, 2, 0, 0, 0.2},
+        {bud_behemoth, true, 1, 0, 0, 0, 0.2}};
+    const int32_t saved_kind = defbuildings.buildings[1].kind;
+    const int32_t saved_weapon_base = defvehicles.weapons[1].base_weapon;
+    bool powered = true;
+    const auto saved_power = UnitSimHooks.base_has_power;
+    UnitSimHooks.base_has_power = [&](int32_t) { return powered; };
+    for (const TCase& c : cases) {
+        defbuildings.buildings[1].kind = c.kind;
+        defvehicles.weapons[1].base_weapon = c.weapon_base;
+        powered = c.powered;
+        TQVBuilding b;
+        b.druh = 1;
+        b.base = static_cast<int16_t>(c.base);
+        b.nuvnitr = static_cast<uint8_t>(c.inside);
+        b.max_dosah_utoku = static_cast<uint8_t>(c.range);
+        b.zbran = 1;
+        EXPECT_DOUBLE_EQ(nebezpecnost(b), c.factor) << c.kind << " " << c.powered;
+    }
+    defbuildings.buildings[1].kind = saved_kind;
+    defvehicles.weapons[1].base_weapon = saved_weapon_base;
+    UnitSimHooks.base_has_power = saved_power;
+}
+
+TEST_F(TWounds, HowDangerousAPersonOrAVehicleIs) {
+    const TClassType saved_type = defhumans.classes[1].class_type;
+    for (const auto& [type, factor] :
+         {std::pair{TClassType{}, 1.0}, std::pair{clt_tiger, 1.0}, std::pair{clt_soldier, 1.1},
+          std::pair{clt_noble, 1.1}, std::pair{clt_apeman, 0.9}, std::pair{clt_critter, 0.2}}) {
+        defhumans.classes[1].class_type = type;
+        TQVHuman h;
+        h.povolani = 1;
+        EXPECT_DOUBLE_EQ(nebezpecnost(h), factor) << static_cast<int>(type);
+    }
+    defhumans.classes[1].class_type = saved_type;
+    struct TCase {
+        uint8_t vehicle_type;
+        int32_t range, weapon_base;
+        double factor;
+    };
+    const int32_t saved_weapon_base = defvehicles.weapons[1].base_weapon;
+    for (const TCase& c :
+         {TCase{1, 5, 0, 1.0}, TCase{1, 0, 10, 0.8}, TCase{1, 0, 31, 0.8}, TCase{1, 0, 49, 0.8},
+          TCase{1, 0, 7, 0.4}, TCase{typvozidla_zvire, 0, 7, 1.0}}) {
+        defvehicles.weapons[1].base_weapon = c.weapon_base;
+        TQVVehicle v;
+        v.typ_vozidla = c.vehicle_type;
+        v.max_dosah_utoku = static_cast<uint8_t>(c.range);
+        v.zbran = 1;
+        EXPECT_DOUBLE_EQ(nebezpecnost(v), c.factor) << c.range << " " << c.weapon_base;
+    }
+    defvehicles.weapons[1].base_weapon = saved_weapon_base;
 }
 
 } // namespace
