@@ -438,6 +438,52 @@ TEST_F(TFight, ASleeperLiesDownAndGetsUpWhenHisSleepRunsOut) {
     }
 }
 
+TEST_F(TFight, AWreckedVehicleBurnsByItsChassisDefenceAndThenCountsDown) {
+    TSimWorld w;
+    tvehiclecreate r;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 1;
+    r.eng = r.con = 1;
+    r.weap = 2;
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    v->controler = 3; // no crew to get out
+    const int32_t saved_defend = defvehicles.chassis[1].defend;
+    defvehicles.chassis[1].defend = 10; // burns every 10 div 2 + 1 = 6th tick
+    v->health = 20;
+    w.calls.clear();
+    zpracuj_umirani();
+    EXPECT_EQ(v->umira, 1);
+    EXPECT_EQ(std::count_if(w.calls.begin(), w.calls.end(),
+                            [&](const test::THookCall& c) {
+                                return c.hook == "sail_event" && c.a == SE_UnitGoesToRed &&
+                                       c.unit == v->cislo;
+                            }),
+              1);
+    // From 20, 3 points on burning ticks 6, 12, ..., 36 leave 2; on tick 42 that is 3 or less
+    // and becomes 0: dead.
+    std::vector<int32_t> losses;
+    int32_t last = v->health;
+    for (int32_t t = 2; t <= 60 && v->umira > 0; ++t) {
+        zpracuj_umirani();
+        if (v->health != last) losses.push_back(t);
+        last = v->health;
+    }
+    EXPECT_EQ(losses, (std::vector<int32_t>{6, 12, 18, 24, 30, 36, 42}));
+    EXPECT_EQ(v->health, 0);
+    EXPECT_EQ(v->umira, -1);
+    zpracuj_umirani();
+    zpracuj_umirani();
+    EXPECT_EQ(v->umira, -3); // dead: counting down towards its removal
+    defvehicles.chassis[1].defend = saved_defend;
+}
+
 TEST_F(TFight, ABurningBuildingLosesFourEverySixthTickAtArmourTenUntilRepaired) {
     TSimWorld w;
     tbuildingcreate r;
