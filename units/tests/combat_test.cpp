@@ -484,6 +484,37 @@ TEST_F(TFight, AWreckedVehicleBurnsByItsChassisDefenceAndThenCountsDown) {
     defvehicles.chassis[1].defend = saved_defend;
 }
 
+TEST_F(TFight, TheTauFieldSlowsTheBleedingOfItsLyingNations) {
+    TSimWorld w;
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 36 ? 50 : 100; };
+    struct TCase {
+        const char* what;
+        int32_t side;
+        uint8_t nation;
+        bool researched;
+        int32_t loss; // over the first 40 ticks of lying
+    };
+    // Stamina 5: every 10th tick of lying takes 2; the field at 50 per cent only every 2nd time.
+    for (const TCase& c :
+         {TCase{"nation 3", 1, 3, true, 4}, TCase{"nation 0", 2, 0, true, 4},
+          TCase{"nation 1", 1, 1, true, 8}, TCase{"not researched", 1, 3, false, 8},
+          TCase{"nature's side", 0, 3, true, 8}}) {
+        init_techs();
+        techs[30][static_cast<size_t>(c.side)].res = c.researched;
+        TQVHuman* h = fresh(w, w.cx(), w.cy(), c.side, 1);
+        h->narod = c.nation;
+        h->attr[1] = 5;
+        h->health = 100;
+        for (int32_t t = 1; t <= 40; ++t)
+            zpracuj_umirani();
+        EXPECT_EQ(h->umira, 40) << c.what;
+        EXPECT_EQ(100 - h->health, c.loss) << c.what;
+        sim::destroy(*h);
+    }
+    init_techs();
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+}
+
 TEST_F(TFight, ABurningBuildingLosesFourEverySixthTickAtArmourTenUntilRepaired) {
     TSimWorld w;
     tbuildingcreate r;
