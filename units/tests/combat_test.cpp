@@ -220,6 +220,42 @@ TEST_F(TFight, AUnitWithoutATargetSearchesOneTickInEightStaggeredByItsNumber) {
     ktery_hrac = saved_player;
 }
 
+TEST_F(TFight, TheFirstTaskChoosesTheTargetAndTheAttackMode) {
+    TSimWorld w;
+    init_side_fog();
+    struct TCase {
+        ttaskkind kind;
+        bool at_unit; // the task names the enemy; else its hex
+        uint8_t attack_type;
+        bool unit_target, place_target;
+        uint8_t mode; // UseAttack
+    };
+    for (const TCase& c : {TCase{ukolutok, true, typutoku_kulomet, true, false, 1},
+                           TCase{ukolutoknamisto, false, typutoku_minomet, false, true, 1},
+                           TCase{ukolSpaceShifting, false, typutoku_bazuka, false, true, 2},
+                           TCase{ukolTimeShifting, true, typutoku_bazuka, false, true, 3},
+                           TCase{ukolSoporific, true, typutoku_puska, true, false, 2}}) {
+        TQVHuman* shooter = fresh(w, w.cx(), w.cy(), 1, 10);
+        TQVHuman* enemy = fresh(w, w.cx() + 3, w.cy(), 2, 10);
+        enemy->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+        shooter->smer =
+            static_cast<uint8_t>(urci_smer(shooter->xs, shooter->ys, enemy->xs, enemy->ys));
+        shooter->typ_utoku = c.attack_type;
+        shooter->min_dosah_utoku = 0;
+        shooter->max_dosah_utoku = 6;
+        shooter->cilcinnosti = enemy;
+        TSimWorld::Order(shooter, c.kind, enemy->xs, enemy->ys, c.at_unit ? enemy : nullptr);
+        vyber_cil_utoku(*shooter, false);
+        EXPECT_EQ(shooter->AttackTarget, c.unit_target ? enemy : nullptr) << c.kind;
+        EXPECT_EQ(shooter->MistoUtokuX, c.place_target ? enemy->xs : 0) << c.kind;
+        EXPECT_EQ(shooter->MistoUtokuY, c.place_target ? enemy->ys : 0) << c.kind;
+        EXPECT_EQ(shooter->UseAttack, c.mode) << c.kind;
+        EXPECT_EQ(shooter->AttackTargetID, c.unit_target ? enemy->cislo : 0) << c.kind;
+        sim::destroy(*shooter);
+        sim::destroy(*enemy);
+    }
+}
+
 TEST_F(TFight, ChargesWaitCountAndExplodeAsMinesTheNextTick) {
     TSimWorld w;
     nspecs = 3;
