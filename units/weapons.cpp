@@ -498,7 +498,9 @@ TQVUnit* zkus_nekam_utocit(TQVUnit& unit) {
         TQVUnit* c = jednotky[i];
         if (!c || c == &unit || !c->placed || !seen_by(unit, *c) || c->xs < 0) continue;
         if (const TQVHuman* h = as_human(c); h && h->jeuvnitr) continue;
-        if (!unit_is_enemy(&unit, c) && static_cast<int16_t>(unit.getNevhodnost_cile(*c)) < 0)
+        // A non-enemy is a candidate only while its cached unsuitability for the searcher's side
+        // says it may be a target.
+        if (!unit_is_enemy(&unit, c) && static_cast<int16_t>(c->getNevhodnost_cile(unit)) < 0)
             continue;
         if (vzdalenost_jednotek(unit, *c) > MaxAttackRange || Unit_is_invisible(c) ||
             !jednotka_v_dostrelu(&unit, c))

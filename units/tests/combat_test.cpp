@@ -256,6 +256,37 @@ TEST_F(TFight, TheFirstTaskChoosesTheTargetAndTheAttackMode) {
     }
 }
 
+TEST_F(TFight, ANonEnemyIsATargetOnlyByItsOwnCachedUnsuitability) {
+    TSimWorld w;
+    init_side_fog();
+    init_attitudes();
+    struct TCase {
+        const char* what;
+        int16_t candidates; // the candidate's cached unsuitability for the searcher's side
+        int16_t searchers;  // the searcher's own for the candidate's side
+        bool chosen;
+    };
+    for (const TCase& c :
+         {TCase{"cached for the searcher", 50, -1, true}, TCase{"not cached", -1, 50, false},
+          TCase{"never a target", -2, 50, false}}) {
+        TQVHuman* shooter = fresh(w, w.cx(), w.cy(), 1, 10);
+        TQVHuman* other = fresh(w, w.cx() + 3, w.cy(), 3, 10);
+        attitudes[1][3] = attitudes[3][1] = 0; // neutral
+        other->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+        shooter->smer =
+            static_cast<uint8_t>(urci_smer(shooter->xs, shooter->ys, other->xs, other->ys));
+        shooter->typ_utoku = typutoku_kulomet;
+        shooter->min_dosah_utoku = 0;
+        shooter->max_dosah_utoku = 6;
+        other->Nevhodnost_cile[1] = c.candidates;
+        shooter->Nevhodnost_cile[3] = c.searchers;
+        EXPECT_EQ(zkus_nekam_utocit(*shooter), c.chosen ? other : nullptr) << c.what;
+        sim::destroy(*shooter);
+        sim::destroy(*other);
+    }
+    init_attitudes();
+}
+
 TEST_F(TFight, ChargesWaitCountAndExplodeAsMinesTheNextTick) {
     TSimWorld w;
     nspecs = 3;
