@@ -754,6 +754,62 @@ TEST_F(TFight, AVehiclesTurretRestsAfterHalfTheTimeSinceItsLastShot) {
     EXPECT_EQ(h->kdystrilel, 9);
 }
 
+TEST_F(TFight, AVehicleFiresWithinItsWeaponsArc) {
+    TSimWorld w;
+    init_side_fog();
+    tvehiclecreate r;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 1;
+    r.eng = r.con = 1;
+    r.weap = 2; // a machine gun: its first burst tick fires
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    v->controler = 3;
+    v->health = 1000;
+    v->smer = 1;
+    v->typ_utoku = typutoku_kulomet;
+    v->min_dosah_utoku = 0;
+    v->max_dosah_utoku = 5;
+    v->utok = {0, 10, 10, 10};
+    // The hexes three away, all round.
+    std::vector<std::pair<int32_t, int32_t>> ring;
+    walk_ring(v->xs, v->ys, 3, [&](int32_t x, int32_t y) { ring.emplace_back(x, y); });
+    ASSERT_EQ(ring.size(), 18u);
+    for (const uint8_t rotation :
+         {static_cast<uint8_t>(rotatetype_limited), static_cast<uint8_t>(rotatetype_head)}) {
+        v->druh_otaceni = rotation;
+        int32_t hits = 0;
+        for (const auto& [x, y] : ring) {
+            TQVHuman* target = fresh(w, x, y, 2, 1);
+            target->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+            v->zbran_smer = 0;
+            v->strileni = v->nabijeni = 0;
+            v->faze_strelby = 0;
+            v->FActivity = act_none;
+            v->AttackTarget = target;
+            v->MistoUtokuX = v->MistoUtokuY = 0;
+            zpracuj_cinnost_zbrane(*v);
+            // Limited: only a target in the facing hex direction; head: within 5/36 of a circle
+            // either side of the hull.
+            const bool in_arc =
+                rotation == static_cast<uint8_t>(rotatetype_limited)
+                    ? urci_smer(v->xs, v->ys, x, y) == v->smer
+                    : std::abs(((urci_smer36(v->xs, v->ys, x, y) - v->smer * 6) % 36 + 54) % 36 -
+                               18) < 6;
+            EXPECT_EQ(target->health < 1000, in_arc) << int{rotation} << " " << x << "," << y;
+            hits += in_arc;
+            sim::destroy(*target);
+        }
+        EXPECT_GT(hits, 0) << int{rotation};
+    }
+}
+
 TEST_F(TFight, ATurretEndsItsAttackOnTheFirstTickOfItsUpgradedReload) {
     TSimWorld w;
     clear_bases();
