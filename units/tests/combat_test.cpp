@@ -852,6 +852,37 @@ TEST_F(TFight, ATurretEndsItsAttackOnTheFirstTickOfItsUpgradedReload) {
     clear_bases();
 }
 
+TEST_F(TFight, ATurretOfAnUnpoweredBaseNeitherReloadsNorTurns) {
+    TSimWorld w;
+    clear_bases();
+    TQVBuilding* depot = w.AddBuilding(1, w.cx() - 4, w.cy());
+    TQVBuilding* turret = w.AddBuilding(10, w.cx(), w.cy());
+    ASSERT_TRUE(depot && turret);
+    ASSERT_NE(turret->base, 0);
+    const int32_t saved_draw = consumption_max;
+    consumption_max = consumption_min;
+    turret->typ_utoku = typutoku_minomet;
+    turret->min_dosah_utoku = 0;
+    turret->max_dosah_utoku = 8;
+    turret->MistoUtokuX = w.cx() + 4;
+    turret->MistoUtokuY = w.cy() + 2;
+    const int32_t aim = urci_smer36(turret->xs, turret->ys, w.cx() + 4, w.cy() + 2);
+    for (const auto& [percent, reloads] : {std::pair{0, false}, std::pair{100, true}}) {
+        bases[turret->base]->pool->power = tpower{0, 0, 100, 100, static_cast<uint8_t>(percent)};
+        turret->zbran_smer = static_cast<int8_t>((aim + 18) % 36);
+        turret->strileni = 0;
+        turret->nabijeni = 30;
+        for (int32_t t = 0; t < 16; ++t) {
+            ++tick;
+            zpracuj_cinnost_zbrane_budovy(*turret);
+        }
+        EXPECT_EQ(turret->nabijeni, reloads ? 14 : 30) << percent;
+        EXPECT_EQ(turret->zbran_smer != (aim + 18) % 36, reloads) << percent;
+    }
+    consumption_max = saved_draw;
+    clear_bases();
+}
+
 TEST_F(TFight, FaultsOfTheFightAreReportedNotCrashed) {
     TSimWorld w;
     TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 10);
