@@ -5,6 +5,7 @@
 #include "map/fog_state.h"
 #include "map/unit_creators.h"
 #include "map/unit_destruction.h"
+#include "pictures/view_geometry.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -28,6 +29,7 @@
 #include "units/wounds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -881,6 +883,44 @@ TEST_F(TFight, ATurretOfAnUnpoweredBaseNeitherReloadsNorTurns) {
     }
     consumption_max = saved_draw;
     clear_bases();
+}
+
+TEST_F(TFight, AVolleySpreadsFiveArrowsAroundTheLineOfFire) {
+    TSimWorld w;
+    std::vector<std::pair<int32_t, int32_t>> points;
+    CombatHooks.find_hex_and_node = [&](int32_t px, int32_t py, int32_t& hx, int32_t& hy,
+                                        int32_t& node) {
+        points.emplace_back(px, py);
+        hx = static_cast<int32_t>(points.size());
+        hy = 1;
+        node = 6;
+        return true;
+    };
+    const int32_t sx = w.cx() - 4, sy = w.cy(), tx = w.cx() + 4, ty = w.cy();
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    hex_coordinates(sx, sy, x1, y1);
+    hex_coordinates(tx, ty, x2, y2);
+    ASSERT_EQ(y1, y2); // one row: the line of fire points along the x axis
+    const double v = x2 - x1;
+    for (int32_t volley = 0; volley < 20; ++volley) {
+        points.clear();
+        spocti_cile_balisty(sx, sy, tx, ty);
+        ASSERT_EQ(points.size(), 5u);
+        for (int32_t i = 1; i <= 5; ++i) {
+            // Arrow i flies (i - 3) x 10 degrees off the line, each scaled by 0.80..1.20, and
+            // reaches 0.80..1.20 of the distance; up the screen is a smaller y, squeezed.
+            const double dx = points[i - 1].first - x1;
+            const double up = (y1 - points[i - 1].second) / 0.7414285714285714;
+            const double reach = std::hypot(dx, up);
+            EXPECT_GE(reach, 0.8 * v - 2) << i;
+            EXPECT_LE(reach, 1.2 * v + 2) << i;
+            const double off = std::atan2(-up, dx) * 180.0 / 3.14159265358979323846;
+            const double lo = (i - 3) * (i < 3 ? 12.0 : 8.0), hi = (i - 3) * (i < 3 ? 8.0 : 12.0);
+            EXPECT_GE(off, lo - 1.0) << i << " " << off;
+            EXPECT_LE(off, hi + 1.0) << i << " " << off;
+            EXPECT_EQ(cile_balisty[i].xh, i);
+        }
+    }
 }
 
 TEST_F(TFight, FaultsOfTheFightAreReportedNotCrashed) {
