@@ -228,6 +228,9 @@ void WireKelmfull() {
     CustomInclude = QV_Include;
     // front: a double click on the in-game log acts on the entry of the line under it.
     InterfaceActionHooks.LogDoubleClick = LogDoubleClickAt;
+    // front and session/command: the info panel's skill hints pick the next human to click.
+    InterfaceActionHooks.SkillHintClick = KGUI_SkillHintClick;
+    InterfaceActionHooks.SkillHintClick2 = KGUI_SkillHintClick2;
     // sail/world: the command icons' places in the button pictures, read from
     // "Interface\Buttons.txt" as the game screen is made and as a mod starts.
     ModSwitchHooks.CommandIconsInit = InitGameUIDef;

@@ -286,9 +286,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TCreationHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TFogHooks.unit_is_enemy_of_side", "its default beside its declaration answers"},
     {"TFogHooks.Get_nearest_human_in_sight", "its default beside its declaration answers"},
-    {"TInterfaceActionHooks.SkillHintClick", "the info panel's skill hints have no click handling"},
-    {"TInterfaceActionHooks.SkillHintClick2",
-     "the info panel's skill hints have no click handling"},
     {"TInterfaceActionHooks.ShowError", "the message box of ShowGameMessage answers"},
 #if defined(KELM_CENSUS_WIRING_OF_KELMED)
     // The loading form's end waits in single play for a key, or for the interface scripts to
