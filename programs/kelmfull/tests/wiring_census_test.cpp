@@ -249,7 +249,6 @@ const std::vector<TAbsence> kAbsent = {
      "the headless runner's own: the game screen steps its game itself"},
     {"TSessionHooks.EdCloseGame", "the editor's own"},
     {"TSessionHooks.EdOpenGame", "the editor's own"},
-    {"TInputHooks.StopSpeech", "no dialogue speech plays that Enter or Backspace could stop"},
     {"TEngineHooks.sound.init",
      "empty at the engine's start: the sound system lives as long as the program"},
     {"TEngineHooks.sound.close",
