@@ -27,6 +27,7 @@
 #include "drawing/minimap.h"
 #include "drawing/object_frame.h"
 #include "drawing/projectiles.h"
+#include "drawing/sparkles.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_recolour.h"
 #include "drawing/water_waves.h"
@@ -235,7 +236,8 @@ void WireKelmfull() {
     // "Interface\Buttons.txt" as the game screen is made and as a mod starts.
     ModSwitchHooks.CommandIconsInit = InitGameUIDef;
     // drawing: the shots, explosions, beams, double lasers and teleport pictures the fight, the
-    // unit tick, the scripts and the orders start; their saved-game sections and sounds.
+    // unit tick, the scripts and the orders start; their saved-game sections (with the
+    // time-lapser sparkles') and sounds.
     CombatHooks.strely_jednotka_vystrelila = [](TQVUnit& u, int32_t time, int32_t x, int32_t y,
                                                 int32_t node, int32_t kind, int32_t barrel) {
         strely_jednotka_vystrelila(u, time, x, y, node, kind, barrel == 2);
@@ -255,6 +257,7 @@ void WireKelmfull() {
     };
     StateSectionHooks.missiles = {strely_section_save, strely_section_load};
     StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
+    StateSectionHooks.lapser_efects = {lapser_section_save, lapser_section_load};
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
     EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
     // map: the explosion generator's picture step leaves the explosion's crater.
