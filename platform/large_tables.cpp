@@ -1,11 +1,13 @@
 #include "platform/large_tables.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <sys/mman.h>
 
 namespace kelm::platform {
 
+#if !defined(KELM_ADDRESS_SANITIZER)
 namespace {
 
 constexpr size_t large_page = size_t{2} << 20;
@@ -17,7 +19,23 @@ size_t whole_pages(size_t bytes) {
 }
 
 } // namespace
+#endif
 
+#if defined(KELM_ADDRESS_SANITIZER)
+// The sanitizers watch only what the allocator hands out: the tables come from it, of exactly
+// their size, so that a read past a table's end is reported as in any other allocation.
+void* large_block(size_t bytes) {
+    // The sanitizers' allocator ends the program on a size it cannot give, where it is refused.
+    if (bytes > size_t{1} << 40) throw std::bad_alloc();
+    void* block = std::calloc(1, bytes == 0 ? 1 : bytes);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+void free_large_block(void* block, size_t) noexcept {
+    std::free(block);
+}
+#else
 void* large_block(size_t bytes) {
     const size_t size = whole_pages(bytes);
     // One page more than asked for, so that a run of whole large pages lies inside; the rest on
@@ -39,5 +57,6 @@ void* large_block(size_t bytes) {
 void free_large_block(void* block, size_t bytes) noexcept {
     if (block) munmap(block, whole_pages(bytes));
 }
+#endif
 
 } // namespace kelm::platform

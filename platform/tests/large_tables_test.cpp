@@ -19,7 +19,10 @@ TEST(LargeBlock, EverySizeIsZeroedWritableAndOnAPageBoundary) {
         SCOPED_TRACE(bytes);
         auto* block = static_cast<unsigned char*>(large_block(bytes));
         ASSERT_NE(block, nullptr);
+#if !defined(KELM_ADDRESS_SANITIZER)
+        // (The sanitized builds take the tables from the allocator they watch, unaligned.)
         EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kLargePage, 0u);
+#endif
         const size_t n = bytes == 0 ? 1 : bytes;
         // A byte of every small page and the last byte read zero and keep what is written.
         std::vector<size_t> probes;
