@@ -49,6 +49,7 @@
 #include "front/ingame_log.h"
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
+#include "front/interface_sections.h"
 #include "front/main_window.h"
 #include "front/mission_result.h"
 #include "front/mod_switch.h"
@@ -252,6 +253,10 @@ void WireKelmfull() {
     StateSectionHooks.missiles = {strely_section_save, strely_section_load};
     StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
+    // front: the player's interface (active unit, numbered groups, view) and the debriefing
+    // lists in the saved game's stream.
+    StateSectionHooks.user_interface = {save_user_interface, load_user_interface};
+    StateSectionHooks.debriefing = {save_debriefing, load_debriefing};
     EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
     // map: the explosion generator's picture step leaves the explosion's crater.
     EffectHooks.fleky_create_new = fleky_create_new;
