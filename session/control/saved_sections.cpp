@@ -462,7 +462,7 @@ void load_fogobj() {
             tfogobj r;
             r.typ = fogobj_building;
             r.fogobj = load_fogbuilding();
-            if (!r.fogobj->tvar) error("Remembered building without its hexes");
+            // A building without its hexes is refused by the table, which releases its palettes.
             store_fogobj(std::move(r));
             break;
         }

@@ -285,6 +285,12 @@ TEST_F(SavedGame, BadRememberedObjectsAreRefusedWithAnError) {
     const int32_t y = 20, x = map->hminx[20] + 2;
     const std::string at = std::to_string(x) + " " + std::to_string(y);
     const std::string crate = "FOG_CRATE POS " + at + " 1 SIZE 2 CRATE_TYPE 1 END_OF_FOG_CRATE ";
+    const auto building = [&at](const std::string& shape) {
+        return "FOG_BUILDING DEFINITION POS " + at +
+               " 0 SIDE 2 NATION 1 HP 500 BUILDING TYPE 1 LEVEL 1 BASE 0 END_OF_DEFINITION "
+               "GAME_STATE " +
+               shape + " END_OF_GAME_STATE END_OF_FOG_BUILDING ";
+    };
     struct Case {
         const char* name;
         std::string body;
@@ -304,6 +310,12 @@ TEST_F(SavedGame, BadRememberedObjectsAreRefusedWithAnError) {
                   "FOG_BUILDING DEFINITION POS " + at +
                       " 0 BUILDING TYPE 200 LEVEL 1 BASE 0 END_OF_DEFINITION",
                   "Building definition error", 0},
+             Case{"a building without its hexes", building("") + crate, "Remembered object refused",
+                  0},
+             Case{"a building with a hex off the map",
+                  building("FOG_SHAPE 2 " + at + " -3 4") + crate, "Remembered object refused", 0},
+             Case{"a crate on a building's hex", building("FOG_SHAPE 1 " + at) + crate,
+                  "Remembered object refused", 1},
              Case{"the stream ends inside", crate + "FOG_CRATE POS 1", "", 1},
          }) {
         SCOPED_TRACE(c.name);
