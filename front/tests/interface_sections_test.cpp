@@ -1,23 +1,30 @@
 // The interface's sections of the saved game's stream: the active unit, the numbered groups, the
 // view and the exclamation switches, and the debriefing lists with their run compression, in both
-// stream forms, with the refusals of bad sections.
+// stream forms, with the refusals of bad sections, and the three through a saved game.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/archive/testing/game_file_hooks.h"
 #include "core/archive/testing/hand_built_archive.h"
+#include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "core/text/keyword_stream.h"
 #include "front/game_dialogs.h"
 #include "front/interface_sections.h"
 #include "map/view_rect.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
 #include "session/command/selection.h"
+#include "session/control/game_session.h"
+#include "session/control/saved_game.h"
+#include "session/control/saved_sections.h"
+#include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
 #include "sound/exclamations.h"
 
 #include <fstream>
@@ -375,6 +382,56 @@ TEST_F(InterfaceSections, BadDebriefingSectionsAreRefused) {
     InitDebriefing();
     EXPECT_NE(ReadError(copies, C_DEBRIEFING, load_debriefing), "");
     EXPECT_LE(Debriefing[0].size(), 250000u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through a saved game of the demo mission.
+
+TEST(InterfaceSectionsInASave, GroupsActiveUnitAndDebriefingSurviveSavingAndLoading) {
+    test::BindGameFileHooks();
+    THeadlessGame game(test::BuiltGameDir());
+    test::TempFolder temp;
+    const std::string saved_profiles = ProfilesPath;
+    ProfilesPath = temp.Path().string() + "/UserProfiles/";
+    StateSectionHooks.bases = {save_bases, load_bases};
+    StateSectionHooks.user_interface = {save_user_interface, load_user_interface};
+    StateSectionHooks.debriefing = {save_debriefing, load_debriefing};
+    clear_saved_lists();
+    prepare_session(1);
+    InitDebriefing();
+    reset_numbgr();
+    load_mission("demo", true);
+    std::vector<int32_t> units;
+    for (int32_t n = 1; n <= njednotek && units.size() < 3; ++n)
+        if (jednotky[n] && jednotky[n]->placed) units.push_back(n);
+    ASSERT_EQ(units.size(), 3u) << "the demo holds units";
+    ActiveUnit = jednotky[units[1]];
+    numberedgroup[3].members = {uint16_t(units[1]), uint16_t(units[0]), uint16_t(units[2])};
+    numberedgroup[3].nmembers = 3;
+    numberedgroup[3].isselected = true;
+    Debriefing[1] = {Item(4), Item(4), Item(4, 1, {{9, 2}}), TDebriefingItem{}};
+    ASSERT_TRUE(save_game("interface", "")) << LastSaveError;
+
+    clear_saved_lists();
+    prepare_session(7);
+    InitDebriefing();
+    reset_numbgr();
+    ActiveUnit = nullptr;
+    load_game_archive(GameSavesFolder() + "interface.qvp", false);
+    ASSERT_NE(ActiveUnit, nullptr);
+    EXPECT_EQ(ActiveUnit, jednotky[units[1]]) << "the loaded unit of the saved number";
+    EXPECT_EQ(numberedgroup[3].members,
+              (std::vector<uint16_t>{uint16_t(units[1]), uint16_t(units[0]), uint16_t(units[2])}));
+    EXPECT_TRUE(numberedgroup[3].isselected);
+    ExpectSameLists(Debriefing[1], {Item(4), Item(4), Item(4, 1, {{9, 2}}), TDebriefingItem{}});
+
+    close_session();
+    ActiveUnit = nullptr;
+    reset_numbgr();
+    InitDebriefing();
+    StateSectionHooks = {};
+    ProfilesPath = saved_profiles;
+    ResetGameFileHooks();
 }
 
 } // namespace
