@@ -8,6 +8,7 @@
 #include "drawing/explosions.h"
 #include "drawing/lasers.h"
 #include "drawing/projectiles.h"
+#include "drawing/sparkles.h"
 #include "drawing/warps.h"
 
 namespace kelm {
@@ -27,6 +28,8 @@ void effects_init() {
     strely_init();
     vybuch_init();
     laser_init();
+    lapser_init();
+    sibcont_init();
     dlaser_init();
     warp_init();
     ptaci_init();
@@ -36,6 +39,8 @@ void effects_close() {
     strely_free();
     vybuch_clear();
     laser_close();
+    lapser_close();
+    sibcont_close();
     dlaser_close();
     warp_close();
     ptaci_close();
@@ -45,6 +50,8 @@ void effects_clear() {
     strely_init();
     vybuch_clear();
     laser_clear();
+    lapser_clear();
+    sibcont_clear();
     dlaser_clear();
     warp_clear();
     ptaci_clear();

@@ -38,7 +38,7 @@ extern int32_t effects_assertions;
 extern std::string effects_last_assertion;
 
 // The effects as the animation layer runs them: the start (tables, laser pictures) and end, the
-// reset before a map, one game tick, and one frame's pictures.
+// reset before a map (the sparkles among them), one game tick, and one frame's pictures.
 void effects_init();
 void effects_close();
 void effects_clear();

@@ -34,6 +34,7 @@
 #include "session/game_clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <epoxy/gl.h>
@@ -327,6 +328,41 @@ void TGameScreen::SetHudVisible(bool visible) {
     if (GameWindow) GameWindow->FullDrawCount = 2;
 }
 
+TTimedemoTimes TimedemoTimes;
+
+int32_t TTimedemoTimes::SimulationMs() const {
+    return ticks > 0 ? static_cast<int32_t>(simulation_us / ticks / 1000) : 0;
+}
+
+int32_t TTimedemoTimes::GraphicsMs() const {
+    return ticks > 0 ? static_cast<int32_t>(graphics_us / ticks / 1000) : 0;
+}
+
+namespace {
+
+// Adds the time from its making to its end to a time-demo total, in time-demo mode only.
+class TTimedemoSpan {
+public:
+    explicit TTimedemoSpan(int64_t& total)
+        : total_(Timedemo ? &total : nullptr),
+          start_(total_ ? std::chrono::steady_clock::now()
+                        : std::chrono::steady_clock::time_point{}) {}
+    ~TTimedemoSpan() {
+        if (total_)
+            *total_ += std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start_)
+                           .count();
+    }
+    TTimedemoSpan(const TTimedemoSpan&) = delete;
+    TTimedemoSpan& operator=(const TTimedemoSpan&) = delete;
+
+private:
+    int64_t* total_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace
+
 int32_t TGameScreen::TickSchedule() {
     static int32_t skipped = 0;
     const bool multi = InMultiplayer();
@@ -356,7 +392,11 @@ int32_t TGameScreen::TickSchedule() {
                 waited = GameLoopClock() - before;
             }
             next_tick += static_cast<uint32_t>(tickTime) + waited;
-            if (GameLoopHooks.DoGameTick) GameLoopHooks.DoGameTick();
+            {
+                const TTimedemoSpan span(TimedemoTimes.simulation_us);
+                if (GameLoopHooks.DoGameTick) GameLoopHooks.DoGameTick();
+            }
+            if (Timedemo) ++TimedemoTimes.ticks;
             ++ran;
             if (end_of_mission != 0) return ran;
             if (FirstGameTick) {
@@ -416,7 +456,10 @@ void TGameScreen::Idle() {
         ScrollTickTime -= ScrollSpeed;
     }
     if (GameWindow) SyncViewSize(GameWindow->Width, GameWindow->Height);
-    if (FVisible && (ran > 0 || GamePaused) && GameLoopHooks.DoDrawTick) GameLoopHooks.DoDrawTick();
+    if (FVisible && (ran > 0 || GamePaused) && GameLoopHooks.DoDrawTick) {
+        const TTimedemoSpan span(TimedemoTimes.graphics_us);
+        GameLoopHooks.DoDrawTick();
+    }
     const uint32_t now = GameLoopClock();
     if (now - PoslST > 300) {
         PoslST = now;

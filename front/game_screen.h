@@ -205,6 +205,16 @@ extern std::function<void(uint32_t ms)> GameLoopSleep;
     X(kelm, GameLoopSleep)
 // The next tick's due time of the schedule.
 extern uint32_t next_tick;
+// In time-demo mode the game screen adds up, in microseconds, what its game ticks and its frame
+// preparations took; the summary at the program's end gives their averages per game tick.
+struct TTimedemoTimes {
+    int64_t simulation_us = 0, graphics_us = 0;
+    int64_t ticks = 0;
+    // Whole milliseconds per game tick (0 before the first tick).
+    int32_t SimulationMs() const;
+    int32_t GraphicsMs() const;
+};
+extern TTimedemoTimes TimedemoTimes;
 // Tells Lua a changed game speed: "FROMQV_SETSPEED(7,<speed>)".
 void KGUI_SpeedChange();
 // The interface hint line (an empty text clears it; DispTime 0: no time limit), and the form

@@ -7,6 +7,7 @@
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "front/display.h"
+#include "front/dx_controls.h"
 #include "front/game_screen.h"
 #include "front/interface_bindings.h"
 #include "kgui/kgui_desktop.h"
@@ -16,6 +17,7 @@
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
 #include "map/bases.h"
+#include "map/experience.h"
 #include "map/hex_map.h"
 #include "platform/dialog.h"
 #include "platform/utf.h"
@@ -23,6 +25,7 @@
 #include "render/ogl_font.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "sail/world/game_ui_defs.h"
 #include "session/command/mouse_input.h"
@@ -30,6 +33,7 @@
 #include "session/game_clock.h"
 
 #include <algorithm>
+#include <limits>
 #include <lua.hpp>
 
 namespace kelm {
@@ -60,6 +64,84 @@ int HookedSkillHint(lua_State* L, const std::function<void(int32_t)>& hook) {
 }
 
 } // namespace
+
+namespace {
+
+// The humans a skill hint chooses among, in its order: from the unit after the active one to
+// the last, then from the first up to the active one itself; those the player may control and
+// that stand on the map.
+template <class Visit> void visit_skill_hint_candidates(Visit&& visit) {
+    const int32_t active = ActiveUnit ? ActiveUnit->cislo : 0;
+    const auto consider = [&](int32_t n) {
+        TQVHuman* h = as_human(jednotky[n]);
+        if (h && h->placed && unit_can_be_controled(h)) visit(*h);
+    };
+    for (int32_t n = active + 1; n <= njednotek; ++n)
+        consider(n);
+    for (int32_t n = 1; n <= active && n <= njednotek; ++n)
+        consider(n);
+}
+
+int32_t skill_level(const TQVUnit* u, size_t s) {
+    const TQVHuman* h = as_human(u);
+    return h ? h->skills[s] : 0;
+}
+
+// The experience a human still lacks for its next level in a skill; at the top level, all.
+int64_t experience_lacking(const TQVHuman& h, size_t s) {
+    if (h.skills[s] > 9) return std::numeric_limits<int32_t>::max();
+    const auto& limits = explimits[exp_mode() ? 1 : 0];
+    const int32_t next = std::clamp(h.skills[s] - h.bskills[s] + 1, 0, 10);
+    return int64_t{limits[size_t(next)]} - h.experiences[s];
+}
+
+void click_skill_hint_choice(TQVUnit* chosen) {
+    if (chosen) click_on_unit(chosen, uint8_t(ssLeft), true);
+}
+
+} // namespace
+
+void KGUI_SkillHintClick(int32_t skill) {
+    if (skill < 1 || skill > 4) return;
+    const size_t s = size_t(skill);
+    const int32_t reference = skill_level(ActiveUnit, s);
+    int32_t best = reference;
+    TQVUnit *higher = nullptr, *equal = nullptr;
+    visit_skill_hint_candidates([&](TQVHuman& h) {
+        const int32_t level = h.skills[s];
+        if (level > best) {
+            best = level;
+            higher = &h;
+        } else if (level == reference && !equal) {
+            equal = &h;
+        }
+    });
+    click_skill_hint_choice(higher ? higher : equal);
+}
+
+void KGUI_SkillHintClick2(int32_t skill) {
+    if (skill < 1 || skill > 4) return;
+    const size_t s = size_t(skill);
+    const TQVHuman* active = as_human(ActiveUnit);
+    const int32_t reference_level = ActiveUnit ? skill_level(ActiveUnit, s) : 99;
+    const int64_t reference_lack =
+        active ? experience_lacking(*active, s) : std::numeric_limits<int32_t>::max();
+    int64_t best_lack = reference_lack;
+    int32_t best_level = reference_level;
+    TQVUnit *better = nullptr, *equal = nullptr;
+    visit_skill_hint_candidates([&](TQVHuman& h) {
+        const int64_t lack = experience_lacking(h, s);
+        const int32_t level = h.skills[s];
+        if (lack < best_lack || (lack == best_lack && level > best_level)) {
+            best_lack = lack;
+            best_level = level;
+            better = &h;
+        } else if (lack == reference_lack && !equal) {
+            equal = &h;
+        }
+    });
+    click_skill_hint_choice(better ? better : equal);
+}
 
 uint16_t SQVLUA_EncodeIconAction(int32_t iconType) {
     return static_cast<uint16_t>(iconType + kIconActionBase);

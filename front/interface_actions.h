@@ -61,6 +61,13 @@ struct TInterfaceActionHooks {
     X(TInterfaceActionHooks, ShowError)
 extern TInterfaceActionHooks InterfaceActionHooks;
 
+// The info panel's skill hints (skill 1..4): the next controllable human on the map, from the
+// unit after the active one round to the active one itself, with the higher level in the skill
+// than the active unit's (else the first one of its level) is clicked; ...Click2 the one that
+// lacks the least experience for its next level in the skill (on equal, the higher level).
+void KGUI_SkillHintClick(int32_t skill);
+void KGUI_SkillHintClick2(int32_t skill);
+
 // The action code of an icon type for the command buttons: the type + 0xBB00, 16 bits.
 uint16_t SQVLUA_EncodeIconAction(int32_t iconType);
 

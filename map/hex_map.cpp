@@ -98,14 +98,14 @@ tmap* map_create(uint16_t dx, uint16_t dy) {
     // Cells for the rows the map has, the whole table width each, as the hex rows.
     const size_t cells = (size_t{m.hmaxy} + 1) * maxhexcols + fog_cells_slack;
     for (size_t g = 0; g < m.jakvidet_cells.size(); ++g) {
-        m.jakvidet_cells[g] = std::make_unique<int32_t[]>(cells);
-        m.bylovidet_cells[g] = std::make_unique<uint8_t[]>(cells);
+        m.jakvidet_cells[g] = platform::TLargeArray<int32_t>(cells);
+        m.bylovidet_cells[g] = platform::TLargeArray<uint8_t>(cells);
         std::fill_n(m.bylovidet_cells[g].get(), cells, uint8_t{255});
     }
-    m.occupant_cells = std::make_unique<uint8_t[]>(cells);
+    m.occupant_cells = platform::TLargeArray<uint8_t>(cells);
+    m.hex_rows = platform::TLargeArray<thex>((size_t{m.hmaxy} - m.hminy + 1) * maxhexcols);
     for (int32_t y = m.hminy; y <= m.hmaxy; ++y) {
-        m.hex_rows[y] = std::make_unique<thex[]>(maxhexcols);
-        m.hex_table[y] = m.hex_rows[y].get();
+        m.hex_table[y] = &m.hex_rows[static_cast<size_t>(y - m.hminy) * maxhexcols];
         for (int32_t x = m.hminx[y]; x <= m.hmaxx[y]; ++x) {
             m.hex_table[y][x] = fresh;
             const int32_t tx = 2 * x - y, ty = x + y;
@@ -125,9 +125,10 @@ tmap* map_create(uint16_t dx, uint16_t dy) {
     m.scrollable_rect.Left += c_drawborder_x;
     m.scrollable_rect.Right -= c_drawborder_x;
 
+    if (m.nminy <= m.nmaxy)
+        m.node_rows = platform::TLargeArray<tnode>((size_t{m.nmaxy} - m.nminy + 1) * maxnodecols);
     for (int32_t ny = m.nminy; ny <= m.nmaxy; ++ny) {
-        m.node_rows[ny] = std::make_unique<tnode[]>(maxnodecols);
-        m.node_table[ny] = m.node_rows[ny].get();
+        m.node_table[ny] = &m.node_rows[static_cast<size_t>(ny - m.nminy) * maxnodecols];
         for (int32_t nx = m.nminx[ny]; nx <= m.nmaxx[ny]; ++nx) {
             tnode& n = m.node_table[ny][nx];
             n.trava2 = 255;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "pictures/rect.h"
+#include "platform/large_tables.h"
 
 #include <array>
 #include <cstdint>
@@ -120,15 +121,16 @@ struct tmap {
 
     // Per fog group, every hex's observer count and what the group last saw there; per hex, the
     // unit on it as hex_occupant() gives it. Cell y * maxhexcols + x is hex (x, y).
-    std::array<std::unique_ptr<int32_t[]>, 10> jakvidet_cells;
-    std::array<std::unique_ptr<uint8_t[]>, 10> bylovidet_cells;
-    std::unique_ptr<uint8_t[]> occupant_cells;
+    std::array<platform::TLargeArray<int32_t>, 10> jakvidet_cells;
+    std::array<platform::TLargeArray<uint8_t>, 10> bylovidet_cells;
+    platform::TLargeArray<uint8_t> occupant_cells;
 
-    // Storage behind the two row tables.
+    // Storage behind the two row tables: the allocated rows one after the other, each the whole
+    // table width.
     std::array<thex*, maxhexrows> hex_table{};
     std::array<tnode*, maxnoderows> node_table{};
-    std::array<std::unique_ptr<thex[]>, maxhexrows> hex_rows;
-    std::array<std::unique_ptr<tnode[]>, maxnoderows> node_rows;
+    platform::TLargeArray<thex> hex_rows;
+    platform::TLargeArray<tnode> node_rows;
 };
 
 // The one map of the running mission (null when none) and copies of its two row tables.

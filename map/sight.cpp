@@ -9,6 +9,7 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
+#include "platform/large_tables.h"
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
@@ -486,9 +487,9 @@ struct alignas(64) twalk_rows {
 
 // The slots, as many as four per unit of the table (at least 1024, at most 65536), made anew
 // when the table outgrows them; the codes of slot i are walk_codes[i] and walk_rows[i].
-std::vector<twalk_set> walk_sets;
-std::vector<twalk_codes> walk_codes;
-std::vector<twalk_rows> walk_rows;
+platform::TLargeArray<twalk_set> walk_sets;
+platform::TLargeArray<twalk_codes> walk_codes;
+platform::TLargeArray<twalk_rows> walk_rows;
 uint32_t walks_done = 0;
 bool walk_cache_busy = false;
 
@@ -519,13 +520,10 @@ size_t set_of(int32_t x, int32_t y) {
 // The number of the slot holding the walk of this key, or of the one to write it in.
 size_t slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
     if (const size_t n = wanted_slots(); walk_codes.size() < n) {
-        walk_sets.clear();
-        walk_sets.resize(n / slot_ways);
+        walk_sets = platform::TLargeArray<twalk_set>(n / slot_ways);
         keep_codes_apart(nullptr);
-        walk_codes.clear();
-        walk_codes.resize(n);
-        walk_rows.clear();
-        walk_rows.resize(n);
+        walk_codes = platform::TLargeArray<twalk_codes>(n);
+        walk_rows = platform::TLargeArray<twalk_rows>(n);
     }
     const size_t set = set_of(x, y);
     twalk_set& ways = walk_sets[set];

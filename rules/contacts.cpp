@@ -71,8 +71,10 @@ void kontakt_tick() {
                 if (a * b <= 1) battle[uj][uk] = false;
             }
         }
-    for (int32_t i = 1; i <= njednotek; ++i)
+    for (int32_t i = 1; i <= njednotek; ++i) {
+        prefetch_unit_line(i + kUnitLinesAhead);
         if (TQVUnit* u = jednotky[i]) u->BattleMarkTick();
+    }
 }
 
 int32_t ContactTime(int32_t s1, int32_t s2) {

@@ -153,8 +153,9 @@ void rings_from_attacker(tutok& r, int32_t range, bool kamikaze) {
 void resolve_kamikaze(tutok& r) {
     if (!r.odkoho) return;
     TQVUnit* attacker = r.odkoho;
+    const int32_t number = attacker->cislo;
     if (payload_replaces(r.payloadoverride)) {
-        sim::event(SE_UnitKamikazed, {attacker->cislo});
+        sim::event(SE_UnitKamikazed, {number});
         DoAreaAttack(r.xh, r.yh, r.payloadoverride, r);
         if (r.payloadoverride == 15 || r.payloadoverride == 16 || r.payloadoverride == 25) {
             blast_on_hexes(attacker, r.xh, r.yh);
@@ -162,12 +163,14 @@ void resolve_kamikaze(tutok& r) {
         }
     } else {
         rings_from_attacker(r, Kamikaze_Range, true);
-        sim::event(SE_UnitKamikazed, {attacker->cislo});
+        sim::event(SE_UnitKamikazed, {number});
         blast_on_hexes(attacker, r.xh, r.yh);
         explosion(r.xh, r.yh, 6, 5);
     }
-    // The attacker may have died of the blast already.
-    if (attacker->cislo >= 1 && jednotky[attacker->cislo] == attacker) sim::destroy(*attacker);
+    // The attacker may have died of the blast already: its number is read before, never from
+    // the freed unit.
+    if (number >= 1 && number <= maxjednotky && jednotky[number] == attacker)
+        sim::destroy(*attacker);
     r.odkoho = nullptr;
 }
 
@@ -280,11 +283,11 @@ void resolve_kelmite_rocket(tutok& r) {
 }
 
 // Distance from a unit to the record's hex by the exact table, in whole hexes; -1 beyond 100
-// hexes in either coordinate.
+// hexes in either coordinate (differences taken in 64 bits: a saved record's hex may be anything).
 int32_t exact_distance(const TQVUnit& u, const tutok& r) {
-    const int32_t dx = std::abs(u.xs - r.xh), dy = std::abs(u.ys - r.yh);
-    if (dx > 100 || dy > 100) return -1;
-    return real_vzd_dxdy(u.xs - r.xh, u.ys - r.yh) / 86;
+    const int64_t dx = int64_t{u.xs} - r.xh, dy = int64_t{u.ys} - r.yh;
+    if (dx > 100 || dx < -100 || dy > 100 || dy < -100) return -1;
+    return real_vzd_dxdy(static_cast<int32_t>(dx), static_cast<int32_t>(dy)) / 86;
 }
 
 bool living(const TQVUnit& u) {
@@ -297,13 +300,16 @@ void exclamations_off(bool off) {
     DisableExclamations = off;
 }
 
-void contaminate_units(tutok& r, int32_t range, int32_t period, double extra_divisor) {
+// The deposit's contamination counts a unit on its hex as one hex away; the kelmite blast's
+// does not.
+void contaminate_units(tutok& r, int32_t range, int32_t period, double extra_divisor,
+                       bool centre_counts_as_one) {
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
         if (!u || !u->placed || !living(*u)) continue;
         int32_t d = exact_distance(*u, r);
         if (d < 0 || d > range || period == 0 || (u->cislo + tick) % period != 0) continue;
-        if (d == 0) d = 1;
+        if (d == 0 && centre_counts_as_one) d = 1;
         const double koef = (range - d + 1) / static_cast<double>(range + 1) / extra_divisor;
         exclamations_off(true);
         vyhodnot_zraneni(r.sila, u, -1, koef, nullptr, 1.0);
@@ -314,7 +320,7 @@ void contaminate_units(tutok& r, int32_t range, int32_t period, double extra_div
 
 void resolve_contamination(tutok& r) {
     r.cas -= 1;
-    if (r.cas > 0) contaminate_units(r, Contamination_Range, Contamination_Period, 1.0);
+    if (r.cas > 0) contaminate_units(r, Contamination_Range, Contamination_Period, 1.0, true);
     if (r.cas <= 0) {
         for (int32_t i = 1; i <= njednotek; ++i) {
             TQVUnit* u = jednotky[i];
@@ -386,7 +392,7 @@ void resolve_kelmite_contamination(tutok& r) {
     const double spread =
         std::sqrt(static_cast<double>(KelmiteExplosion_Contamination_Duration - r.cas + 1));
     contaminate_units(r, KelmiteExplosion_Contamination_Range,
-                      KelmiteExplosion_Contamination_Period, spread);
+                      KelmiteExplosion_Contamination_Period, spread, false);
 }
 
 void resolve_oil_barrel(tutok& r) {

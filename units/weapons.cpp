@@ -498,7 +498,9 @@ TQVUnit* zkus_nekam_utocit(TQVUnit& unit) {
         TQVUnit* c = jednotky[i];
         if (!c || c == &unit || !c->placed || !seen_by(unit, *c) || c->xs < 0) continue;
         if (const TQVHuman* h = as_human(c); h && h->jeuvnitr) continue;
-        if (!unit_is_enemy(&unit, c) && static_cast<int16_t>(unit.getNevhodnost_cile(*c)) < 0)
+        // A non-enemy is a candidate only while its cached unsuitability for the searcher's side
+        // says it may be a target.
+        if (!unit_is_enemy(&unit, c) && static_cast<int16_t>(c->getNevhodnost_cile(unit)) < 0)
             continue;
         if (vzdalenost_jednotek(unit, *c) > MaxAttackRange || Unit_is_invisible(c) ||
             !jednotka_v_dostrelu(&unit, c))
@@ -722,6 +724,12 @@ void zpracuj_cinnost_pistole(TQVHuman& h) {
 
 namespace {
 
+// A vehicle's idle and not-aimed paths count the time since its last shot down twice a tick:
+// its turret returns to rest after half the time a building's or a person's does.
+void lower_last_shot_count(TQVUnit& u) {
+    if (u.kdystrilel > 0) --u.kdystrilel;
+}
+
 void vehicle_idle(TQVVehicle& v) {
     const int32_t rot = v.druh_otaceni;
     if (rot == static_cast<int32_t>(rotatetype_limited)) {
@@ -737,6 +745,7 @@ void vehicle_idle(TQVVehicle& v) {
     }
     v.chce_strilet = false;
     idle(v);
+    lower_last_shot_count(v);
 }
 
 void burn_fuel(TQVVehicle& v) {
@@ -827,6 +836,7 @@ void zpracuj_cinnost_zbrane(TQVVehicle& v) {
     }
     if (!ok) {
         idle(v);
+        lower_last_shot_count(v);
         rest(v, TWeaponKind::vehicle);
         return;
     }
@@ -934,7 +944,11 @@ void zpracuj_cinnost_zbrane_budovy(TQVBuilding& b) {
             machine_rhythm(b, TWeaponKind::building, *a, target, x, y);
             b.kdystrilel = 10;
         } else {
-            if (b.strileni == 0 && b.nabijeni > 0 && b.nabijeni == a->aiming_time)
+            // The first reload tick is counted from the reload the burst set: the upgraded
+            // one.
+            int32_t firing = 0, aiming = 0;
+            machine_times(b, *a, firing, aiming);
+            if (b.strileni == 0 && b.nabijeni > 0 && b.nabijeni == aiming)
                 end_attack_activity(b);
             else if (!(b.strileni == 0 && b.nabijeni > 0))
                 idle(b);

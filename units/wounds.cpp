@@ -56,7 +56,7 @@ bool base_without_power(int32_t base) {
 
 // Whether a dying human is shielded by the Tau field of its side.
 bool tau_field(const TQVUnit& u) {
-    return (u.narod == 0 || u.narod == 3) && u.strana != 0 && researched(tech_tau_field, u.strana);
+    return (u.narod == 0 || u.narod == 3) && researched(tech_tau_field, u.strana);
 }
 
 // The attack that wakes the sleep dart: a human sniper in its second mode.
@@ -309,7 +309,9 @@ void vyhodnot_zraneni(const tdamage& zraneni, TQVUnit* cil, int32_t utocici_stra
         b->DismantleLife = b->health;
     if (human) cil->stav1 = 250;
     if (TQVVehicle* v = as_vehicle(cil)) hurt_driver(*v, zraneni, koef, utocnik, Soporofic);
-    if (utocici_strana > 0 && autoenemy && cil->strana > 0 && cil->strana != utocici_strana &&
+    // A side beyond 9 (a damaged save's record) names no row of the attitudes.
+    if (utocici_strana > 0 && utocici_strana <= 9 && autoenemy && cil->strana > 0 &&
+        cil->strana <= 9 && cil->strana != utocici_strana &&
         attitude(cil->strana, utocici_strana) == kAttitudeNeutral) {
         attitudes[static_cast<size_t>(cil->strana)][static_cast<size_t>(utocici_strana)] =
             kAttitudeEnemy;

@@ -1,13 +1,15 @@
 // Fuzzes the readers of outside bytes the effects own: the saved-game sections of projectiles,
-// explosions and laser beams (text, ".bin" and ".bin2" forms) and the ground file's water
-// stream block. The first input byte picks the reader and the form; the rest is the stream. The
-// only ways out are a complete read or a clean error, on a small map the readers check against.
+// explosions, laser beams and time-lapser sparkles (text, ".bin" and ".bin2" forms) and the
+// ground file's water stream block. The first input byte picks the reader and the form; the rest
+// is the stream. The only ways out are a complete read or a clean error, on a small map the
+// readers check against.
 #include "core/diag/exception.h"
 #include "core/text/file_hooks.h"
 #include "core/text/keyword_stream.h"
 #include "drawing/explosions.h"
 #include "drawing/lasers.h"
 #include "drawing/projectiles.h"
+#include "drawing/sparkles.h"
 #include "drawing/water_waves.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     g_file.assign(data + 1, data + size);
-    const int reader = data[0] % 4, form = (data[0] / 4) % 3;
+    const int reader = data[0] % 5, form = (data[0] / 5) % 3;
     if (reader == 3) {
         kelm::water_load_proud(g_file.data(), g_file.size());
         kelm::grwater_closemap();
@@ -59,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             kelm::strely_section_load();
         else if (reader == 1)
             kelm::vybuch_section_load();
-        else
+        else if (reader == 2)
             kelm::laser_section_load();
+        else
+            kelm::lapser_section_load();
     } catch (const kelm::Exception&) {
     }
     try {

@@ -1,5 +1,6 @@
 #include "core/diag/exception.h"
 #include "core/startup/app_exit.h"
+#include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "front/app_quit.h"
 #include "front/dx_controls.h"
@@ -16,8 +17,10 @@
 #include "session/command/mouse_input.h"
 #include "session/game_clock.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
+#include <thread>
 
 namespace kelm {
 namespace {
@@ -376,6 +379,33 @@ TEST_F(GameLoopTest, AStallRunsAtMostSixteenTicksThenDropsTheBacklog) {
     now += 2000;
     GameScreen->Idle();
     EXPECT_EQ(ticks, 1);
+}
+
+// A time demo runs one tick a pass and adds up what its game ticks and frames took: the summary
+// gives whole milliseconds per tick, and nothing outside the demo.
+TEST_F(GameLoopTest, ATimeDemoCountsItsTicksAndTheirTimes) {
+    PastTheFirstTicks();
+    TimedemoTimes = {};
+    GameScreen->Idle();
+    EXPECT_EQ(TimedemoTimes.ticks, 0) << "not a time demo";
+    GameLoopHooks.DoGameTick = [this] {
+        ++tick;
+        ++ticks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    };
+    Timedemo = true;
+    for (int i = 0; i < 4; ++i) {
+        now += 100;
+        GameScreen->Idle();
+    }
+    Timedemo = false;
+    EXPECT_EQ(ticks, 4) << "one tick a pass";
+    EXPECT_EQ(TimedemoTimes.ticks, 4);
+    EXPECT_GE(TimedemoTimes.simulation_us, 4 * 3000);
+    EXPECT_GE(TimedemoTimes.SimulationMs(), 3);
+    EXPECT_EQ(TTimedemoTimes{}.SimulationMs(), 0);
+    EXPECT_EQ((TTimedemoTimes{9000, 3000, 3}.GraphicsMs()), 1);
+    TimedemoTimes = {};
 }
 
 TEST_F(GameLoopTest, APauseIsNotCaughtUp) {

@@ -27,6 +27,7 @@
 #include "session/command/selection.h"
 #include "session/game_clock.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -141,6 +142,55 @@ TEST_F(InterfaceActionsTest, TheResourceBarClicksTheDepotOfItsPoolsFirstBase) {
     EXPECT_EQ(depot.selected, 1);
     deselect_all();
     clear_bases();
+}
+
+// The skill hints click the next human of the player's side on the map, searched from the unit
+// after the active one round to the active one: the first with a level above the active unit's
+// (the highest found, the first of it), else the first of the same level; the second hint the
+// one that lacks the least experience for its next level, on equal the higher level.
+TEST_F(InterfaceActionsTest, TheSkillHintsClickTheNextHumanByLevelOrByExperienceLacking) {
+    ktery_hrac = 1;
+    std::array<TQVHuman, 6> humans;
+    const int32_t saved_count = njednotek;
+    // Engineering levels and experience; unit 4 is another side's, unit 5 off the map.
+    const int32_t levels[6] = {0, 2, 4, 2, 9, 9};
+    const int32_t experience[6] = {0, 7000 * 30 - 10, 0, 7000 * 30 - 100, 0, 0};
+    for (int32_t n = 1; n <= 5; ++n) {
+        TQVHuman& h = humans[size_t(n)];
+        h.cislo = n;
+        h.placed = n != 5;
+        h.strana = n == 4 ? 2 : 1;
+        h.skills[2] = uint8_t(levels[n]);
+        h.experiences[2] = experience[n];
+        jednotky[n] = &h;
+    }
+    njednotek = 5;
+    const auto clicked = [&](void (*hint)(int32_t), TQVUnit* active) {
+        deselect_all();
+        ActiveUnit = active;
+        if (active) active->selected = 1;
+        hint(2);
+        for (int32_t n = 1; n <= 5; ++n)
+            if (humans[size_t(n)].selected && &humans[size_t(n)] != active) return n;
+        return active && active->selected ? active->cislo : 0;
+    };
+    // Level 4 (unit 2) is above unit 1's level 2 and above unit 3's.
+    EXPECT_EQ(clicked(KGUI_SkillHintClick, &humans[1]), 2);
+    EXPECT_EQ(clicked(KGUI_SkillHintClick, &humans[3]), 2);
+    // From the best, none is higher: the first of its level in the search order is itself.
+    EXPECT_EQ(clicked(KGUI_SkillHintClick, &humans[2]), 2);
+    // Without an active unit the reference is level 0 and the search starts at unit 1.
+    EXPECT_EQ(clicked(KGUI_SkillHintClick, nullptr), 2);
+    // Lacking: unit 1 lacks 10, unit 3 lacks 100, unit 2 (level 4, nothing gathered) lacks all of
+    // its band; from unit 3 the least is unit 1's.
+    EXPECT_EQ(clicked(KGUI_SkillHintClick2, &humans[3]), 1);
+    EXPECT_EQ(clicked(KGUI_SkillHintClick2, nullptr), 1);
+    EXPECT_EQ(clicked(KGUI_SkillHintClick2, &humans[1]), 1) << "none lacks less: the active one";
+    deselect_all();
+    ActiveUnit = nullptr;
+    for (int32_t n = 1; n <= 5; ++n)
+        jednotky[n] = nullptr;
+    njednotek = saved_count;
 }
 
 TEST_F(InterfaceActionsTest, TheResourceBarListsTheLocalSidesPoolsWithTheSelectedOne) {

@@ -156,6 +156,32 @@ TEST_F(MapFixture, LargestMapReachesTheTableEdges) {
     hexes[399][520].kreslit = 1;
 }
 
+// The rows of both tables lie side by side in one block: no row may reach into another.
+TEST_F(MapFixture, EveryHexAndNodeOfTheLargestMapHoldsItsOwnValues) {
+    make(321, 400);
+    for (int y = map->hminy; y <= map->hmaxy; ++y)
+        for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            hexes[y][x].infocislo = y * maxhexcols + x;
+    for (int ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx)
+            nodes[ny][nx].nodeset = ny * maxnodecols + nx;
+    int64_t wrong = 0;
+    for (int y = map->hminy; y <= map->hmaxy; ++y)
+        for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            wrong += hexes[y][x].infocislo != y * maxhexcols + x;
+    for (int ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx)
+            wrong += nodes[ny][nx].nodeset != ny * maxnodecols + nx;
+    EXPECT_EQ(wrong, 0);
+    // Every group's cells start as a new map's: no count, nothing seen yet.
+    for (size_t g = 0; g < map->jakvidet_cells.size(); ++g)
+        for (int y : {0, 199, 399})
+            for (int x : {int{map->hminx[y]}, int{map->hmaxx[y]}}) {
+                EXPECT_EQ(jakvidet(x, y, g), 0) << g << " " << x << "," << y;
+                EXPECT_EQ(bylovidet(x, y, g), 255) << g << " " << x << "," << y;
+            }
+}
+
 TEST(MapKill, NullIsIgnored) {
     map_kill(nullptr);
 }

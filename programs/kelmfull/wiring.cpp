@@ -12,6 +12,7 @@
 #include "core/diag/serr.h"
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
+#include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
 #include "core/startup/global_routines.h"
 #include "core/startup/join_hooks.h"
@@ -26,6 +27,7 @@
 #include "drawing/minimap.h"
 #include "drawing/object_frame.h"
 #include "drawing/projectiles.h"
+#include "drawing/sparkles.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_recolour.h"
 #include "drawing/water_waves.h"
@@ -228,11 +230,15 @@ void WireKelmfull() {
     CustomInclude = QV_Include;
     // front: a double click on the in-game log acts on the entry of the line under it.
     InterfaceActionHooks.LogDoubleClick = LogDoubleClickAt;
+    // front and session/command: the info panel's skill hints pick the next human to click.
+    InterfaceActionHooks.SkillHintClick = KGUI_SkillHintClick;
+    InterfaceActionHooks.SkillHintClick2 = KGUI_SkillHintClick2;
     // sail/world: the command icons' places in the button pictures, read from
     // "Interface\Buttons.txt" as the game screen is made and as a mod starts.
     ModSwitchHooks.CommandIconsInit = InitGameUIDef;
     // drawing: the shots, explosions, beams, double lasers and teleport pictures the fight, the
-    // unit tick, the scripts and the orders start; their saved-game sections and sounds.
+    // unit tick, the scripts and the orders start; their saved-game sections (with the
+    // time-lapser sparkles') and sounds.
     CombatHooks.strely_jednotka_vystrelila = [](TQVUnit& u, int32_t time, int32_t x, int32_t y,
                                                 int32_t node, int32_t kind, int32_t barrel) {
         strely_jednotka_vystrelila(u, time, x, y, node, kind, barrel == 2);
@@ -252,6 +258,7 @@ void WireKelmfull() {
     };
     StateSectionHooks.missiles = {strely_section_save, strely_section_load};
     StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
+    StateSectionHooks.lapser_efects = {lapser_section_save, lapser_section_load};
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
     // front: the player's interface (active unit, numbered groups, view) and the debriefing
     // lists in the saved game's stream.
@@ -504,6 +511,10 @@ void WireKelmfull() {
     SelectionHooks.obnov_seznamy = obnov_seznamy;
     // core and lua: the memory statistics count the interface's Lua state (kept in kilobytes).
     MainLuaMemoryHook = [] { return LUAScript ? int64_t{LUAScript->MemoryUsage()} * 1024 : 0; };
+    // core, front and drawing: a time demo ends with the average tick's frame and game times.
+    TimedemoFinalDumpProc = [] {
+        timedemo_finaldump(TimedemoTimes.GraphicsMs(), TimedemoTimes.SimulationMs());
+    };
     // A map read anew shows the part lists of its own active unit: the building shown before
     // belongs to the world that went.
     MapFinishHooks.obnov_seznamy = [](TQVUnit* unit) {

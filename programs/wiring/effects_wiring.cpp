@@ -9,6 +9,7 @@
 #include "drawing/lasers.h"
 #include "drawing/map_marks.h"
 #include "drawing/projectiles.h"
+#include "drawing/sparkles.h"
 #include "drawing/warps.h"
 #include "drawing/water_waves.h"
 #include "map/craters.h"
@@ -55,10 +56,11 @@ void WireWorldEffects() {
     FrameHooks.explosions_clear = vybuch_clear;
     EngineHooks.explosions.init = InitVybuchy;
     EngineHooks.explosions.close = CloseVybuchy;
-    // A loaded mission starts with no shot, explosion or beam in flight.
+    // A loaded mission starts with no shot, explosion, beam or time-lapser sparkle.
     SessionHooks.clear_effects = [] {
         strely_init();
         vybuch_clear();
+        lapser_clear();
         laser_clear();
     };
     // map: the crater an explosion leaves where it bursts.
@@ -78,7 +80,7 @@ void WireWorldEffects() {
             s.fly_rect = Rect(muchy_x, muchy_y, muchy_x + muchy_dx, muchy_y + muchy_dy);
         return s;
     };
-    // drawing: the animation layer's stages of the effects, waves, flies and birds.
+    // drawing: the animation layer's stages of the effects, sparkles, waves, flies and birds.
     AnimStageHooks.effects_init = effects_init;
     AnimStageHooks.effects_close = effects_close;
     AnimStageHooks.effects_initbefore = effects_clear;
@@ -98,6 +100,8 @@ void WireWorldEffects() {
         strely_draw();
         vybuch_draw();
     };
+    AnimStageHooks.time_lapser_draw = lapser_draw;
+    AnimStageHooks.sparkles_draw = sibcont_draw;
     AnimStageHooks.warps_draw = warp_draw;
     AnimStageHooks.birds_draw = ptaci_draw;
     AnimStageHooks.water_tick = water_do_animation;
@@ -105,6 +109,8 @@ void WireWorldEffects() {
     AnimStageHooks.explosions_tick = vybuch_tick;
     AnimStageHooks.projectiles_tick = strely_tick;
     AnimStageHooks.lasers_tick = laser_tick;
+    AnimStageHooks.time_lapser_tick = lapser_tick;
+    AnimStageHooks.sparkles_tick = sibcont_tick;
     AnimStageHooks.double_lasers_tick = dlaser_tick;
     AnimStageHooks.warps_tick = warp_tick;
     AnimStageHooks.birds_tick = ptaci_tick;

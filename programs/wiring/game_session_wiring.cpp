@@ -88,6 +88,11 @@ void WireGameSound() {
     // The speaker caption stays while its speech plays: the sound system that started the line
     // answers, by the id it gave, also for the silent timer of a line without a recording.
     DisplayTextHooks.sound_playing = [](int32_t id) { return Sound && Sound->Playing(id); };
+    // Enter or Backspace in single play stops the line being spoken (its timer too, for a line
+    // without a recording), and the caption goes with it.
+    InputHooks.StopSpeech = [] {
+        if (last_title_ident >= 0 && Sound) Sound->Stop(last_title_ident);
+    };
     // The simulation's and the rules' exclamations.
     UnitSimHooks.ProcessExclamation = [](int32_t kind, TQVUnit& unit, int32_t exclamation,
                                          int32_t param, bool force) {

@@ -1,14 +1,21 @@
 // The fight: wounds against armour, crawling, battle flags and the sleep dart; the burst rhythm
 // of hand weapons; charges; the order of attacks due on one tick; corpses; dying; and the faults
 // of the fight's own state reported without a crash.
+#include "map/bases.h"
 #include "map/fog_state.h"
 #include "map/unit_creators.h"
 #include "map/unit_destruction.h"
+#include "pictures/view_geometry.h"
 #include "rules/building_rules.h"
+#include "rules/game_constants.h"
 #include "rules/game_data.h"
+#include "rules/hex_math.h"
 #include "rules/people_rules.h"
+#include "rules/rule_blocks.h"
 #include "rules/unit_create.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
 #include "units/attacks.h"
@@ -21,6 +28,8 @@
 #include "units/weapons.h"
 #include "units/wounds.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -213,6 +222,73 @@ TEST_F(TFight, AUnitWithoutATargetSearchesOneTickInEightStaggeredByItsNumber) {
     ktery_hrac = saved_player;
 }
 
+TEST_F(TFight, TheFirstTaskChoosesTheTargetAndTheAttackMode) {
+    TSimWorld w;
+    init_side_fog();
+    struct TCase {
+        ttaskkind kind;
+        bool at_unit; // the task names the enemy; else its hex
+        uint8_t attack_type;
+        bool unit_target, place_target;
+        uint8_t mode; // UseAttack
+    };
+    for (const TCase& c : {TCase{ukolutok, true, typutoku_kulomet, true, false, 1},
+                           TCase{ukolutoknamisto, false, typutoku_minomet, false, true, 1},
+                           TCase{ukolSpaceShifting, false, typutoku_bazuka, false, true, 2},
+                           TCase{ukolTimeShifting, true, typutoku_bazuka, false, true, 3},
+                           TCase{ukolSoporific, true, typutoku_puska, true, false, 2}}) {
+        TQVHuman* shooter = fresh(w, w.cx(), w.cy(), 1, 10);
+        TQVHuman* enemy = fresh(w, w.cx() + 3, w.cy(), 2, 10);
+        enemy->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+        shooter->smer =
+            static_cast<uint8_t>(urci_smer(shooter->xs, shooter->ys, enemy->xs, enemy->ys));
+        shooter->typ_utoku = c.attack_type;
+        shooter->min_dosah_utoku = 0;
+        shooter->max_dosah_utoku = 6;
+        shooter->cilcinnosti = enemy;
+        TSimWorld::Order(shooter, c.kind, enemy->xs, enemy->ys, c.at_unit ? enemy : nullptr);
+        vyber_cil_utoku(*shooter, false);
+        EXPECT_EQ(shooter->AttackTarget, c.unit_target ? enemy : nullptr) << c.kind;
+        EXPECT_EQ(shooter->MistoUtokuX, c.place_target ? enemy->xs : 0) << c.kind;
+        EXPECT_EQ(shooter->MistoUtokuY, c.place_target ? enemy->ys : 0) << c.kind;
+        EXPECT_EQ(shooter->UseAttack, c.mode) << c.kind;
+        EXPECT_EQ(shooter->AttackTargetID, c.unit_target ? enemy->cislo : 0) << c.kind;
+        sim::destroy(*shooter);
+        sim::destroy(*enemy);
+    }
+}
+
+TEST_F(TFight, ANonEnemyIsATargetOnlyByItsOwnCachedUnsuitability) {
+    TSimWorld w;
+    init_side_fog();
+    init_attitudes();
+    struct TCase {
+        const char* what;
+        int16_t candidates; // the candidate's cached unsuitability for the searcher's side
+        int16_t searchers;  // the searcher's own for the candidate's side
+        bool chosen;
+    };
+    for (const TCase& c :
+         {TCase{"cached for the searcher", 50, -1, true}, TCase{"not cached", -1, 50, false},
+          TCase{"never a target", -2, 50, false}}) {
+        TQVHuman* shooter = fresh(w, w.cx(), w.cy(), 1, 10);
+        TQVHuman* other = fresh(w, w.cx() + 3, w.cy(), 3, 10);
+        attitudes[1][3] = attitudes[3][1] = 0; // neutral
+        other->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+        shooter->smer =
+            static_cast<uint8_t>(urci_smer(shooter->xs, shooter->ys, other->xs, other->ys));
+        shooter->typ_utoku = typutoku_kulomet;
+        shooter->min_dosah_utoku = 0;
+        shooter->max_dosah_utoku = 6;
+        other->Nevhodnost_cile[1] = c.candidates;
+        shooter->Nevhodnost_cile[3] = c.searchers;
+        EXPECT_EQ(zkus_nekam_utocit(*shooter), c.chosen ? other : nullptr) << c.what;
+        sim::destroy(*shooter);
+        sim::destroy(*other);
+    }
+    init_attitudes();
+}
+
 TEST_F(TFight, ChargesWaitCountAndExplodeAsMinesTheNextTick) {
     TSimWorld w;
     nspecs = 3;
@@ -397,6 +473,117 @@ TEST_F(TFight, AHumanLyingWithoutHealthDiesAfterTheThirtySixthTick) {
     EXPECT_EQ(g->health, 94);
 }
 
+TEST_F(TFight, ASleeperLiesDownAndGetsUpWhenHisSleepRunsOut) {
+    TSimWorld w;
+    const auto said = [&](int32_t event, int32_t unit) {
+        return std::count_if(w.calls.begin(), w.calls.end(), [&](const test::THookCall& c) {
+            return c.hook == "sail_event" && c.a == event && c.unit == unit;
+        });
+    };
+    struct TCase {
+        const char* what;
+        int32_t health, slept;
+        int32_t event; // raised as he goes down
+    };
+    for (const TCase& c : {TCase{"asleep", 900, 3, SE_UnitGoesToSleep},
+                           TCase{"wounded", 200, 0, SE_UnitGoesToRed}}) {
+        w.calls.clear();
+        TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 1);
+        h->health = c.health;
+        h->Slept = c.slept;
+        zpracuj_umirani();
+        EXPECT_EQ(h->umira, 1) << c.what;
+        EXPECT_EQ(said(c.event, h->cislo), 1) << c.what;
+        for (int32_t t = 0; t < 3; ++t)
+            zpracuj_umirani();
+        EXPECT_EQ(h->umira, 4) << c.what; // still lying
+        // Sleep over (or healed): up again, with the event.
+        h->Slept = 0;
+        h->health = 900;
+        zpracuj_umirani();
+        EXPECT_EQ(h->umira, 0) << c.what;
+        EXPECT_EQ(said(SE_UnitGoesFromRed, h->cislo), 1) << c.what;
+        sim::destroy(*h);
+    }
+}
+
+TEST_F(TFight, AWreckedVehicleBurnsByItsChassisDefenceAndThenCountsDown) {
+    TSimWorld w;
+    tvehiclecreate r;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 1;
+    r.eng = r.con = 1;
+    r.weap = 2;
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    v->controler = 3; // no crew to get out
+    const int32_t saved_defend = defvehicles.chassis[1].defend;
+    defvehicles.chassis[1].defend = 10; // burns every 10 div 2 + 1 = 6th tick
+    v->health = 20;
+    w.calls.clear();
+    zpracuj_umirani();
+    EXPECT_EQ(v->umira, 1);
+    EXPECT_EQ(std::count_if(w.calls.begin(), w.calls.end(),
+                            [&](const test::THookCall& c) {
+                                return c.hook == "sail_event" && c.a == SE_UnitGoesToRed &&
+                                       c.unit == v->cislo;
+                            }),
+              1);
+    // From 20, 3 points on burning ticks 6, 12, ..., 36 leave 2; on tick 42 that is 3 or less
+    // and becomes 0: dead.
+    std::vector<int32_t> losses;
+    int32_t last = v->health;
+    for (int32_t t = 2; t <= 60 && v->umira > 0; ++t) {
+        zpracuj_umirani();
+        if (v->health != last) losses.push_back(t);
+        last = v->health;
+    }
+    EXPECT_EQ(losses, (std::vector<int32_t>{6, 12, 18, 24, 30, 36, 42}));
+    EXPECT_EQ(v->health, 0);
+    EXPECT_EQ(v->umira, -1);
+    zpracuj_umirani();
+    zpracuj_umirani();
+    EXPECT_EQ(v->umira, -3); // dead: counting down towards its removal
+    defvehicles.chassis[1].defend = saved_defend;
+}
+
+TEST_F(TFight, TheTauFieldSlowsTheBleedingOfItsLyingNations) {
+    TSimWorld w;
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 36 ? 50 : 100; };
+    struct TCase {
+        const char* what;
+        int32_t side;
+        uint8_t nation;
+        bool researched;
+        int32_t loss; // over the first 40 ticks of lying
+    };
+    // Stamina 5: every 10th tick of lying takes 2; the field at 50 per cent only every 2nd time.
+    for (const TCase& c :
+         {TCase{"nation 3", 1, 3, true, 4}, TCase{"nation 0", 2, 0, true, 4},
+          TCase{"nation 1", 1, 1, true, 8}, TCase{"not researched", 1, 3, false, 8},
+          TCase{"nature's side", 0, 3, true, 8}}) {
+        init_techs();
+        techs[30][static_cast<size_t>(c.side)].res = c.researched;
+        TQVHuman* h = fresh(w, w.cx(), w.cy(), c.side, 1);
+        h->narod = c.nation;
+        h->attr[1] = 5;
+        h->health = 100;
+        for (int32_t t = 1; t <= 40; ++t)
+            zpracuj_umirani();
+        EXPECT_EQ(h->umira, 40) << c.what;
+        EXPECT_EQ(100 - h->health, c.loss) << c.what;
+        sim::destroy(*h);
+    }
+    init_techs();
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+}
+
 TEST_F(TFight, ABurningBuildingLosesFourEverySixthTickAtArmourTenUntilRepaired) {
     TSimWorld w;
     tbuildingcreate r;
@@ -428,6 +615,312 @@ TEST_F(TFight, ABurningBuildingLosesFourEverySixthTickAtArmourTenUntilRepaired) 
     zpracuj_umirani();
     EXPECT_EQ(b->umira, 0);
     EXPECT_NE(b->FActivity, act_suspended);
+}
+
+TEST_F(TFight, AShotTakesItsTypesFlightAndLandingNode) {
+    TSimWorld w;
+    const int32_t x = w.cx() - 6, y = w.cy();
+    TQVHuman* shooter = fresh(w, x, y, 1, 10);
+    shooter->smer = 1;
+    shooter->utok = {0, 40, 80, 120};
+    // Mortars of this side never scatter.
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 19 ? 1 : 100; };
+    constexpr int32_t kCorner = -1; // a random corner 0..5
+    struct TCase {
+        uint8_t type;
+        int32_t d;     // the target hex lies d hexes away in direction 1
+        int32_t delay; // -1: hits at once, nothing queued
+        int32_t node;
+        int32_t at; // the hex hit: 0 the target's, 1 the shooter's own, 2 two ahead of it
+        tdamage sila;
+    };
+    const tdamage own{0, 40, 80, 120};
+    for (const TCase& c :
+         {TCase{typutoku_kulomet, 4, -1, 0, 0, own}, TCase{typutoku_puska, 4, -1, 0, 0, own},
+          TCase{typutoku_pistole, 4, -1, 0, 0, own}, TCase{typutoku_close, 1, -1, 0, 0, own},
+          TCase{typutoku_Dismantle, 1, -1, 0, 0, own}, TCase{typutoku_delo, 5, 5, kCorner, 0, own},
+          TCase{typutoku_bazuka, 5, 10, kCorner, 0, own},
+          TCase{typutoku_raketomet, 4, 8, kCorner, 0, own},
+          TCase{typutoku_SpaceShifting, 4, 8, kCorner, 0, own},
+          TCase{typutoku_TimeShifting, 4, 8, kCorner, 0, own},
+          TCase{typutoku_KelmiteRocket, 4, 8, kCorner, 0, own},
+          TCase{typutoku_minomet, 4, 12, 6, 0, own}, TCase{typutoku_laser, 7, 5, 6, 0, own},
+          TCase{typutoku_puskalaser, 2, 3, 6, 0, own}, TCase{typutoku_flame, 3, 22, 1, 0, own},
+          TCase{typutoku_bulldozer, 5, 1, 1, 2, own},
+          TCase{typutoku_DoubleLaser, 4, 10, 6, 0, tdamage{0, 160, 320, 480}},
+          TCase{typutoku_DoubleLaser2, 4, 10, 6, 0, tdamage{0, 10, 20, 30}},
+          TCase{typutoku_Kamikaze, 4, 1, 6, 1, own}}) {
+        ResetAttacks();
+        const int32_t tx = x + c.d, ty = y;
+        TQVHuman* target = fresh(w, tx, ty, 2, 1000);
+        vystreli(*shooter, target, tx, ty, false, c.type);
+        if (c.delay < 0) {
+            EXPECT_TRUE(utoky.empty()) << int{c.type};
+            EXPECT_LT(target->health, 1000) << int{c.type};
+        } else {
+            ASSERT_EQ(utoky.size(), 1u) << int{c.type};
+            const tutok& r = utoky.front();
+            EXPECT_EQ(r.typ, c.type);
+            EXPECT_EQ(r.cas, tick + c.delay) << int{c.type};
+            if (c.node == kCorner)
+                EXPECT_LE(r.sm, 5) << int{c.type};
+            else
+                EXPECT_EQ(r.sm, c.node) << int{c.type};
+            const int32_t hx = c.at == 0 ? tx : c.at == 1 ? x : x + 2;
+            if (c.type != typutoku_flame) {
+                EXPECT_EQ(r.xh, hx) << int{c.type};
+                EXPECT_EQ(r.yh, y) << int{c.type};
+            }
+            EXPECT_EQ(r.sila, c.sila) << int{c.type};
+            EXPECT_EQ(r.odkoho, shooter);
+        }
+        sim::destroy(*target);
+    }
+    // A flame two hexes away or nearer lands on its target four times in ten, farther three: the
+    // scatter table's first entry is the hex itself for a near one, the firing direction else.
+    for (const auto& [d, first] : {std::pair{2, 6}, std::pair{3, 1}}) {
+        ResetAttacks();
+        vystreli(*shooter, nullptr, x + d, y, false, typutoku_flame);
+        EXPECT_EQ(plamenomet[0], first) << d;
+        ASSERT_EQ(utoky.size(), 1u);
+        EXPECT_EQ(utoky.front().sm, 1) << d;
+        EXPECT_LE(vzdalenost(utoky.front().xh, utoky.front().yh, x + d, y), 1) << d;
+    }
+    // Without the accuracy upgrade a mortar shell lands on the target or one of its neighbours.
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t) { return 0; };
+    std::vector<std::pair<int32_t, int32_t>> landed;
+    for (int32_t i = 0; i < 200; ++i) {
+        ResetAttacks();
+        vystreli(*shooter, nullptr, x + 4, y, false, typutoku_minomet);
+        ASSERT_EQ(utoky.size(), 1u);
+        const std::pair at{utoky.front().xh, utoky.front().yh};
+        EXPECT_LE(vzdalenost(at.first, at.second, x + 4, y), 1);
+        if (std::find(landed.begin(), landed.end(), at) == landed.end()) landed.push_back(at);
+    }
+    EXPECT_EQ(landed.size(), 7u);
+    // The bulldozer's first shot drives its blade forward for the weapon's firing time.
+    ResetAttacks();
+    vystreli(*shooter, nullptr, x + 2, y, true, typutoku_bulldozer);
+    EXPECT_EQ(shooter->FActivity, act_bulldozer_forward);
+    EXPECT_EQ(shooter->faze, 1);
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+}
+
+TEST_F(TFight, AVehiclesTurretRestsAfterHalfTheTimeSinceItsLastShot) {
+    TSimWorld w;
+    tvehiclecreate r;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 1;
+    r.eng = r.con = 1;
+    r.weap = 2; // a machine gun
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    v->controler = 3;
+    v->health = 1000;
+    ASSERT_TRUE(unit_ready_for_fire(v));
+    v->druh_otaceni = static_cast<uint8_t>(rotatetype_free);
+    v->max_dosah_utoku = 5;
+    v->smer = 0;
+    // Idle: the count since the last shot falls by two a tick, and the turret turns back to the
+    // hull only once it is 0.
+    v->zbran_smer = 12;
+    v->kdystrilel = 10;
+    std::vector<int32_t> counts, aims;
+    for (int32_t t = 1; t <= 7; ++t) {
+        v->AttackTarget = nullptr;
+        v->MistoUtokuX = v->MistoUtokuY = 0;
+        zpracuj_cinnost_zbrane(*v);
+        counts.push_back(v->kdystrilel);
+        aims.push_back(v->zbran_smer);
+    }
+    EXPECT_EQ(counts, (std::vector<int32_t>{8, 6, 4, 2, 0, 0, 0}));
+    EXPECT_EQ(aims, (std::vector<int32_t>{12, 12, 12, 12, 12, 11, 10}));
+    // Not yet aimed at its target: the same two a tick.
+    TQVHuman* enemy = fresh(w, w.cx() + 3, w.cy(), 2, 10);
+    v->zbran_smer = 20;
+    v->kdystrilel = 10;
+    v->AttackTarget = enemy;
+    zpracuj_cinnost_zbrane(*v);
+    EXPECT_EQ(v->kdystrilel, 8);
+    // A person's count falls by one.
+    TQVHuman* h = fresh(w, w.cx() - 3, w.cy(), 1, 10);
+    h->kdystrilel = 10;
+    h->AttackTarget = nullptr;
+    zpracuj_cinnost_pistole(*h);
+    EXPECT_EQ(h->kdystrilel, 9);
+}
+
+TEST_F(TFight, AVehicleFiresWithinItsWeaponsArc) {
+    TSimWorld w;
+    init_side_fog();
+    tvehiclecreate r;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 1;
+    r.eng = r.con = 1;
+    r.weap = 2; // a machine gun: its first burst tick fires
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    v->controler = 3;
+    v->health = 1000;
+    v->smer = 1;
+    v->typ_utoku = typutoku_kulomet;
+    v->min_dosah_utoku = 0;
+    v->max_dosah_utoku = 5;
+    v->utok = {0, 10, 10, 10};
+    // The hexes three away, all round.
+    std::vector<std::pair<int32_t, int32_t>> ring;
+    walk_ring(v->xs, v->ys, 3, [&](int32_t x, int32_t y) { ring.emplace_back(x, y); });
+    ASSERT_EQ(ring.size(), 18u);
+    for (const uint8_t rotation :
+         {static_cast<uint8_t>(rotatetype_limited), static_cast<uint8_t>(rotatetype_head)}) {
+        v->druh_otaceni = rotation;
+        int32_t hits = 0;
+        for (const auto& [x, y] : ring) {
+            TQVHuman* target = fresh(w, x, y, 2, 1);
+            target->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+            v->zbran_smer = 0;
+            v->strileni = v->nabijeni = 0;
+            v->faze_strelby = 0;
+            v->FActivity = act_none;
+            v->AttackTarget = target;
+            v->MistoUtokuX = v->MistoUtokuY = 0;
+            zpracuj_cinnost_zbrane(*v);
+            // Limited: only a target in the facing hex direction; head: within 5/36 of a circle
+            // either side of the hull.
+            const bool in_arc =
+                rotation == static_cast<uint8_t>(rotatetype_limited)
+                    ? urci_smer(v->xs, v->ys, x, y) == v->smer
+                    : std::abs(((urci_smer36(v->xs, v->ys, x, y) - v->smer * 6) % 36 + 54) % 36 -
+                               18) < 6;
+            EXPECT_EQ(target->health < 1000, in_arc) << int{rotation} << " " << x << "," << y;
+            hits += in_arc;
+            sim::destroy(*target);
+        }
+        EXPECT_GT(hits, 0) << int{rotation};
+    }
+}
+
+TEST_F(TFight, ATurretEndsItsAttackOnTheFirstTickOfItsUpgradedReload) {
+    TSimWorld w;
+    clear_bases();
+    TQVBuilding* depot = w.AddBuilding(1, w.cx() - 4, w.cy());
+    TQVBuilding* turret = w.AddBuilding(10, w.cx(), w.cy()); // the demo rules' turret
+    ASSERT_TRUE(depot && turret);
+    ASSERT_NE(turret->base, 0);
+    bases[turret->base]->pool->power = tpower{0, 0, 100, 100, 100};
+    // The turret's draw stays the same whether it fires or not, so the power stays as set.
+    const int32_t saved_draw = consumption_max;
+    consumption_max = consumption_min;
+    // A heavy gun bursting 2 ticks and reloading 10, aimed by upgrade 14 at half that: 5.
+    tdefweapon& weapon = defvehicles.weapons[turret->zbran];
+    const tdefweapon saved = weapon;
+    weapon.base_weapon = 6;
+    weapon.attack.firing_time = 2;
+    weapon.attack.aiming_time = 10;
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 14 ? 50 : 100; };
+    turret->typ_utoku = typutoku_minomet;
+    turret->min_dosah_utoku = 0;
+    turret->max_dosah_utoku = 8;
+    turret->MistoUtokuX = w.cx() + 4;
+    turret->MistoUtokuY = w.cy();
+    turret->zbran_smer =
+        static_cast<int8_t>(urci_smer36(turret->xs, turret->ys, w.cx() + 4, w.cy()));
+    turret->SetActivity(act_attack);
+    ASSERT_TRUE(unit_ready_for_fire(turret));
+    std::vector<int32_t> reload, activity;
+    for (int32_t t = 1; t <= 4; ++t) {
+        zpracuj_cinnost_zbrane_budovy(*turret);
+        reload.push_back(turret->nabijeni);
+        activity.push_back(turret->FActivity);
+    }
+    // Two burst ticks, then the first reload tick at 5 ends the attack.
+    EXPECT_EQ(reload, (std::vector<int32_t>{6, 6, 5, 4}));
+    EXPECT_EQ(activity, (std::vector<int32_t>{act_attack, act_attack, act_none, act_none}));
+    weapon = saved;
+    consumption_max = saved_draw;
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+    clear_bases();
+}
+
+TEST_F(TFight, ATurretOfAnUnpoweredBaseNeitherReloadsNorTurns) {
+    TSimWorld w;
+    clear_bases();
+    TQVBuilding* depot = w.AddBuilding(1, w.cx() - 4, w.cy());
+    TQVBuilding* turret = w.AddBuilding(10, w.cx(), w.cy());
+    ASSERT_TRUE(depot && turret);
+    ASSERT_NE(turret->base, 0);
+    const int32_t saved_draw = consumption_max;
+    consumption_max = consumption_min;
+    turret->typ_utoku = typutoku_minomet;
+    turret->min_dosah_utoku = 0;
+    turret->max_dosah_utoku = 8;
+    turret->MistoUtokuX = w.cx() + 4;
+    turret->MistoUtokuY = w.cy() + 2;
+    const int32_t aim = urci_smer36(turret->xs, turret->ys, w.cx() + 4, w.cy() + 2);
+    for (const auto& [percent, reloads] : {std::pair{0, false}, std::pair{100, true}}) {
+        bases[turret->base]->pool->power = tpower{0, 0, 100, 100, static_cast<uint8_t>(percent)};
+        turret->zbran_smer = static_cast<int8_t>((aim + 18) % 36);
+        turret->strileni = 0;
+        turret->nabijeni = 30;
+        for (int32_t t = 0; t < 16; ++t) {
+            ++tick;
+            zpracuj_cinnost_zbrane_budovy(*turret);
+        }
+        EXPECT_EQ(turret->nabijeni, reloads ? 14 : 30) << percent;
+        EXPECT_EQ(turret->zbran_smer != (aim + 18) % 36, reloads) << percent;
+    }
+    consumption_max = saved_draw;
+    clear_bases();
+}
+
+TEST_F(TFight, AVolleySpreadsFiveArrowsAroundTheLineOfFire) {
+    TSimWorld w;
+    std::vector<std::pair<int32_t, int32_t>> points;
+    CombatHooks.find_hex_and_node = [&](int32_t px, int32_t py, int32_t& hx, int32_t& hy,
+                                        int32_t& node) {
+        points.emplace_back(px, py);
+        hx = static_cast<int32_t>(points.size());
+        hy = 1;
+        node = 6;
+        return true;
+    };
+    const int32_t sx = w.cx() - 4, sy = w.cy(), tx = w.cx() + 4, ty = w.cy();
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    hex_coordinates(sx, sy, x1, y1);
+    hex_coordinates(tx, ty, x2, y2);
+    ASSERT_EQ(y1, y2); // one row: the line of fire points along the x axis
+    const double v = x2 - x1;
+    for (int32_t volley = 0; volley < 20; ++volley) {
+        points.clear();
+        spocti_cile_balisty(sx, sy, tx, ty);
+        ASSERT_EQ(points.size(), 5u);
+        for (int32_t i = 1; i <= 5; ++i) {
+            // Arrow i flies (i - 3) x 10 degrees off the line, each scaled by 0.80..1.20, and
+            // reaches 0.80..1.20 of the distance; up the screen is a smaller y, squeezed.
+            const double dx = points[i - 1].first - x1;
+            const double up = (y1 - points[i - 1].second) / 0.7414285714285714;
+            const double reach = std::hypot(dx, up);
+            EXPECT_GE(reach, 0.8 * v - 2) << i;
+            EXPECT_LE(reach, 1.2 * v + 2) << i;
+            const double off = std::atan2(-up, dx) * 180.0 / 3.14159265358979323846;
+            const double lo = (i - 3) * (i < 3 ? 12.0 : 8.0), hi = (i - 3) * (i < 3 ? 8.0 : 12.0);
+            EXPECT_GE(off, lo - 1.0) << i << " " << off;
+            EXPECT_LE(off, hi + 1.0) << i << " " << off;
+            EXPECT_EQ(cile_balisty[i].xh, i);
+        }
+    }
 }
 
 TEST_F(TFight, FaultsOfTheFightAreReportedNotCrashed) {
