@@ -2,6 +2,8 @@
 #include "map/craters.h"
 
 #include "core/diag/assertion.h"
+#include "core/text/keyword_stream.h"
+#include "core/text/keywords.h"
 #include "map/fog_objects.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -197,6 +199,41 @@ int32_t fleky_getnext() {
         if (fleky[static_cast<size_t>(iter)].valid) return iter;
     iter = cmaxfleku;
     return -1;
+}
+
+void save_craters_new() {
+    wrcln(C_CRATERS_NEW);
+    ind();
+    tsaveloadflek r;
+    for (bool more = fleky_save_getfirst(r); more; more = fleky_save_getnext(r)) {
+        wrc(C_PARAMS);
+        for (int32_t v : {r.mark, r.hx, r.hy, r.sm, r.typ, r.snimek, r.fog})
+            wri(v);
+        ln();
+    }
+    unind();
+    wrcln(C_END_OF_CRATERS_NEW);
+}
+
+void load_craters_new() {
+    for (;;) {
+        const int32_t c = rdc();
+        if (c == C_END_OF_CRATERS_NEW) return;
+        if (c == 0) UnknownKeyword();
+        if (c != C_PARAMS) UnexpectedKeyword(c);
+        tsaveloadflek r;
+        r.mark = rdi();
+        r.hx = rdi();
+        r.hy = rdi();
+        r.sm = rdi_range(0, 6);
+        r.typ = rdi_range(1, 4);
+        r.snimek = rdi();
+        r.fog = rdi_range(0, 255);
+        if (!map || invalid_hex(r.hx, r.hy))
+            error("Crater at hex " + std::to_string(r.hx) + "," + std::to_string(r.hy) +
+                  " off the map");
+        fleky_load_storenew(r);
+    }
 }
 
 bool fleky_save_getfirst(tsaveloadflek& item) {

@@ -58,6 +58,11 @@ bool fleky_save_getfirst(tsaveloadflek& item);
 bool fleky_save_getnext(tsaveloadflek& item);
 // Recreates a saved crater (type, hex and node checked; a bad one is left out).
 void fleky_load_storenew(const tsaveloadflek& item);
+// The saved game's "CRATERS_NEW" section: one "PARAMS" line of the seven values per crater, in
+// slot order. The reader is called after the opening keyword and adds what it reads to the
+// craters the session holds; a crater of an unknown type, node or hex is a read error.
+void save_craters_new();
+void load_craters_new();
 // The next crater after find_iter whose hexes hold (x, y); -1 when none is left.
 int32_t find_flek_on(int32_t x, int32_t y);
 void reset_find_flek();

@@ -1,12 +1,19 @@
 // Craters: the table of ten and its replacement of the oldest least visible crater, the crowded
 // hex that drops its oldest, the hex counts, the fog that only falls, the save iteration and the
-// load that keeps marks, and the crater each explosion kind leaves.
+// load that keeps marks, the saved game's crater section in both forms and its refusals, and the
+// crater each explosion kind leaves.
+#include "core/text/keyword_stream.h"
 #include "map/craters.h"
 #include "map/hex_map.h"
 #include "map/tests/creation_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
+#include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace kelm {
@@ -142,6 +149,111 @@ TEST_F(Craters, SavedCratersComeBackWithTheirMarksPicturesAndFog) {
     fleky_load_storenew({6, -4, cy, 6, 1, 1, 0});
     fleky_load_storenew({7, cx(), cy, 7, 1, 1, 0});
     EXPECT_EQ(fleky_getfirst(), -1);
+}
+
+std::vector<tsaveloadflek> saved_craters() {
+    std::vector<tsaveloadflek> out;
+    tsaveloadflek item;
+    for (bool more = fleky_save_getfirst(item); more; more = fleky_save_getnext(item))
+        out.push_back(item);
+    return out;
+}
+
+// A file of its own for every stream: the game's file layer keeps what it found of a name.
+std::string crater_file(const char* name) {
+    static int serial = 0;
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kelm_craters_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / (std::to_string(++serial) + name)).string();
+}
+
+TEST_F(Craters, TheSectionCarriesEveryCraterInBothForms) {
+    const std::vector<tsaveloadflek> made{{5, cx(), cy, 6, ctypfleku_bazuka, 1, 0},
+                                          {9, cx() + 3, cy, 2, ctypfleku_bazuka, 3, 1},
+                                          {7, cx(), cy + 3, 0, ctypfleku_auto, 2, 2}};
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        fleky_clear();
+        for (const tsaveloadflek& f : made)
+            fleky_load_storenew(f);
+        ASSERT_EQ(saved_craters().size(), made.size());
+        const std::string file = crater_file(binary ? "craters.bin" : "craters.txt");
+        bin = binary;
+        openwr(file);
+        save_craters_new();
+        closewr();
+        fleky_clear();
+        marker = 0;
+        openrd(file);
+        ASSERT_EQ(rdc(), C_CRATERS_NEW);
+        load_craters_new();
+        closerd();
+        bin = false;
+        const std::vector<tsaveloadflek> back = saved_craters();
+        ASSERT_EQ(back.size(), made.size());
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(back[i].mark, made[i].mark) << i;
+            EXPECT_EQ(back[i].hx, made[i].hx) << i;
+            EXPECT_EQ(back[i].hy, made[i].hy) << i;
+            EXPECT_EQ(back[i].sm, made[i].sm) << i;
+            EXPECT_EQ(back[i].typ, made[i].typ) << i;
+            EXPECT_EQ(back[i].snimek, made[i].snimek) << i;
+            EXPECT_EQ(back[i].fog, made[i].fog) << i;
+        }
+        EXPECT_EQ(marker, 10u) << "new craters come after the loaded marks";
+        if (binary) continue;
+        // The text form: one "PARAMS" line of the seven values per crater.
+        std::ifstream in(file);
+        std::vector<std::string> words{std::istream_iterator<std::string>(in), {}};
+        std::vector<std::string> want{"CRATERS_NEW"};
+        for (const tsaveloadflek& f : made) {
+            want.push_back("PARAMS");
+            for (int32_t v : {f.mark, f.hx, f.hy, f.sm, f.typ, f.snimek, f.fog})
+                want.push_back(std::to_string(v));
+        }
+        want.push_back("END_OF_CRATERS_NEW");
+        EXPECT_EQ(words, want);
+    }
+}
+
+TEST_F(Craters, TheSectionRefusesBadCratersWithAnError) {
+    struct Case {
+        const char* name;
+        std::string params; // after "PARAMS 3 x y"
+        bool on_map;
+    };
+    for (const Case& c :
+         {Case{"node 7", "7 1 1 0", true}, Case{"type 0", "6 0 1 0", true},
+          Case{"type 5", "6 5 1 0", true}, Case{"fog 256", "6 1 1 256", true},
+          Case{"negative node", "-1 1 1 0", true}, Case{"off the map", "6 1 1 0", false}}) {
+        SCOPED_TRACE(c.name);
+        fleky_clear();
+        const std::string file = crater_file("bad.txt");
+        {
+            std::ofstream out(file);
+            const int x = c.on_map ? cx() : -40;
+            out << "CRATERS_NEW PARAMS 2 " << cx() + 1 << ' ' << cy << " 6 1 1 0\nPARAMS 3 " << x
+                << ' ' << cy << ' ' << c.params << "\nEND_OF_CRATERS_NEW\n";
+        }
+        openrd(file);
+        ASSERT_EQ(rdc(), C_CRATERS_NEW);
+        EXPECT_ANY_THROW(load_craters_new());
+        closerd();
+        const std::vector<tsaveloadflek> kept = saved_craters();
+        ASSERT_EQ(kept.size(), 1u) << "the good crater before the bad one, nothing of the bad";
+        EXPECT_EQ(kept[0].mark, 2);
+    }
+    // Another keyword inside the section, and a stream that ends inside it.
+    for (const char* text : {"CRATERS_NEW MISSILES END_OF_CRATERS_NEW", "CRATERS_NEW PARAMS 1 2"}) {
+        SCOPED_TRACE(text);
+        const std::string file = crater_file("bad.txt");
+        std::ofstream(file) << text << "\n";
+        openrd(file);
+        ASSERT_EQ(rdc(), C_CRATERS_NEW);
+        EXPECT_ANY_THROW(load_craters_new());
+        closerd();
+    }
 }
 
 TEST_F(Craters, EachExplosionKindLeavesItsCrater) {

@@ -51,6 +51,7 @@
 #include "front/ingame_log.h"
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
+#include "front/interface_sections.h"
 #include "front/main_window.h"
 #include "front/mission_result.h"
 #include "front/mod_switch.h"
@@ -259,6 +260,10 @@ void WireKelmfull() {
     StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
     StateSectionHooks.lapser_efects = {lapser_section_save, lapser_section_load};
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
+    // front: the player's interface (active unit, numbered groups, view) and the debriefing
+    // lists in the saved game's stream.
+    StateSectionHooks.user_interface = {save_user_interface, load_user_interface};
+    StateSectionHooks.debriefing = {save_debriefing, load_debriefing};
     EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
     // map: the explosion generator's picture step leaves the explosion's crater.
     EffectHooks.fleky_create_new = fleky_create_new;

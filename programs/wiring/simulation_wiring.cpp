@@ -138,12 +138,14 @@ void WireExplosionCraters() {
 }
 
 void WireSavedGamesAndReplays() {
-    // session/control: the bases, sight areas, attacks and corpses in the saved game's stream,
-    // and the script's global data as its input file.
+    // session/control and map: the bases, sight areas, attacks, corpses, remembered fog objects
+    // and craters in the saved game's stream, and the script's global data as its input file.
     StateSectionHooks.bases = {save_bases, load_bases};
     StateSectionHooks.see_area = {save_see_area, load_see_area};
     StateSectionHooks.attacks = {save_attacks, load_attacks};
     StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
+    StateSectionHooks.fogobj = {save_fogobj, load_fogobj};
+    StateSectionHooks.craters = {save_craters_new, load_craters_new};
     SavedGameHooks.save_global_data = [](const std::string& file) {
         save_global_data(file, 0, false);
     };

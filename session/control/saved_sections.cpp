@@ -1,16 +1,21 @@
 // The map and unit sections of the saved game.
 #include "session/control/saved_sections.h"
 
+#include "core/diag/assertion.h"
 #include "core/text/keyword_stream.h"
 #include "core/text/keywords.h"
 #include "map/bases.h"
+#include "map/fog_objects.h"
+#include "map/map_geometry.h"
 #include "map/sight.h"
 #include "map/unit_destruction.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/stream_sections.h"
+#include "session/mission/unit_records.h"
 #include "units/attacks.h"
 #include "units/unit_sim_state.h"
 
@@ -360,6 +365,116 @@ void load_coldmeat() {
     // The list is newest first: created oldest first, it keeps its order.
     for (auto it = read.rbegin(); it != read.rend(); ++it)
         create_coldmeat(*it);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "FOGOBJ"
+
+void save_fogobj() {
+    wrcln(C_FOGOBJ);
+    ind();
+    for (int32_t j = 0; j < nfogobj && j < maxfogobj; ++j) {
+        const tfogobj* e = fogobjs[static_cast<size_t>(j)].get();
+        if (e && e->typ == fogobj_building && e->fogobj) {
+            wrcln(C_FOG_BUILDING);
+            ind();
+            save_fogbuilding(*e->fogobj);
+            unind();
+            wrcln(C_END_OF_FOG_BUILDING);
+        } else if (e && e->typ == fogobj_crate) {
+            wrcln(C_FOG_CRATE);
+            ind();
+            wrc(C_POS);
+            wri(e->x);
+            wri(e->y);
+            wri(e->smer);
+            ln();
+            wrc(C_SIZE);
+            wri(e->stav1);
+            ln();
+            wrc(C_CRATE_TYPE);
+            wri(e->Cratetype);
+            ln();
+            unind();
+            wrcln(C_END_OF_FOG_CRATE);
+        } else {
+            AssertionFailure("save fogobj, neznamy typ", __FILE__, __LINE__);
+        }
+    }
+    unind();
+    wrcln(C_END_OF_FOGOBJ);
+}
+
+namespace {
+
+// Stores a remembered object; an entry the table refuses (a hex off the map or already covered)
+// is a read error of the stream rather than an assertion of the game.
+void store_fogobj(tfogobj&& r) {
+    try {
+        fogobj_load_store(std::move(r));
+    } catch (const EAssertionFailed& e) {
+        error(std::string("Remembered object refused: ") + e.what());
+    }
+}
+
+void load_fogcrate() {
+    tfogobj r;
+    r.typ = fogobj_crate;
+    for (;;) {
+        const int32_t c = rdc();
+        switch (c) {
+        case C_END_OF_FOG_CRATE:
+            if (invalid_hex(r.x, r.y))
+                error("Remembered crate at hex " + std::to_string(r.x) + "," + std::to_string(r.y) +
+                      " off the map");
+            return store_fogobj(std::move(r));
+        case C_POS: {
+            r.x = rdi();
+            r.y = rdi();
+            const int32_t smer = rdi_range(0, 255);
+            r.smer = static_cast<uint8_t>(smer > 5 ? 0 : smer);
+            break;
+        }
+        case C_SIZE:
+            r.stav1 = rdi();
+            break;
+        case C_CRATE_TYPE:
+            r.Cratetype = rdi_range(0, 255);
+            break;
+        case 0:
+            UnknownKeyword();
+        default:
+            UnexpectedKeyword(c);
+        }
+    }
+}
+
+} // namespace
+
+void load_fogobj() {
+    fogobj_reset_all();
+    for (;;) {
+        const int32_t c = rdc();
+        switch (c) {
+        case C_END_OF_FOGOBJ:
+            return;
+        case C_FOG_BUILDING: {
+            tfogobj r;
+            r.typ = fogobj_building;
+            r.fogobj = load_fogbuilding();
+            // A building without its hexes is refused by the table, which releases its palettes.
+            store_fogobj(std::move(r));
+            break;
+        }
+        case C_FOG_CRATE:
+            load_fogcrate();
+            break;
+        case 0:
+            UnknownKeyword();
+        default:
+            UnexpectedKeyword(c);
+        }
+    }
 }
 
 void clear_saved_lists() {

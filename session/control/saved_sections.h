@@ -20,6 +20,10 @@ void save_attacks();
 void load_attacks();
 void save_coldmeat();
 void load_coldmeat();
+// "FOGOBJ": the buildings and crates remembered under fog, in table order; the reader empties the
+// table first.
+void save_fogobj();
+void load_fogobj();
 
 // Empties the corpses, the attack queue and the sight areas, which a session keeps beside its
 // units and which a loaded game must find empty.

@@ -4,6 +4,7 @@
 // after each input.
 #include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/exception.h"
+#include "map/craters.h"
 #include "platform/tests/support/test_paths.h"
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
@@ -28,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kelm::StateSectionHooks.see_area = {kelm::save_see_area, kelm::load_see_area};
         kelm::StateSectionHooks.attacks = {kelm::save_attacks, kelm::load_attacks};
         kelm::StateSectionHooks.coldmeat = {kelm::save_coldmeat, kelm::load_coldmeat};
+        kelm::StateSectionHooks.fogobj = {kelm::save_fogobj, kelm::load_fogobj};
+        kelm::StateSectionHooks.craters = {kelm::save_craters_new, kelm::load_craters_new};
         return (std::filesystem::temp_directory_path() /
                 ("fuzz_saved_game_" + std::to_string(getpid()) + ".qvp"))
             .string();

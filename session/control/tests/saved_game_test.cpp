@@ -7,13 +7,18 @@
 #include "core/archive/testing/game_file_hooks.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_helpers.h"
+#include "core/text/keyword_stream.h"
 #include "map/bases.h"
+#include "map/craters.h"
+#include "map/fog_objects.h"
+#include "map/map_geometry.h"
 #include "map/sight.h"
 #include "map/unit_destruction.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "platform/tests/support/temp_folder.h"
 #include "platform/tests/support/test_paths.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/threads.h"
@@ -82,6 +87,8 @@ protected:
         StateSectionHooks.see_area = {save_see_area, load_see_area};
         StateSectionHooks.attacks = {save_attacks, load_attacks};
         StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
+        StateSectionHooks.fogobj = {save_fogobj, load_fogobj};
+        StateSectionHooks.craters = {save_craters_new, load_craters_new};
         MicrologicHooks.get = micrologic_get;
         MicrologicHooks.set = micrologic_set;
         was_quicksaved = false;
@@ -162,6 +169,183 @@ TEST_F(SavedGame, ASaveLoadedAndSavedAgainHoldsTheSameBytes) {
     EXPECT_TRUE(seeing->Fixed);
     ASSERT_TRUE(save_game("second", "")) << LastSaveError;
     EXPECT_EQ(differing(entries(Saves() + "second.qvp"), before), std::vector<std::string>{});
+}
+
+std::vector<tsaveloadflek> saved_craters() {
+    std::vector<tsaveloadflek> out;
+    tsaveloadflek item;
+    for (bool more = fleky_save_getfirst(item); more; more = fleky_save_getnext(item))
+        out.push_back(item);
+    return out;
+}
+
+// No fog group's observer sees the hex: an image there outlives the sight the load rebuilds.
+bool unseen(int32_t x, int32_t y) {
+    if (invalid_hex(x, y)) return false;
+    for (size_t g = 0; g < map->jakvidet_cells.size(); ++g)
+        if (jakvidet(x, y, g) != 0) return false;
+    return true;
+}
+
+TEST_F(SavedGame, RememberedObjectsAndCratersTravelWithTheSave) {
+    TQVBuilding* building = nullptr;
+    for (int32_t n = 1; n <= njednotek && !building; ++n)
+        if (TQVBuilding* b = as_building(jednotky[n]); b && b->placed && b->tvar) building = b;
+    ASSERT_NE(building, nullptr) << "the demo holds a building";
+    // Its image is remembered where nobody sees, with a crate's image beside it.
+    int32_t at_x = -1, at_y = -1;
+    for (int32_t y = map->hminy; y <= map->hmaxy && at_x < 0; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y] && at_x < 0; ++x) {
+            bool hidden = unseen(x + 6, y) && unseen(x - 4, y + 2) && unseen(x + 3, y - 2);
+            for (const tshortpoint& p : building->tvar->points)
+                hidden = hidden && unseen(x + p.x, y + p.y);
+            if (hidden) {
+                at_x = x;
+                at_y = y;
+            }
+        }
+    ASSERT_GE(at_x, 0) << "the demo has hexes nobody sees";
+    const int32_t real_x = building->xs, real_y = building->ys;
+    const int32_t druh = building->druh, strana = building->strana, health = building->health;
+    building->xs = at_x;
+    building->ys = at_y;
+    fogobj_reset_all();
+    fogobj_budova_upadla_do_fogu(*building);
+    building->xs = real_x;
+    building->ys = real_y;
+    TQVUnit crate;
+    crate.FTyp = jednbedny;
+    crate.xs = at_x + 6;
+    crate.ys = at_y;
+    crate.smer = 3;
+    crate.stav1 = 4;
+    crate.CrateType = 2;
+    ASSERT_FALSE(invalid_hex(crate.xs, crate.ys));
+    fogobj_bedna_upadla_do_fogu(crate);
+    ASSERT_EQ(nfogobj, 2);
+    fleky_clear();
+    fleky_create_new(at_x - 4, at_y + 2, 6, ctypfleku_bazuka);
+    fleky_create_new(at_x + 3, at_y - 2, 2, ctypfleku_auto);
+    const std::vector<tsaveloadflek> craters = saved_craters();
+    ASSERT_EQ(craters.size(), 2u);
+    const std::vector<tshortpoint> shape = fogobjs[0]->shape->points;
+
+    ASSERT_TRUE(save_game("fog", "")) << LastSaveError;
+    fogobj_reset_all();
+    fleky_clear();
+    Load(Saves() + "fog.qvp");
+
+    ASSERT_EQ(nfogobj, 2);
+    const tfogobj& image = *fogobjs[0];
+    ASSERT_EQ(image.typ, fogobj_building);
+    ASSERT_TRUE(image.fogobj);
+    EXPECT_EQ(image.x, at_x);
+    EXPECT_EQ(image.y, at_y);
+    EXPECT_EQ(image.fogobj->druh, druh);
+    EXPECT_EQ(image.fogobj->strana, strana);
+    EXPECT_EQ(image.fogobj->health, health);
+    ASSERT_TRUE(image.shape);
+    ASSERT_EQ(image.shape->points.size(), shape.size());
+    for (size_t i = 0; i < shape.size(); ++i) {
+        EXPECT_EQ(image.shape->points[i].x, shape[i].x) << i;
+        EXPECT_EQ(image.shape->points[i].y, shape[i].y) << i;
+        EXPECT_TRUE(hexes[shape[i].y][shape[i].x].any_fog_obj) << i;
+    }
+    const tfogobj& remembered = *fogobjs[1];
+    ASSERT_EQ(remembered.typ, fogobj_crate);
+    EXPECT_EQ(remembered.x, crate.xs);
+    EXPECT_EQ(remembered.y, crate.ys);
+    EXPECT_EQ(remembered.smer, 3);
+    EXPECT_EQ(remembered.stav1, 4);
+    EXPECT_EQ(remembered.Cratetype, 2);
+    EXPECT_TRUE(fogobj_je_videt_na_hexu_bedna(crate.xs, crate.ys));
+    const std::vector<tsaveloadflek> back = saved_craters();
+    ASSERT_EQ(back.size(), craters.size());
+    for (size_t i = 0; i < craters.size(); ++i) {
+        EXPECT_EQ(back[i].mark, craters[i].mark) << i;
+        EXPECT_EQ(back[i].hx, craters[i].hx) << i;
+        EXPECT_EQ(back[i].hy, craters[i].hy) << i;
+        EXPECT_EQ(back[i].sm, craters[i].sm) << i;
+        EXPECT_EQ(back[i].typ, craters[i].typ) << i;
+        EXPECT_EQ(back[i].snimek, craters[i].snimek) << i;
+    }
+    // A remembered building is read without a base, so the game loaded once saves the same bytes
+    // from then on.
+    ASSERT_TRUE(save_game("fog2", "")) << LastSaveError;
+    Load(Saves() + "fog2.qvp");
+    EXPECT_EQ(nfogobj, 2);
+    ASSERT_TRUE(save_game("fog3", "")) << LastSaveError;
+    EXPECT_EQ(differing(entries(Saves() + "fog3.qvp"), entries(Saves() + "fog2.qvp")),
+              std::vector<std::string>{});
+    fogobj_reset_all();
+    fleky_clear();
+}
+
+TEST_F(SavedGame, BadRememberedObjectsAreRefusedWithAnError) {
+    const int32_t y = 20, x = map->hminx[20] + 2;
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    const std::string crate = "FOG_CRATE POS " + at + " 1 SIZE 2 CRATE_TYPE 1 END_OF_FOG_CRATE ";
+    const auto building = [&at](const std::string& shape) {
+        return "FOG_BUILDING DEFINITION POS " + at +
+               " 0 SIDE 2 NATION 1 HP 500 BUILDING TYPE 1 LEVEL 1 BASE 0 END_OF_DEFINITION "
+               "GAME_STATE " +
+               shape + " END_OF_GAME_STATE END_OF_FOG_BUILDING ";
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* message; // part of the error
+        int32_t kept;        // the objects stored before it
+    };
+    for (const Case& c : {
+             Case{"a crate off the map",
+                  "FOG_CRATE POS -5 3 0 SIZE 1 CRATE_TYPE 1 END_OF_FOG_CRATE", "off the map", 0},
+             Case{"two crates on one hex", crate + crate, "Remembered object refused", 1},
+             Case{"a crate type above 255",
+                  "FOG_CRATE POS " + at + " 0 SIZE 1 CRATE_TYPE 256 END_OF_FOG_CRATE", "256", 0},
+             Case{"another keyword in a crate", crate + "FOG_CRATE MISSILES", "", 1},
+             Case{"another keyword in the section", "MISSILES", "", 0},
+             Case{"a building without its definition", "FOG_BUILDING GAME_STATE", "DEFINITION", 0},
+             Case{"a building of no type",
+                  "FOG_BUILDING DEFINITION POS " + at +
+                      " 0 BUILDING TYPE 200 LEVEL 1 BASE 0 END_OF_DEFINITION",
+                  "Building definition error", 0},
+             Case{"a building without its hexes", building("") + crate, "Remembered object refused",
+                  0},
+             Case{"a building with a hex off the map",
+                  building("FOG_SHAPE 2 " + at + " -3 4") + crate, "Remembered object refused", 0},
+             Case{"a crate on a building's hex", building("FOG_SHAPE 1 " + at) + crate,
+                  "Remembered object refused", 1},
+             Case{"the stream ends inside", crate + "FOG_CRATE POS 1", "", 1},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::string file = temp / (std::string(c.name) + ".txt");
+        std::ofstream(file) << "FOGOBJ " << c.body << " END_OF_FOGOBJ\n";
+        openrd(file);
+        std::string error;
+        try {
+            ASSERT_EQ(rdc(), C_FOGOBJ);
+            load_fogobj();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        closerd();
+        EXPECT_NE(error, "");
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(nfogobj, c.kept);
+    }
+    // A direction above 5 reads as 0.
+    const std::string file = temp / "direction.txt";
+    std::ofstream(file) << "FOGOBJ FOG_CRATE POS " << at
+                        << " 7 SIZE 3 CRATE_TYPE 2 END_OF_FOG_CRATE END_OF_FOGOBJ\n";
+    openrd(file);
+    ASSERT_EQ(rdc(), C_FOGOBJ);
+    load_fogobj();
+    closerd();
+    ASSERT_EQ(nfogobj, 1);
+    EXPECT_EQ(fogobjs[0]->smer, 0);
+    EXPECT_EQ(fogobjs[0]->stav1, 3);
+    fogobj_reset_all();
 }
 
 TEST_F(SavedGame, TheDescriptionKeepsTheFlagsAndFiles) {
