@@ -125,11 +125,7 @@ void complete_vehicle_hack(TQVUnit& hacker) {
     v->strana = static_cast<uint8_t>(new_side);
     v->freemode = true;
     v->zavazeni = zavazivolny;
-    const int32_t n = FindFreeUnitSlot();
-    if (old_number > 0 && jednotky[old_number] == v) jednotky[old_number] = nullptr;
-    jednotky[n] = v;
-    v->cislo = static_cast<int16_t>(n);
-    if (UnitStateHooks.TransferFace) UnitStateHooks.TransferFace(old_number, n);
+    const int32_t n = move_to_free_unit_slot(*v);
     recolour(*v);
     sim::update_parameters(*v);
     place_unit(v, true);
