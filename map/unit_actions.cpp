@@ -94,17 +94,23 @@ void renumber_marker_hexes() {
 
 // Vehicles.
 
+int32_t move_to_free_unit_slot(TQVUnit& u) {
+    const int32_t old_number = u.cislo;
+    const int32_t n = FindFreeUnitSlot();
+    if (old_number > 0 && jednotky[old_number] == &u) jednotky[old_number] = nullptr;
+    jednotky[n] = &u;
+    u.cislo = static_cast<int16_t>(n);
+    if (UnitStateHooks.TransferFace) UnitStateHooks.TransferFace(old_number, n);
+    return n;
+}
+
 void CaptureVehicle(TQVHuman& h, TQVVehicle& v) {
     if (h.strana != v.strana) {
         jednotky_zmeneny = true;
         v.freemode = true;
         const int32_t old_side = v.strana, old_number = v.cislo;
         v.strana = h.strana;
-        const int32_t n = FindFreeUnitSlot();
-        if (old_number > 0 && jednotky[old_number] == &v) jednotky[old_number] = nullptr;
-        jednotky[n] = &v;
-        v.cislo = static_cast<int16_t>(n);
-        if (UnitStateHooks.TransferFace) UnitStateHooks.TransferFace(old_number, n);
+        const int32_t n = move_to_free_unit_slot(v);
         if (old_side >= 0 && old_side <= 9 &&
             attitudes[static_cast<size_t>(old_side)][h.strana] == att_enemy &&
             UnitStateHooks.add_experience)

@@ -27,6 +27,9 @@ constexpr int32_t debrief_capture_vehicle = 4;
 constexpr int32_t debrief_technology_invented = 13;
 
 void CaptureVehicle(TQVHuman& human, TQVVehicle& vehicle);
+// The unit takes the next free number of the unit table (a vehicle changing hands): its old entry
+// is emptied and its face moves along. The new number.
+int32_t move_to_free_unit_slot(TQVUnit& unit);
 void enter_vehicle(TQVHuman& human, TQVVehicle& vehicle);
 void enter_vehicle_from_building(TQVHuman& human, TQVVehicle& vehicle);
 void leave_vehicle(TQVHuman& human, int32_t x, int32_t y);

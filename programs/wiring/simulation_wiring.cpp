@@ -30,6 +30,7 @@
 #include "units/firing.h"
 #include "units/inside_buildings.h"
 #include "units/path_search.h"
+#include "units/side_captures.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 #include "units/weapons.h"
@@ -67,6 +68,9 @@ void WireWorldLife() {
     UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;
+    // units: the captures that end a work activity: a building taken by the unit that entered
+    // it, and a vehicle taken over by its hacker.
+    UnitSimHooks.complete_work_activity = complete_capture_activity;
     OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
     // map: a change of side takes a main building's base along, and the bases are gathered
     // again once every unit has moved.

@@ -142,7 +142,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.unit_is_time_lapser", "its default beside its declaration answers"},
     {"TUnitSimHooks.unit_can_capture_building", "its default beside its declaration answers"},
     {"TUnitSimHooks.destroy_unit", "its default beside its declaration answers"},
-    {"TUnitSimHooks.complete_work_activity", "the capture completion, its caller, is not built"},
     {"TUnitSimHooks.base_material", "its default beside its declaration answers"},
     {"TUnitSimHooks.base_has_power", "its default beside its declaration answers"},
     {"TUnitSimHooks.destroy_environment_under", "its default beside its declaration answers"},
