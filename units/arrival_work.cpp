@@ -600,8 +600,8 @@ bool enter(TQVHuman& h, tukol& t) {
     return true;
 }
 
-// Helping to build, repairing and healing start next to their target; a target that no longer
-// needs the work drops the task.
+// Helping to build, repairing, healing and hacking start next to their target; a target that no
+// longer needs the work drops the task.
 bool start_near_work(TQVUnit& u, tukol& t) {
     TQVUnit* target = t.cilobj;
     if (!target || !je_vedle(&u, target)) return false;
@@ -629,6 +629,18 @@ bool start_near_work(TQVUnit& u, tukol& t) {
             zacni_lecit(&u, target);
         else
             remove_first_task(&u, false);
+        return true;
+    case ukolHack:
+        // The hacker turns to the vehicle and starts working on it, its effort from nothing.
+        if (as_vehicle(target) && unitCanBeHackedBy(target, &u)) {
+            u.smer = urci_smer(u.xs, u.ys, target->xs, target->ys) % 6;
+            u.cilcinnosti = target;
+            u.zavazeni = zavazipevny;
+            u.trvaninapadu = 0;
+            start_activity(&u, act_hack, 0, 10);
+        } else {
+            remove_first_task(&u, false);
+        }
         return true;
     default:
         return false;
@@ -740,6 +752,7 @@ bool work_task_near(TQVUnit& unit, tukol& task) {
     case ukoloprstav:
     case ukolrepair:
     case ukolheal:
+    case ukolHack:
         return start_near_work(unit, task);
     default:
         return false;

@@ -334,6 +334,38 @@ struct THackWorld : TCaptureWorld {
     }
 };
 
+// A hacker sent to a vehicle of another side works on it from the next hex, facing it, and takes
+// it once its effort reaches the threshold; a vehicle it may not hack drops the task.
+TEST(VehicleHack, AHackerSentToAnEnemyVehicleTakesItInTheWorld) {
+    TCaptureWorld cw;
+    UnitSimHooks.task_near = work_task_near;
+    // A scientist whose side has the virus hacks a vehicle its computer drives.
+    const bool had_virus = techs[size_t(tech_Virus)][1].res;
+    techs[size_t(tech_Virus)][1].res = true;
+    TQVVehicle* v = cw.vehicle(cw.w.cx() + 4, cw.w.cy(), 2);
+    v->controler = controler_computer;
+    TQVHuman* hacker = cw.w.AddHuman(cw.w.cx(), cw.w.cy(), 1, cl_scientist);
+    TSimWorld::Order(hacker, ukolHack, v->xs, v->ys, v);
+    bool worked = false;
+    for (int32_t i = 0; i < 3000 && v->strana != 1; ++i) {
+        cw.w.step();
+        if (hacker->FActivity == act_hack) {
+            worked = true;
+            EXPECT_EQ(vzdalenost(hacker->xs, hacker->ys, v->xs, v->ys), 1);
+            EXPECT_EQ(hacker->smer, urci_smer(hacker->xs, hacker->ys, v->xs, v->ys) % 6);
+        }
+    }
+    EXPECT_TRUE(worked);
+    EXPECT_EQ(v->strana, 1);
+    // An own vehicle is no hacker's work: the task goes at once.
+    TQVVehicle* own = cw.vehicle(hacker->xs + dxh[3], hacker->ys + dyh[3], 1);
+    TSimWorld::Order(hacker, ukolHack, own->xs, own->ys, own);
+    cw.w.step();
+    EXPECT_NE(hacker->FActivity, act_hack);
+    EXPECT_FALSE(hacker->ukol && hacker->ukol->druh == ukolHack);
+    techs[size_t(tech_Virus)][1].res = had_virus;
+}
+
 TEST(VehicleHack, AtTheThresholdTheVehicleChangesSideAndNumber) {
     THackWorld hw;
     TQVVehicle* v = hw.v;
