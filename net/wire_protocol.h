@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/multi/msg_kind.h"
+#include "rules/side_count.h"
 
 #include <cstdint>
 
@@ -18,7 +19,6 @@ namespace kelm {
 
 constexpr int32_t ProtocolVersion = 180;
 constexpr int32_t MaxPlayers = 12;
-constexpr int32_t maxsides = 9;
 constexpr int32_t MaxMapParams = 60;
 constexpr int32_t packet_maxcmd = 640; // bytes of tick data per packet
 

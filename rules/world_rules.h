@@ -3,6 +3,8 @@
 // grass kinds (GRASS) and the nations (NATIONS).
 #pragma once
 
+#include "rules/side_count.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,6 @@ struct tdefobjects {
         RANDOM_LABEL;
 };
 
-constexpr int32_t maxsides = 9;
 // The side of spectators.
 constexpr int32_t SpectatorSide = 9;
 
