@@ -36,22 +36,6 @@
 namespace kelm {
 namespace {
 
-// A set of n 3 x 3 pictures anchored at their centre: picture i in colour 0x0421 x i, or in
-// palette index i for a palette set.
-PPicSet SetOf(int32_t n, bool palette = false) {
-    const uint8_t typ = palette ? 'X' : 'A';
-    std::vector<TSpritePicture> pics;
-    for (int32_t i = 1; i <= n; ++i)
-        pics.push_back(test::Picture(typ,
-                                     palette ? test::Pixels(9, i)
-                                             : test::Pixels(9, test::APix(8, uint16_t(0x0421 * i))),
-                                     3, 3, -1, -1));
-    auto file = WriteSpriteFile(typ, false, pics);
-    auto set = std::make_unique<TPicSet>("test", 1);
-    set->load_picfile_image("test", file.data(), file.size());
-    return set;
-}
-
 // What one queued primitive is: its set, picture, view position and palette (lines: their ends
 // and colour).
 struct TItem {
@@ -88,12 +72,12 @@ protected:
         anim_init();
         animsel_init();
         for (size_t i = 0; i < 3; ++i)
-            pg_kliknahex[i] = SetOf(4 + int32_t(i));
+            pg_kliknahex[i] = test::NumberedPictures(4 + int32_t(i));
         for (auto& s : pg_znacky)
-            s = SetOf(3);
-        pg_znacky[4] = SetOf(16); // the mine's states
-        pg_vlajka = SetOf(2);
-        pg_b_enter = SetOf(1);
+            s = test::NumberedPictures(3);
+        pg_znacky[4] = test::NumberedPictures(16); // the mine's states
+        pg_vlajka = test::NumberedPictures(2);
+        pg_b_enter = test::NumberedPictures(1);
         pp_b_enter = std::make_unique<tpal>();
         layer_ = create_zlayer(600, 500, "marks");
         U_anim::RegBackup->SetLayer(layer_.get());
@@ -295,7 +279,7 @@ protected:
         defbuildings.buildings[3].kind = 9;
         update_picture_tables(4, true);
         for (int32_t k = 1; k <= 3; ++k) {
-            sets_.push_back(SetOf(6, true));
+            sets_.push_back(test::NumberedPictures(6, true));
             pals_.push_back(std::make_unique<tpal>());
             for (size_t c = 0; c < pals_.back()->size(); ++c)
                 (*pals_.back())[c] = uint16_t(0x0841 * c + 0x100 * k);

@@ -32,18 +32,6 @@
 namespace kelm {
 namespace {
 
-// A set of n 3 x 3 pictures drawn without a palette.
-PPicSet SetOf(int32_t n) {
-    std::vector<TSpritePicture> pics;
-    for (int32_t i = 1; i <= n; ++i)
-        pics.push_back(
-            test::Picture('A', test::Pixels(9, test::APix(8, uint16_t(0x0421 * i))), 3, 3, -1, -1));
-    auto file = WriteSpriteFile('A', false, pics);
-    auto set = std::make_unique<TPicSet>("test", 1);
-    set->load_picfile_image("test", file.data(), file.size());
-    return set;
-}
-
 // One queued picture: its set, picture number and view position, and whether it has a palette.
 struct TItem {
     const TPicSet* pic = nullptr;
@@ -77,9 +65,9 @@ protected:
         explosion_range_ = KelmiteExplosion_Contamination_Range;
         TimeLapser_MinLimit = 5;
         for (size_t i = 0; i < std::size(kLapserPics); ++i)
-            pg_lapser[i] = SetOf(kLapserPics[i]);
+            pg_lapser[i] = test::NumberedPictures(kLapserPics[i]);
         for (size_t i = 0; i < std::size(kSibcontPics); ++i)
-            pg_sibcont[i] = SetOf(kSibcontPics[i]);
+            pg_sibcont[i] = test::NumberedPictures(kSibcontPics[i]);
         nlapser_gma = int32_t(std::size(kLapserPics));
         nsibcont_gma = int32_t(std::size(kSibcontPics));
         utoky.clear();

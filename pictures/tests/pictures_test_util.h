@@ -10,6 +10,7 @@
 #include "pictures/blitters.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer.h"
+#include "pictures/picset.h"
 #include "pictures/side_colours.h"
 #include "pictures/sprite_file.h"
 #include "platform/tests/support/temp_folder.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,20 @@ inline TSpritePicture Picture(uint8_t typ, const Pixels& px, uint16_t dx, uint16
     if (ox || oy) p.extra = SpriteOffsetBlock(ox, oy);
     p.data = Encode(typ, px, dx, dy);
     return p;
+}
+
+// A picture set of n pictures of 3 x 3 pixels, centred: picture i all of colour 0x0421 * i at
+// alpha level 8 ('A'), or with palette there all of palette index i ('X').
+inline std::unique_ptr<TPicSet> NumberedPictures(int32_t n, bool palette = false) {
+    const uint8_t typ = palette ? 'X' : 'A';
+    std::vector<TSpritePicture> pics;
+    for (int32_t i = 1; i <= n; ++i)
+        pics.push_back(Picture(
+            typ, palette ? Pixels(9, i) : Pixels(9, APix(8, uint16_t(0x0421 * i))), 3, 3, -1, -1));
+    auto file = WriteSpriteFile(typ, false, pics);
+    auto set = std::make_unique<TPicSet>("test", 1);
+    set->load_picfile_image("test", file.data(), file.size());
+    return set;
 }
 
 // 64-bit FNV-1a over the colour rows (and depth rows) of a layer, spare bytes left out.
