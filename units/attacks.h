@@ -16,7 +16,9 @@
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -82,11 +84,15 @@ void register_contamination(TQVUnit& unit, int32_t x, int32_t y, int32_t duratio
 void ResetAttacks();
 
 // The hex one step from (x, y) in direction d (6, or a direction out of 0..6 from a stored
-// record: the hex itself).
+// record: the hex itself). A stored record may name any hex: a step past the 32-bit range stays
+// at its edge, off every map.
 inline void hex_step(int32_t& x, int32_t& y, int32_t d) {
     if (d < 0 || d > 6) return;
-    x += dxh[static_cast<size_t>(d)];
-    y += dyh[static_cast<size_t>(d)];
+    const auto step = [](int32_t v, int32_t by) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + by, INT32_MIN, INT32_MAX));
+    };
+    x = step(x, dxh[static_cast<size_t>(d)]);
+    y = step(y, dyh[static_cast<size_t>(d)]);
 }
 
 // The ring of radius p around (x, y): p steps in direction 4, then p steps in each direction
