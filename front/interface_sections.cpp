@@ -65,6 +65,7 @@ void load_user_interface() {
             const int32_t count = rdi_range(0, maxjednotky);
             const bool selected = rdl();
             std::vector<uint16_t> members;
+            members.reserve(size_t(count));
             for (int32_t i = 0; i < count; ++i)
                 members.push_back(uint16_t(rdi_range(0, 65535)));
             tnumberedgroup& g = numberedgroup[size_t(j)];

@@ -5,6 +5,7 @@
 #include "rules/unit_classes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -12,9 +13,11 @@
 namespace kelm {
 
 int32_t vzdalenost(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int32_t dx = x1 - x2, dy = y1 - y2;
-    if ((dx < 0) == (dy < 0)) return max_of(std::abs(dx), std::abs(dy));
-    return std::abs(dx) + std::abs(dy);
+    // In 64 bits: a stored record may name any hex, and its distance then saturates.
+    const int64_t dx = int64_t{x1} - x2, dy = int64_t{y1} - y2;
+    const int64_t d =
+        (dx < 0) == (dy < 0) ? std::max(std::abs(dx), std::abs(dy)) : std::abs(dx) + std::abs(dy);
+    return static_cast<int32_t>(std::min<int64_t>(d, INT32_MAX));
 }
 
 int32_t vzdalenost_jednotek(const TQVUnit& a, const TQVUnit& b) {

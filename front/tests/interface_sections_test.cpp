@@ -150,11 +150,12 @@ TEST_F(InterfaceSections, TheInterfaceComesBackWithItsActiveUnitGroupsViewAndSwi
         SailDisableExclamations = true;
         ExclamationsInVideo = false;
         const std::string file = Write(save_user_interface, binary);
-        if (!binary)
+        if (!binary) {
             EXPECT_EQ(Words(file),
                       Split("USER_INTERFACE ACTIVE_UNIT 7 NUMBERED_GROUP 0 3 T 7 12 3 "
                             "NUMBERED_GROUP 4 1 F 9 VIEW 640 320 800 600 1 KOVRA_FLAG 2 T F "
                             "END_OF_USER_INTERFACE"));
+        }
         reset_numbgr();
         numberedgroup[2].members = {5}; // a group the save does not name keeps its members
         ActiveUnit = nullptr;
@@ -266,9 +267,10 @@ TEST_F(InterfaceSections, FortyThousandEqualItemsAreTwoCopyLines) {
     for (bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         const std::string file = Write(save_debriefing, binary);
-        if (!binary)
+        if (!binary) {
             EXPECT_EQ(Words(file), Split("DEBRIEFING SIDE 0 10 LINE 5 2 3 40 50 60 7 0 9 0 "
                                          "COPY 32767 COPY 7233 END_OF_DEBRIEFING"));
+        }
         InitDebriefing();
         Read(file, C_DEBRIEFING, load_debriefing, binary);
         ExpectSameLists(Debriefing[0], std::vector<TDebriefingItem>(40001, Item(5)));
@@ -306,10 +308,11 @@ TEST_F(InterfaceSections, DebriefingListsKeepTheirItemsAndEvents) {
             Debriefing[0] = c.items;
             Debriefing[1] = {Item(3)};
             const std::string file = Write(save_debriefing, binary);
-            if (!binary)
+            if (!binary) {
                 EXPECT_EQ(Words(file), Split(std::string("DEBRIEFING SIDE 0 10 ") + c.text +
                                              " SIDE 1 10 LINE 3 2 3 40 50 60 7 0 9 0 "
                                              "END_OF_DEBRIEFING"));
+            }
             InitDebriefing();
             Read(file, C_DEBRIEFING, load_debriefing, binary);
             std::vector<TDebriefingItem> want = c.items;

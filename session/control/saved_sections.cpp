@@ -241,6 +241,10 @@ void save_attacks() {
     wrcln(C_END_OF_ATTACKS);
 }
 
+namespace {
+constexpr int32_t kAttackHexReach = 1000000;
+} // namespace
+
 void load_attacks() {
     utoky.clear();
     struct TAttack {
@@ -258,8 +262,10 @@ void load_attacks() {
         a.cas = rdi();
         a.typ = rdi_range(0, 255);
         a.attacker = rdi_range(0, maxjednotky);
-        a.xh = rdi();
-        a.yh = rdi();
+        // A record aims at a hex on the map or near it; farther, the hex arithmetic of its
+        // course would leave 32 bits.
+        a.xh = rdi_range(-kAttackHexReach, kAttackHexReach);
+        a.yh = rdi_range(-kAttackHexReach, kAttackHexReach);
         a.sm = rdi_range(0, 255);
         for (size_t k = 1; k <= 3; ++k)
             a.sila[k] = rdi();

@@ -307,13 +307,14 @@ TEST_F(TAttacks, RecordsAimedOffTheMapHurtNobodyAndEnd) {
     CombatHooks.rebuild_maps = rebuild_maps;
     TQVHuman* h = human(w.cx(), w.cy());
     ASSERT_NE(h, nullptr);
-    // Just off the edge a blast still reaches the map; far off nothing of the map is hit.
+    // Just off the edge a blast still reaches the map; far off (as far as a saved record may
+    // aim) nothing of the map is hit.
     struct TCase {
         int32_t x, y;
         bool far;
     };
     for (const TCase& c : {TCase{-5, -5, false}, TCase{-1, w.cy(), false}, TCase{5000, 3, true},
-                           TCase{INT32_MIN, INT32_MAX, true}, TCase{INT32_MAX, INT32_MIN, true}}) {
+                           TCase{-1000000, 1000000, true}, TCase{1000000, -1000000, true}}) {
         ResetAttacks();
         h->health = 1000;
         for (uint8_t type = 0; type <= 29; ++type)
@@ -322,7 +323,9 @@ TEST_F(TAttacks, RecordsAimedOffTheMapHurtNobodyAndEnd) {
         AddAttack(tick + 1, typutoku_delo, nullptr, tdamage{0, 50, 50, 50}, c.x, c.y, 255, -1, -1);
         for (int32_t t = 0; t < 200 && !utoky.empty(); ++t)
             walk();
-        if (c.far) EXPECT_EQ(h->health, 1000) << c.x << "," << c.y;
+        if (c.far) {
+            EXPECT_EQ(h->health, 1000) << c.x << "," << c.y;
+        }
     }
     ResetAttacks();
 }

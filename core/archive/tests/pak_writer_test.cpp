@@ -114,6 +114,7 @@ TEST_F(PakWriter, BuildsAnArchiveFromAFolder) {
     // Bodies back to back from 0 in directory order.
     int64_t pos = 0;
     std::vector<TPakItem> byPos;
+    byPos.reserve(rec.size());
     for (auto& [n, r] : rec)
         byPos.push_back(r);
     std::sort(byPos.begin(), byPos.end(), [](auto& a, auto& b) { return a.Pos < b.Pos; });
@@ -201,6 +202,7 @@ TEST_F(PakWriter, LinksBackUpTheTreeAreNotWalkedAgain) {
     auto pak = Build();
     auto rec = Records(*pak);
     std::vector<std::string> names;
+    names.reserve(rec.size());
     for (const auto& [name, item] : rec)
         names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"d\\f.txt", "other\\g.txt"}));

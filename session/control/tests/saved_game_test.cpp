@@ -426,6 +426,8 @@ TEST_F(SavedGame, DamagedSectionsEndTheLoad) {
         "ATTACKS ATTACK 1 2 0 3 4 1 5 6 7 8 9 BASE END_OF_ATTACKS",
         "ATTACKS ATTACK 1 2 20001 3 4 1 5 6 7 8 9 END_OF_ATTACKS",
         "ATTACKS ATTACK 1 300 0 3 4 1 5 6 7 8 9 END_OF_ATTACKS",
+        "ATTACKS ATTACK 1 2 0 1000001 4 1 5 6 7 8 9 END_OF_ATTACKS", // aimed beyond any map
+        "ATTACKS ATTACK 1 2 0 3 -2147483648 1 5 6 7 8 9 END_OF_ATTACKS",
         "BASES BASE 51 END_OF_BASES",
         "BASES CANS 5 END_OF_BASES",                   // no pool yet
         "BASES POOL 1 BASE 1 POOL_NUM 2 END_OF_BASES", // a pool not made
