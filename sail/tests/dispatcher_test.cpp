@@ -78,10 +78,10 @@ TEST_F(SailTest, MultiRandRoundsTheMeanHalfToEvenAndProbTakesOneDraw) {
         bool draws;
     };
     const Case cases[] = {
-        {0, 1, 2, "0", true},    // 0.5
-        {1, 2, 2, "2", true},    // 1.5
-        {10, 11, 2, "10", true}, // 10.5
-        {-1, 0, 2, "0", true},   // -0.5
+        {0, 1, 2, "0", true},    // a mean of 0.5 rounds to even 0
+        {1, 2, 2, "2", true},    // a mean of 1.5 rounds to even 2
+        {10, 11, 2, "10", true}, // a mean of 10.5 rounds to even 10
+        {-1, 0, 2, "0", true},   // a mean of -0.5 rounds to even 0
         {5, 4, 3, "0", false},   // max below min
         {1, 2, 0, "0", false},   // no draws
         {1, 2, -3, "0", false},
