@@ -381,7 +381,8 @@ void update_vehicle_parameters(TQVVehicle& v) {
         v.typ_utoku = 0;
     }
     Process_DoubleLaser(&v);
-    Process_TimeLapser(&v);
+    // Only a time lapser has a field to renew; any other unit would slow the hexes around it.
+    if (Unit_is_TimeLapser(&v)) Process_TimeLapser(&v);
 }
 
 int32_t update_building_parameters_best_sight(const TQVBuilding& b) {
@@ -475,7 +476,7 @@ void update_building_parameters(TQVBuilding& b) {
         b.nfazi = get_building_running_rate(b);
     if (CreationHooks.resolve_power) CreationHooks.resolve_power(b.base);
     Process_DoubleLaser(&b);
-    Process_TimeLapser(&b);
+    if (Unit_is_TimeLapser(&b)) Process_TimeLapser(&b);
     b.level = static_cast<uint8_t>(b.level - u7);
 }
 

@@ -6,6 +6,7 @@
 #include "map/tests/creation_fixture.h"
 #include "map/unit_actions.h"
 #include "map/unit_destruction.h"
+#include "map/unit_stats.h"
 #include "rules/game_constants.h"
 #include "rules/task_lists.h"
 #include "rules/tech_rules.h"
@@ -163,6 +164,21 @@ TEST_F(UnitStateMap, TimeFieldsAddAndSubtract) {
     t->LapserPlaced = {0, 0};
     Update_TimeLapsers();
     EXPECT_EQ(hexes[cy][cx() - 2].TimeShifting, 2500) << "rebuilt for every lapser";
+}
+
+// Refreshing a unit's derived values renews a time lapser's field, and only a lapser's: a
+// vehicle or gun post with another weapon slows no hex, whatever the lapser upgrade's value.
+TEST_F(UnitStateMap, OnlyALapsersRefreshPlacesAField) {
+    defvehicles.weapons[weap_ru_TimeLapser].attack.maxrange = 3;
+    const auto empty = fields();
+    TQVVehicle* gun = computer_vehicle(cx(), cy, 2); // a machine gun
+    update_vehicle_parameters(*gun);
+    EXPECT_EQ(fields(), empty) << "a machine gun's refresh wrote a time field";
+    EXPECT_EQ(gun->LapserPlaced.x, 0);
+    TQVVehicle* lapser = computer_vehicle(cx() + 6, cy, weap_ru_TimeLapser);
+    update_vehicle_parameters(*lapser);
+    EXPECT_EQ(lapser->LapserPlaced.x, lapser->xs) << "the lapser's refresh placed no field";
+    EXPECT_EQ(hexes[cy][cx() + 4].TimeShifting, 2500) << "10 x 1000 / 2 squared";
 }
 
 TEST_F(UnitStateMap, SlowedUnitsActOnSomeTicks) {
