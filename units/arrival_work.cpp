@@ -533,7 +533,7 @@ bool teleport(TQVUnit& u, tukol& t) {
     // are over.
     zrus_podane_i_plnene_zadosti(&u);
     start_activity(tp, act_teleport_recharge, 0,
-                   clamp32(int64_t{upgrade_percent(tp->strana, 41)} * 35 + u.nfazi));
+                   clamp32(int64_t{side_upgrade_percent(tp->strana, 41)} * 35 + u.nfazi));
     sim::event(ev_teleported, {tp->cislo, u.cislo});
     remove_first_task(&u, false);
     return true;

@@ -595,7 +595,8 @@ TEST(ArrivalWork, AHumanAtATeleportsEntranceGoesToItsExitAndTheTeleportRecharges
         if (c.hint == 0) {
             EXPECT_EQ(h->FActivity, act_teleport_unit);
             EXPECT_EQ(aw.factory->FActivity, act_teleport_recharge);
-            EXPECT_EQ(aw.factory->nfazi, 100 * 35 + 60);
+            // Upgrade 41 of the teleport's side, in 35 ticks, and the teleported unit's phases.
+            EXPECT_EQ(aw.factory->nfazi, get_upgrade_value(41, aw.factory->strana) * 35 + 60);
             EXPECT_TRUE(has_call(aw.w.calls, "sail_event", aw.factory->cislo, 15));
             ASSERT_TRUE(pushed->ukol);
             EXPECT_EQ(pushed->ukol->druh, ukolTeleport);
