@@ -36,6 +36,29 @@ TEST_F(RulesTest, BuildingTableGrowsToTheHighestTypeNumber) {
     EXPECT_EQ(defbuildings.buildings[255].NAME, "Last");
 }
 
+TEST_F(RulesTest, RedefinedBuildingKeepsItsIdentTimeCraterAndObstacle) {
+    // IDENT, TIME, FLEK_TYPE and OBSTACLE are no defaults of BUILDING: a redefinition keeps them.
+    // A number equal to the table's highest index grows it by nothing but clears that entry.
+    maxbuildings = 100;
+    Read("BUILDINGS BUILDING 99 IDENT b TIME 6 FLEK_TYPE 2 OBSTACLE 0 NAME first\n"
+         "BUILDING 100 IDENT a TIME 5 FLEK_TYPE 1 OBSTACLE 0 NAME first\n"
+         "BUILDING 99 NAME y BUILDING 100 NAME x END_OF_BUILDINGS",
+         "buildings");
+    const auto& b = defbuildings.buildings;
+    ASSERT_EQ(b.size(), 101u);
+    EXPECT_EQ(nbuildings, 100);
+    EXPECT_EQ(b[99].NAME, "y");
+    EXPECT_EQ(b[99].ident, "b");
+    EXPECT_EQ(b[99].time, 6);
+    EXPECT_EQ(b[99].flek_type, 2);
+    EXPECT_TRUE(b[99].obstacle);
+    EXPECT_EQ(b[100].NAME, "x");
+    EXPECT_EQ(b[100].ident, "");
+    EXPECT_EQ(b[100].time, 0);
+    EXPECT_EQ(b[100].flek_type, 0);
+    EXPECT_FALSE(b[100].obstacle);
+}
+
 TEST_F(RulesTest, BuildingDefaultsKindsAndUpgrades) {
     Read("BUILDINGS BUILDING_LABEL B BUILDING_SYMBOL bld\n"
          "BUILDING 1 IDENT lab1 NATION 1 KIND 7 OBSTACLE 0 MATERIAL 5 CANS 7 OIL 2 KELMIUM 3\n"

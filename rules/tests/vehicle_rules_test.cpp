@@ -61,6 +61,101 @@ TEST_F(RulesTest, VehiclePartCatalogues) {
     EXPECT_EQ(defvehicles.controls[2].tech, 4);
 }
 
+TEST_F(RulesTest, RedefinedPartsGetTheirDefaultsAndKeepTheRest) {
+    Read(
+        "VEHICLES CHASSIS CHASSIS_TYPE 4 NAME C SYMBOL c RIDER_SYMBOL r SOUND_NAME s NATION "
+        "Russian\n"
+        "  MOVEMENT_TYPE Tracked VEHICLE_TYPE Behemoth UNIT_SIZE 7 WHEELS 1 3 TRAMPLE Big 1 2 3 4\n"
+        "  WEIGHT 3 SPEED 5 DEFEND 6 PROTECTION 7 TIME 8 PRODUCED_IN 17 REPAIR 9 TECHNOLOGY 10\n"
+        "  CANS 1 OIL 2 KELMIUM 3 SOUND_TYPE 1 SEL_XY 11 12 ANIM_ENGINE 1 2 3 4 5 6\n"
+        "  ANIM_CONTROL 1 2 3 4 5 6 7 8 9 10\n"
+        "CHASSIS_TYPE 4 END_OF_CHASSIS\n"
+        "ENGINES ENGINE_TYPE 2 NAME E SYMBOL e CHASSIS ++ PRODUCED_IN 3 TECHNOLOGY 4 CANS 5 OIL 6\n"
+        "  KELMIUM 7 TIME 8 WEIGHT 1 2 SOUND_NAME s SOUND_TYPE 1 ENGINE_TYPE 2 END_OF_ENGINES\n"
+        "WEAPONS WEAPON_TYPE 5 NAME W SYMBOL w SOUND_NAME s WEIGHT 1 2 NATION Arabian\n"
+        "  ROTATE_TYPE Head DISCHARGE K6 SIGHT 3 TIME 4 PRODUCED_IN 5 BASE_WEAPON 6 CUSTOMLASER 7\n"
+        "  PAYLOADOVERRIDE 8 ROCKETREMAINDERWEAPON 9 ROCKETIGNITIONDELAY 10 COMMBUTTONPAGE 11\n"
+        "  DENY_HINT 12 REPAIR 13 CARGO_SIZE 14 TECHNOLOGY 15 CANS 1 OIL 2 KELMIUM 3\n"
+        "  MODIFY_CHASSIS 1 TURRETABLE 1 BARRELUSEED 1 CANDESTROYENV 1 SOUND_TYPE 1 SEL_XY 16 17\n"
+        "  ATTACK DAMAGE 1 2 3 END_OF_ATTACK DENY_CONTROL 1 2\n"
+        "WEAPON_TYPE 5 END_OF_WEAPONS END_OF_VEHICLES",
+        "vehicles");
+    const tdefchassis& c = defvehicles.chassis[4];
+    EXPECT_EQ(c.name, "");
+    EXPECT_EQ(c.symbol, "");
+    EXPECT_EQ(c.rider_symbol, "");
+    EXPECT_EQ(c.sound, "none");
+    EXPECT_EQ(c.nation, 255);
+    EXPECT_EQ(c.movement_type, 0);
+    EXPECT_EQ(c.vehicle_type, typvozidla_kombinovane);
+    EXPECT_EQ(c.unit_size, 0);
+    EXPECT_EQ(c.weight, 0);
+    EXPECT_EQ(c.nwheels, 0);
+    EXPECT_EQ(c.produced_in, -1);
+    EXPECT_EQ(c.trample_type, 0);
+    EXPECT_EQ(c.tech, 0);
+    EXPECT_FALSE(c.sound_cycle);
+    EXPECT_EQ(c.material, (std::array<int32_t, 4>{}));
+    EXPECT_EQ(c.repair, 100);
+    // Not reset by CHASSIS_TYPE.
+    EXPECT_EQ(c.trample_sizeA[2], 3);
+    EXPECT_EQ(c.trample_sizeB[1], 2);
+    EXPECT_EQ(c.speed, 5);
+    EXPECT_EQ(c.defend, 6);
+    EXPECT_EQ(c.protection, 7);
+    EXPECT_EQ(c.time, 8);
+    EXPECT_EQ(c.sel_oy, 12);
+    EXPECT_EQ(c.anim_speed_engine[1], 4);
+    EXPECT_EQ(c.anim_control[5], 5);
+
+    const tdefengine& e = defvehicles.engines[2];
+    EXPECT_EQ(e.name, "");
+    EXPECT_EQ(e.symbol, "");
+    EXPECT_EQ(e.produced_in, -1);
+    EXPECT_EQ(e.tech, 0);
+    EXPECT_EQ(e.material, (std::array<int32_t, 4>{}));
+    EXPECT_EQ(e.sound, "none");
+    EXPECT_FALSE(e.sound_cycle);
+    EXPECT_TRUE(e.chassis[2]);
+    EXPECT_EQ(e.time, 8);
+    EXPECT_EQ(e.weight2, 2);
+
+    const tdefweapon& w = defvehicles.weapons[5];
+    EXPECT_EQ(w.name, "");
+    EXPECT_EQ(w.symbol, "");
+    EXPECT_EQ(w.weight1, 0);
+    EXPECT_EQ(w.weight2, 0);
+    EXPECT_EQ(w.rotate_type, TRotateType{});
+    EXPECT_FALSE(w.canattack);
+    EXPECT_EQ(w.produced_in, -1);
+    EXPECT_EQ(w.tech, 0);
+    EXPECT_EQ(w.sound, "none");
+    EXPECT_FALSE(w.sound_cycle);
+    EXPECT_EQ(w.material, (std::array<int32_t, 4>{}));
+    EXPECT_FALSE(w.modchassis);
+    EXPECT_EQ(w.cargo_size, 0);
+    EXPECT_EQ(w.base_weapon, 0);
+    EXPECT_FALSE(w.turretable);
+    EXPECT_FALSE(w.BarrelUseED);
+    EXPECT_EQ(w.customlaser, 0);
+    EXPECT_EQ(w.PayloadOverride, 0);
+    EXPECT_EQ(w.rocketremainderweapon, 0);
+    EXPECT_EQ(w.rocketignitiondelay, 0);
+    EXPECT_EQ(w.repair, 100);
+    EXPECT_FALSE(w.candestroyenv);
+    EXPECT_EQ(w.commbuttonpage, -1);
+    EXPECT_EQ(w.DENY_CONTROL, 0);
+    EXPECT_EQ(w.DENY_HINT, 479);
+    // Not reset by WEAPON_TYPE.
+    EXPECT_EQ(w.nation, nat_ar);
+    EXPECT_EQ(w.sight, 3);
+    EXPECT_EQ(w.discharge_type, dischargetype_k6);
+    EXPECT_EQ(w.attack.damage[2], 2);
+    EXPECT_EQ(w.time, 4);
+    EXPECT_EQ(w.sel_ox, 16);
+    EXPECT_EQ(w.sel_oy, 17);
+}
+
 TEST_F(RulesTest, DenyControlRunsToTheLineEnd) {
     Read("VEHICLES WEAPONS WEAPON_TYPE 1 DENY_CONTROL 2 3\nNAME A\n"
          "WEAPON_TYPE 2 DENY_CONTROL\nNAME B\n"
