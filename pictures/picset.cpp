@@ -203,6 +203,8 @@ bool TPicSet::load_picfile(const std::string& name) {
 void TPicSet::load_picfile_image(const std::string& name, const uint8_t* bytes, size_t size) {
     if (!src_filename.empty())
         AssertionFailure("TPicSet.load_picfile double loading - " + name, __FILE__, __LINE__);
+    // A shell holds no picture, not even the blank one, and reads no file.
+    if (pics_list.empty()) return;
     // Everything is read into a new list first, so a refused file leaves the set as it was.
     TSpriteFileReader reader(bytes, size, name);
     const TSpriteFileInfo& info = reader.Info();

@@ -92,6 +92,10 @@ TEST(SpriteFile, ShellsRecordTheNamesAndHoldNoPicture) {
     EXPECT_FALSE(set.load_picfile("sprites\\one.gmx"));
     PicSetsAsShells = false;
     EXPECT_EQ(set.GetPics_count(), 0);
+    set.load_picfile_image("sprites\\one.gmx", kSmallest.data(), kSmallest.size());
+    EXPECT_EQ(set.GetPics_count(), 0) << "a shell takes no file image either";
+    EXPECT_EQ(set.GetPic(0), nullptr);
+    EXPECT_FALSE(set.ready);
     // The same file loads in a drawing program.
     TPicSet drawn("sprites\\one.gmx");
     EXPECT_TRUE(drawn.ready);
