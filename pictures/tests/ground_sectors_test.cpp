@@ -357,6 +357,15 @@ TEST_F(GroundSectors, TrueColourImageAndItsOverrideReplaceThePalette) {
     EXPECT_EQ(l->row(0)[1], rgb_to_hicolor(0, 0, 255));
     EXPECT_EQ(l->row(0)[2], Colour(2)); // beyond the image: the palette
     EXPECT_FALSE(grsec_load("maps\\missing.grs"));
+    EXPECT_TRUE(LastPNGOverride.empty());
+
+    // The override also replaces the image a thin file carries.
+    test::GameArchive thin_archive(
+        {{"maps\\t.grs", thin.Bytes()}, {"maps\\t.grs.png", {1, 1, 0, 0, 255}}});
+    ASSERT_TRUE(grsec_load("maps\\t.grs"));
+    EXPECT_EQ(LastPNGOverride, "maps\\t.grs");
+    ASSERT_TRUE(gr16layer);
+    EXPECT_EQ(gr16layer->row(0)[0], rgb_to_hicolor(0, 0, 255));
 }
 
 TEST_F(GroundSectors, ARectangleIsCoveredWhenEveryPixelOfItIsDrawn) {
