@@ -1,5 +1,6 @@
 // Ground sector files: the reader (field by field, every length checked, the whole file read into
-// a new table before it replaces the one in use), the drawing of sectors into 16-bit layers with
+// a new table before it replaces the one in use; a wrong sentinel or sector mode is reported and
+// reading goes on), the drawing of sectors into 16-bit layers with
 // their depth values, and the true-colour override.
 #include "pictures/ground_sectors.h"
 
@@ -98,6 +99,12 @@ struct TLoadedGround {
     PLayer image;
     const uint8_t* water = nullptr;
     size_t water_size = 0;
+    // The assertions that failed while reading went on: the first one's text and how many.
+    std::string first_fault;
+    int32_t faults = 0;
+    void Fault(int line) {
+        if (faults++ == 0) first_fault = AssertionMessage("Assertion failure", __FILE__, line);
+    }
 };
 
 PLayer layer_from_rgb(const TRGBImage& img) {
@@ -140,18 +147,16 @@ void read_ground(TGrSecReader& r, int32_t version, TLoadedGround& g) {
             } else if (int32_t n = block_size(s.mode); n > 0) {
                 const uint8_t* b = r.Take(size_t(n));
                 s.block.assign(b, b + n);
-            } else {
-                KELM_ASSERT(s.mode == uint8_t(TGrSecMode::Empty));
+            } else if (s.mode != uint8_t(TGrSecMode::Empty)) {
+                // A mode of no known size: the entry keeps no picture, and what follows is read
+                // as the sentinel, so a damaged file gives a damaged ground.
+                g.Fault(__LINE__);
             }
-            KELM_ASSERT(r.Int() == 1234);
+            if (r.Int() != 1234) g.Fault(__LINE__);
         }
-        KELM_ASSERT(r.Int() == 5678);
-        // A copy names a sector of the table that holds a picture of its own: no chains.
-        for (const tgrsec& s : g.sectors) {
-            if (s.mode != uint8_t(TGrSecMode::Duplicate)) continue;
-            KELM_ASSERT(s.dupl_s >= 0 && size_t(s.dupl_s) < g.sectors.size());
-            KELM_ASSERT(g.sectors[size_t(s.dupl_s)].mode != uint8_t(TGrSecMode::Duplicate));
-        }
+        if (r.Int() != 5678) g.Fault(__LINE__);
+        // A copy's reference is looked up when it is drawn (one step; a sector that is not there
+        // or holds no picture of its own draws nothing).
     }
     // The water streams: their framing is checked here, their contents are the water's.
     g.water = r.Here();
@@ -503,6 +508,12 @@ bool grsec_load_image(const std::string& name, const uint8_t* bytes, size_t size
         grsec_last_error = e.what();
         DebugLog(LOG_GRERROR, "grsec_load(" + name + "): " + grsec_last_error);
         return false;
+    }
+    if (g.faults > 0) {
+        grsec_last_error = g.first_fault;
+        DebugLog(LOG_GRERROR, "grsec_load(" + name + "): " + g.first_fault +
+                                  (g.faults > 1 ? " and " + std::to_string(g.faults - 1) + " more"
+                                                : std::string()));
     }
     free_ground();
     grsec = std::move(g.sectors);

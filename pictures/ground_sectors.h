@@ -5,8 +5,9 @@
 // Sectors are decoded row by row into a 16-bit layer at draw time.
 //
 // Sector space is global map pixels shifted by (+56, +96). Files come from strangers: the reader
-// checks every length and every sector reference before it replaces the ground; a damaged file
-// is refused as a whole and the ground in use stays.
+// checks every length before it replaces the ground; a file cut short or with more than it can
+// hold is refused as a whole and the ground in use stays. A wrong sentinel or sector mode is
+// reported and reading goes on, so such a file gives a damaged ground rather than none.
 #pragma once
 
 #include "pictures/layer.h"
@@ -78,9 +79,11 @@ void grsec_set_size(int32_t w, int32_t h);
 void grsec_close();
 
 // Reads the ground sector file of the archives, then its ".png" override. False when the file is
-// missing, its header is not one of this reader's (the file is ignored), or it is damaged: then
-// the error, in the words of the assertion that caught it, is written to the graphics error log
-// and kept in grsec_last_error, and the ground in use is left as it was.
+// missing, its header is not one of this reader's (the file is ignored), or it is cut short or
+// holds more than the reader takes: then the error, in the words of the assertion that caught it,
+// is written to the graphics error log and kept in grsec_last_error, and the ground in use is left
+// as it was. A file read whole with wrong sentinels or sector modes replaces the ground and is
+// true; the first such assertion is logged and kept in grsec_last_error.
 bool grsec_load(const std::string& name);
 // The same for a file image already in memory (no override is looked for).
 bool grsec_load_image(const std::string& name, const uint8_t* bytes, size_t size);

@@ -203,6 +203,8 @@ bool TPicSet::load_picfile(const std::string& name) {
 void TPicSet::load_picfile_image(const std::string& name, const uint8_t* bytes, size_t size) {
     if (!src_filename.empty())
         AssertionFailure("TPicSet.load_picfile double loading - " + name, __FILE__, __LINE__);
+    // A shell holds no picture, not even the blank one, and reads no file.
+    if (pics_list.empty()) return;
     // Everything is read into a new list first, so a refused file leaves the set as it was.
     TSpriteFileReader reader(bytes, size, name);
     const TSpriteFileInfo& info = reader.Info();
@@ -277,9 +279,11 @@ PPal TPICSET_palette_from_image(const uint8_t* bytes, size_t size) {
     if (size <= 4) AssertionFailure("Assertion failure", __FILE__, __LINE__);
     auto pal = std::make_unique<tpal>();
     pal->fill(0);
-    size_t n = std::min<size_t>(size, 1024) / 2;
+    // The file's bytes as they lie, little-endian words: an odd last byte is the low half of
+    // its entry.
+    const size_t n = std::min<size_t>(size, 1024);
     for (size_t i = 0; i < n; ++i)
-        (*pal)[i] = Get16(bytes + 2 * i);
+        (*pal)[i / 2] = uint16_t((*pal)[i / 2] | (uint16_t(bytes[i]) << (8 * (i % 2))));
     for (int32_t i = 0; i < 256; ++i) {
         uint16_t& c = (*pal)[i];
         if (!PixForm565) c = uint16_t((((c >> 6) << 5) & 0x7FFF) | (c & 0x1F));

@@ -1,7 +1,7 @@
 // Ground sector files: the header checks, every sector mode with its resolution and water depth,
-// copies of sectors, the true-colour image and its ".png" override, the sector geometry, and the
-// refusal of damaged files (bad sentinels, chains of copies, truncation) that keeps the ground in
-// use.
+// copies of sectors, the true-colour image and its ".png" override, the sector geometry, files
+// whose sentinels or modes are wrong (read on into a damaged ground), and the refusal of files cut
+// short or holding more than the reader takes, which keeps the ground in use.
 #include "core/diag/assertion.h"
 #include "pictures/ground_sectors.h"
 #include "pictures/tests/pictures_test_util.h"
@@ -235,7 +235,7 @@ TEST_F(GroundSectors, HeadersOfOtherFilesAreIgnoredAndTheGroundStays) {
     }
 }
 
-TEST_F(GroundSectors, DamagedFilesAreRefusedWholeAndTheGroundStays) {
+TEST_F(GroundSectors, FilesCutShortOrTooLargeAreRefusedWholeAndTheGroundStays) {
     GroundFile good;
     good.w = 2;
     good.h = 1;
@@ -247,19 +247,6 @@ TEST_F(GroundSectors, DamagedFilesAreRefusedWholeAndTheGroundStays) {
         void (*change)(GroundFile&);
     };
     const Case cases[] = {
-        {"sector sentinel", [](GroundFile& f) { f.sectors[0].sentinel = 1235; }},
-        {"end sentinel", [](GroundFile& f) { f.end = 0; }},
-        {"chain of copies",
-         [](GroundFile& f) {
-             f.sectors[0] = {4, {}, 1};
-         }},
-        {"copy of itself", [](GroundFile& f) { f.sectors[1].dupl = 1; }},
-        {"copy outside", [](GroundFile& f) { f.sectors[1].dupl = 2; }},
-        {"negative copy", [](GroundFile& f) { f.sectors[1].dupl = -1; }},
-        {"unknown mode",
-         [](GroundFile& f) {
-             f.sectors[0] = {7, {}};
-         }},
         {"short block", [](GroundFile& f) { f.sectors[0].block.resize(100); }},
         {"too many sectors", [](GroundFile& f) { f.w = 70000; }},
         {"too many water streams", [](GroundFile& f) { f.water_streams = 257; }},
@@ -275,6 +262,63 @@ TEST_F(GroundSectors, DamagedFilesAreRefusedWholeAndTheGroundStays) {
     auto bytes = good.Bytes();
     for (size_t cut : {size_t(12), size_t(30), bytes.size() / 2, bytes.size() - 1})
         EXPECT_FALSE(grsec_load_image("ground", bytes.data(), cut)) << cut;
+}
+
+// Wrong sentinels and modes raise "Assertion failure" and reading goes on: the file replaces the
+// ground, damaged where it is damaged. A copy's reference is looked up in one step when drawn; one
+// that names no picture of its own draws nothing and is no fault of the file.
+TEST_F(GroundSectors, WrongSentinelsModesAndCopiesGiveADamagedGround) {
+    GroundFile before;
+    before.w = 3;
+    before.h = 1;
+    before.sectors = {{2, Block(28, 48)}, {2, Block(28, 48)}, {2, Block(28, 48)}};
+    struct Case {
+        const char* what;
+        void (*change)(GroundFile&);
+        bool fault;
+        bool drawn[2]; // sectors 0 (full resolution, unless changed) and 1 (its copy)
+    };
+    const Case cases[] = {
+        {"sector sentinel",
+         [](GroundFile& f) { f.sectors[0].sentinel = 1235; },
+         true,
+         {true, true}},
+        {"end sentinel", [](GroundFile& f) { f.end = 0; }, true, {true, true}},
+        {"unknown mode",
+         [](GroundFile& f) {
+             f.sectors[0] = {7, {}};
+         },
+         true,
+         {false, false}},
+        {"chain of copies",
+         [](GroundFile& f) {
+             f.sectors[0] = {4, {}, 1};
+         },
+         false,
+         {false, false}},
+        {"copy of itself", [](GroundFile& f) { f.sectors[1].dupl = 1; }, false, {true, false}},
+        {"copy outside", [](GroundFile& f) { f.sectors[1].dupl = 2; }, false, {true, false}},
+        {"negative copy", [](GroundFile& f) { f.sectors[1].dupl = -1; }, false, {true, false}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(before));
+        GroundFile f;
+        f.w = 2;
+        f.h = 1;
+        f.sectors = {{1, Block(56, 48)}, {4, {}, 0}};
+        c.change(f);
+        EXPECT_TRUE(Load(f)) << c.what;
+        EXPECT_EQ(grsec_dx, 2) << c.what;
+        EXPECT_EQ(grsec_last_error.rfind("Assertion failure (", 0) == 0, c.fault)
+            << c.what << ": " << grsec_last_error;
+        PLayer l = Draw(Rect(0, 0, 112, 48), 112, 48);
+        for (int32_t sx = 0; sx < 2; ++sx) {
+            EXPECT_EQ(l->row(7)[56 * sx + 5], c.drawn[sx] ? Colour(12) : 0xAAAA)
+                << c.what << ", sector " << sx;
+            EXPECT_EQ(l->zrow(7)[56 * sx + 5], c.drawn[sx] ? 32 : 0x5555)
+                << c.what << ", sector " << sx;
+        }
+    }
 }
 
 TEST_F(GroundSectors, WaterStreamsGoToTheWaterAnimation) {
@@ -313,6 +357,15 @@ TEST_F(GroundSectors, TrueColourImageAndItsOverrideReplaceThePalette) {
     EXPECT_EQ(l->row(0)[1], rgb_to_hicolor(0, 0, 255));
     EXPECT_EQ(l->row(0)[2], Colour(2)); // beyond the image: the palette
     EXPECT_FALSE(grsec_load("maps\\missing.grs"));
+    EXPECT_TRUE(LastPNGOverride.empty());
+
+    // The override also replaces the image a thin file carries.
+    test::GameArchive thin_archive(
+        {{"maps\\t.grs", thin.Bytes()}, {"maps\\t.grs.png", {1, 1, 0, 0, 255}}});
+    ASSERT_TRUE(grsec_load("maps\\t.grs"));
+    EXPECT_EQ(LastPNGOverride, "maps\\t.grs");
+    ASSERT_TRUE(gr16layer);
+    EXPECT_EQ(gr16layer->row(0)[0], rgb_to_hicolor(0, 0, 255));
 }
 
 TEST_F(GroundSectors, ARectangleIsCoveredWhenEveryPixelOfItIsDrawn) {

@@ -92,6 +92,10 @@ TEST(SpriteFile, ShellsRecordTheNamesAndHoldNoPicture) {
     EXPECT_FALSE(set.load_picfile("sprites\\one.gmx"));
     PicSetsAsShells = false;
     EXPECT_EQ(set.GetPics_count(), 0);
+    set.load_picfile_image("sprites\\one.gmx", kSmallest.data(), kSmallest.size());
+    EXPECT_EQ(set.GetPics_count(), 0) << "a shell takes no file image either";
+    EXPECT_EQ(set.GetPic(0), nullptr);
+    EXPECT_FALSE(set.ready);
     // The same file loads in a drawing program.
     TPicSet drawn("sprites\\one.gmx");
     EXPECT_TRUE(drawn.ready);
@@ -229,6 +233,35 @@ TEST(SpriteFile, AlphaColoursAndPalettesFollowTheColourFormat) {
     EXPECT_EQ(loaded, nullptr);
     for (auto& reg : *palregs)
         EXPECT_NE(reg->pal, nullptr);
+    ResetSoftGamma();
+}
+
+// The palette record takes the file's bytes as they lie, at most 1024 of them: a file of odd
+// length gives its last byte as the low half of the last entry it reaches; what the file does not
+// cover stays 0.
+TEST(SpriteFile, PaletteRecordsTakeTheFileBytesAsTheyLie) {
+    test::ScopedFormat f(true);
+    ResetSoftGamma();
+    struct Case {
+        std::vector<uint8_t> file;
+        std::vector<std::pair<size_t, uint16_t>> entries;
+    };
+    std::vector<uint8_t> longer(1030);
+    for (size_t i = 0; i < longer.size(); ++i)
+        longer[i] = uint8_t(i * 7 + 1);
+    const Case cases[] = {
+        {Bytes({0x34, 0x12, 0x78, 0x56, 0x9A}), {{0, 0x1234}, {1, 0x5678}, {2, 0x009A}, {3, 0}}},
+        {Bytes({1, 2, 3, 4, 5, 6}), {{2, 0x0605}, {3, 0}, {511, 0}}},
+        {longer,
+         {{0, uint16_t(1 | (8 << 8))},
+          {300, uint16_t(uint8_t(600 * 7 + 1) | (uint8_t(601 * 7 + 1) << 8))},
+          {511, uint16_t(uint8_t(1022 * 7 + 1) | (uint8_t(1023 * 7 + 1) << 8))}}},
+    };
+    for (const Case& c : cases) {
+        PPal pal = TPICSET_palette_from_image(c.file.data(), c.file.size());
+        for (const auto& [index, colour] : c.entries)
+            EXPECT_EQ((*pal)[index], colour) << c.file.size() << " bytes, entry " << index;
+    }
     ResetSoftGamma();
 }
 

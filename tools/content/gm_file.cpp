@@ -15,21 +15,13 @@ namespace kelm::content {
 
 namespace {
 
-// No coding covers more than 128 pixels with one byte (an A skip of 0); a rectangle larger than
-// its packed bytes could ever fill is forged and is not allocated.
-// The most pixels one packed byte can stand for in each coding: a transparent run of 127 (X, S),
-// 128 (A), 255 in two bytes (Z); E and Q store a byte per pixel. Letters without an unpacker get
-// the widest bound. Together with the largest picture the tools handle (8192 x 8192), this
-// bounds what a file can make the reader allocate by the file's own size.
-size_t MaxPixelsPerPackedByte(uint8_t type) {
-    switch (type) {
-    case GM_Type_E:
-    case GM_Type_Q:
-        return 1;
-    default:
-        return 128;
-    }
-}
+// The most pixels one packed byte can stand for: a transparent run of 127 (X, S), 128 (A), 255 in
+// two bytes (Z). Frames whose bytes fall short of their rectangle are read as far as the bytes go
+// (E) or stay clear (Q, and letters without an unpacker), so they are bounded alike. Together with
+// the largest picture the tools handle (8192 x 8192), this bounds what a file can make the reader
+// allocate by the file's own size: a rectangle larger than its packed bytes could ever fill is
+// forged and is not allocated.
+constexpr size_t MaxPixelsPerPackedByte = 128;
 constexpr size_t MaxPicturePixels = size_t(1) << 26;
 
 uint8_t UpperLetter(uint8_t c) {
@@ -109,7 +101,7 @@ void TGM_File::ReadFrame(TGM_Frame& f, const uint8_t* data, size_t size, size_t&
     f.RawDataSize = v.Size;
     if (v.Data == nullptr) return;
     const size_t total = f.PixelCount();
-    if (total > MaxPicturePixels || total > MaxPixelsPerPackedByte(FType_) * size_t(v.Size))
+    if (total > MaxPicturePixels || total > MaxPixelsPerPackedByte * size_t(v.Size))
         throw EReadException("Sprite set file is damaged: picture " + std::to_string(number) +
                              " is larger than its packed pixels can fill");
     f.RawData.assign(v.Data, v.Data + v.Size);

@@ -356,6 +356,29 @@ TEST(GMFile, LettersWithoutCodingKeepTheirBytes) {
     EXPECT_EQ(gq.SaveToBytes(), q);
 }
 
+// A frame whose packed bytes are fewer than its pixels is read, not refused: an E frame unpacks as
+// far as its bytes go and leaves the rest clear; a Q frame whose size does not match stays clear,
+// keeps its bytes and writes them back as read.
+TEST(GMFile, FramesShortOfTheirPixelsAreReadAsFarAsTheyGo) {
+    Bytes e = Header('E', 1);
+    Bytes erec{0, 0, 4, 0, 1, 0, 2, 0, 0, 0, 7, 0};
+    e.insert(e.end(), erec.begin(), erec.end());
+    TGM_File ge(GM_Type_X);
+    ge.LoadFromBytes(e.data(), e.size());
+    ASSERT_EQ(ge.GM_Type(), GM_Type_E);
+    EXPECT_EQ(ge.Frame(0)->RGB, (Bytes{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ge.Frame(0)->Alpha, (Bytes{255, 0, 0, 0}));
+
+    Bytes q = Header('Q', 1);
+    Bytes qrec{0, 0, 4, 0, 2, 0, 3, 0, 0, 0, 5, 6, 7};
+    q.insert(q.end(), qrec.begin(), qrec.end());
+    TGM_File gq(GM_Type_X);
+    gq.LoadFromBytes(q.data(), q.size());
+    EXPECT_EQ(gq.Frame(0)->RGB, Bytes(8, 0));
+    EXPECT_EQ(gq.Frame(0)->RawData, (Bytes{5, 6, 7}));
+    EXPECT_EQ(gq.SaveToBytes(), q);
+}
+
 TEST(GMFile, DamagedFilesAreRefusedWithoutHugeAllocations) {
     auto withRecord = [](Bytes rec, uint16_t count = 1) {
         Bytes f = Header('X', count);
@@ -383,11 +406,12 @@ TEST(GMFile, DamagedFilesAreRefusedWithoutHugeAllocations) {
         // Three bytes of the X coding fill at most 3 x 127 pixels.
         {"rectangle past its runs", withRecord({0, 0, 0x81, 1, 1, 0, 3, 0, 0, 0, 0x7F, 0x7F, 0x7F}),
          "picture 1 is larger than its packed pixels can fill"},
-        // E stores a byte per pixel.
-        {"E rectangle past its bytes",
+        // A frame short of its bytes is read as far as they go, but one byte never stands for
+        // more than 128 pixels, in any coding.
+        {"E rectangle past what its bytes could fill",
          [] {
              Bytes f = Header('E', 1);
-             Bytes rec{0, 0, 4, 0, 1, 0, 3, 0, 0, 0, 1, 2, 3};
+             Bytes rec{0, 0, 129, 0, 1, 0, 1, 0, 0, 0, 1};
              f.insert(f.end(), rec.begin(), rec.end());
              return f;
          }(),
