@@ -331,6 +331,8 @@ int32_t get_need(TQVBuilding& b) {
     if (is_lab(kind)) {
         if (b.FActivity != act_research || !can_work_plus(&b)) return 0;
         if (b.research == 0) return SpecResearchEnergy;
+        // A stored number past the technologies names no lab, so nothing to power.
+        if (b.research > maxtechs) return 0;
         const int32_t lab = deftechs[b.research].lab;
         return energy_of(try_find_building(lab, b.narod));
     }

@@ -208,6 +208,39 @@ TEST_F(Power, StaffAndExtensionsDecideWhetherABuildingWorks) {
     EXPECT_FALSE(can_work(nullptr));
 }
 
+TEST_F(Power, ALaboratoryNeedsThePowerOfTheLabOfItsResearch) {
+    build(kDepot);
+    TQVBuilding* lab = build(2);
+    inside(lab, cl_scientist);
+    const int32_t saved_special = SpecResearchEnergy;
+    const int32_t saved_lab_energy = defbuildings.buildings[2].energy;
+    const int32_t saved_tech_lab = deftechs[5].lab;
+    const uint8_t saved_nation = defbuildings.buildings[kConsumer].nation;
+    SpecResearchEnergy = 7;
+    defbuildings.buildings[2].energy = 4;
+    // Technology 5 is researched in the kind of building type 3 (100 while it works).
+    deftechs[5].lab = defbuildings.buildings[kConsumer].kind;
+    defbuildings.buildings[kConsumer].nation = lab->narod;
+    struct Case {
+        std::string name;
+        int32_t activity, research;
+        int32_t need;
+    };
+    for (const Case& c :
+         {Case{"special research", act_research, 0, 7}, Case{"a technology", act_research, 5, 100},
+          Case{"a number past the technologies", act_research, maxtechs + 1, 0},
+          Case{"the highest stored number", act_research, 255, 0}, Case{"idle", act_none, 5, 0}}) {
+        SCOPED_TRACE(c.name);
+        lab->SetActivity(c.activity);
+        lab->research = static_cast<uint8_t>(c.research);
+        EXPECT_EQ(get_need(*lab), c.need);
+    }
+    SpecResearchEnergy = saved_special;
+    defbuildings.buildings[2].energy = saved_lab_energy;
+    deftechs[5].lab = saved_tech_lab;
+    defbuildings.buildings[kConsumer].nation = saved_nation;
+}
+
 TEST_F(Power, MarkersShowPowerStaffAndDeposits) {
     TQVBuilding* depot = build(kDepot);
     TQVBuilding* bunker = build(kBunker);
