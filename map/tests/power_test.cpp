@@ -8,6 +8,7 @@
 #include "rules/random_streams.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
+#include "rules/vehicle_rules.h"
 
 #include <string>
 #include <tuple>
@@ -310,6 +311,34 @@ TEST_F(Power, MarkersShowPowerStaffAndDeposits) {
     EXPECT_EQ(hexes[20][x + 2].spec, 1) << "renumbered";
     clear_blackouts();
     EXPECT_EQ(markers(), std::vector<int8_t>{spec_kelmium});
+}
+
+// A hex keeps the number of the deposit or teleport exit on it; a state marker of a unit standing
+// there is not what the hex holds.
+TEST_F(Power, RemovingADepositRenumbersTheHexesOfTheOthersOnly) {
+    const int32_t x = map->hminx[20] + 5;
+    ASSERT_TRUE(Create_spec(x, 20, spec_oil, -1));
+    ASSERT_TRUE(Create_spec(x + 2, 20, spec_kelmium, -1));
+    ASSERT_TRUE(Create_spec(x + 4, 20, spec_TeleportExit, -1));
+    // A vehicle steered from afar, out of its controller's reach, on the kelmite deposit.
+    thumancreate hr = human_at(0, 0, cl_mechanic);
+    hr.unitcr.nplaced = false;
+    TQVHuman* controller = create_human(hr, false);
+    tvehiclecreate vr = vehicle_at(x + 2, 20, 1, controler_radar);
+    TQVVehicle* v = create_vehicle(vr);
+    ASSERT_NE(v, nullptr);
+    v->Remote_driver = controller;
+    v->stav3 = 1;
+    view_blackouts();
+    ASSERT_EQ(markers(),
+              (std::vector<int8_t>{spec_oil, spec_kelmium, spec_TeleportExit, spec_PowerZero}));
+    EXPECT_EQ(hexes[20][x + 2].spec, 2);
+    Destroy_source(x, 20, spec_oil);
+    EXPECT_EQ(markers(), (std::vector<int8_t>{spec_kelmium, spec_TeleportExit, spec_PowerZero}));
+    EXPECT_EQ(hexes[20][x].spec, 0);
+    EXPECT_EQ(hexes[20][x + 2].spec, 1);
+    EXPECT_EQ(hexes[20][x + 4].spec, 2);
+    v->Remote_driver = nullptr;
 }
 
 } // namespace
