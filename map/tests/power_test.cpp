@@ -1,8 +1,11 @@
 // Power over the demo rules: which plants a pool's resolution switches on, the percentage, the
 // powered tests, the staff and extension checks, and the marker list with its power warnings.
+#include "core/diag/debug_log.h"
+#include "core/diag/diag_folder.h"
 #include "map/bases.h"
 #include "map/power.h"
 #include "map/tests/creation_fixture.h"
+#include "platform/tests/support/temp_folder.h"
 #include "rules/game_constants.h"
 #include "rules/people_rules.h"
 #include "rules/random_streams.h"
@@ -339,6 +342,34 @@ TEST_F(Power, RemovingADepositRenumbersTheHexesOfTheOthersOnly) {
     EXPECT_EQ(hexes[20][x + 2].spec, 1);
     EXPECT_EQ(hexes[20][x + 4].spec, 2);
     v->Remote_driver = nullptr;
+}
+
+// A building of another kind whose rules give it a production is no power source: the balance
+// leaves it out and the engine log records the failed invariant in its words.
+TEST_F(Power, AProducerOfAnotherKindIsLeftOutAndReported) {
+    DebugLogReset();
+    const test::TempFolder folder;
+    static std::string log_folder;
+    log_folder = folder.Str();
+    const TDiagFolderHook saved_folder = DiagFolderHook;
+    DiagFolderHook = [] { return log_folder; };
+    PDebugInit({"kelm"});
+    UseLogsInFinal = true;
+    build(kDepot);
+    TQVBuilding* plant = build(kConsumer);
+    defbuildings.buildings[kConsumer].energy = -40;
+    TQVBuilding* solar = build(kSolar);
+    resolve_power(1);
+    const tpower& p = pools[1]->power;
+    EXPECT_EQ(p.prodmax, 30) << "the solar plant alone";
+    EXPECT_EQ(p.prod, 0);
+    EXPECT_EQ(solar->FActivity, act_on_hold);
+    EXPECT_EQ(get_prodmax(*plant), 0);
+    FlushLog();
+    const std::string log = test::ReadFile(folder / ("debug/LOG_" + ComputerName + "_Engine.txt"));
+    EXPECT_NE(log.find("Unknown power source! ("), std::string::npos) << log;
+    DebugLogReset();
+    DiagFolderHook = saved_folder;
 }
 
 } // namespace
