@@ -372,5 +372,46 @@ TEST_F(Power, AProducerOfAnotherKindIsLeftOutAndReported) {
     DiagFolderHook = saved_folder;
 }
 
+// A constructing factory switches on, while the balance is resolved, the extensions its vehicle
+// is made in and counts their power; the others it switches off. Its most is its own power and
+// that of its extensions.
+TEST_F(Power, AConstructingFactoryRunsTheExtensionsItsVehicleNeeds) {
+    build(kDepot);
+    defbuildings.buildings[kKelmite].kind = bud_etrack; // type 5 is the track extension again
+    defbuildings.buildings[kKelmite].energy = 6;
+    defbuildings.buildings[kFactory].energy = 20;
+    TQVBuilding* f = build(kFactory);
+    inside(f, cl_mechanic);
+    int32_t ex = f->xs, ey = f->ys, ef = f->smer;
+    get_ext_pos(ex, ey, ef, 1);
+    tbuildingcreate r = building_at(ex, ey, kKelmite);
+    r.unitcr.sm = static_cast<uint8_t>(ef);
+    r.nbase = -1;
+    TQVBuilding* e = create_building(r);
+    ASSERT_NE(e, nullptr);
+    update_extensions(0);
+    ASSERT_EQ(f->exts[1], e);
+    EXPECT_EQ(get_needmax(*f), 26);
+    f->SetActivity(act_factory_construct);
+    f->crchassis = 1;
+    defvehicles.chassis[1].produced_in = bud_etrack;
+    resolve_power(1);
+    EXPECT_EQ(e->FActivity, act_factory_construct);
+    EXPECT_EQ(e->faze, 5);
+    EXPECT_EQ(e->nfazi, 10);
+    EXPECT_EQ(pools[1]->power.need, 26);
+    EXPECT_EQ(get_need(*f), 26) << "read without switching";
+    defvehicles.chassis[1].produced_in = bud_factory;
+    resolve_power(1);
+    EXPECT_EQ(e->FActivity, act_none);
+    EXPECT_EQ(pools[1]->power.need, 20);
+    f->SetActivity(act_none);
+    e->SetActivity(act_factory_construct);
+    resolve_power(1);
+    EXPECT_EQ(e->FActivity, act_none) << "an idle factory stops its extensions";
+    EXPECT_EQ(pools[1]->power.need, 0);
+    EXPECT_EQ(pools[1]->power.needmax, 26);
+}
+
 } // namespace
 } // namespace kelm
