@@ -5,6 +5,7 @@
 #include "map/bases.h"
 #include "map/power.h"
 #include "map/tests/creation_fixture.h"
+#include "map/unit_destruction.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/game_constants.h"
 #include "rules/people_rules.h"
@@ -411,6 +412,60 @@ TEST_F(Power, AConstructingFactoryRunsTheExtensionsItsVehicleNeeds) {
     EXPECT_EQ(e->FActivity, act_none) << "an idle factory stops its extensions";
     EXPECT_EQ(pools[1]->power.need, 0);
     EXPECT_EQ(pools[1]->power.needmax, 26);
+}
+
+// The state markers of buildings at work, each on its own: staff, a finished vehicle waiting, a
+// teleport without its exit and a control tower without power.
+TEST_F(Power, StateMarkersOfWorkingBuildings) {
+    build(kDepot);
+    TQVBuilding* f = build(kFactory);
+    TQVBuilding* lab = build(2);
+    const auto alone = [&](TQVBuilding* b) {
+        for (TQVBuilding* o : {f, lab})
+            if (o != b) o->SetActivity(act_none);
+        view_blackouts();
+        return markers();
+    };
+    f->SetActivity(act_recycle);
+    EXPECT_EQ(alone(f), std::vector<int8_t>{spec_NeedMechanic}) << "recycling without a mechanic";
+    f->SetActivity(act_factory_inside);
+    f->nfazi = 20;
+    for (const auto& [faze, shown] :
+         {std::pair{17, false}, std::pair{18, true}, std::pair{19, true}, std::pair{20, false}}) {
+        f->faze = faze;
+        EXPECT_EQ(alone(f), shown ? std::vector<int8_t>{spec_VehicleInside} : std::vector<int8_t>{})
+            << faze;
+    }
+    lab->SetActivity(act_research);
+    lab->research = 5;
+    EXPECT_EQ(alone(lab), std::vector<int8_t>{spec_NeedScientist});
+    inside(lab, cl_scientist);
+    EXPECT_EQ(alone(lab), std::vector<int8_t>{}) << "a basic laboratory shows no power state";
+    lab->research = 2;
+    EXPECT_EQ(alone(lab), std::vector<int8_t>{spec_NeedApeman}) << "an apeman technology";
+
+    defbuildings.buildings[kConsumer].kind = bud_teleport;
+    TQVBuilding* t = build(kConsumer);
+    lab->SetActivity(act_none);
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{spec_TeleportExitNoPlaced});
+    t->TeleportExit.x = 3;
+    t->TeleportExit.y = 3;
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{});
+
+    defbuildings.buildings[kConsumer].kind = bud_ct;
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{}) << "a control tower without a mechanic";
+    inside(t, cl_mechanic);
+    pools[1]->power.percent = 0;
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{spec_PowerZero});
+    EXPECT_TRUE(t->LowPower);
+    pools[1]->power.percent = 30;
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{});
+    EXPECT_FALSE(t->LowPower);
 }
 
 } // namespace
