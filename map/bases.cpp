@@ -285,7 +285,7 @@ bool can_LinkToBase(const TQVUnit* u) {
     if (!b || !base_of(b->base)) return false;
     bool other = false;
     for (int32_t i = 1; i <= nbases && !other; ++i)
-        other = i != b->base && bases[static_cast<size_t>(i)]->side == b->strana;
+        if (const tbase* o = base_of(i)) other = i != b->base && o->side == b->strana;
     if (!other) return false;
     for (int32_t i = 1; i <= njednotek; ++i) {
         const TQVUnit* t = jednotky[i];
@@ -342,7 +342,7 @@ void remove_base(TQVBuilding& b) {
     tpool* pool = base->pool;
     bool shared = false;
     for (int32_t i = 1; i <= nbases; ++i)
-        shared = shared || (i != n && bases[static_cast<size_t>(i)]->pool == pool);
+        if (const tbase* o = base_of(i)) shared = shared || (i != n && o->pool == pool);
     if (!shared && pool) {
         const int32_t p = find_pool_number(pool);
         for (int32_t i = p; i < npools; ++i)

@@ -1,6 +1,8 @@
 // Power balance of the pools, the powered tests and the marker list.
 #include "map/power.h"
 
+#include "core/diag/assertion.h"
+#include "core/diag/debug_log.h"
 #include "map/bases.h"
 #include "map/creation_hooks.h"
 #include "map/double_lasers.h"
@@ -131,8 +133,14 @@ void resolve_pool(tpool& pool) {
                 solar += p;
             } else if (kind == bud_ppkelmium) {
                 prod += p;
+            } else {
+                // Rules that give another kind a production: the engine log records the failed
+                // invariant and the plant is left out of the balance.
+                DebugLog(LOG_ENGINE,
+                         AssertionMessage("Unknown power source!", AssertionFileName(__FILE__),
+                                          __LINE__),
+                         true);
             }
-            // A plant of any other kind is no power source and is left out.
         } else if (energy > 0 && b->FActivity != act_build && b->FActivity != act_suspend &&
                    !is_extension_kind(kind)) {
             needmax += get_needmax(*b);
@@ -331,6 +339,8 @@ int32_t get_need(TQVBuilding& b) {
     if (is_lab(kind)) {
         if (b.FActivity != act_research || !can_work_plus(&b)) return 0;
         if (b.research == 0) return SpecResearchEnergy;
+        // A stored number past the technologies names no lab, so nothing to power.
+        if (b.research > maxtechs) return 0;
         const int32_t lab = deftechs[b.research].lab;
         return energy_of(try_find_building(lab, b.narod));
     }

@@ -5,6 +5,7 @@
 #include "map/double_lasers.h"
 #include "map/fog_state.h"
 #include "map/map_geometry.h"
+#include "map/power.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
@@ -86,7 +87,10 @@ void renumber_marker_hexes() {
     if (!map) return;
     for (int32_t j = 1; j <= nspecs; ++j) {
         const tspec& s = specs[static_cast<size_t>(j)];
-        if (s.typ < 1 || invalid_hex(s.hx, s.hy)) continue;
+        // Hexes hold deposits and teleport exits; a unit's state marker or a charge on the same
+        // hex is not the hex's.
+        const bool held = s.typ == spec_oil || s.typ == spec_kelmium || s.typ == spec_TeleportExit;
+        if (!held || invalid_hex(s.hx, s.hy)) continue;
         thex& h = hexes[s.hy][s.hx];
         if (h.spec != 0) h.spec = static_cast<uint16_t>(j);
     }

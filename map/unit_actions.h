@@ -38,7 +38,8 @@ bool LinkVehicleToHuman(TQVVehicle* vehicle, TQVHuman* human);
 bool UnlinkVehicle(TQVVehicle* vehicle);
 void UnlinkVehiclesFromHuman(TQVHuman* human);
 
-// Every hex holding a marker gets that marker's index again after the list moved.
+// Every hex holding a deposit or teleport-exit marker gets that marker's index again after the
+// list moved.
 void renumber_marker_hexes();
 
 int32_t place_new_mine(int32_t x, int32_t y, int32_t side, int32_t type);

@@ -298,7 +298,8 @@ void building_dying(TQVBuilding& b) {
             if (b.nfazi == 0) b.nfazi = 1;
         }
         building_effects(b);
-        if ((kind == bud_depot || kind == bud_warehouse || kind == bud_fort) &&
+        // With one base per side there is no other base for a building to prefer.
+        if ((kind == bud_depot || kind == bud_warehouse || kind == bud_fort) && sepbases &&
             CombatHooks.zarad_agresivne_budovy)
             CombatHooks.zarad_agresivne_budovy(b.base);
     }

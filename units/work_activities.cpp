@@ -435,7 +435,8 @@ bool complete_building(TQVUnit* u) {
     else if (kind == bud_warehouse && !weak) {
         zarad_volne_budovy();
         recompute_power();
-    } else if (kind == bud_depot && !weak) {
+    } else if (kind == bud_depot && !weak && sepbases) {
+        // With one base per side there is no other base for a building to prefer.
         zarad_agresivne_budovy(b->base);
     }
     resolve_power(b->base);

@@ -159,6 +159,22 @@ TEST_F(Bases, AMapsBaseNumbersWithoutItsBasesFoundEveryDepotsBase) {
     }
 }
 
+// A saved game may name a later base without the ones before it: the empty entries are no base to
+// link to or to share a pool with.
+TEST_F(Bases, AnEmptyEntryAmongTheBasesIsNoBase) {
+    TQVBuilding* d1 = build(1, cx(), cy);
+    TQVBuilding* d2 = build(1, cx() + 40, cy);
+    TQVBuilding* lab = build(2, cx() + 40, cy + 6);
+    ASSERT_EQ(nbases, 2);
+    ASSERT_EQ(lab->base, 2);
+    bases[1].reset();
+    EXPECT_FALSE(can_LinkToBase(lab)) << "no other base of its side";
+    EXPECT_EQ(error_of([d2] { remove_base(*d2); }), "");
+    EXPECT_EQ(nbases, 1);
+    EXPECT_EQ(lab->base, 0) << "no base left to join";
+    (void)d1;
+}
+
 TEST_F(Bases, DistanceAndTheChoiceOfBase) {
     TQVBuilding* d = build(1, cx(), cy);
     auto far = [d](int32_t dx) { return unificated_distance(d, d->xs + dx, d->ys); };

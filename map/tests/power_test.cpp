@@ -1,13 +1,18 @@
 // Power over the demo rules: which plants a pool's resolution switches on, the percentage, the
 // powered tests, the staff and extension checks, and the marker list with its power warnings.
+#include "core/diag/debug_log.h"
+#include "core/diag/diag_folder.h"
 #include "map/bases.h"
 #include "map/power.h"
 #include "map/tests/creation_fixture.h"
+#include "map/unit_destruction.h"
+#include "platform/tests/support/temp_folder.h"
 #include "rules/game_constants.h"
 #include "rules/people_rules.h"
 #include "rules/random_streams.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
+#include "rules/vehicle_rules.h"
 
 #include <string>
 #include <tuple>
@@ -208,6 +213,39 @@ TEST_F(Power, StaffAndExtensionsDecideWhetherABuildingWorks) {
     EXPECT_FALSE(can_work(nullptr));
 }
 
+TEST_F(Power, ALaboratoryNeedsThePowerOfTheLabOfItsResearch) {
+    build(kDepot);
+    TQVBuilding* lab = build(2);
+    inside(lab, cl_scientist);
+    const int32_t saved_special = SpecResearchEnergy;
+    const int32_t saved_lab_energy = defbuildings.buildings[2].energy;
+    const int32_t saved_tech_lab = deftechs[5].lab;
+    const uint8_t saved_nation = defbuildings.buildings[kConsumer].nation;
+    SpecResearchEnergy = 7;
+    defbuildings.buildings[2].energy = 4;
+    // Technology 5 is researched in the kind of building type 3 (100 while it works).
+    deftechs[5].lab = defbuildings.buildings[kConsumer].kind;
+    defbuildings.buildings[kConsumer].nation = lab->narod;
+    struct Case {
+        std::string name;
+        int32_t activity, research;
+        int32_t need;
+    };
+    for (const Case& c :
+         {Case{"special research", act_research, 0, 7}, Case{"a technology", act_research, 5, 100},
+          Case{"a number past the technologies", act_research, maxtechs + 1, 0},
+          Case{"the highest stored number", act_research, 255, 0}, Case{"idle", act_none, 5, 0}}) {
+        SCOPED_TRACE(c.name);
+        lab->SetActivity(c.activity);
+        lab->research = static_cast<uint8_t>(c.research);
+        EXPECT_EQ(get_need(*lab), c.need);
+    }
+    SpecResearchEnergy = saved_special;
+    defbuildings.buildings[2].energy = saved_lab_energy;
+    deftechs[5].lab = saved_tech_lab;
+    defbuildings.buildings[kConsumer].nation = saved_nation;
+}
+
 TEST_F(Power, MarkersShowPowerStaffAndDeposits) {
     TQVBuilding* depot = build(kDepot);
     TQVBuilding* bunker = build(kBunker);
@@ -277,6 +315,157 @@ TEST_F(Power, MarkersShowPowerStaffAndDeposits) {
     EXPECT_EQ(hexes[20][x + 2].spec, 1) << "renumbered";
     clear_blackouts();
     EXPECT_EQ(markers(), std::vector<int8_t>{spec_kelmium});
+}
+
+// A hex keeps the number of the deposit or teleport exit on it; a state marker of a unit standing
+// there is not what the hex holds.
+TEST_F(Power, RemovingADepositRenumbersTheHexesOfTheOthersOnly) {
+    const int32_t x = map->hminx[20] + 5;
+    ASSERT_TRUE(Create_spec(x, 20, spec_oil, -1));
+    ASSERT_TRUE(Create_spec(x + 2, 20, spec_kelmium, -1));
+    ASSERT_TRUE(Create_spec(x + 4, 20, spec_TeleportExit, -1));
+    // A vehicle steered from afar, out of its controller's reach, on the kelmite deposit.
+    thumancreate hr = human_at(0, 0, cl_mechanic);
+    hr.unitcr.nplaced = false;
+    TQVHuman* controller = create_human(hr, false);
+    tvehiclecreate vr = vehicle_at(x + 2, 20, 1, controler_radar);
+    TQVVehicle* v = create_vehicle(vr);
+    ASSERT_NE(v, nullptr);
+    v->Remote_driver = controller;
+    v->stav3 = 1;
+    view_blackouts();
+    ASSERT_EQ(markers(),
+              (std::vector<int8_t>{spec_oil, spec_kelmium, spec_TeleportExit, spec_PowerZero}));
+    EXPECT_EQ(hexes[20][x + 2].spec, 2);
+    Destroy_source(x, 20, spec_oil);
+    EXPECT_EQ(markers(), (std::vector<int8_t>{spec_kelmium, spec_TeleportExit, spec_PowerZero}));
+    EXPECT_EQ(hexes[20][x].spec, 0);
+    EXPECT_EQ(hexes[20][x + 2].spec, 1);
+    EXPECT_EQ(hexes[20][x + 4].spec, 2);
+    v->Remote_driver = nullptr;
+}
+
+// A building of another kind whose rules give it a production is no power source: the balance
+// leaves it out and the engine log records the failed invariant in its words.
+TEST_F(Power, AProducerOfAnotherKindIsLeftOutAndReported) {
+    DebugLogReset();
+    const test::TempFolder folder;
+    static std::string log_folder;
+    log_folder = folder.Str();
+    const TDiagFolderHook saved_folder = DiagFolderHook;
+    DiagFolderHook = [] { return log_folder; };
+    PDebugInit({"kelm"});
+    UseLogsInFinal = true;
+    build(kDepot);
+    TQVBuilding* plant = build(kConsumer);
+    defbuildings.buildings[kConsumer].energy = -40;
+    TQVBuilding* solar = build(kSolar);
+    resolve_power(1);
+    const tpower& p = pools[1]->power;
+    EXPECT_EQ(p.prodmax, 30) << "the solar plant alone";
+    EXPECT_EQ(p.prod, 0);
+    EXPECT_EQ(solar->FActivity, act_on_hold);
+    EXPECT_EQ(get_prodmax(*plant), 0);
+    FlushLog();
+    const std::string log = test::ReadFile(folder / ("debug/LOG_" + ComputerName + "_Engine.txt"));
+    EXPECT_NE(log.find("Unknown power source! ("), std::string::npos) << log;
+    DebugLogReset();
+    DiagFolderHook = saved_folder;
+}
+
+// A constructing factory switches on, while the balance is resolved, the extensions its vehicle
+// is made in and counts their power; the others it switches off. Its most is its own power and
+// that of its extensions.
+TEST_F(Power, AConstructingFactoryRunsTheExtensionsItsVehicleNeeds) {
+    build(kDepot);
+    defbuildings.buildings[kKelmite].kind = bud_etrack; // type 5 is the track extension again
+    defbuildings.buildings[kKelmite].energy = 6;
+    defbuildings.buildings[kFactory].energy = 20;
+    TQVBuilding* f = build(kFactory);
+    inside(f, cl_mechanic);
+    int32_t ex = f->xs, ey = f->ys, ef = f->smer;
+    get_ext_pos(ex, ey, ef, 1);
+    tbuildingcreate r = building_at(ex, ey, kKelmite);
+    r.unitcr.sm = static_cast<uint8_t>(ef);
+    r.nbase = -1;
+    TQVBuilding* e = create_building(r);
+    ASSERT_NE(e, nullptr);
+    update_extensions(0);
+    ASSERT_EQ(f->exts[1], e);
+    EXPECT_EQ(get_needmax(*f), 26);
+    f->SetActivity(act_factory_construct);
+    f->crchassis = 1;
+    defvehicles.chassis[1].produced_in = bud_etrack;
+    resolve_power(1);
+    EXPECT_EQ(e->FActivity, act_factory_construct);
+    EXPECT_EQ(e->faze, 5);
+    EXPECT_EQ(e->nfazi, 10);
+    EXPECT_EQ(pools[1]->power.need, 26);
+    EXPECT_EQ(get_need(*f), 26) << "read without switching";
+    defvehicles.chassis[1].produced_in = bud_factory;
+    resolve_power(1);
+    EXPECT_EQ(e->FActivity, act_none);
+    EXPECT_EQ(pools[1]->power.need, 20);
+    f->SetActivity(act_none);
+    e->SetActivity(act_factory_construct);
+    resolve_power(1);
+    EXPECT_EQ(e->FActivity, act_none) << "an idle factory stops its extensions";
+    EXPECT_EQ(pools[1]->power.need, 0);
+    EXPECT_EQ(pools[1]->power.needmax, 26);
+}
+
+// The state markers of buildings at work, each on its own: staff, a finished vehicle waiting, a
+// teleport without its exit and a control tower without power.
+TEST_F(Power, StateMarkersOfWorkingBuildings) {
+    build(kDepot);
+    TQVBuilding* f = build(kFactory);
+    TQVBuilding* lab = build(2);
+    const auto alone = [&](TQVBuilding* b) {
+        for (TQVBuilding* o : {f, lab})
+            if (o != b) o->SetActivity(act_none);
+        view_blackouts();
+        return markers();
+    };
+    f->SetActivity(act_recycle);
+    EXPECT_EQ(alone(f), std::vector<int8_t>{spec_NeedMechanic}) << "recycling without a mechanic";
+    f->SetActivity(act_factory_inside);
+    f->nfazi = 20;
+    for (const auto& [faze, shown] :
+         {std::pair{17, false}, std::pair{18, true}, std::pair{19, true}, std::pair{20, false}}) {
+        f->faze = faze;
+        EXPECT_EQ(alone(f), shown ? std::vector<int8_t>{spec_VehicleInside} : std::vector<int8_t>{})
+            << faze;
+    }
+    lab->SetActivity(act_research);
+    lab->research = 5;
+    EXPECT_EQ(alone(lab), std::vector<int8_t>{spec_NeedScientist});
+    inside(lab, cl_scientist);
+    EXPECT_EQ(alone(lab), std::vector<int8_t>{}) << "a basic laboratory shows no power state";
+    lab->research = 2;
+    EXPECT_EQ(alone(lab), std::vector<int8_t>{spec_NeedApeman}) << "an apeman technology";
+
+    defbuildings.buildings[kConsumer].kind = bud_teleport;
+    TQVBuilding* t = build(kConsumer);
+    lab->SetActivity(act_none);
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{spec_TeleportExitNoPlaced});
+    t->TeleportExit.x = 3;
+    t->TeleportExit.y = 3;
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{});
+
+    defbuildings.buildings[kConsumer].kind = bud_ct;
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{}) << "a control tower without a mechanic";
+    inside(t, cl_mechanic);
+    pools[1]->power.percent = 0;
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{spec_PowerZero});
+    EXPECT_TRUE(t->LowPower);
+    pools[1]->power.percent = 30;
+    view_blackouts();
+    EXPECT_EQ(markers(), std::vector<int8_t>{});
+    EXPECT_FALSE(t->LowPower);
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include "units/activities.h"
 #include "units/activity_codes.h"
 #include "units/building_work.h"
+#include "units/combat_hooks.h"
+#include "units/dying.h"
 #include "units/phase_steps.h"
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
@@ -421,6 +423,30 @@ TEST(BuildingWork, AFinishedPowerPlantStartsMakingPowerAndTheSideHearsOfIt) {
         EXPECT_TRUE(has({"sail_event", plant->cislo, 8, 0}));
         EXPECT_TRUE(has({"SetInterfaceHint", 1, 453, 1500}));
     }
+}
+
+// With one base per side a second depot joins the side's base; finishing it, or bringing it back
+// from the red, has no buildings to move between bases and keeps the one base.
+TEST(BuildingWork, ASecondDepotOfASingleBaseSideFinishesAndRecoversInThatBase) {
+    TBuildingWorld bw;
+    sepbases = false;
+    TQVBuilding* second = bw.building(1, 6);
+    EXPECT_EQ(second->base, 1);
+    EXPECT_EQ(nbases, 1);
+    start_activity(second, act_build, 70, 70);
+    EXPECT_NO_THROW(dokonci_cinnost(second));
+    EXPECT_EQ(second->base, 1);
+    EXPECT_EQ(nbases, 1);
+    EXPECT_EQ(bw.factory->base, 1);
+    CombatHooks.zarad_agresivne_budovy = zarad_agresivne_budovy;
+    make_idle(second);
+    second->umira = 5;
+    second->health = 900;
+    EXPECT_NO_THROW(zpracuj_umirani());
+    EXPECT_EQ(second->umira, 0);
+    EXPECT_EQ(second->base, 1);
+    CombatHooks.zarad_agresivne_budovy = nullptr;
+    sepbases = true;
 }
 
 } // namespace
