@@ -43,7 +43,11 @@ public:
             line("r" + real_word(v.realval()));
             return;
         case value_addr:
-            line("a" + std::to_string(v.addrtype) + " " + std::to_string(v.addrval()));
+            // A frame variable's address keeps the frame it was taken in (interpreter.h), which
+            // a third number gives; without it the address would name a slot of whatever frame
+            // runs when it is used.
+            line("a" + std::to_string(v.addrtype) + " " + std::to_string(v.addrval()) +
+                 (v.addrtype >= 0 && v.addrbase >= 0 ? " " + std::to_string(v.addrbase) : ""));
             return;
         case value_string:
             line("\"" + v.text().chars);
@@ -211,12 +215,18 @@ public:
             return;
         }
         case 'a': {
+            // The kind and the number, and for a frame variable the frame base it was taken in
+            // when it has one.
             const size_t blank = rest.find(' ');
-            int32_t kind = 0, number = 0;
+            const size_t blank2 =
+                blank == std::string::npos ? std::string::npos : rest.find(' ', blank + 1);
+            int32_t kind = 0, number = 0, base = -1;
             if (blank == std::string::npos || !TryStrToInt(rest.substr(0, blank), kind) ||
-                !TryStrToInt(rest.substr(blank + 1), number) || kind < -128 || kind > 127)
+                !TryStrToInt(rest.substr(blank + 1, blank2 - blank - 1), number) ||
+                (blank2 != std::string::npos && !TryStrToInt(rest.substr(blank2 + 1), base)) ||
+                kind < -128 || kind > 127)
                 fail("an address expected");
-            set_address(out, static_cast<int8_t>(kind), number);
+            set_address(out, static_cast<int8_t>(kind), number, kind >= 0 && base >= 0 ? base : -1);
             return;
         }
         case '"':

@@ -1,7 +1,9 @@
 // The mission script's state in a saved game ("sail.txt"): every script variable by name, the
 // writable built-in variables, the checksums of the code, the enabled state of the timed
 // triggers and event handlers, the live threads with their stacks, and the tags. Lines end in
-// CR LF; reals use ".".
+// CR LF; reals use ".". An address is "a<kind> <number>", followed for a frame variable's address
+// by the frame base it was taken in; an address without one (as older files write every address)
+// is resolved in the frame that uses it.
 //
 // Variables are matched by name (letter case ignored), so a script that changed since the game
 // was saved still gets the values of the variables it kept; the threads come back only when the

@@ -85,6 +85,23 @@ TEST_F(ScriptState, ALoadedRunGoesOnAsTheRunThatNeverStopped) {
     EXPECT_EQ(log, straight);
 }
 
+// A function that waits while it holds the address of a variable of its caller's frame writes
+// that variable after a load as it would have in the run that never stopped.
+TEST_F(ScriptState, AnArgumentByReferenceNamesTheCallersVariableAfterALoad) {
+    const char* const script = "function bump(var x);\n"
+                               "begin Wait(2); x := x + 1; end;\n"
+                               "starting\n"
+                               "var a, b;\n"
+                               "begin a := 5; b := 7; bump(b); DebugLog([a, b]); end;\n";
+    ASSERT_TRUE(Script(script));
+    Ticks(0, 1);
+    const std::string saved = SAIL_state_text();
+    ASSERT_TRUE(Script(script));
+    ASSERT_TRUE(Apply(saved).threads_restored);
+    Ticks(2, 4);
+    EXPECT_EQ(log, Log{"[5,8]"});
+}
+
 TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
     ASSERT_TRUE(
         Script("var a, b, c, d; starting begin a := [[1], [2], 'ab']; "
