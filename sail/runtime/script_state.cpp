@@ -49,9 +49,28 @@ public:
             line("a" + std::to_string(v.addrtype) + " " + std::to_string(v.addrval()) +
                  (v.addrtype >= 0 && v.addrbase >= 0 ? " " + std::to_string(v.addrbase) : ""));
             return;
-        case value_string:
-            line("\"" + v.text().chars);
+        case value_string: {
+            const std::string& chars = v.text().chars;
+            if (chars.find_first_of("\r\n") == std::string::npos) {
+                line("\"" + chars);
+                return;
+            }
+            // A line break would end the line inside the string and the rest would be read as
+            // lines of their own: such a string is written escaped, under a mark of its own.
+            std::string escaped = "e";
+            escaped.reserve(chars.size() + 16);
+            for (const char c : chars)
+                if (c == '\\')
+                    escaped += "\\\\";
+                else if (c == '\n')
+                    escaped += "\\n";
+                else if (c == '\r')
+                    escaped += "\\r";
+                else
+                    escaped += c;
+            line(escaped);
             return;
+        }
         case value_list: {
             const auto items = list_items(v);
             line("l" + std::to_string(items.size()));
@@ -233,6 +252,28 @@ public:
             if (rest.size() > static_cast<size_t>(kMaxStringBytes)) fail("a string too long");
             set_string(out, rest);
             return;
+        case 'e': {
+            std::string chars;
+            chars.reserve(rest.size());
+            for (size_t k = 0; k < rest.size(); ++k) {
+                if (rest[k] != '\\') {
+                    chars += rest[k];
+                    continue;
+                }
+                const char c = ++k < rest.size() ? rest[k] : '\0';
+                if (c == '\\')
+                    chars += '\\';
+                else if (c == 'n')
+                    chars += '\n';
+                else if (c == 'r')
+                    chars += '\r';
+                else
+                    fail("a string expected");
+            }
+            if (chars.size() > static_cast<size_t>(kMaxStringBytes)) fail("a string too long");
+            set_string(out, std::move(chars));
+            return;
+        }
         case 'l': {
             int32_t n = 0;
             if (!TryStrToInt(rest, n) || n < 0 || n > kMaxListCount ||

@@ -3,7 +3,9 @@
 // triggers and event handlers, the live threads with their stacks, and the tags. Lines end in
 // CR LF; reals use ".". An address is "a<kind> <number>", followed for a frame variable's address
 // by the frame base it was taken in; an address without one (as older files write every address)
-// is resolved in the frame that uses it.
+// is resolved in the frame that uses it. A string is its quote mark and its bytes, except that one
+// holding a line break is "e" and its bytes with "\\", "\n" and "\r" for a backslash, a line feed
+// and a carriage return.
 //
 // Variables are matched by name (letter case ignored), so a script that changed since the game
 // was saved still gets the values of the variables it kept; the threads come back only when the

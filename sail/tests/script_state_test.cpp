@@ -117,6 +117,29 @@ TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
     EXPECT_NE(text.find("\r\nTHREADS\r\nEND_OF_THREADS\r\n"), std::string::npos);
 }
 
+// A string holding line breaks (and the backslash that marks them) comes back whole, and the
+// variables after it keep their own values.
+TEST_F(ScriptState, StringsWithLineBreaksReadBackWhole) {
+    const char* const script =
+        "var text, list, after;\n"
+        "starting begin\n"
+        "  text := 'a' & Char(10) & 'b' & Char(13) & Char(10) & 'c\\n' & Char(13);\n"
+        "  list := [Char(10), 'x'];\n"
+        "  after := 7;\n"
+        "end;\n"
+        "every 1 do DebugLog([text = 'a' & Char(10) & 'b' & Char(13) & Char(10) & 'c\\n' &\n"
+        "  Char(13), list = [Char(10), 'x'], after]);\n";
+    ASSERT_TRUE(Script(script));
+    Ticks(0, 0);
+    const std::string saved = SAIL_state_text();
+    ASSERT_TRUE(Script(script));
+    ASSERT_NO_THROW(Apply(saved));
+    Ticks(1, 1);
+    EXPECT_EQ(log, Log{"[1,1,7]"});
+    // A plain string keeps its quoted line.
+    EXPECT_NE(saved.find("\r\n\"x\r\n"), std::string::npos) << saved;
+}
+
 TEST_F(ScriptState, VariablesAreMatchedByName) {
     ASSERT_TRUE(Script("var kept, old, other; starting begin kept := 1; old := 2; "
                        "other := 3; end;"));
