@@ -13,6 +13,7 @@
 #include "sail/runtime/values.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace kelm {
@@ -306,15 +307,16 @@ private:
 void read_variables(TStateReader& r, std::vector<tvalue>& vars,
                     const std::vector<std::string>& names) {
     const int32_t n = r.count(1 << 24);
+    // The first variable of each name, letter case ignored: looked up once per saved variable,
+    // so a file of many names against a script of many costs no more than reading them.
+    std::map<std::string, size_t> first;
+    for (size_t k = 0; k < names.size() && k < vars.size(); ++k)
+        first.emplace(platform::AsciiUpper(names[k]), k);
     tvalue v;
     for (int32_t i = 0; i < n; ++i) {
         const std::string name = platform::AsciiUpper(r.line());
         r.value(v);
-        for (size_t k = 0; k < names.size() && k < vars.size(); ++k)
-            if (platform::AsciiUpper(names[k]) == name) {
-                copy_value(vars[k], v);
-                break;
-            }
+        if (const auto it = first.find(name); it != first.end()) copy_value(vars[it->second], v);
     }
 }
 
