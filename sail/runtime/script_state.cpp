@@ -150,6 +150,14 @@ void write_thread(TStateWriter& w, const tmythread& t) {
     case event_waiting_and_sound:
         w.line(std::to_string(t.waiting.time) + " " + std::to_string(t.waiting.soundid));
         break;
+    // The macro waited for and the ticks left of a dialogue pause: without them a loaded thread
+    // would stop waiting at once.
+    case event_mc_finish:
+        w.line(std::to_string(t.waiting.soundid));
+        break;
+    case event_dialogue_waiting:
+        w.line(std::to_string(t.waiting.time));
+        break;
     default:
         break;
     }
@@ -206,6 +214,13 @@ public:
         return v;
     }
     int32_t integer() { return integers(1)[0]; }
+    // The next line when it is one integer (a line that files written without it leave out: a
+    // keyword follows there instead).
+    bool optional_integer(int32_t& n) {
+        if (done() || !TryStrToInt(peek(), n)) return false;
+        ++next_;
+        return true;
+    }
     // A count bounded by the lines left (each entry takes at least one) and by `limit`.
     int32_t count(int64_t limit) {
         const int32_t n = integer();
@@ -385,6 +400,8 @@ void read_thread(TStateReader& r) {
                 t->waiting.time = v[0];
                 t->waiting.soundid = v[1];
             }
+            if (kind == event_mc_finish) r.optional_integer(t->waiting.soundid);
+            if (kind == event_dialogue_waiting) r.optional_integer(t->waiting.time);
         }
     }
     // A record that leaves out a stack's entries gets them undefined (0 on the control stack):

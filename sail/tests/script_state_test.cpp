@@ -102,6 +102,35 @@ TEST_F(ScriptState, AnArgumentByReferenceNamesTheCallersVariableAfterALoad) {
     EXPECT_EQ(log, Log{"[5,8]"});
 }
 
+// A thread waiting for a macro to end, or in a dialogue pause, waits on after a load as long as
+// it would have in the run that never stopped.
+TEST_F(ScriptState, WaitsForAMacroAndDialoguePausesGoOnAfterALoad) {
+    // Macro 300 exists up to tick 6.
+    SailMacroExists = [](int32_t id) { return id == 300 && tick <= 6; };
+    const char* const script = "starting begin DWait(5); DebugLog(['paused', tick]); end;\n"
+                               "every 1 do begin Wait(100); DebugLog(['macro', tick]); end;\n";
+    const auto run = [&](bool load) {
+        log.clear();
+        EXPECT_TRUE(Script(script));
+        Ticks(0, 1);
+        // The trigger's thread waits for macro 300 instead (as WaitForMc makes it).
+        EXPECT_EQ(threads.size(), 2u);
+        if (threads.size() == 2) threads[1]->waiting = tevent{event_mc_finish, 0, 300};
+        Ticks(2, 2);
+        if (load) {
+            const std::string saved = SAIL_state_text();
+            EXPECT_TRUE(Script(script));
+            EXPECT_TRUE(Apply(saved).threads_restored);
+        }
+        Ticks(3, 10);
+        return log;
+    };
+    const Log straight = run(false);
+    EXPECT_EQ(straight, (Log{"[\"paused\",5]", "[\"macro\",7]"}));
+    EXPECT_EQ(run(true), straight);
+    SailMacroExists = nullptr;
+}
+
 TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
     ASSERT_TRUE(
         Script("var a, b, c, d; starting begin a := [[1], [2], 'ab']; "
