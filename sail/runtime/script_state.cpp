@@ -106,12 +106,18 @@ private:
     std::string out_;
 };
 
+// The handler of event n is -2 - n: its thread's "enable", "disable" and "mark" reach the
+// handler again after a load (a file that gives 0 there leaves such a thread without one).
+constexpr int32_t kFirstHandlerNumber = -3;
+
 int32_t trigger_number(const ttrigger* t) {
     if (!t) return 0;
     if (t == finalblock.get()) return -2;
     if (t == startingblock.get()) return -1;
     for (size_t i = 0; i < triggers.size(); ++i)
         if (triggers[i].get() == t) return static_cast<int32_t>(i) + 1;
+    for (int32_t n = 1; n <= kSailEvents; ++n)
+        if (event_triggers[static_cast<size_t>(n)].get() == t) return kFirstHandlerNumber + 1 - n;
     return 0;
 }
 
@@ -387,6 +393,8 @@ void read_thread(TStateReader& r) {
                 t->trigger = finalblock.get();
             else if (n >= 1 && static_cast<size_t>(n) <= triggers.size())
                 t->trigger = triggers[static_cast<size_t>(n) - 1].get();
+            else if (n <= kFirstHandlerNumber && n > kFirstHandlerNumber - kSailEvents)
+                t->trigger = event_triggers[static_cast<size_t>(kFirstHandlerNumber + 1 - n)].get();
             else
                 t->trigger = nullptr;
         } else if (key == "WAITING") {

@@ -131,6 +131,28 @@ TEST_F(ScriptState, WaitsForAMacroAndDialoguePausesGoOnAfterALoad) {
     SailMacroExists = nullptr;
 }
 
+// A handler's thread that disables its handler after a wait does so also after a load.
+TEST_F(ScriptState, AHandlersThreadKeepsItsHandlerAfterALoad) {
+    const char* const script =
+        "starting begin RaiseSailEvent(1); Wait(5); RaiseSailEvent(2); end;\n"
+        "on SailEvent(id) do begin DebugLog(['event', id, tick]); Wait(2); disable; end;\n";
+    const auto run = [&](bool load) {
+        log.clear();
+        EXPECT_TRUE(Script(script));
+        Ticks(0, 1);
+        if (load) {
+            const std::string saved = SAIL_state_text();
+            EXPECT_TRUE(Script(script));
+            EXPECT_TRUE(Apply(saved).threads_restored);
+        }
+        Ticks(2, 8);
+        return log;
+    };
+    const Log straight = run(false);
+    EXPECT_EQ(straight, Log{"[\"event\",1,0]"});
+    EXPECT_EQ(run(true), straight);
+}
+
 TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
     ASSERT_TRUE(
         Script("var a, b, c, d; starting begin a := [[1], [2], 'ab']; "
