@@ -124,6 +124,9 @@ int32_t trigger_number(const ttrigger* t) {
 void write_thread(TStateWriter& w, const tmythread& t) {
     w.line("THREAD");
     if (breaked == &t) w.line("BREAKED");
+    // The thread that holds exclusive control (dialogues, in-game sequences) holds it again after
+    // a load.
+    if (exclusive_thread == &t) w.line("EXCLUSIVE");
     w.line("REG");
     w.value(t.A);
     w.line(std::to_string(t.counter) + " " + std::to_string(t.psp) + " " + std::to_string(t.esp) +
@@ -352,11 +355,13 @@ bool crc_matches(TStateReader& r, bool instr_only) {
 void read_thread(TStateReader& r) {
     auto t = std::make_unique<tmythread>();
     init_thread(*t);
-    bool is_breaked = false;
+    bool is_breaked = false, is_exclusive = false;
     while (!r.done() && r.peek() != "THREAD" && r.peek() != "END_OF_THREADS") {
         const std::string key = r.line();
         if (key == "BREAKED") {
             is_breaked = true;
+        } else if (key == "EXCLUSIVE") {
+            is_exclusive = true;
         } else if (key == "REG") {
             r.value(t->A);
             const std::vector<int32_t> v = r.integers(4);
@@ -420,6 +425,7 @@ void read_thread(TStateReader& r) {
     t->fbase = t->csp == 0 ? 0 : t->csp >= 2 ? t->cstack[static_cast<size_t>(t->csp - 2)] : -1;
     t->running = true;
     if (is_breaked) breaked = t.get();
+    if (is_exclusive) exclusive_thread = t.get();
     threads.push_back(std::move(t));
 }
 

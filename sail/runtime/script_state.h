@@ -7,7 +7,8 @@
 // holding a line break is "e" and its bytes with "\\", "\n" and "\r" for a backslash, a line feed
 // and a carriage return. A thread waiting for a macro or in a dialogue pause keeps the macro's id
 // or the ticks left on the line after its wait kind (a file without that line restores the wait
-// with id 0 or no ticks left). A thread of the handler of event n names it as trigger -2 - n.
+// with id 0 or no ticks left). A thread of the handler of event n names it as trigger -2 - n. The
+// thread that holds exclusive control has the line "EXCLUSIVE" after "THREAD" (and "BREAKED").
 //
 // Variables are matched by name (letter case ignored), so a script that changed since the game
 // was saved still gets the values of the variables it kept; the threads come back only when the

@@ -153,6 +153,29 @@ TEST_F(ScriptState, AHandlersThreadKeepsItsHandlerAfterALoad) {
     EXPECT_EQ(run(true), straight);
 }
 
+// A thread that holds exclusive control keeps it after a load: no trigger starts until it gives
+// control back.
+TEST_F(ScriptState, ExclusiveControlHoldsAfterALoad) {
+    const char* const script =
+        "starting begin ExclusiveOn; Wait(3); DebugLog(['alone', tick]); ExclusiveOff; end;\n"
+        "every 1 do begin DebugLog(['trigger', tick]); enable; end;\n";
+    const auto run = [&](bool load) {
+        log.clear();
+        EXPECT_TRUE(Script(script));
+        Ticks(0, 1);
+        if (load) {
+            const std::string saved = SAIL_state_text();
+            EXPECT_TRUE(Script(script));
+            EXPECT_TRUE(Apply(saved).threads_restored);
+        }
+        Ticks(2, 5);
+        return log;
+    };
+    const Log straight = run(false);
+    EXPECT_EQ(straight, (Log{"[\"alone\",3]", "[\"trigger\",4]", "[\"trigger\",5]"}));
+    EXPECT_EQ(run(true), straight);
+}
+
 TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
     ASSERT_TRUE(
         Script("var a, b, c, d; starting begin a := [[1], [2], 'ab']; "
