@@ -13,6 +13,7 @@
 #include "sail/runtime/values.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace kelm {
@@ -43,11 +44,34 @@ public:
             line("r" + real_word(v.realval()));
             return;
         case value_addr:
-            line("a" + std::to_string(v.addrtype) + " " + std::to_string(v.addrval()));
+            // A frame variable's address keeps the frame it was taken in (interpreter.h), which
+            // a third number gives; without it the address would name a slot of whatever frame
+            // runs when it is used.
+            line("a" + std::to_string(v.addrtype) + " " + std::to_string(v.addrval()) +
+                 (v.addrtype >= 0 && v.addrbase >= 0 ? " " + std::to_string(v.addrbase) : ""));
             return;
-        case value_string:
-            line("\"" + v.text().chars);
+        case value_string: {
+            const std::string& chars = v.text().chars;
+            if (chars.find_first_of("\r\n") == std::string::npos) {
+                line("\"" + chars);
+                return;
+            }
+            // A line break would end the line inside the string and the rest would be read as
+            // lines of their own: such a string is written escaped, under a mark of its own.
+            std::string escaped = "e";
+            escaped.reserve(chars.size() + 16);
+            for (const char c : chars)
+                if (c == '\\')
+                    escaped += "\\\\";
+                else if (c == '\n')
+                    escaped += "\\n";
+                else if (c == '\r')
+                    escaped += "\\r";
+                else
+                    escaped += c;
+            line(escaped);
             return;
+        }
         case value_list: {
             const auto items = list_items(v);
             line("l" + std::to_string(items.size()));
@@ -82,18 +106,27 @@ private:
     std::string out_;
 };
 
+// The handler of event n is -2 - n: its thread's "enable", "disable" and "mark" reach the
+// handler again after a load (a file that gives 0 there leaves such a thread without one).
+constexpr int32_t kFirstHandlerNumber = -3;
+
 int32_t trigger_number(const ttrigger* t) {
     if (!t) return 0;
     if (t == finalblock.get()) return -2;
     if (t == startingblock.get()) return -1;
     for (size_t i = 0; i < triggers.size(); ++i)
         if (triggers[i].get() == t) return static_cast<int32_t>(i) + 1;
+    for (int32_t n = 1; n <= kSailEvents; ++n)
+        if (event_triggers[static_cast<size_t>(n)].get() == t) return kFirstHandlerNumber + 1 - n;
     return 0;
 }
 
 void write_thread(TStateWriter& w, const tmythread& t) {
     w.line("THREAD");
     if (breaked == &t) w.line("BREAKED");
+    // The thread that holds exclusive control (dialogues, in-game sequences) holds it again after
+    // a load.
+    if (exclusive_thread == &t) w.line("EXCLUSIVE");
     w.line("REG");
     w.value(t.A);
     w.line(std::to_string(t.counter) + " " + std::to_string(t.psp) + " " + std::to_string(t.esp) +
@@ -125,6 +158,14 @@ void write_thread(TStateWriter& w, const tmythread& t) {
         break;
     case event_waiting_and_sound:
         w.line(std::to_string(t.waiting.time) + " " + std::to_string(t.waiting.soundid));
+        break;
+    // The macro waited for and the ticks left of a dialogue pause: without them a loaded thread
+    // would stop waiting at once.
+    case event_mc_finish:
+        w.line(std::to_string(t.waiting.soundid));
+        break;
+    case event_dialogue_waiting:
+        w.line(std::to_string(t.waiting.time));
         break;
     default:
         break;
@@ -182,6 +223,13 @@ public:
         return v;
     }
     int32_t integer() { return integers(1)[0]; }
+    // The next line when it is one integer (a line that files written without it leave out: a
+    // keyword follows there instead).
+    bool optional_integer(int32_t& n) {
+        if (done() || !TryStrToInt(peek(), n)) return false;
+        ++next_;
+        return true;
+    }
     // A count bounded by the lines left (each entry takes at least one) and by `limit`.
     int32_t count(int64_t limit) {
         const int32_t n = integer();
@@ -211,18 +259,46 @@ public:
             return;
         }
         case 'a': {
+            // The kind and the number, and for a frame variable the frame base it was taken in
+            // when it has one.
             const size_t blank = rest.find(' ');
-            int32_t kind = 0, number = 0;
+            const size_t blank2 =
+                blank == std::string::npos ? std::string::npos : rest.find(' ', blank + 1);
+            int32_t kind = 0, number = 0, base = -1;
             if (blank == std::string::npos || !TryStrToInt(rest.substr(0, blank), kind) ||
-                !TryStrToInt(rest.substr(blank + 1), number) || kind < -128 || kind > 127)
+                !TryStrToInt(rest.substr(blank + 1, blank2 - blank - 1), number) ||
+                (blank2 != std::string::npos && !TryStrToInt(rest.substr(blank2 + 1), base)) ||
+                kind < -128 || kind > 127)
                 fail("an address expected");
-            set_address(out, static_cast<int8_t>(kind), number);
+            set_address(out, static_cast<int8_t>(kind), number, kind >= 0 && base >= 0 ? base : -1);
             return;
         }
         case '"':
             if (rest.size() > static_cast<size_t>(kMaxStringBytes)) fail("a string too long");
             set_string(out, rest);
             return;
+        case 'e': {
+            std::string chars;
+            chars.reserve(rest.size());
+            for (size_t k = 0; k < rest.size(); ++k) {
+                if (rest[k] != '\\') {
+                    chars += rest[k];
+                    continue;
+                }
+                const char c = ++k < rest.size() ? rest[k] : '\0';
+                if (c == '\\')
+                    chars += '\\';
+                else if (c == 'n')
+                    chars += '\n';
+                else if (c == 'r')
+                    chars += '\r';
+                else
+                    fail("a string expected");
+            }
+            if (chars.size() > static_cast<size_t>(kMaxStringBytes)) fail("a string too long");
+            set_string(out, std::move(chars));
+            return;
+        }
         case 'l': {
             int32_t n = 0;
             if (!TryStrToInt(rest, n) || n < 0 || n > kMaxListCount ||
@@ -255,15 +331,16 @@ private:
 void read_variables(TStateReader& r, std::vector<tvalue>& vars,
                     const std::vector<std::string>& names) {
     const int32_t n = r.count(1 << 24);
+    // The first variable of each name, letter case ignored: looked up once per saved variable,
+    // so a file of many names against a script of many costs no more than reading them.
+    std::map<std::string, size_t> first;
+    for (size_t k = 0; k < names.size() && k < vars.size(); ++k)
+        first.emplace(platform::AsciiUpper(names[k]), k);
     tvalue v;
     for (int32_t i = 0; i < n; ++i) {
         const std::string name = platform::AsciiUpper(r.line());
         r.value(v);
-        for (size_t k = 0; k < names.size() && k < vars.size(); ++k)
-            if (platform::AsciiUpper(names[k]) == name) {
-                copy_value(vars[k], v);
-                break;
-            }
+        if (const auto it = first.find(name); it != first.end()) copy_value(vars[it->second], v);
     }
 }
 
@@ -278,11 +355,13 @@ bool crc_matches(TStateReader& r, bool instr_only) {
 void read_thread(TStateReader& r) {
     auto t = std::make_unique<tmythread>();
     init_thread(*t);
-    bool is_breaked = false;
+    bool is_breaked = false, is_exclusive = false;
     while (!r.done() && r.peek() != "THREAD" && r.peek() != "END_OF_THREADS") {
         const std::string key = r.line();
         if (key == "BREAKED") {
             is_breaked = true;
+        } else if (key == "EXCLUSIVE") {
+            is_exclusive = true;
         } else if (key == "REG") {
             r.value(t->A);
             const std::vector<int32_t> v = r.integers(4);
@@ -319,6 +398,8 @@ void read_thread(TStateReader& r) {
                 t->trigger = finalblock.get();
             else if (n >= 1 && static_cast<size_t>(n) <= triggers.size())
                 t->trigger = triggers[static_cast<size_t>(n) - 1].get();
+            else if (n <= kFirstHandlerNumber && n > kFirstHandlerNumber - kSailEvents)
+                t->trigger = event_triggers[static_cast<size_t>(kFirstHandlerNumber + 1 - n)].get();
             else
                 t->trigger = nullptr;
         } else if (key == "WAITING") {
@@ -332,6 +413,8 @@ void read_thread(TStateReader& r) {
                 t->waiting.time = v[0];
                 t->waiting.soundid = v[1];
             }
+            if (kind == event_mc_finish) r.optional_integer(t->waiting.soundid);
+            if (kind == event_dialogue_waiting) r.optional_integer(t->waiting.time);
         }
     }
     // A record that leaves out a stack's entries gets them undefined (0 on the control stack):
@@ -342,6 +425,7 @@ void read_thread(TStateReader& r) {
     t->fbase = t->csp == 0 ? 0 : t->csp >= 2 ? t->cstack[static_cast<size_t>(t->csp - 2)] : -1;
     t->running = true;
     if (is_breaked) breaked = t.get();
+    if (is_exclusive) exclusive_thread = t.get();
     threads.push_back(std::move(t));
 }
 

@@ -1,7 +1,14 @@
 // The mission script's state in a saved game ("sail.txt"): every script variable by name, the
 // writable built-in variables, the checksums of the code, the enabled state of the timed
 // triggers and event handlers, the live threads with their stacks, and the tags. Lines end in
-// CR LF; reals use ".".
+// CR LF; reals use ".". An address is "a<kind> <number>", followed for a frame variable's address
+// by the frame base it was taken in; an address without one (as older files write every address)
+// is resolved in the frame that uses it. A string is its quote mark and its bytes, except that one
+// holding a line break is "e" and its bytes with "\\", "\n" and "\r" for a backslash, a line feed
+// and a carriage return. A thread waiting for a macro or in a dialogue pause keeps the macro's id
+// or the ticks left on the line after its wait kind (a file without that line restores the wait
+// with id 0 or no ticks left). A thread of the handler of event n names it as trigger -2 - n. The
+// thread that holds exclusive control has the line "EXCLUSIVE" after "THREAD" (and "BREAKED").
 //
 // Variables are matched by name (letter case ignored), so a script that changed since the game
 // was saved still gets the values of the variables it kept; the threads come back only when the

@@ -233,7 +233,7 @@ void SAIL_triggers() {
     for (size_t i = 0; i < triggers.size(); ++i) {
         ttrigger& tr = *triggers[i];
         if (!tr.enabled || tr.offset >= now) continue;
-        if (tr.periode <= 0) {
+        if (tr.periode == 0) {
             // Such a trigger could never be scheduled; it is reported once and switched off.
             report_runtime_error(tr.start,
                                  "trigger with period " + std::to_string(tr.periode) + " disabled");

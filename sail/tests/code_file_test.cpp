@@ -151,5 +151,91 @@ TEST_F(SailTest, ForgedCodeFilesGiveClearErrors) {
     EXPECT_EQ(addrp, 1);
 }
 
+// The file's bytes as the layout gives them: the three counts, the starting block alone (no
+// final block) and the end tag, the timed triggers, the handlers in ascending event number and
+// the int32 0, the code, the strings (the empty one without bytes), and the three name tables;
+// read back, each head field comes from its place.
+TEST_F(SailTest, CodeFileBytesFollowTheLayout) {
+    nglob = 2;
+    nexp = 1;
+    nloc = 0;
+    prg = {LD_INT, 7, END, NOP, END};
+    addrp = 5;
+    startingblock = std::make_unique<ttrigger>();
+    startingblock->start = 3;
+    ttrigger* t = new_trigger(nullptr, 4);
+    t->mark = -6;
+    t->periode = 175;
+    t->offset = 10;
+    t->enabled = false;
+    t->modnum = 2;
+    t->linenum = 0x1234;
+    event_triggers[5] = std::make_unique<ttrigger>();
+    event_triggers[5]->start = 2;
+    event_triggers[5]->enabled = true;
+    event_triggers[2] = std::make_unique<ttrigger>();
+    event_triggers[2]->start = 0;
+    event_triggers[2]->mark = 9;
+    strings.push_back(strtomystr("ab"));
+    strings.push_back(strtomystr(""));
+    loaded_names[0] = {"g1", "G"};
+    loaded_names[1] = {"e"};
+    const auto head = [](int32_t start, int32_t mark, int32_t periode, int32_t offset,
+                         uint8_t enabled, int32_t modnum, uint8_t line) {
+        std::vector<uint8_t> h = Ints({start, mark, periode, offset});
+        h.insert(h.end(), {enabled, 0, 0, 0});
+        const auto m = Ints({modnum});
+        h.insert(h.end(), m.begin(), m.end());
+        h.push_back(line);
+        return h;
+    };
+    const std::vector<uint8_t> expected = Cat({Ints({2, 1, 0}),
+                                               {1},
+                                               head(3, 0, 0, 0, 0, 0, 0),
+                                               {0},
+                                               Ints({1}),
+                                               head(4, -6, 175, 10, 0, 2, 0x34),
+                                               Ints({2}),
+                                               head(0, 9, 0, 0, 0, 0, 0),
+                                               Ints({5}),
+                                               head(2, 0, 0, 0, 1, 0, 0),
+                                               Ints({0}),
+                                               Ints({5, LD_INT, 7, END, NOP, END}),
+                                               Ints({2, 2}),
+                                               {'a', 'b'},
+                                               Ints({0}),
+                                               Ints({2}),
+                                               {2, 'g', '1', 1, 'G'},
+                                               Ints({1}),
+                                               {1, 'e'},
+                                               Ints({0})});
+    EXPECT_EQ(SAIL_write_bin_image(), expected);
+
+    SAIL_load_bin_image(expected.data(), expected.size());
+    ASSERT_EQ(triggers.size(), 1u);
+    const ttrigger& r = *triggers[0];
+    EXPECT_EQ(r.start, 4);
+    EXPECT_EQ(r.mark, -6);
+    EXPECT_EQ(r.periode, 175);
+    EXPECT_EQ(r.offset, 10);
+    EXPECT_FALSE(r.enabled);
+    EXPECT_EQ(r.modnum, 2);
+    EXPECT_EQ(r.linenum & 0xFF, 0x34);
+    ASSERT_TRUE(startingblock);
+    EXPECT_EQ(startingblock->start, 3);
+    EXPECT_FALSE(finalblock);
+    ASSERT_TRUE(event_triggers[2] && event_triggers[5]);
+    EXPECT_EQ(event_triggers[2]->mark, 9);
+    EXPECT_TRUE(event_triggers[5]->enabled);
+    EXPECT_EQ(nglob, 2);
+    EXPECT_EQ(nexp, 1);
+    EXPECT_EQ(addrp, 5);
+    EXPECT_EQ(loaded_names[0], (std::vector<std::string>{"g1", "G"}));
+    EXPECT_EQ(loaded_names[1], std::vector<std::string>{"e"});
+    ASSERT_EQ(strings.size(), 2u);
+    EXPECT_EQ(strings[0]->chars, "ab");
+    EXPECT_EQ(strings[1]->length(), 0);
+}
+
 } // namespace
 } // namespace kelm::test

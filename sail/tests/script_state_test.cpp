@@ -85,6 +85,97 @@ TEST_F(ScriptState, ALoadedRunGoesOnAsTheRunThatNeverStopped) {
     EXPECT_EQ(log, straight);
 }
 
+// A function that waits while it holds the address of a variable of its caller's frame writes
+// that variable after a load as it would have in the run that never stopped.
+TEST_F(ScriptState, AnArgumentByReferenceNamesTheCallersVariableAfterALoad) {
+    const char* const script = "function bump(var x);\n"
+                               "begin Wait(2); x := x + 1; end;\n"
+                               "starting\n"
+                               "var a, b;\n"
+                               "begin a := 5; b := 7; bump(b); DebugLog([a, b]); end;\n";
+    ASSERT_TRUE(Script(script));
+    Ticks(0, 1);
+    const std::string saved = SAIL_state_text();
+    ASSERT_TRUE(Script(script));
+    ASSERT_TRUE(Apply(saved).threads_restored);
+    Ticks(2, 4);
+    EXPECT_EQ(log, Log{"[5,8]"});
+}
+
+// A thread waiting for a macro to end, or in a dialogue pause, waits on after a load as long as
+// it would have in the run that never stopped.
+TEST_F(ScriptState, WaitsForAMacroAndDialoguePausesGoOnAfterALoad) {
+    // Macro 300 exists up to tick 6.
+    SailMacroExists = [](int32_t id) { return id == 300 && tick <= 6; };
+    const char* const script = "starting begin DWait(5); DebugLog(['paused', tick]); end;\n"
+                               "every 1 do begin Wait(100); DebugLog(['macro', tick]); end;\n";
+    const auto run = [&](bool load) {
+        log.clear();
+        EXPECT_TRUE(Script(script));
+        Ticks(0, 1);
+        // The trigger's thread waits for macro 300 instead (as WaitForMc makes it).
+        EXPECT_EQ(threads.size(), 2u);
+        if (threads.size() == 2) threads[1]->waiting = tevent{event_mc_finish, 0, 300};
+        Ticks(2, 2);
+        if (load) {
+            const std::string saved = SAIL_state_text();
+            EXPECT_TRUE(Script(script));
+            EXPECT_TRUE(Apply(saved).threads_restored);
+        }
+        Ticks(3, 10);
+        return log;
+    };
+    const Log straight = run(false);
+    EXPECT_EQ(straight, (Log{"[\"paused\",5]", "[\"macro\",7]"}));
+    EXPECT_EQ(run(true), straight);
+    SailMacroExists = nullptr;
+}
+
+// A handler's thread that disables its handler after a wait does so also after a load.
+TEST_F(ScriptState, AHandlersThreadKeepsItsHandlerAfterALoad) {
+    const char* const script =
+        "starting begin RaiseSailEvent(1); Wait(5); RaiseSailEvent(2); end;\n"
+        "on SailEvent(id) do begin DebugLog(['event', id, tick]); Wait(2); disable; end;\n";
+    const auto run = [&](bool load) {
+        log.clear();
+        EXPECT_TRUE(Script(script));
+        Ticks(0, 1);
+        if (load) {
+            const std::string saved = SAIL_state_text();
+            EXPECT_TRUE(Script(script));
+            EXPECT_TRUE(Apply(saved).threads_restored);
+        }
+        Ticks(2, 8);
+        return log;
+    };
+    const Log straight = run(false);
+    EXPECT_EQ(straight, Log{"[\"event\",1,0]"});
+    EXPECT_EQ(run(true), straight);
+}
+
+// A thread that holds exclusive control keeps it after a load: no trigger starts until it gives
+// control back.
+TEST_F(ScriptState, ExclusiveControlHoldsAfterALoad) {
+    const char* const script =
+        "starting begin ExclusiveOn; Wait(3); DebugLog(['alone', tick]); ExclusiveOff; end;\n"
+        "every 1 do begin DebugLog(['trigger', tick]); enable; end;\n";
+    const auto run = [&](bool load) {
+        log.clear();
+        EXPECT_TRUE(Script(script));
+        Ticks(0, 1);
+        if (load) {
+            const std::string saved = SAIL_state_text();
+            EXPECT_TRUE(Script(script));
+            EXPECT_TRUE(Apply(saved).threads_restored);
+        }
+        Ticks(2, 5);
+        return log;
+    };
+    const Log straight = run(false);
+    EXPECT_EQ(straight, (Log{"[\"alone\",3]", "[\"trigger\",4]", "[\"trigger\",5]"}));
+    EXPECT_EQ(run(true), straight);
+}
+
 TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
     ASSERT_TRUE(
         Script("var a, b, c, d; starting begin a := [[1], [2], 'ab']; "
@@ -98,6 +189,29 @@ TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
         << text;
     EXPECT_NE(text.find("\r\nTAGS\r\n5\r\n-2\r\n0\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nTHREADS\r\nEND_OF_THREADS\r\n"), std::string::npos);
+}
+
+// A string holding line breaks (and the backslash that marks them) comes back whole, and the
+// variables after it keep their own values.
+TEST_F(ScriptState, StringsWithLineBreaksReadBackWhole) {
+    const char* const script =
+        "var text, list, after;\n"
+        "starting begin\n"
+        "  text := 'a' & Char(10) & 'b' & Char(13) & Char(10) & 'c\\n' & Char(13);\n"
+        "  list := [Char(10), 'x'];\n"
+        "  after := 7;\n"
+        "end;\n"
+        "every 1 do DebugLog([text = 'a' & Char(10) & 'b' & Char(13) & Char(10) & 'c\\n' &\n"
+        "  Char(13), list = [Char(10), 'x'], after]);\n";
+    ASSERT_TRUE(Script(script));
+    Ticks(0, 0);
+    const std::string saved = SAIL_state_text();
+    ASSERT_TRUE(Script(script));
+    ASSERT_NO_THROW(Apply(saved));
+    Ticks(1, 1);
+    EXPECT_EQ(log, Log{"[1,1,7]"});
+    // A plain string keeps its quoted line.
+    EXPECT_NE(saved.find("\r\n\"x\r\n"), std::string::npos) << saved;
 }
 
 TEST_F(ScriptState, VariablesAreMatchedByName) {

@@ -24,6 +24,27 @@ TEST_F(SailTest, TriggerScheduleEveryFiveSecondsPlusTen) {
     EXPECT_EQ(log, (Log{"185", "360"}));
 }
 
+// A period below 0 (a stranger's code file may hold one) divides the ticks past the offset as
+// its magnitude does.
+TEST_F(SailTest, ANegativePeriodFiresWhereItDividesTheTicksPastTheOffset) {
+    Asm a;
+    a.op(END);
+    const int32_t body = a.here();
+    a.var(LD_GLOB, 1).log().op(END);
+    Load(a, 1);
+    ttrigger* t = new_trigger(nullptr, body);
+    t->periode = -3;
+    t->offset = 1;
+    clear_triggers();
+    for (int32_t k = 0; k <= 10; ++k) {
+        tick = k;
+        set_int(globvars[0], k);
+        SAIL_tick();
+    }
+    EXPECT_EQ(log, (Log{"4", "7", "10"}));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SailTest, NoTriggerAtTickZeroAndThePeriodZeroGuard) {
     Asm a;
     a.op(END);
