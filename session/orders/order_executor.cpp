@@ -660,6 +660,11 @@ void TExecution::run() {
         return;
     }
     if (c == prikaz_move_to_area && (m.target < 1 || m.target > nareas)) return;
+    // The rules may hold no behemoth to build: the order is refused, not the game ended.
+    if (c == prikaz_BuildBehemoth && try_find_building(bud_behemoth, 3) == 0) {
+        drop(text, "Building not found! [" + std::to_string(bud_behemoth) + ",3]");
+        return;
+    }
     if (needs_target(c) && !placed_unit(m.target)) return;
     if (c == prikaz_move_formation) {
         for (const TFormationEntry& e : m.formation) {

@@ -3,9 +3,11 @@
 // targets abandon an order, and refused messages change nothing.
 #include "map/hex_map.h"
 #include "map/unit_creators.h"
+#include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/orders/order_executor.h"
@@ -228,6 +230,23 @@ TEST_F(Orders, AnEmptySlotInTheListIsSkippedAndTheOthersTakeTheOrder) {
         EXPECT_EQ(h->ukol->cilys, 7) << order;
         dropped.clear();
     }
+}
+
+// The demo rules hold no behemoth for nation 3: an order to build one is refused with the
+// reason, creates no task and raises no Command event, and the tick goes on.
+TEST_F(Orders, ABehemothOrderWithoutTheBuildingIsRefusedWithTheReason) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    ASSERT_EQ(try_find_building(bud_behemoth, 3), 0);
+    std::vector<std::string> reasons;
+    OrderHooks.OrderDropped = [&](const std::string&, const std::string& why) {
+        reasons.push_back(why);
+    };
+    msg_add(hex_order("000000>X0001:0001", 9, 9) + " par:0001 ", false);
+    EXPECT_NO_THROW(w.Run(1));
+    EXPECT_EQ(h->ukol, nullptr);
+    EXPECT_EQ(reasons, std::vector<std::string>{"Building not found! [37,3]"});
+    EXPECT_EQ(events(48), 0);
+    EXPECT_EQ(tick, 1);
 }
 
 TEST_F(Orders, StopClearsTasksAndSetsHome) {
