@@ -136,9 +136,10 @@ bool Process_SetSide(const std::string& body) {
     std::vector<int32_t> units;
     size_t at = 4;
     for (int64_t i = 0; i < *count; ++i, at += 5) {
-        // 0 names no unit (scripts write it for one that is gone): DoSetSide passes over it.
+        // 0, or a number that names no unit (scripts write them for units that are gone):
+        // DoSetSide passes over it.
         const auto u = digits(at + 1);
-        if (!u || *u > njednotek) {
+        if (!u) {
             refused("&F", body);
             return false;
         }

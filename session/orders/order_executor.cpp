@@ -763,8 +763,6 @@ void zpracuj_novy_prikaz(const std::string& message) {
     const TOrderMsg& m = *decoded.order;
     if (m.type == order_pings) return handlePings(m.body);
     if (m.type == order_global) return globalni_prikaz(m.letter, m.body);
-    for (int32_t n : m.units)
-        if (n > njednotek) return drop(message, "unit number beyond the units present");
     switch (m.command) {
     case prikaz_multiplayer_crc:
         process_multiplayer_crc(m);

@@ -155,9 +155,11 @@ TEST_F(GlobalOrders, SetSideMovesTheListedUnits) {
     EXPECT_EQ(men[0]->strana, 1) << "side 9 is outside 0..8";
     zpracuj_novy_prikaz("000000&F0002:0000,0002;0004");
     EXPECT_EQ(men[1]->strana, 4) << "the 0 names no unit; the other one changes side";
+    zpracuj_novy_prikaz("000000&F0002:0003,0012;0005");
+    EXPECT_EQ(men[2]->strana, 5) << "a number beyond the units present names no unit";
     EXPECT_TRUE(dropped.empty());
-    zpracuj_novy_prikaz("000000&F0001:0012;0003");
-    EXPECT_EQ(dropped.size(), 1u) << "a unit beyond the units present";
+    zpracuj_novy_prikaz("000000&F0001:00x2;0003");
+    EXPECT_EQ(dropped.size(), 1u) << "a unit number that is not 4 digits";
 }
 
 TEST_F(GlobalOrders, ChecksumsAgreeOrCountDisagreementsUntilTheEleventhCounts) {

@@ -210,12 +210,13 @@ TEST_F(Orders, TheConstructRuleChecksThePriceAtFactoriesByKind) {
     EXPECT_EQ(f->ukol, nullptr) << "the base cannot pay";
 }
 
-// A 0 in the unit list (scripts write one for a number that names no unit) is an empty slot:
-// the other units of the list still take the order.
+// A 0 in the unit list (scripts write one for a number that names no unit), like a number beyond
+// the units present, is an empty slot: the other units of the list still take the order.
 TEST_F(Orders, AnEmptySlotInTheListIsSkippedAndTheOthersTakeTheOrder) {
     // %04d stands for the unit that should take the order.
     const char* heads[] = {"000000>M0002:0000,%04d", "000000>M0002:%04d,0000",
-                           "000000>M0003:0000,%04d,0000"};
+                           "000000>M0003:0000,%04d,0000", "000000>M0002:%04d,9999",
+                           "000000>M0002:9998,%04d"};
     for (const char* head : heads) {
         TQVHuman* h = w.AddHuman(5, 5);
         ASSERT_NE(h, nullptr);
@@ -266,7 +267,6 @@ TEST_F(Orders, RefusedMessagesChangeNothingAndTheTickGoesOn) {
     TGameWorld::Order(h, ukolhlidat, 0, 0);
     const uint64_t before = SimulationDigest();
     const char* bad[] = {
-        "000000>M0001:0002 to:0009,0009 ", // unit 2 is beyond the units present
         "000000>M0001:00x1 to:0009,0009 ", // not all digits
         "000000>M0003:0001 to:0009,0009 ", // a count the text does not hold
         "000000&R1;x;",                    // a bad seed
