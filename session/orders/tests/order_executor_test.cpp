@@ -191,6 +191,53 @@ TEST_F(Orders, CriticalBuildingsAreKnownByTheirKind) {
     }
 }
 
+// From the second unit on, workshops, factories and labs stay in the list for their own
+// commands: with "i" the factory after a human researches and both humans wait in a building.
+TEST_F(Orders, CriticalBuildingsKeepTheirOwnCommandsAfterTheFirstUnit) {
+    TQVHuman* a = w.AddHuman(3, 3);
+    TQVHuman* z = w.AddHuman(4, 3);
+    TQVBuilding* f = add_building(4, 12, 12);
+    ASSERT_NE(f, nullptr);
+    char text[96];
+    std::snprintf(text, sizeof text, "000000>i0003:%04d,%04d,%04d tech:0007 ", a->cislo, f->cislo,
+                  z->cislo);
+    zpracuj_novy_prikaz(text);
+    EXPECT_TRUE(dropped.empty());
+    ASSERT_NE(f->ukol, nullptr);
+    EXPECT_EQ(f->ukol->druh, ukolzkoumej);
+    EXPECT_EQ(f->ukol->param1, 7);
+    for (const TQVHuman* h : {a, z}) {
+        ASSERT_NE(h->ukol, nullptr);
+        EXPECT_EQ(h->ukol->druh, ukolcekejvbudove);
+    }
+}
+
+// "Q" gives the recycle task only when the unit's side counts the target's side a friend
+// (attitude 1); neutral (0) and enemy (2) give no task.
+TEST_F(Orders, RecyclingNeedsAFriendlyAttitudeToTheTargetsSide) {
+    struct Case {
+        uint8_t attitude;
+        bool task;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {2, false}};
+    TQVHuman* h = w.AddHuman(3, 3, 1);
+    TQVHuman* target = w.AddHuman(6, 6, 2);
+    const uint8_t saved = attitudes[1][2];
+    for (const Case& c : cases) {
+        attitudes[1][2] = c.attitude;
+        char text[64];
+        std::snprintf(text, sizeof text, "000000>Q0001:%04d unit:%04d ", h->cislo, target->cislo);
+        zpracuj_novy_prikaz(text);
+        EXPECT_EQ(h->ukol != nullptr, c.task) << "attitude " << int(c.attitude);
+        if (h->ukol) {
+            EXPECT_EQ(h->ukol->druh, ukolRecycle);
+            EXPECT_EQ(h->ukol->cilobj, target);
+        }
+        destroy_unit_tasks(h);
+    }
+    attitudes[1][2] = saved;
+}
+
 // "j" with ">" checks the price at a factory of type 4 (kind 3).
 TEST_F(Orders, TheConstructRuleChecksThePriceAtFactoriesByKind) {
     int checked = 0, refused = 0;
