@@ -68,14 +68,13 @@ TEST_F(GlobalOrders, SpeedAndDifficultyTakeTheirNumberAndGarbageIsZero) {
         const char* order;
         int32_t speed;
     };
-    // Each garbage case follows a speed other than 0, so that it is seen to set 0.
+    // Each garbage case follows a speed other than 0, so that it is seen to set 0: a negative
+    // speed names no step of the table, and a text without ";" holds no number.
     const Case cases[] = {
-        {"000000&S6;", 6},          {"000000&S9;", 7}, {"000000&S0;", 0},  {"000000&S8;", 7},
-        {"000000&S2147483647;", 7}, {"000000&S3;", 3}, {"000000&S-1;", 0}, // a negative speed names
-                                                                           // no step of the table
-        {"000000&S5;", 5},          {"000000&S;", 0},  {"000000&S4;", 4},  {"000000&Sfast;", 0},
-        {"000000&S2;", 2},          {"000000&S2", 0}, // no ";": no number
-        {"000000&S1;7;", 1},
+        {"000000&S6;", 6},          {"000000&S9;", 7},   {"000000&S0;", 0},    {"000000&S8;", 7},
+        {"000000&S2147483647;", 7}, {"000000&S3;", 3},   {"000000&S-1;", 0},   {"000000&S5;", 5},
+        {"000000&S;", 0},           {"000000&S4;", 4},   {"000000&Sfast;", 0}, {"000000&S2;", 2},
+        {"000000&S2", 0},           {"000000&S1;7;", 1},
     };
     for (const Case& c : cases) {
         zpracuj_novy_prikaz(c.order);
