@@ -171,12 +171,13 @@ bool making_icon(uint32_t icon, bool ctrl, bool shift) {
         arm_command(first ? (one ? com_PlaceTeleportExit : com_SelectTeleport)
                           : (one ? com_PlaceTeleportExit2 : com_SelectTeleport2));
     } else if (icon == IT_UpgradeBuilding || icon == IT_UpgradeArmory) {
-        if (ActiveUnit->FTyp == jednclovek && fictive_building) {
-            if (local_side_or_any(fictive_building.get()) && has_upgrade(fictive_building.get()))
-                gen_msg_upgrade2(255, false, shift);
-            else if (has_upgrade(building))
-                gen_msg_upgrade(255, false, shift);
-        }
+        // A human upgrades the panel's building it works in; an active building upgrades itself.
+        const TQVUnit* panel = fictive_building.get();
+        if (ActiveUnit->FTyp == jednclovek && panel && local_side_or_any(panel) &&
+            has_upgrade(panel))
+            gen_msg_upgrade2(255, false, shift);
+        else if (has_upgrade(building))
+            gen_msg_upgrade(255, false, shift);
     } else if (icon >= IT_LabWeapon && icon <= IT_LabOpto) {
         gen_msg_upgrade(IT2Bud(icon), false, shift);
     } else if (icon >= IT_LR_First && icon <= IT_LR_Last) {

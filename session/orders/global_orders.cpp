@@ -92,13 +92,17 @@ bool Process_Random_Command(const std::string& body) {
 
 namespace {
 
-// The number before the first ";" within 0..high; refused (logged) otherwise.
-std::optional<int32_t> setting_value(const char* order, const std::string& body, int64_t high) {
+// The number before the first ";", or 0 when that is not a number within 0..high (garbage is
+// logged; a text without ";" has no number).
+int32_t setting_value(const char* order, const std::string& body, int64_t high) {
     const size_t semi = body.find(';');
-    const auto v = ParseOrderNumber(trim(body.substr(0, semi)), 0, high);
-    if (semi == std::string::npos || !v) {
-        refused(order, body);
-        return std::nullopt;
+    const auto v = semi == std::string::npos
+                       ? std::nullopt
+                       : ParseOrderNumber(trim(body.substr(0, semi)), 0, high);
+    if (!v) {
+        DebugLog(LOG_ENGINE, std::string("Order ") + order +
+                                 " without a valid number, 0 taken: \"" + body + "\"");
+        return 0;
     }
     return static_cast<int32_t>(*v);
 }
@@ -106,16 +110,15 @@ std::optional<int32_t> setting_value(const char* order, const std::string& body,
 } // namespace
 
 bool Process_Speed_Command(const std::string& body) {
-    // A speed above the table's last step is the fastest speed.
-    const auto v = setting_value("&S", body, INT32_MAX);
-    if (v) current_speed = std::min(*v, 7);
-    return v.has_value();
+    // A speed above the table's last step is the fastest speed; garbage the slowest.
+    current_speed = std::min(setting_value("&S", body, INT32_MAX), 7);
+    return true;
 }
 
 bool Process_Difficulty_Command(const std::string& body) {
-    const auto v = setting_value("&D", body, 255);
-    if (v) game_difficulty = static_cast<uint8_t>(*v);
-    return v.has_value();
+    // Garbage, and a value the 8-bit difficulty cannot hold, is the lowest difficulty.
+    game_difficulty = static_cast<uint8_t>(setting_value("&D", body, 255));
+    return true;
 }
 
 bool Process_SetSide(const std::string& body) {
@@ -133,9 +136,10 @@ bool Process_SetSide(const std::string& body) {
     std::vector<int32_t> units;
     size_t at = 4;
     for (int64_t i = 0; i < *count; ++i, at += 5) {
-        // 0 names no unit (scripts write it for one that is gone): DoSetSide passes over it.
+        // 0, or a number that names no unit (scripts write them for units that are gone):
+        // DoSetSide passes over it.
         const auto u = digits(at + 1);
-        if (!u || *u > njednotek) {
+        if (!u) {
             refused("&F", body);
             return false;
         }

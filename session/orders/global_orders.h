@@ -1,7 +1,8 @@
 // The orders that are not unit orders: global settings every peer changes at the same tick
 // ("&": random seeds, speed, difficulty, side change, spectator), the ping table, multiplayer
 // checksums, and the custom and Lua commands. Numbers in their bodies are read strictly: a bad
-// one drops the order (logged) and changes nothing.
+// one drops the order (logged) and changes nothing, except that speed and difficulty take 0 for
+// garbage (logged).
 #pragma once
 
 #include <cstdint>

@@ -660,6 +660,11 @@ void TExecution::run() {
         return;
     }
     if (c == prikaz_move_to_area && (m.target < 1 || m.target > nareas)) return;
+    // The rules may hold no behemoth to build: the order is refused, not the game ended.
+    if (c == prikaz_BuildBehemoth && try_find_building(bud_behemoth, 3) == 0) {
+        drop(text, "Building not found! [" + std::to_string(bud_behemoth) + ",3]");
+        return;
+    }
     if (needs_target(c) && !placed_unit(m.target)) return;
     if (c == prikaz_move_formation) {
         for (const TFormationEntry& e : m.formation) {
@@ -758,8 +763,6 @@ void zpracuj_novy_prikaz(const std::string& message) {
     const TOrderMsg& m = *decoded.order;
     if (m.type == order_pings) return handlePings(m.body);
     if (m.type == order_global) return globalni_prikaz(m.letter, m.body);
-    for (int32_t n : m.units)
-        if (n > njednotek) return drop(message, "unit number beyond the units present");
     switch (m.command) {
     case prikaz_multiplayer_crc:
         process_multiplayer_crc(m);

@@ -5,8 +5,9 @@
 // nothing here depends on local interface state except the steps marked local (selection
 // counts, hints, voice answers).
 //
-// A message the strict reader refuses, or whose unit numbers lie beyond the unit table, is
-// dropped and logged; nothing else changes and the tick goes on.
+// A message the strict reader refuses is dropped and logged; nothing else changes and the tick
+// goes on. A unit number that names no unit (0, a freed slot, one beyond the highest given out)
+// is passed over, and the other units of the list take the order.
 #pragma once
 
 #include "rules/task_lists.h"

@@ -307,6 +307,29 @@ TEST_F(CommandTest, CommandButtonsGiveTheirMakingOrders) {
     CommPanelButton_CommandStr.clear();
 }
 
+// The upgrade buttons of a selected building whose definition names an upgrade: the building
+// (the active unit) is ordered to upgrade; without an upgrade in the definition nothing is sent.
+TEST_F(CommandTest, TheUpgradeButtonsOfAnActiveBuildingOrderItsUpgrade) {
+    TQVBuilding* depot = world->AddBuilding(1, 12, 12);
+    ASSERT_NE(depot, nullptr);
+    tdefbuilding& def = defbuildings.buildings[depot->druh];
+    const int32_t upgrade = def.upgraded_to;
+    select({depot});
+    set_active_unit(depot);
+    ASSERT_EQ(ActiveUnit, depot);
+    for (const uint32_t icon : {43u, 44u}) { // IT_UpgradeBuilding, IT_UpgradeArmory
+        def.upgraded_to = bud_warehouse;
+        EXPECT_TRUE(game_key_down(EncodeIconAction(uint8_t(icon)), 0));
+        EXPECT_EQ(orders(),
+                  std::vector<std::string>{"000100>b0001:" + w2s(depot->cislo) + " unitcr:0255 "})
+            << icon;
+        def.upgraded_to = -1;
+        EXPECT_TRUE(game_key_down(EncodeIconAction(uint8_t(icon)), 0));
+        EXPECT_TRUE(orders().empty()) << icon << ": no upgrade in the definition";
+    }
+    def.upgraded_to = upgrade;
+}
+
 TEST_F(CommandTest, ArtefactButtonsSendAtOnceOrWaitByTheSlotState) {
     TQVHuman* a = human(10, 10);
     select({a});

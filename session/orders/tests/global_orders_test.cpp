@@ -62,25 +62,37 @@ protected:
     std::vector<std::pair<int32_t, std::vector<int32_t>>> events;
 };
 
-TEST_F(GlobalOrders, SpeedAndDifficultyTakeTheirNumberAndRefuseGarbage) {
+// The number before the first ";"; garbage is the slowest speed and the lowest difficulty.
+TEST_F(GlobalOrders, SpeedAndDifficultyTakeTheirNumberAndGarbageIsZero) {
     struct Case {
         const char* order;
         int32_t speed;
     };
+    // Each garbage case follows a speed other than 0, so that it is seen to set 0: a negative
+    // speed names no step of the table, and a text without ";" holds no number.
     const Case cases[] = {
-        {"000000&S6;", 6},  {"000000&S9;", 7},          {"000000&S0;", 0},
-        {"000000&S8;", 7},  {"000000&S2147483647;", 7}, {"000000&S3;", 3},
-        {"000000&S-1;", 3}, {"000000&S;", 3}, // not a speed: refused
+        {"000000&S6;", 6},          {"000000&S9;", 7},   {"000000&S0;", 0},    {"000000&S8;", 7},
+        {"000000&S2147483647;", 7}, {"000000&S3;", 3},   {"000000&S-1;", 0},   {"000000&S5;", 5},
+        {"000000&S;", 0},           {"000000&S4;", 4},   {"000000&Sfast;", 0}, {"000000&S2;", 2},
+        {"000000&S2", 0},           {"000000&S1;7;", 1},
     };
     for (const Case& c : cases) {
         zpracuj_novy_prikaz(c.order);
-        EXPECT_EQ(current_speed, c.speed) << c.order << ": a speed above 7 is 7";
+        EXPECT_EQ(current_speed, c.speed) << c.order;
     }
-    zpracuj_novy_prikaz("000000&D2;");
-    EXPECT_EQ(game_difficulty, 2);
-    zpracuj_novy_prikaz("000000&Dhard;");
-    EXPECT_EQ(game_difficulty, 2);
-    EXPECT_EQ(dropped.size(), 3u);
+    struct DifficultyCase {
+        const char* order;
+        int32_t difficulty;
+    };
+    const DifficultyCase difficulties[] = {
+        {"000000&D2;", 2}, {"000000&Dhard;", 0}, {"000000&D3;", 3},
+        {"000000&D;", 0},  {"000000&D1;", 1},    {"000000&D1", 0},
+    };
+    for (const DifficultyCase& c : difficulties) {
+        zpracuj_novy_prikaz(c.order);
+        EXPECT_EQ(game_difficulty, c.difficulty) << c.order;
+    }
+    EXPECT_TRUE(dropped.empty()) << "the orders take effect";
 }
 
 TEST_F(GlobalOrders, SeedsReplaceOnlyTheValuesGiven) {
@@ -142,9 +154,11 @@ TEST_F(GlobalOrders, SetSideMovesTheListedUnits) {
     EXPECT_EQ(men[0]->strana, 1) << "side 9 is outside 0..8";
     zpracuj_novy_prikaz("000000&F0002:0000,0002;0004");
     EXPECT_EQ(men[1]->strana, 4) << "the 0 names no unit; the other one changes side";
+    zpracuj_novy_prikaz("000000&F0002:0003,0012;0005");
+    EXPECT_EQ(men[2]->strana, 5) << "a number beyond the units present names no unit";
     EXPECT_TRUE(dropped.empty());
-    zpracuj_novy_prikaz("000000&F0001:0012;0003");
-    EXPECT_EQ(dropped.size(), 1u) << "a unit beyond the units present";
+    zpracuj_novy_prikaz("000000&F0001:00x2;0003");
+    EXPECT_EQ(dropped.size(), 1u) << "a unit number that is not 4 digits";
 }
 
 TEST_F(GlobalOrders, ChecksumsAgreeOrCountDisagreementsUntilTheEleventhCounts) {

@@ -3,9 +3,11 @@
 // targets abandon an order, and refused messages change nothing.
 #include "map/hex_map.h"
 #include "map/unit_creators.h"
+#include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/orders/order_executor.h"
@@ -189,6 +191,53 @@ TEST_F(Orders, CriticalBuildingsAreKnownByTheirKind) {
     }
 }
 
+// From the second unit on, workshops, factories and labs stay in the list for their own
+// commands: with "i" the factory after a human researches and both humans wait in a building.
+TEST_F(Orders, CriticalBuildingsKeepTheirOwnCommandsAfterTheFirstUnit) {
+    TQVHuman* a = w.AddHuman(3, 3);
+    TQVHuman* z = w.AddHuman(4, 3);
+    TQVBuilding* f = add_building(4, 12, 12);
+    ASSERT_NE(f, nullptr);
+    char text[96];
+    std::snprintf(text, sizeof text, "000000>i0003:%04d,%04d,%04d tech:0007 ", a->cislo, f->cislo,
+                  z->cislo);
+    zpracuj_novy_prikaz(text);
+    EXPECT_TRUE(dropped.empty());
+    ASSERT_NE(f->ukol, nullptr);
+    EXPECT_EQ(f->ukol->druh, ukolzkoumej);
+    EXPECT_EQ(f->ukol->param1, 7);
+    for (const TQVHuman* h : {a, z}) {
+        ASSERT_NE(h->ukol, nullptr);
+        EXPECT_EQ(h->ukol->druh, ukolcekejvbudove);
+    }
+}
+
+// "Q" gives the recycle task only when the unit's side counts the target's side a friend
+// (attitude 1); neutral (0) and enemy (2) give no task.
+TEST_F(Orders, RecyclingNeedsAFriendlyAttitudeToTheTargetsSide) {
+    struct Case {
+        uint8_t attitude;
+        bool task;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {2, false}};
+    TQVHuman* h = w.AddHuman(3, 3, 1);
+    TQVHuman* target = w.AddHuman(6, 6, 2);
+    const uint8_t saved = attitudes[1][2];
+    for (const Case& c : cases) {
+        attitudes[1][2] = c.attitude;
+        char text[64];
+        std::snprintf(text, sizeof text, "000000>Q0001:%04d unit:%04d ", h->cislo, target->cislo);
+        zpracuj_novy_prikaz(text);
+        EXPECT_EQ(h->ukol != nullptr, c.task) << "attitude " << int(c.attitude);
+        if (h->ukol) {
+            EXPECT_EQ(h->ukol->druh, ukolRecycle);
+            EXPECT_EQ(h->ukol->cilobj, target);
+        }
+        destroy_unit_tasks(h);
+    }
+    attitudes[1][2] = saved;
+}
+
 // "j" with ">" checks the price at a factory of type 4 (kind 3).
 TEST_F(Orders, TheConstructRuleChecksThePriceAtFactoriesByKind) {
     int checked = 0, refused = 0;
@@ -208,12 +257,13 @@ TEST_F(Orders, TheConstructRuleChecksThePriceAtFactoriesByKind) {
     EXPECT_EQ(f->ukol, nullptr) << "the base cannot pay";
 }
 
-// A 0 in the unit list (scripts write one for a number that names no unit) is an empty slot:
-// the other units of the list still take the order.
+// A 0 in the unit list (scripts write one for a number that names no unit), like a number beyond
+// the units present, is an empty slot: the other units of the list still take the order.
 TEST_F(Orders, AnEmptySlotInTheListIsSkippedAndTheOthersTakeTheOrder) {
     // %04d stands for the unit that should take the order.
     const char* heads[] = {"000000>M0002:0000,%04d", "000000>M0002:%04d,0000",
-                           "000000>M0003:0000,%04d,0000"};
+                           "000000>M0003:0000,%04d,0000", "000000>M0002:%04d,9999",
+                           "000000>M0002:9998,%04d"};
     for (const char* head : heads) {
         TQVHuman* h = w.AddHuman(5, 5);
         ASSERT_NE(h, nullptr);
@@ -228,6 +278,23 @@ TEST_F(Orders, AnEmptySlotInTheListIsSkippedAndTheOthersTakeTheOrder) {
         EXPECT_EQ(h->ukol->cilys, 7) << order;
         dropped.clear();
     }
+}
+
+// The demo rules hold no behemoth for nation 3: an order to build one is refused with the
+// reason, creates no task and raises no Command event, and the tick goes on.
+TEST_F(Orders, ABehemothOrderWithoutTheBuildingIsRefusedWithTheReason) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    ASSERT_EQ(try_find_building(bud_behemoth, 3), 0);
+    std::vector<std::string> reasons;
+    OrderHooks.OrderDropped = [&](const std::string&, const std::string& why) {
+        reasons.push_back(why);
+    };
+    msg_add(hex_order("000000>X0001:0001", 9, 9) + " par:0001 ", false);
+    EXPECT_NO_THROW(w.Run(1));
+    EXPECT_EQ(h->ukol, nullptr);
+    EXPECT_EQ(reasons, std::vector<std::string>{"Building not found! [37,3]"});
+    EXPECT_EQ(events(48), 0);
+    EXPECT_EQ(tick, 1);
 }
 
 TEST_F(Orders, StopClearsTasksAndSetsHome) {
@@ -247,21 +314,16 @@ TEST_F(Orders, RefusedMessagesChangeNothingAndTheTickGoesOn) {
     TGameWorld::Order(h, ukolhlidat, 0, 0);
     const uint64_t before = SimulationDigest();
     const char* bad[] = {
-        "000000>M0001:0002 to:0009,0009 ", // unit 2 is beyond the units present
         "000000>M0001:00x1 to:0009,0009 ", // not all digits
         "000000>M0003:0001 to:0009,0009 ", // a count the text does not hold
-        "000000&S-3;",                     // a negative speed
-        "000000&Sfast;",                   // not a number
         "000000&R1;x;",                    // a bad seed
         "000000>+0012 0001 0001 ",         // side 12
     };
-    const int32_t speed = current_speed;
     for (const char* m : bad) {
         zpracuj_novy_prikaz(m);
         EXPECT_EQ(SimulationDigest(), before) << m;
     }
     EXPECT_EQ(dropped.size(), std::size(bad));
-    EXPECT_EQ(current_speed, speed);
     // Through the queue the tick goes on.
     for (const char* m : bad)
         msg_add(m, false);
