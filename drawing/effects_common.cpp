@@ -2,7 +2,6 @@
 #include "drawing/effects_common.h"
 
 #include "core/diag/assertion.h"
-#include "core/diag/debug_log.h"
 #include "core/startup/settings_files.h"
 #include "drawing/birds_flies.h"
 #include "drawing/explosions.h"
@@ -20,7 +19,7 @@ std::string effects_last_assertion;
 void effects_assertion(const std::string& text, const char* file, int line) {
     ++effects_assertions;
     effects_last_assertion = text;
-    DebugLog(LOG_ENGINE, AssertionMessage(text, AssertionFileName(file), line), true);
+    AssertionReport(text, file, line);
 }
 
 void effects_init() {

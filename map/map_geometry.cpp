@@ -171,7 +171,9 @@ bool je_ve_vchodu(const TQVUnit* unit, const TQVBuilding* building) {
         x = unit->xs - 2 * dxh[unit->smer % 6];
         y = unit->ys - 2 * dyh[unit->smer % 6];
     } else {
-        AssertionFailure("Error in je_ve_vchodu", __FILE__, __LINE__);
+        // A crate, a building or a vehicle of another size has no entrance hex: reported, and
+        // the hex (0, 0) is tried, as an order from a peer may ask this of any unit.
+        AssertionReport("Error in je_ve_vchodu", __FILE__, __LINE__);
     }
     const int32_t dx = x - building->xs, dy = y - building->ys;
     if (std::abs(dx) > 32 || std::abs(dy) > 32) return false;

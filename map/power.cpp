@@ -2,7 +2,6 @@
 #include "map/power.h"
 
 #include "core/diag/assertion.h"
-#include "core/diag/debug_log.h"
 #include "map/bases.h"
 #include "map/creation_hooks.h"
 #include "map/double_lasers.h"
@@ -136,10 +135,7 @@ void resolve_pool(tpool& pool) {
             } else {
                 // Rules that give another kind a production: the engine log records the failed
                 // invariant and the plant is left out of the balance.
-                DebugLog(LOG_ENGINE,
-                         AssertionMessage("Unknown power source!", AssertionFileName(__FILE__),
-                                          __LINE__),
-                         true);
+                AssertionReport("Unknown power source!", __FILE__, __LINE__);
             }
         } else if (energy > 0 && b->FActivity != act_build && b->FActivity != act_suspend &&
                    !is_extension_kind(kind)) {

@@ -1,6 +1,7 @@
 // Assertion failure texts; see assertion.h.
 #include "core/diag/assertion.h"
 
+#include "core/diag/debug_log.h"
 #include "platform/ascii_text.h"
 
 #include <algorithm>
@@ -24,6 +25,10 @@ std::string AssertionMessage(const std::string& text, const std::string& file, i
 
 void AssertionFailure(const std::string& text, const char* file, int line) {
     throw EAssertionFailed(AssertionMessage(text, file ? file : "", line));
+}
+
+void AssertionReport(const std::string& text, const char* file, int line) {
+    DebugLog(LOG_ENGINE, AssertionMessage(text, AssertionFileName(file ? file : ""), line), true);
 }
 
 } // namespace kelm

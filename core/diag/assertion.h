@@ -18,6 +18,9 @@ std::string AssertionMessage(const std::string& text, const std::string& file, i
 // regard to letter case, either separator); whole when it holds no such folder.
 std::string AssertionFileName(const std::string& file);
 [[noreturn]] void AssertionFailure(const std::string& text, const char* file, int line);
+// An assertion the program goes on after: the message, as AssertionMessage gives it, is written
+// to the engine log.
+void AssertionReport(const std::string& text, const char* file, int line);
 
 } // namespace kelm
 

@@ -168,8 +168,17 @@ TEST_F(Geometry, Entrances) {
     jednotky[3] = &b;
     njednotek = 3;
     EXPECT_EQ(je_ve_vchodu_budovy(&v), &b);
+    // A unit without an entrance hex (a crate, a car of another size) is reported and tried at
+    // (0, 0): far from the building it is in no entrance, and the game goes on.
     TQVUnit crate;
-    EXPECT_THROW(je_ve_vchodu(&crate, &b), EAssertionFailed);
+    EXPECT_FALSE(je_ve_vchodu(&crate, &b));
+    TQVVehicle small;
+    small.velikost = velikost1;
+    EXPECT_FALSE(je_ve_vchodu(&small, &b));
+    // A building whose entrance lies at (0, 0) takes it in.
+    b.xs = 2;
+    b.ys = 0;
+    EXPECT_TRUE(je_ve_vchodu(&crate, &b));
 }
 
 TEST_F(Geometry, ViewRectangleStaysOnTheMap) {
