@@ -973,11 +973,11 @@ void TMulti::OnMapParams(const TReplyMapParams& M) {
     Def->PeopleNum = M.rPeopleNum;
     Def->BudRestrictions = M.rBudRestrictions.substr(0, 52);
     Def->TechRestrictions = M.rTechRestrictions.substr(0, 52);
-    Def->MapParams.fill(0);
-    const int32_t n = std::clamp<int32_t>(M.rMapParamsCount, 0, MaxMapParams);
-    for (int32_t i = 0; i < n; ++i)
-        Def->MapParams[size_t(i)] = M.rMapParams[size_t(i)];
+    // All 60: the host leaves their count unfilled (0).
+    for (size_t i = 0; i < Def->MapParams.size(); ++i)
+        Def->MapParams[i] = M.rMapParams[i];
     Def->TeamPositions = M.rTeamPositions;
+    Def->ClanbaseUsed = M.rClanbaseUsed;
 }
 
 void TMulti::OnChat(const TReplyChatMsg& M) {

@@ -262,6 +262,42 @@ TEST(HostRoom, ListsParametersChatAndTheStart) {
     ASSERT_TRUE(net.RunUntil([&] { return net.host->State() == TGameState::Game; }, 3000));
 }
 
+// The host's map settings reach every client's game definition: all 60 parameters (the host
+// leaves their count at 0), cut to signed bytes on the wire and sign-extended again, the team
+// positions, the lock and the league flag.
+TEST(HostRoom, TheMapSettingsFillEveryClientsGameDefinition) {
+    // The hosting client fills the program's definition: the suite's later tests find it as it was.
+    struct TKeep {
+        TMultiDef saved = MultiDef;
+        ~TKeep() { MultiDef = saved; }
+    } keep;
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    net.Run(1500);
+    TMulti& host = *net.clients[0];
+    host.ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, "Multi\\Plains");
+    host.ChangeParam(TCPParam::CpMapParam, 0, 2, 0, 0, "");
+    host.ChangeParam(TCPParam::CpMapParam, 57, -3, 0, 0, "");
+    host.ChangeParam(TCPParam::CpMapParam, 59, 300, 0, 0, ""); // 300 is 44 as a signed byte
+    host.ChangeParam(TCPParam::CpTeams, 2, 4, 0, 0, "");
+    host.ChangeParam(TCPParam::CpServerLocked, 1, 0, 0, 0, "");
+    host.ChangeParam(TCPParam::CpClanbaseUsed, 1, 0, 0, 0, "");
+    net.Run(2500);
+    const TMultiDef& d = *net.clients[1]->Def;
+    EXPECT_EQ(d.MapName, "Multi\\Plains");
+    EXPECT_EQ(d.MapParams[0], 2);
+    EXPECT_EQ(d.MapParams[57], -3);
+    EXPECT_EQ(d.MapParams[58], 0);
+    EXPECT_EQ(d.MapParams[59], 44);
+    EXPECT_EQ(d.TeamPositions[2], 4);
+    EXPECT_TRUE(d.ClanbaseUsed);
+    EXPECT_TRUE(net.clients[1]->MapParams().rServerLocked);
+    EXPECT_EQ(net.clients[1]->MapParams().rMapParamsCount, 0);
+}
+
 // A client confirms the player list it resolved its teams from: a list that changed after it was
 // read stays unconfirmed, and the host does not start on it.
 TEST(HostRoom, AConfirmationOfAnOlderPlayerListDoesNotStartTheGame) {
