@@ -3,6 +3,7 @@
 
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
+#include "core/diag/debug_log.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/text/wide_string.h"
@@ -1109,6 +1110,9 @@ void TMulti::OnTicks(const TReplyTicks& M) {
         Guard g(CommandsMutex);
         if (ClientTickList.Highest() >= 0) TakeEarlyTicks();
         if (int64_t(M.rFirstTick) > int64_t(LastAddedTick) + 1) {
+            if (UseTickLog)
+                TickLogAdd("FAIL - Expected: " + std::to_string(int64_t(LastAddedTick) + 1) +
+                           " Recieved: " + std::to_string(M.rFirstTick));
             // Ticks are missing: keep these aside (within a window) and ask for the gap.
             for (int64_t k = 0; k < count; ++k) {
                 const int64_t t = int64_t(M.rFirstTick) + k;
@@ -1124,6 +1128,10 @@ void TMulti::OnTicks(const TReplyTicks& M) {
                        uint8_t(std::min<int64_t>(int64_t(M.rFirstTick) - LastAddedTick, 255))};
             ask = true;
         } else {
+            if (UseTickLog)
+                TickLogAdd("Tick: " + std::to_string(M.rFirstTick) + " to " +
+                           std::to_string(int64_t(M.rFirstTick) + count - 1) +
+                           " Last:" + std::to_string(LastAddedTick));
             bool counted = false;
             for (int64_t k = 0; k < count; ++k) {
                 const int64_t t = int64_t(M.rFirstTick) + k;

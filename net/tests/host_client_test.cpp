@@ -1,6 +1,7 @@
 // The host and its clients on a scripted network with their own clock: joins and their
 // refusals, the room, the start, the lockstep under loss, lag, the timers, strangers, leaving and
 // the host's quit.
+#include "core/diag/debug_log.h"
 #include "net/tests/sim_net.h"
 #include "net/wire_codec.h"
 #include "session/multi_def.h"
@@ -828,7 +829,22 @@ TEST(HostLeaving, LeavingEndsWhenTheHostLetsGoAndASilentHostIsAskedOnlyOnce) {
     net.Watch = nullptr;
 }
 
+// The tick log is on for one test and empty around it.
+struct TTickLogOn {
+    TTickLogOn() {
+        TickLog.clear();
+        UseTickLog = true;
+    }
+    ~TTickLogOn() {
+        UseTickLog = false;
+        TickLog.clear();
+    }
+    TTickLogOn(const TTickLogOn&) = delete;
+    TTickLogOn& operator=(const TTickLogOn&) = delete;
+};
+
 TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks) {
+    const TTickLogOn logged;
     TSimNet net(HostSetup());
     TMulti& c = net.AddClient("Host");
     c.JoinSetup = Matching();
@@ -883,6 +899,16 @@ TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks)
     EXPECT_EQ(asked.back().myCount, 255);
     ticks(22, 1, false);
     EXPECT_EQ(c.LastTaken(), 22);
+    // Each tick reply leaves one line: the gap it found, or its ticks and the last one held.
+    EXPECT_EQ(TickLog, (std::vector<std::string>{
+                           "Tick: 0 to 4 Last:-1",
+                           "FAIL - Expected: 5 Recieved: 10",
+                           "Tick: 5 to 9 Last:4",
+                           "Tick: 15 to 19 Last:14",
+                           "Tick: 17 to 21 Last:19",
+                           "FAIL - Expected: 22 Recieved: 5000",
+                           "Tick: 22 to 22 Last:21",
+                       }));
 }
 
 TEST(HostRoom, ChatGoesToTheMarkedColoursAndLongLinesAreSplitAtBlanks) {
