@@ -858,12 +858,20 @@ void TMulti::OnConnStatus(const TReplyConnStatus& M) {
         LastReplyConnStatus = Now();
         LastMsgsFromClientCount = M.rMsgsFromClientCount;
         HostPaused = M.rPaused;
-        started = GameState != TGameState::Load && M.rGameState == TGameState::Load;
+        const auto playing = [](TGameState s) {
+            return s == TGameState::Load || s == TGameState::Game;
+        };
+        // A pseudo start goes from the room straight into the game.
+        started = !playing(GameState) && playing(M.rGameState);
         GameState = M.rGameState;
         TickLength_ = M.rTickLength;
     }
-    // The game starts: a running search of the Internet list stops.
-    if (started && MSThread) MSThread->StopMode();
+    // The game starts: a running search of the Internet list stops, and a league game's result
+    // is owed from now on.
+    if (started) {
+        if (MSThread) MSThread->StopMode();
+        if (LeagueGame()) ClanbaseStarted = true;
+    }
     {
         Guard g(PlayersMutex);
         for (size_t i = 0; i < PlayerTab.size(); ++i)
@@ -1267,6 +1275,7 @@ void TMulti::OnTimeout() {
             Send(TMessage(p));
         if (start) {
             Send(TMessage(TAskStartGame{pseudo}));
+            if (MSThread) MSThread->StopMode();
             if (LeagueGame()) ClanbaseStarted = true;
             SendStatusRequest();
         }

@@ -2,6 +2,7 @@
 // refusals, the room, the start, the lockstep under loss, lag, the timers, strangers, leaving and
 // the host's quit.
 #include "core/diag/debug_log.h"
+#include "net/online_services.h"
 #include "net/tests/sim_net.h"
 #include "net/wire_codec.h"
 #include "session/multi_def.h"
@@ -297,6 +298,49 @@ TEST(HostRoom, TheMapSettingsFillEveryClientsGameDefinition) {
     EXPECT_TRUE(d.ClanbaseUsed);
     EXPECT_TRUE(net.clients[1]->MapParams().rServerLocked);
     EXPECT_EQ(net.clients[1]->MapParams().rMapParamsCount, 0);
+}
+
+// A member's league game owes its result once the host reports the game loading or running
+// (a pseudo start skips the loading); only the change from the room counts.
+TEST(HostRoom, AMemberMarksItsLeagueGameStartedWhenTheGameBegins) {
+    struct Case {
+        const char* what;
+        bool league;
+        TGameState before, reported;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"loading a league game", true, TGameState::ChatRoom, TGameState::Load, true},
+        {"a pseudo start of a league game", true, TGameState::ChatRoom, TGameState::Game, true},
+        {"an ordinary game", false, TGameState::ChatRoom, TGameState::Load, false},
+        {"the room goes on", true, TGameState::ChatRoom, TGameState::ChatRoom, false},
+        {"loading ends", true, TGameState::Load, TGameState::Game, false},
+    };
+    const TMultiDef saved = MultiDef;
+    for (const Case& c : cases) {
+        TSimNet net(HostSetup());
+        for (const char* name : {"Host", "Anna"})
+            net.AddClient(name).JoinSetup = Matching();
+        for (size_t i = 0; i < 2; ++i)
+            ASSERT_TRUE(net.Join(i)) << c.what;
+        net.Run(1500);
+        net.clients[0]->ChangeParam(TCPParam::CpClanbaseUsed, c.league ? 1 : 0, 0, 0, 0, "");
+        net.Run(1500);
+        ASSERT_EQ(net.clients[1]->LeagueGame(), c.league) << c.what;
+        auto report = [&](TGameState state) {
+            TReplyConnStatus r;
+            r.rJoined = true;
+            r.rGameState = state;
+            net.Inject(net.hostAddr, net.clientAddrs[1], FrameMessage(TMessage(r)));
+        };
+        if (c.before != TGameState::ChatRoom) report(c.before);
+        ClanbaseStarted = false;
+        report(c.reported);
+        EXPECT_EQ(net.clients[1]->State(), c.reported) << c.what;
+        EXPECT_EQ(ClanbaseStarted.load(), c.marked) << c.what;
+    }
+    ClanbaseStarted = false;
+    MultiDef = saved;
 }
 
 // A client confirms the player list it resolved its teams from: a list that changed after it was
