@@ -66,7 +66,11 @@ int32_t JoinResultText(TMultiJoinRes Res) {
 }
 
 std::string ConnectingText(const TNetAddr& Server) {
-    const std::string dotted = NetAddrToString(Server, false);
+    // A room code can name any family; the dialog shows its address bytes all the same (nothing
+    // is sent to a family that is not IPv4, and the join ends without an answer).
+    TNetAddr shown = Server;
+    if (!shown.IsZero()) shown.family = AF_INET_FAMILY;
+    const std::string dotted = NetAddrToString(shown, false);
     return "Connecting to: " + dotted.substr(0, dotted.rfind('.') + 1) + "***";
 }
 
@@ -626,7 +630,8 @@ void TMulti::SendTo(const TNetAddr& To, const TMessage& M) {
     if (!EncodeMessage(M, p)) return;
     SetPacketSize(p);
     if (Wire) {
-        Wire(To, p.Raw.data(), p.WireSize());
+        // As the socket does: a destination that is not IPv4 gets nothing.
+        if (JeToUDP(To)) Wire(To, p.Raw.data(), p.WireSize());
         return;
     }
     if (Client) Client->SendData(To, int32_t(p.WireSize()), p.Raw.data());
