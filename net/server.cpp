@@ -117,7 +117,10 @@ void TServer::SendAll(const TMessage& M) {
 }
 
 void TServer::Refuse(const TNetAddr& To) {
-    Send(To, TMessage(TReplyConnStatus{}));
+    // Not joined, and every other field zero: the table's entries too.
+    TReplyConnStatus r;
+    r.rTab.fill({0, 0, 0, 0});
+    Send(To, TMessage(r));
 }
 
 void TServer::RefuseStranger(const TNetAddr& To) {
@@ -1027,6 +1030,8 @@ void TServer::PingStep() {
             c.Ping = 65535;
     }
     TSendPing ping;
+    // Only the joined clients have entries; the rest of the record stays zero.
+    ping.Clients.fill({0, 0});
     for (size_t i = 0; i < Clients.size() && i < ping.Clients.size(); ++i)
         ping.Clients[i] = {Clients[i].Ping, Clients[i].PLID};
     for (auto& c : Clients) {

@@ -700,6 +700,44 @@ TEST(HostTimers, PeriodsSilenceLimitsAndPings) {
     ASSERT_TRUE(net.RunUntil([&] { return net.host->NextTick() > held; }, 1000));
 }
 
+// A ping names the joined clients only: the entries after them stay zero, as in every record a
+// sender starts from zero, and a computer player's position reads that zero entry.
+TEST(HostTimers, APingCarriesTheJoinedClientsAndZerosAfterThem) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    net.clients[0]->ChangeParam(TCPParam::CpAddComputer, 0, 1, 1, 2, "Bot");
+    net.Run(1500);
+    ASSERT_EQ(net.clients[1]->Players().size(), 3u);
+    std::vector<TSendPing> pings;
+    net.Watch = [&](const TNetAddr& from, const TNetAddr& to, const std::vector<uint8_t>& b) {
+        TMessage m;
+        if (from == net.hostAddr && to == net.clientAddrs[1] &&
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None &&
+            m.Kind == TMsgKind::SendPing)
+            pings.push_back(*m.As<TSendPing>());
+    };
+    std::vector<std::string> lua;
+    net.clients[1]->ToLuaQueue = [&](const std::string& st) { lua.push_back(st); };
+    net.Run(10200);
+    ASSERT_GE(pings.size(), 2u);
+    const TSendPing& last = pings.back();
+    EXPECT_EQ(last.Clients[0].PLID, 1);
+    EXPECT_EQ(last.Clients[1].PLID, 2);
+    EXPECT_LT(last.Clients[1].Ping, 65535) << "Anna answered the first ping";
+    for (size_t i = 2; i < last.Clients.size(); ++i) {
+        EXPECT_EQ(last.Clients[i].PLID, 0) << i;
+        EXPECT_EQ(last.Clients[i].Ping, 0) << i;
+    }
+    const auto pinged = std::find_if(lua.rbegin(), lua.rend(), [](const std::string& st) {
+        return st.rfind("FROMQV_MULTI_PINGED({", 0) == 0;
+    });
+    ASSERT_NE(pinged, lua.rend());
+    EXPECT_NE(pinged->find(",[3]={PLID=0,PING=0},})"), std::string::npos) << *pinged;
+}
+
 TEST(HostTimers, TheRoomForgetsSilentPlayersAndClientsASilentRoom) {
     TSimNet net(HostSetup());
     for (const char* name : {"Host", "Anna"})
@@ -742,20 +780,27 @@ TEST(HostStrangers, ForeignAddressesForgedOrdersAndUnreleasedTicksAreRefused) {
     EXPECT_EQ(net.clients[0]->TickRequestCount(), requests);
     EXPECT_GE(net.clients[0]->LastTaken(), taken);
 
-    // A member's kind from a stranger gets the refusal, nothing else.
+    // A member's kind from a stranger gets the refusal, nothing else: a status reply whose 229
+    // bytes are all zero (not joined).
     std::vector<TMsgKind> answers;
+    std::vector<uint8_t> refusal;
     const TNetAddr stranger = MakeNetAddr(10, 0, 0, 88, 1234);
     net.Watch = [&](const TNetAddr&, const TNetAddr& to, const std::vector<uint8_t>& b) {
         TMessage m;
         if (to == stranger &&
-            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None)
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None) {
             answers.push_back(m.Kind);
+            refusal = b;
+        }
     };
     TMyNewCmd forged;
     forged.orders.push_back({MakeOrderID(1, 1), 0, ">M0001:0001 to:0005,0005 "});
     net.Inject(stranger, net.hostAddr, FrameMessage(TMessage(forged)));
     net.Run(5);
     EXPECT_EQ(answers, std::vector<TMsgKind>{TMsgKind::ReplyConnStatus});
+    ASSERT_EQ(refusal.size(), 8u + 229u);
+    EXPECT_EQ(std::vector<uint8_t>(refusal.begin() + 8, refusal.end()),
+              std::vector<uint8_t>(229, 0));
 
     // A flood under forged sender addresses gets a bounded number of refusals each second,
     // and the next second's stranger is answered again.
