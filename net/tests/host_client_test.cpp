@@ -343,6 +343,45 @@ TEST(HostRoom, AMemberMarksItsLeagueGameStartedWhenTheGameBegins) {
     MultiDef = saved;
 }
 
+// The hosting player removes players: a kicked member hears of its kick with the others, then
+// finds itself refused; kicking one computer player keeps the other, and a new map removes all.
+TEST(HostRoom, KickedPlayersAreToldAndAMapChangeRemovesTheComputers) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna", "Boris"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    TMulti& host = *net.clients[0];
+    host.ChangeParam(TCPParam::CpAddComputer, 0, 1, 1, 2, "C1"); // PLID 4
+    host.ChangeParam(TCPParam::CpAddComputer, 0, 1, 1, 3, "C2"); // PLID 5
+    net.Run(1500);
+    ASSERT_EQ(net.host->ComputersCopy().size(), 2u);
+    host.ChangeParam(TCPParam::CpKickPlayer, 4, 0, 0, 0, "");
+    net.Run(500);
+    const auto computers = net.host->ComputersCopy();
+    ASSERT_EQ(computers.size(), 1u);
+    EXPECT_EQ(computers[0].Name, "C2");
+
+    host.ChangeParam(TCPParam::CpKickPlayer, 2, 0, 0, 0, ""); // Anna
+    net.Run(2500);
+    auto kicked = [](const TMulti& c, const std::string& name) {
+        const auto messages = c.RoomMessages();
+        return std::any_of(messages.begin(), messages.end(), [&](const TChatMsg& m) {
+            return m.cType == TMultiMsgType::MMT_PlayerKick && m.cMsg == name;
+        });
+    };
+    EXPECT_TRUE(kicked(*net.clients[1], "Anna")) << "the kicked player hears of it";
+    EXPECT_TRUE(kicked(*net.clients[2], "Anna"));
+    EXPECT_FALSE(net.clients[1]->Joined()) << "refused at its next request";
+    const auto clients = net.host->ClientsCopy();
+    ASSERT_EQ(clients.size(), 2u);
+    EXPECT_EQ(clients[1].Name, "Boris");
+
+    host.ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, "Multi\\Hills");
+    net.Run(500);
+    EXPECT_TRUE(net.host->ComputersCopy().empty());
+}
+
 // A client confirms the player list it resolved its teams from: a list that changed after it was
 // read stays unconfirmed, and the host does not start on it.
 TEST(HostRoom, AConfirmationOfAnOlderPlayerListDoesNotStartTheGame) {
