@@ -10,6 +10,7 @@
 #include "net/master_server.h"
 #include "net/online_services.h"
 #include "net/order_check.h"
+#include "net/steam.h"
 #include "net/wire_codec.h"
 #include "platform/ascii_text.h"
 #include "platform/clock.h"
@@ -251,6 +252,7 @@ bool TMulti::FinishJoin() {
             LostPackets = TickRequests = 0;
         }
         SetStatus(-1, {});
+        SendSteamID();
         return true;
     }
     if (res == TMultiJoinRes::JoinDiffPCRC) {
@@ -368,6 +370,11 @@ void TMulti::ChangeParam(TCPParam Type, int32_t V1, int32_t V2, int32_t V3, int3
         ParamsQ.push_back({Type, LastParamID, V1, V2, V3, V4, S.substr(0, 255)});
     }
     if (Client) Client->ForceTimeout();
+}
+
+void TMulti::SendSteamID() {
+    const uint64_t id = Steam_GetSteamID();
+    ChangeParam(TCPParam::CPSTEAMID, int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)), 0, 0, "");
 }
 
 void TMulti::SendChatTo(const std::vector<int32_t>& Positions, const std::string& Msg) {

@@ -3,6 +3,7 @@
 // the host's quit.
 #include "core/diag/debug_log.h"
 #include "net/online_services.h"
+#include "net/steam.h"
 #include "net/tests/sim_net.h"
 #include "net/wire_codec.h"
 #include "session/multi_def.h"
@@ -190,6 +191,29 @@ TEST(HostJoin, TheClientShowsTheRefusalsTextAndAHostThatNeverAnswersAfterItsSend
 // once the membership is in place, so a reply handled on a loaded machine (its thread paused
 // half-way) is never read as accepted-but-not-joined, which failed a host's own join. The clock
 // is read while the reply is taken in; the result must not read accepted before the end.
+// A joined client tells the host its Steam ID, low half first; the host keeps it in the
+// player's entry (the statistics report reads it there).
+TEST(HostJoin, AJoinedClientTellsTheHostItsSteamID) {
+    QVSteam = {};
+    QVSteam.GetSteamID = [] { return uint64_t{0x0110000100005BBAu}; };
+    IsSteamInitialized = true;
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    net.Run(500);
+    IsSteamInitialized = false;
+    QVSteam = {};
+    const auto clients = net.host->ClientsCopy();
+    ASSERT_EQ(clients.size(), 2u);
+    for (const auto& c : clients)
+        EXPECT_EQ(c.SteamID, 0x0110000100005BBAu) << c.Name;
+    TClientInfo anna;
+    ASSERT_TRUE(net.host->FindPlayer(2, anna));
+    EXPECT_EQ(anna.SteamID, 0x0110000100005BBAu);
+}
+
 TEST(HostJoin, AnAcceptedJoinIsPublishedAfterTheMembership) {
     TSimNet dead(HostSetup());
     TMulti& d = dead.AddClient("D");
