@@ -3,12 +3,14 @@
 
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
+#include "core/diag/debug_log.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/text/wide_string.h"
 #include "net/master_server.h"
 #include "net/online_services.h"
 #include "net/order_check.h"
+#include "net/steam.h"
 #include "net/wire_codec.h"
 #include "platform/ascii_text.h"
 #include "platform/clock.h"
@@ -65,7 +67,11 @@ int32_t JoinResultText(TMultiJoinRes Res) {
 }
 
 std::string ConnectingText(const TNetAddr& Server) {
-    const std::string dotted = NetAddrToString(Server, false);
+    // A room code can name any family; the dialog shows its address bytes all the same (nothing
+    // is sent to a family that is not IPv4, and the join ends without an answer).
+    TNetAddr shown = Server;
+    if (!shown.IsZero()) shown.family = AF_INET_FAMILY;
+    const std::string dotted = NetAddrToString(shown, false);
     return "Connecting to: " + dotted.substr(0, dotted.rfind('.') + 1) + "***";
 }
 
@@ -246,6 +252,7 @@ bool TMulti::FinishJoin() {
             LostPackets = TickRequests = 0;
         }
         SetStatus(-1, {});
+        SendSteamID();
         return true;
     }
     if (res == TMultiJoinRes::JoinDiffPCRC) {
@@ -363,6 +370,11 @@ void TMulti::ChangeParam(TCPParam Type, int32_t V1, int32_t V2, int32_t V3, int3
         ParamsQ.push_back({Type, LastParamID, V1, V2, V3, V4, S.substr(0, 255)});
     }
     if (Client) Client->ForceTimeout();
+}
+
+void TMulti::SendSteamID() {
+    const uint64_t id = Steam_GetSteamID();
+    ChangeParam(TCPParam::CPSTEAMID, int32_t(uint32_t(id)), int32_t(uint32_t(id >> 32)), 0, 0, "");
 }
 
 void TMulti::SendChatTo(const std::vector<int32_t>& Positions, const std::string& Msg) {
@@ -625,7 +637,8 @@ void TMulti::SendTo(const TNetAddr& To, const TMessage& M) {
     if (!EncodeMessage(M, p)) return;
     SetPacketSize(p);
     if (Wire) {
-        Wire(To, p.Raw.data(), p.WireSize());
+        // As the socket does: a destination that is not IPv4 gets nothing.
+        if (JeToUDP(To)) Wire(To, p.Raw.data(), p.WireSize());
         return;
     }
     if (Client) Client->SendData(To, int32_t(p.WireSize()), p.Raw.data());
@@ -857,12 +870,20 @@ void TMulti::OnConnStatus(const TReplyConnStatus& M) {
         LastReplyConnStatus = Now();
         LastMsgsFromClientCount = M.rMsgsFromClientCount;
         HostPaused = M.rPaused;
-        started = GameState != TGameState::Load && M.rGameState == TGameState::Load;
+        const auto playing = [](TGameState s) {
+            return s == TGameState::Load || s == TGameState::Game;
+        };
+        // A pseudo start goes from the room straight into the game.
+        started = !playing(GameState) && playing(M.rGameState);
         GameState = M.rGameState;
         TickLength_ = M.rTickLength;
     }
-    // The game starts: a running search of the Internet list stops.
-    if (started && MSThread) MSThread->StopMode();
+    // The game starts: a running search of the Internet list stops, and a league game's result
+    // is owed from now on.
+    if (started) {
+        if (MSThread) MSThread->StopMode();
+        if (LeagueGame()) ClanbaseStarted = true;
+    }
     {
         Guard g(PlayersMutex);
         for (size_t i = 0; i < PlayerTab.size(); ++i)
@@ -973,11 +994,11 @@ void TMulti::OnMapParams(const TReplyMapParams& M) {
     Def->PeopleNum = M.rPeopleNum;
     Def->BudRestrictions = M.rBudRestrictions.substr(0, 52);
     Def->TechRestrictions = M.rTechRestrictions.substr(0, 52);
-    Def->MapParams.fill(0);
-    const int32_t n = std::clamp<int32_t>(M.rMapParamsCount, 0, MaxMapParams);
-    for (int32_t i = 0; i < n; ++i)
-        Def->MapParams[size_t(i)] = M.rMapParams[size_t(i)];
+    // All 60: the host leaves their count unfilled (0).
+    for (size_t i = 0; i < Def->MapParams.size(); ++i)
+        Def->MapParams[i] = M.rMapParams[i];
     Def->TeamPositions = M.rTeamPositions;
+    Def->ClanbaseUsed = M.rClanbaseUsed;
 }
 
 void TMulti::OnChat(const TReplyChatMsg& M) {
@@ -1109,6 +1130,9 @@ void TMulti::OnTicks(const TReplyTicks& M) {
         Guard g(CommandsMutex);
         if (ClientTickList.Highest() >= 0) TakeEarlyTicks();
         if (int64_t(M.rFirstTick) > int64_t(LastAddedTick) + 1) {
+            if (UseTickLog)
+                TickLogAdd("FAIL - Expected: " + std::to_string(int64_t(LastAddedTick) + 1) +
+                           " Recieved: " + std::to_string(M.rFirstTick));
             // Ticks are missing: keep these aside (within a window) and ask for the gap.
             for (int64_t k = 0; k < count; ++k) {
                 const int64_t t = int64_t(M.rFirstTick) + k;
@@ -1124,6 +1148,10 @@ void TMulti::OnTicks(const TReplyTicks& M) {
                        uint8_t(std::min<int64_t>(int64_t(M.rFirstTick) - LastAddedTick, 255))};
             ask = true;
         } else {
+            if (UseTickLog)
+                TickLogAdd("Tick: " + std::to_string(M.rFirstTick) + " to " +
+                           std::to_string(int64_t(M.rFirstTick) + count - 1) +
+                           " Last:" + std::to_string(LastAddedTick));
             bool counted = false;
             for (int64_t k = 0; k < count; ++k) {
                 const int64_t t = int64_t(M.rFirstTick) + k;
@@ -1259,6 +1287,7 @@ void TMulti::OnTimeout() {
             Send(TMessage(p));
         if (start) {
             Send(TMessage(TAskStartGame{pseudo}));
+            if (MSThread) MSThread->StopMode();
             if (LeagueGame()) ClanbaseStarted = true;
             SendStatusRequest();
         }

@@ -153,6 +153,8 @@ public:
     void ChangeGameSpeed(int32_t Speed);
     void ChangeParam(TCPParam Type, int32_t V1, int32_t V2, int32_t V3, int32_t V4,
                      const std::string& S);
+    // Tells the host the player's Steam ID (0 without Steam), low half first; a join does it.
+    void SendSteamID();
     // Chat to the given player positions; the text is cut to fit.
     void SendChatTo(const std::vector<int32_t>& Positions, const std::string& Msg);
     // A player's chat line: "[" name "#0]  " and the text, to the players of the marked colours

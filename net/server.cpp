@@ -117,7 +117,10 @@ void TServer::SendAll(const TMessage& M) {
 }
 
 void TServer::Refuse(const TNetAddr& To) {
-    Send(To, TMessage(TReplyConnStatus{}));
+    // Not joined, and every other field zero: the table's entries too.
+    TReplyConnStatus r;
+    r.rTab.fill({0, 0, 0, 0});
+    Send(To, TMessage(r));
 }
 
 void TServer::RefuseStranger(const TNetAddr& To) {
@@ -721,7 +724,8 @@ void TServer::AddComputer(int32_t Team, int32_t Nation, const std::string& Name,
 void TServer::KickPlayer(int32_t PLID) {
     for (size_t i = 0; i < Clients.size(); ++i)
         if (Clients[i].PLID == PLID && PLID > 0) {
-            const std::string name = Clients[i].Name;
+            // Announced first: the kicked player hears of it with the others.
+            NewMsg(TMultiMsgType::MMT_PlayerKick, Clients[i].Name, 0, 0);
             const bool self = PCIIndex == int32_t(i);
             Clients.erase(Clients.begin() + std::ptrdiff_t(i));
             // The entry of the sender may have moved or gone.
@@ -729,7 +733,6 @@ void TServer::KickPlayer(int32_t PLID) {
             if (!self && PCIIndex > int32_t(i)) --PCIIndex;
             if (!self && PCIIndex >= 0) PCI = &Clients[size_t(PCIIndex)];
             if (self) PCIIndex = -1;
-            NewMsg(TMultiMsgType::MMT_PlayerKick, name, 0, 0);
             ++NMVersion;
             return;
         }
@@ -970,12 +973,10 @@ void TServer::AskChat(const TAskChatMsg& M) {
 void TServer::Leave() {
     const TNetAddr from = PCI->Addr;
     if (GameState == TGameState::ChatRoom) {
-        const std::string name = PCI->Name;
-        const int32_t plid = PCI->PLID;
+        NewMsg(TMultiMsgType::MMT_PlayerLeft, PCI->Name, 0, PCI->PLID);
         Clients.erase(Clients.begin() + PCIIndex);
         PCI = nullptr;
         PCIIndex = -1;
-        NewMsg(TMultiMsgType::MMT_PlayerLeft, name, 0, plid);
         ++NMVersion;
     } else if (GameState == TGameState::Game) {
         Drop(size_t(PCIIndex), TMultiMsgType::MMT_PlayerLeft);
@@ -1027,6 +1028,8 @@ void TServer::PingStep() {
             c.Ping = 65535;
     }
     TSendPing ping;
+    // Only the joined clients have entries; the rest of the record stays zero.
+    ping.Clients.fill({0, 0});
     for (size_t i = 0; i < Clients.size() && i < ping.Clients.size(); ++i)
         ping.Clients[i] = {Clients[i].Ping, Clients[i].PLID};
     for (auto& c : Clients) {

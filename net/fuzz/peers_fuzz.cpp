@@ -1,7 +1,8 @@
 // Fuzzes the host's and the client's handling of what a peer sends: a host with its own client
 // joined, then the input as a script of datagrams, each given a true length and CRC so that the
-// handlers (not only the frame check) see it, sent to the host as from the joined client or to
-// the client as from the host, with the periods of both run between them. Nothing a peer sends
+// handlers (not only the frame check) see it, sent to the host as from the joined client or from
+// one of two other programs (which may join, or stay strangers), or to the client as from the
+// host or from another program, with the periods of both run between them. Nothing a peer sends
 // may crash, hang or read outside its datagram.
 #include "core/multi/packet.h"
 #include "net/multi.h"
@@ -55,13 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     client.FinishJoin();
 
-    // Records: a target byte (even: the host, odd: the client), a length byte, then the kind
-    // and the payload.
+    // Records: a target byte, a length (one byte, or two little-endian ones), then the kind and
+    // the payload. Target bit 0: the host (0) or the client (1). Bits 1 and 2: the sender (0 the
+    // joined client or the host; 1 and 2 other programs; 3 the other one of the pair). Bit 3: a
+    // two-byte length, so that whole payloads of every size (tick packets, player lists) arrive.
+    const TNetAddr others[] = {MakeNetAddr(10, 0, 0, 3, 40001), MakeNetAddr(192, 168, 7, 9, 27963)};
     size_t at = 0;
     while (at + 2 <= size) {
-        const bool toHost = (data[at] & 1) == 0;
-        const size_t n = std::min<size_t>(data[at + 1], size - at - 2);
-        at += 2;
+        const uint8_t target = data[at];
+        const bool toHost = (target & 1) == 0;
+        const unsigned sender = (target >> 1) & 3;
+        const bool wide = (target & 8) != 0 && at + 3 <= size;
+        size_t n = wide ? size_t(data[at + 1] | data[at + 2] << 8) : size_t(data[at + 1]);
+        at += wide ? 3 : 2;
+        n = std::min({n, size - at, MaxPacketBody + 1});
         TPacket p;
         p.SetMode(TMsgKind(n > 0 ? data[at] : 0));
         if (n > 1) std::copy(data + at + 1, data + at + n, p.Body());
@@ -71,10 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // An exact-size copy: a read past the datagram is a sanitizer error.
         const std::vector<uint8_t> dgram(p.Raw.begin(),
                                          p.Raw.begin() + std::ptrdiff_t(p.WireSize()));
+        const TNetAddr& peer = toHost ? clientAddr : hostAddr;
+        const TNetAddr& from = sender == 0   ? peer
+                               : sender == 3 ? (toHost ? hostAddr : clientAddr)
+                                             : others[sender - 1];
         if (toHost)
-            host.Deliver(clientAddr, dgram.data(), dgram.size());
+            host.Deliver(from, dgram.data(), dgram.size());
         else
-            client.Deliver(hostAddr, dgram.data(), dgram.size());
+            client.Deliver(from, dgram.data(), dgram.size());
         pump();
         now += 37;
         host.Period();

@@ -1,6 +1,9 @@
 // The host and its clients on a scripted network with their own clock: joins and their
 // refusals, the room, the start, the lockstep under loss, lag, the timers, strangers, leaving and
 // the host's quit.
+#include "core/diag/debug_log.h"
+#include "net/online_services.h"
+#include "net/steam.h"
 #include "net/tests/sim_net.h"
 #include "net/wire_codec.h"
 #include "session/multi_def.h"
@@ -188,6 +191,29 @@ TEST(HostJoin, TheClientShowsTheRefusalsTextAndAHostThatNeverAnswersAfterItsSend
 // once the membership is in place, so a reply handled on a loaded machine (its thread paused
 // half-way) is never read as accepted-but-not-joined, which failed a host's own join. The clock
 // is read while the reply is taken in; the result must not read accepted before the end.
+// A joined client tells the host its Steam ID, low half first; the host keeps it in the
+// player's entry (the statistics report reads it there).
+TEST(HostJoin, AJoinedClientTellsTheHostItsSteamID) {
+    QVSteam = {};
+    QVSteam.GetSteamID = [] { return uint64_t{0x0110000100005BBAu}; };
+    IsSteamInitialized = true;
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    net.Run(500);
+    IsSteamInitialized = false;
+    QVSteam = {};
+    const auto clients = net.host->ClientsCopy();
+    ASSERT_EQ(clients.size(), 2u);
+    for (const auto& c : clients)
+        EXPECT_EQ(c.SteamID, 0x0110000100005BBAu) << c.Name;
+    TClientInfo anna;
+    ASSERT_TRUE(net.host->FindPlayer(2, anna));
+    EXPECT_EQ(anna.SteamID, 0x0110000100005BBAu);
+}
+
 TEST(HostJoin, AnAcceptedJoinIsPublishedAfterTheMembership) {
     TSimNet dead(HostSetup());
     TMulti& d = dead.AddClient("D");
@@ -260,6 +286,124 @@ TEST(HostRoom, ListsParametersChatAndTheStart) {
     for (auto& c : net.clients)
         c->SetLoaded(true);
     ASSERT_TRUE(net.RunUntil([&] { return net.host->State() == TGameState::Game; }, 3000));
+}
+
+// The host's map settings reach every client's game definition: all 60 parameters (the host
+// leaves their count at 0), cut to signed bytes on the wire and sign-extended again, the team
+// positions, the lock and the league flag.
+TEST(HostRoom, TheMapSettingsFillEveryClientsGameDefinition) {
+    // The hosting client fills the program's definition: the suite's later tests find it as it was.
+    struct TKeep {
+        TMultiDef saved = MultiDef;
+        ~TKeep() { MultiDef = saved; }
+    } keep;
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    net.Run(1500);
+    TMulti& host = *net.clients[0];
+    host.ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, "Multi\\Plains");
+    host.ChangeParam(TCPParam::CpMapParam, 0, 2, 0, 0, "");
+    host.ChangeParam(TCPParam::CpMapParam, 57, -3, 0, 0, "");
+    host.ChangeParam(TCPParam::CpMapParam, 59, 300, 0, 0, ""); // 300 is 44 as a signed byte
+    host.ChangeParam(TCPParam::CpTeams, 2, 4, 0, 0, "");
+    host.ChangeParam(TCPParam::CpServerLocked, 1, 0, 0, 0, "");
+    host.ChangeParam(TCPParam::CpClanbaseUsed, 1, 0, 0, 0, "");
+    net.Run(2500);
+    const TMultiDef& d = *net.clients[1]->Def;
+    EXPECT_EQ(d.MapName, "Multi\\Plains");
+    EXPECT_EQ(d.MapParams[0], 2);
+    EXPECT_EQ(d.MapParams[57], -3);
+    EXPECT_EQ(d.MapParams[58], 0);
+    EXPECT_EQ(d.MapParams[59], 44);
+    EXPECT_EQ(d.TeamPositions[2], 4);
+    EXPECT_TRUE(d.ClanbaseUsed);
+    EXPECT_TRUE(net.clients[1]->MapParams().rServerLocked);
+    EXPECT_EQ(net.clients[1]->MapParams().rMapParamsCount, 0);
+}
+
+// A member's league game owes its result once the host reports the game loading or running
+// (a pseudo start skips the loading); only the change from the room counts.
+TEST(HostRoom, AMemberMarksItsLeagueGameStartedWhenTheGameBegins) {
+    struct Case {
+        const char* what;
+        bool league;
+        TGameState before, reported;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"loading a league game", true, TGameState::ChatRoom, TGameState::Load, true},
+        {"a pseudo start of a league game", true, TGameState::ChatRoom, TGameState::Game, true},
+        {"an ordinary game", false, TGameState::ChatRoom, TGameState::Load, false},
+        {"the room goes on", true, TGameState::ChatRoom, TGameState::ChatRoom, false},
+        {"loading ends", true, TGameState::Load, TGameState::Game, false},
+    };
+    const TMultiDef saved = MultiDef;
+    for (const Case& c : cases) {
+        TSimNet net(HostSetup());
+        for (const char* name : {"Host", "Anna"})
+            net.AddClient(name).JoinSetup = Matching();
+        for (size_t i = 0; i < 2; ++i)
+            ASSERT_TRUE(net.Join(i)) << c.what;
+        net.Run(1500);
+        net.clients[0]->ChangeParam(TCPParam::CpClanbaseUsed, c.league ? 1 : 0, 0, 0, 0, "");
+        net.Run(1500);
+        ASSERT_EQ(net.clients[1]->LeagueGame(), c.league) << c.what;
+        auto report = [&](TGameState state) {
+            TReplyConnStatus r;
+            r.rJoined = true;
+            r.rGameState = state;
+            net.Inject(net.hostAddr, net.clientAddrs[1], FrameMessage(TMessage(r)));
+        };
+        if (c.before != TGameState::ChatRoom) report(c.before);
+        ClanbaseStarted = false;
+        report(c.reported);
+        EXPECT_EQ(net.clients[1]->State(), c.reported) << c.what;
+        EXPECT_EQ(ClanbaseStarted.load(), c.marked) << c.what;
+    }
+    ClanbaseStarted = false;
+    MultiDef = saved;
+}
+
+// The hosting player removes players: a kicked member hears of its kick with the others, then
+// finds itself refused; kicking one computer player keeps the other, and a new map removes all.
+TEST(HostRoom, KickedPlayersAreToldAndAMapChangeRemovesTheComputers) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna", "Boris"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    TMulti& host = *net.clients[0];
+    host.ChangeParam(TCPParam::CpAddComputer, 0, 1, 1, 2, "C1"); // PLID 4
+    host.ChangeParam(TCPParam::CpAddComputer, 0, 1, 1, 3, "C2"); // PLID 5
+    net.Run(1500);
+    ASSERT_EQ(net.host->ComputersCopy().size(), 2u);
+    host.ChangeParam(TCPParam::CpKickPlayer, 4, 0, 0, 0, "");
+    net.Run(500);
+    const auto computers = net.host->ComputersCopy();
+    ASSERT_EQ(computers.size(), 1u);
+    EXPECT_EQ(computers[0].Name, "C2");
+
+    host.ChangeParam(TCPParam::CpKickPlayer, 2, 0, 0, 0, ""); // Anna
+    net.Run(2500);
+    auto kicked = [](const TMulti& c, const std::string& name) {
+        const auto messages = c.RoomMessages();
+        return std::any_of(messages.begin(), messages.end(), [&](const TChatMsg& m) {
+            return m.cType == TMultiMsgType::MMT_PlayerKick && m.cMsg == name;
+        });
+    };
+    EXPECT_TRUE(kicked(*net.clients[1], "Anna")) << "the kicked player hears of it";
+    EXPECT_TRUE(kicked(*net.clients[2], "Anna"));
+    EXPECT_FALSE(net.clients[1]->Joined()) << "refused at its next request";
+    const auto clients = net.host->ClientsCopy();
+    ASSERT_EQ(clients.size(), 2u);
+    EXPECT_EQ(clients[1].Name, "Boris");
+
+    host.ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, "Multi\\Hills");
+    net.Run(500);
+    EXPECT_TRUE(net.host->ComputersCopy().empty());
 }
 
 // A client confirms the player list it resolved its teams from: a list that changed after it was
@@ -619,6 +763,44 @@ TEST(HostTimers, PeriodsSilenceLimitsAndPings) {
     ASSERT_TRUE(net.RunUntil([&] { return net.host->NextTick() > held; }, 1000));
 }
 
+// A ping names the joined clients only: the entries after them stay zero, as in every record a
+// sender starts from zero, and a computer player's position reads that zero entry.
+TEST(HostTimers, APingCarriesTheJoinedClientsAndZerosAfterThem) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    net.clients[0]->ChangeParam(TCPParam::CpAddComputer, 0, 1, 1, 2, "Bot");
+    net.Run(1500);
+    ASSERT_EQ(net.clients[1]->Players().size(), 3u);
+    std::vector<TSendPing> pings;
+    net.Watch = [&](const TNetAddr& from, const TNetAddr& to, const std::vector<uint8_t>& b) {
+        TMessage m;
+        if (from == net.hostAddr && to == net.clientAddrs[1] &&
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None &&
+            m.Kind == TMsgKind::SendPing)
+            pings.push_back(*m.As<TSendPing>());
+    };
+    std::vector<std::string> lua;
+    net.clients[1]->ToLuaQueue = [&](const std::string& st) { lua.push_back(st); };
+    net.Run(10200);
+    ASSERT_GE(pings.size(), 2u);
+    const TSendPing& last = pings.back();
+    EXPECT_EQ(last.Clients[0].PLID, 1);
+    EXPECT_EQ(last.Clients[1].PLID, 2);
+    EXPECT_LT(last.Clients[1].Ping, 65535) << "Anna answered the first ping";
+    for (size_t i = 2; i < last.Clients.size(); ++i) {
+        EXPECT_EQ(last.Clients[i].PLID, 0) << i;
+        EXPECT_EQ(last.Clients[i].Ping, 0) << i;
+    }
+    const auto pinged = std::find_if(lua.rbegin(), lua.rend(), [](const std::string& st) {
+        return st.rfind("FROMQV_MULTI_PINGED({", 0) == 0;
+    });
+    ASSERT_NE(pinged, lua.rend());
+    EXPECT_NE(pinged->find(",[3]={PLID=0,PING=0},})"), std::string::npos) << *pinged;
+}
+
 TEST(HostTimers, TheRoomForgetsSilentPlayersAndClientsASilentRoom) {
     TSimNet net(HostSetup());
     for (const char* name : {"Host", "Anna"})
@@ -661,20 +843,27 @@ TEST(HostStrangers, ForeignAddressesForgedOrdersAndUnreleasedTicksAreRefused) {
     EXPECT_EQ(net.clients[0]->TickRequestCount(), requests);
     EXPECT_GE(net.clients[0]->LastTaken(), taken);
 
-    // A member's kind from a stranger gets the refusal, nothing else.
+    // A member's kind from a stranger gets the refusal, nothing else: a status reply whose 229
+    // bytes are all zero (not joined).
     std::vector<TMsgKind> answers;
+    std::vector<uint8_t> refusal;
     const TNetAddr stranger = MakeNetAddr(10, 0, 0, 88, 1234);
     net.Watch = [&](const TNetAddr&, const TNetAddr& to, const std::vector<uint8_t>& b) {
         TMessage m;
         if (to == stranger &&
-            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None)
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None) {
             answers.push_back(m.Kind);
+            refusal = b;
+        }
     };
     TMyNewCmd forged;
     forged.orders.push_back({MakeOrderID(1, 1), 0, ">M0001:0001 to:0005,0005 "});
     net.Inject(stranger, net.hostAddr, FrameMessage(TMessage(forged)));
     net.Run(5);
     EXPECT_EQ(answers, std::vector<TMsgKind>{TMsgKind::ReplyConnStatus});
+    ASSERT_EQ(refusal.size(), 8u + 229u);
+    EXPECT_EQ(std::vector<uint8_t>(refusal.begin() + 8, refusal.end()),
+              std::vector<uint8_t>(229, 0));
 
     // A flood under forged sender addresses gets a bounded number of refusals each second,
     // and the next second's stranger is answered again.
@@ -792,7 +981,22 @@ TEST(HostLeaving, LeavingEndsWhenTheHostLetsGoAndASilentHostIsAskedOnlyOnce) {
     net.Watch = nullptr;
 }
 
+// The tick log is on for one test and empty around it.
+struct TTickLogOn {
+    TTickLogOn() {
+        TickLog.clear();
+        UseTickLog = true;
+    }
+    ~TTickLogOn() {
+        UseTickLog = false;
+        TickLog.clear();
+    }
+    TTickLogOn(const TTickLogOn&) = delete;
+    TTickLogOn& operator=(const TTickLogOn&) = delete;
+};
+
 TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks) {
+    const TTickLogOn logged;
     TSimNet net(HostSetup());
     TMulti& c = net.AddClient("Host");
     c.JoinSetup = Matching();
@@ -847,6 +1051,16 @@ TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks)
     EXPECT_EQ(asked.back().myCount, 255);
     ticks(22, 1, false);
     EXPECT_EQ(c.LastTaken(), 22);
+    // Each tick reply leaves one line: the gap it found, or its ticks and the last one held.
+    EXPECT_EQ(TickLog, (std::vector<std::string>{
+                           "Tick: 0 to 4 Last:-1",
+                           "FAIL - Expected: 5 Recieved: 10",
+                           "Tick: 5 to 9 Last:4",
+                           "Tick: 15 to 19 Last:14",
+                           "Tick: 17 to 21 Last:19",
+                           "FAIL - Expected: 22 Recieved: 5000",
+                           "Tick: 22 to 22 Last:21",
+                       }));
 }
 
 TEST(HostRoom, ChatGoesToTheMarkedColoursAndLongLinesAreSplitAtBlanks) {

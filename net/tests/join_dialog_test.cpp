@@ -44,6 +44,31 @@ TEST(JoinDialog, TheDialogShowsTheHiddenAddressAndClosesOnTheAnswerOrOnCancel) {
     }
 }
 
+// A room code names the family too: a join to a family that is not IPv4 shows its address, sends
+// nothing and ends as a join without an answer.
+TEST(JoinDialog, AJoinToAnAddressOfAnotherFamilyEndsWithoutAnAnswer) {
+    TSimNet net;
+    TMulti& c = net.AddClient("Joiner");
+    TNetAddr odd = net.hostAddr;
+    odd.family = 23;
+    EXPECT_EQ(odd, WSAIDToWSA(GetWSAID(odd)));
+    int32_t sent = 0;
+    net.Watch = [&](const TNetAddr&, const TNetAddr&, const std::vector<uint8_t>&) { ++sent; };
+    std::vector<std::string> shown;
+    c.JoinDialog = [&](const std::string& text, const std::function<bool()>& step) {
+        shown.push_back(text);
+        while (!step())
+            net.Run(1);
+        return true;
+    };
+    EXPECT_FALSE(c.JoinServer(odd, false, JoinSendsNormal, nullptr));
+    EXPECT_EQ(shown, std::vector<std::string>{"Connecting to: 10.0.0.***"});
+    EXPECT_FALSE(c.Joined());
+    EXPECT_EQ(c.StatusID(), 883) << "no answer";
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(ConnectingText(TNetAddr{}), "Connecting to: ***");
+}
+
 TEST(JoinDialog, AHostWithAnotherModSwitchesToItOnlyWhenThePlayerHasItByAPlainName) {
     test::TempFolder game;
     game.Put("mods/Mod1.ini", "[Mod]\nMod=Mod one\n");
