@@ -33,6 +33,10 @@ struct tpool {
     uint8_t side = 0;
     std::array<int32_t, 4> mats{}; // 1 cans, 2 oil, 3 kelmium
     tpower power;
+    // The balance was read from a saved game and stands, with its plants' work, until the load
+    // is finished: the game shares the power out only as its buildings change, so a balance
+    // shared out anew on loading could differ from the one the saved game played with.
+    bool balance_as_saved = false;
 };
 
 struct tbase {

@@ -115,6 +115,10 @@ bool can_create_vehicle(tvehiclecreate& r) {
         // The hexes two steps out are not covered by the test above; one beyond the map's edge
         // refuses the vehicle instead of reading outside the map.
         if (invalid_hex(x + o.x, y + o.y)) return refuse("Vehicle out of map!");
+        // A stream's vehicle stood where the game's moves let it: one that covers a single hex
+        // may stand beside a crate, a building or another vehicle, and is refused only by what
+        // lies on the hexes it covers itself.
+        if (loading && !footprint_covers(size, r.unitcr.sm, o.x, o.y)) continue;
         const thex& h = hexes[y + o.y][x + o.x];
         if (h.prek) continue;
         TQVUnit* u = h.jedn;

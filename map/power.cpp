@@ -103,6 +103,7 @@ void replace_lapser(TQVBuilding& b) {
 }
 
 void resolve_pool(tpool& pool) {
+    if (pool.balance_as_saved) return;
     tpower& pw = pool.power;
     const bool was_zero = pw.prodmax == 0;
     pw = tpower{};

@@ -155,6 +155,17 @@ const tfootprint& footprint(int32_t size, uint8_t facing) {
     return all[size >= 0 && size <= 5 ? size : 0].by_facing[facing % 6];
 }
 
+} // namespace
+
+bool footprint_covers(int32_t size, uint8_t facing, int32_t dx, int32_t dy) {
+    if (dx == 0 && dy == 0) return true;
+    const tfootprint& f = footprint(size, facing);
+    return std::any_of(f.hexes.begin(), f.hexes.end(),
+                       [&](const tfoot& p) { return p.x == dx && p.y == dy; });
+}
+
+namespace {
+
 // A hex written without a test must be a map hex (the creation checks see to it); one that is
 // not is skipped rather than written outside the allocated rows.
 bool writable(int32_t x, int32_t y, bool tested) {

@@ -54,6 +54,9 @@ struct tprekazka {
 
 // A footprint offset turned from facing 0 to facing s.
 void turn_offset(int32_t s, int32_t& x, int32_t& y);
+// Whether a unit of the size facing that way covers the hex at offset (dx, dy) from its own
+// (its own hex included), as placing it writes it.
+bool footprint_covers(int32_t size, uint8_t facing, int32_t dx, int32_t dy);
 
 void place_unit(TQVUnit* unit, bool update_sight);
 void remove_unit(TQVUnit* unit, bool update_sight);

@@ -190,6 +190,9 @@ enum TSExtraTag : uint8_t {
     // human standing exactly on one would load a level higher than it played.
     sx_skill1 = 11,
     sx_skill4 = 14,
+    // The homesickness counter: a unit away from home turns back once it passes the rules'
+    // delay, so a count that started again at 0 on loading would send it home later.
+    sx_homesickness = 15,
 };
 constexpr int kSExtraValueBytes = 5;
 
@@ -238,6 +241,7 @@ void TQVUnit::LoadSExtra() {
                          : tag == sx_act_idle_time ? &FIdleTime
                          : tag == sx_shot_by       ? &kdo_postrelil
                          : tag == sx_free_distance ? &freedalka
+                         : tag == sx_homesickness  ? &stesk
                                                    : nullptr;
         if (!field) {
             known = false;
@@ -276,6 +280,8 @@ void TQVUnit::SaveSExtra() const {
         for (int s = 1; s <= 4; ++s)
             item(sx_skill1 + s - 1, human->skills[size_t(s)]);
     }
+    // Last, so that a reader that knows no such tag skips nothing it knows.
+    if (stesk != 0) item(sx_homesickness, stesk);
 }
 
 void TQVUnit::BattleMarkTick() {

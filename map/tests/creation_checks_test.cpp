@@ -391,5 +391,35 @@ TEST_F(CreationChecks, BuildingsOverUnitsThatMayStepAsideAndOverTreesWhileLoadin
     EXPECT_EQ(hexes[y + 5][x].prek, nullptr);
 }
 
+TEST_F(CreationChecks, AVehicleReadFromAStreamIsRefusedOnlyByTheHexesItCovers) {
+    // A one-hex vehicle's moves let it stop beside a crate, a building or another vehicle, and a
+    // saved game holds it there; a new vehicle needs its six neighbours clear.
+    ASSERT_EQ(defvehicles.chassis[1].unit_size, velikost1);
+    ASSERT_EQ(defvehicles.chassis[3].unit_size, velikost7);
+    const int x = cx(), y = cy;
+    crate(x + 1, y);
+    vehicle(x + 5, y, 1, controler_computer);
+    struct Case {
+        const char* what;
+        int dx, dy, chassis;
+        bool loading;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"beside a crate, new", 0, 0, 1, false, "Cannot create on another object!"},
+        {"beside a crate, read", 0, 0, 1, true, ""},
+        {"beside a vehicle, read", 4, 0, 1, true, ""},
+        {"on the crate, read", 1, 0, 1, true, "Cannot create on another object!"},
+        {"seven hexes over the crate, read", 0, 0, 3, true, "Cannot create on another object!"},
+    };
+    for (const Case& c : cases) {
+        loading = c.loading;
+        EXPECT_EQ(check_vehicle(vehicle_at(x + c.dx, y + c.dy, c.chassis, controler_computer)),
+                  c.expected)
+            << c.what;
+    }
+    loading = false;
+}
+
 } // namespace
 } // namespace kelm

@@ -23,6 +23,7 @@
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_sections.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -363,7 +364,13 @@ void save_game_archive(const std::string& archive, const std::string& SaveImage,
     if (unit_identifiers_exist()) save_unit_identifiers(folder + "unit_idents.txt");
     if (!current_input.empty() && SavedGameHooks.save_global_data)
         SavedGameHooks.save_global_data(folder + "input.txt");
-    save_map_as(folder, "map.bin2", true);
+    {
+        pool_balances_written = true;
+        struct TBalancesGuard {
+            ~TBalancesGuard() { pool_balances_written = false; }
+        } balances;
+        save_map_as(folder, "map.bin2", true);
+    }
     SAIL_save_state(folder + "sail.txt");
     save_DialogsLog(folder + "dialogs.bin");
     if (!SaveImage.empty()) {

@@ -29,6 +29,8 @@ namespace kelm {
 // ---------------------------------------------------------------------------------------------
 // "BASES"
 
+bool pool_balances_written = false;
+
 void save_bases() {
     wrcln(C_BASES);
     ind();
@@ -49,6 +51,13 @@ void save_bases() {
             if (amount == 0) continue;
             wrc(kws[m]);
             wri(amount);
+            ln();
+        }
+        if (pool_balances_written) {
+            const tpower& pw = p->power;
+            wrc(C_STRENGTH);
+            for (const int32_t v : {pw.need, pw.needmax, pw.prod, pw.prodmax, int32_t{pw.percent}})
+                wri(v);
             ln();
         }
     }
@@ -111,6 +120,17 @@ void load_bases() {
         case C_KELMIUM: {
             const int32_t m = c == C_CANS ? 1 : c == C_OIL ? 2 : 3;
             need_pool()->mats[static_cast<size_t>(m)] = saturate_amount(int64_t{rdi()} + MatDiff);
+            break;
+        }
+        case C_STRENGTH: {
+            tpool* p = need_pool();
+            tpower& pw = p->power;
+            pw.need = rdi();
+            pw.needmax = rdi();
+            pw.prod = rdi();
+            pw.prodmax = rdi();
+            pw.percent = static_cast<uint8_t>(rdi_range(0, 100));
+            p->balance_as_saved = true;
             break;
         }
         case C_BASE: {

@@ -12,6 +12,9 @@
 
 namespace kelm {
 
+// While set, "BASES" also holds each pool's power balance (a saved game's stream; a mission's
+// map shares its power out when it is loaded).
+extern bool pool_balances_written;
 void save_bases();
 void load_bases();
 void save_see_area();

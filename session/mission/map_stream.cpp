@@ -7,6 +7,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/keyword_stream.h"
 #include "core/text/lang_texts.h"
+#include "map/bases.h"
 #include "map/hex_map.h"
 #include "map/sectors.h"
 #include "map/unit_pictures.h"
@@ -51,6 +52,10 @@ struct TLoadGuard {
         DisableExclamations = false;
         refs.clear();
         serving_refs.clear();
+        // Balances read with the stream stood while it was finished; from now on the game's
+        // buildings share the power out again.
+        for (auto& p : pools)
+            if (p) p->balance_as_saved = false;
     }
 };
 

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 
 namespace kelm {
@@ -169,6 +170,23 @@ TEST_F(SavedGame, ASaveLoadedAndSavedAgainHoldsTheSameBytes) {
     EXPECT_TRUE(seeing->Fixed);
     ASSERT_TRUE(save_game("second", "")) << LastSaveError;
     EXPECT_EQ(differing(entries(Saves() + "second.qvp"), before), std::vector<std::string>{});
+}
+
+TEST_F(SavedGame, PoolsKeepThePowerBalanceTheGamePlayedWith) {
+    // The game shares the power out only as its buildings change, so the balance a pool stands
+    // at can differ from the one a fresh sharing would give; the save holds the one it played
+    // with, and the load keeps it instead of sharing the power out anew.
+    ASSERT_GE(npools, 1);
+    ASSERT_TRUE(pools[1]);
+    const tpower played{7, 9, 3, 5, 42};
+    pools[1]->power = played;
+    ASSERT_TRUE(save_game("balance", "")) << LastSaveError;
+    Load(Saves() + "balance.qvp");
+    ASSERT_TRUE(pools[1]);
+    const tpower& p = pools[1]->power;
+    EXPECT_EQ(std::tie(p.need, p.needmax, p.prod, p.prodmax, p.percent),
+              std::tie(played.need, played.needmax, played.prod, played.prodmax, played.percent));
+    EXPECT_FALSE(pools[1]->balance_as_saved) << "once loaded, the game shares the power out again";
 }
 
 std::vector<tsaveloadflek> saved_craters() {

@@ -11,6 +11,8 @@
 #include "session/mission/nodes_file.h"
 #include "session/mission/tests/mission_fixture.h"
 
+#include <array>
+
 namespace kelm::test {
 namespace {
 
@@ -246,6 +248,34 @@ TEST_F(MapStream, ReferencesResolveAfterTheStream) {
     EXPECT_EQ(h->ukol->dalsi->param1, 0);
     EXPECT_EQ(h->ukol->dalsi->cilobj, nullptr);
     EXPECT_EQ(hexes[3][3].jedn, nullptr) << "a human inside a unit stays off the map";
+}
+
+TEST_F(MapStream, TheHomesicknessCountTravelsInTheUnitsExtraData) {
+    // A unit away from home turns back once its count passes the rules' delay; the count read
+    // back goes on from where it stood, in either form of the stream.
+    const std::string text =
+        small_map("NEW_UNITS " + human(1, 3, 3) + human(2, 6, 6) +
+                  "UNIT 3 VEHICLE DEFINITION POS 5 8 0 SIDE 1 NATION 1 HP 1000 VEHICLE CHASSIS 1 "
+                  "COMBINATION 1 1 1 END_OF_DEFINITION GAME_STATE END_OF_GAME_STATE\n"
+                  "END_OF_NEW_UNITS");
+    const std::array<int32_t, 4> counts{0, 262, 0, 41}; // by unit number
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        prepare_session(1);
+        ASSERT_EQ(load_text(text), "");
+        for (int32_t n = 1; n <= 3; ++n) {
+            ASSERT_TRUE(jednotky[n]);
+            jednotky[n]->stesk = counts[static_cast<size_t>(n)];
+        }
+        const std::string name = binary ? "again.bin2" : "again.txt";
+        save_map_as(folder(), name, binary);
+        prepare_session(1);
+        load_map_as(folder(), name, binary);
+        for (int32_t n = 1; n <= 3; ++n) {
+            ASSERT_TRUE(jednotky[n]);
+            EXPECT_EQ(jednotky[n]->stesk, counts[static_cast<size_t>(n)]) << n;
+        }
+    }
 }
 
 // A vehicle is painted in its side's colours once the stream's references are resolved, so a
