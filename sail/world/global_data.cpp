@@ -86,10 +86,30 @@ void write_value(tsoubor& f, const tvalue& v) {
         zapis_integer(f, v.addrval());
         ukonci_radek(f);
         break;
-    case value_string:
-        zapis_slovo(f, "S");
-        zapis_radek(f, v.text().chars);
+    case value_string: {
+        const std::string& chars = v.text().chars;
+        if (chars.find_first_of("\r\n") == std::string::npos) {
+            zapis_slovo(f, "S");
+            zapis_radek(f, chars);
+            break;
+        }
+        // A word keeps no line break (the reader turns one into a blank): such a string is
+        // written under "E", its backslashes and line breaks as "\\", "\n" and "\r".
+        std::string escaped;
+        escaped.reserve(chars.size() + 8);
+        for (const char c : chars)
+            if (c == '\\')
+                escaped += "\\\\";
+            else if (c == '\n')
+                escaped += "\\n";
+            else if (c == '\r')
+                escaped += "\\r";
+            else
+                escaped += c;
+        zapis_slovo(f, "E");
+        zapis_radek(f, escaped);
         break;
+    }
     case value_list: {
         zapis_slovo(f, "L");
         zapis_integer(f, v.listcount());
@@ -125,6 +145,27 @@ void read_value(tsoubor& f, tvalue& v, int32_t depth) {
         const std::string s = word(f);
         if (at_end(s)) file_fault(f, "the file ends inside a value");
         set_string(v, s);
+    } else if (w == "E") {
+        const std::string s = word(f);
+        if (at_end(s)) file_fault(f, "the file ends inside a value");
+        std::string chars;
+        chars.reserve(s.size());
+        for (size_t k = 0; k < s.size(); ++k) {
+            if (s[k] != '\\') {
+                chars += s[k];
+                continue;
+            }
+            const char c = ++k < s.size() ? s[k] : '\0';
+            if (c == '\\')
+                chars += '\\';
+            else if (c == 'n')
+                chars += '\n';
+            else if (c == 'r')
+                chars += '\r';
+            else
+                file_fault(f, "a string with line breaks expected instead of \"" + s + "\"");
+        }
+        set_string(v, chars);
     } else if (w == "L") {
         if (depth >= kMaxListDepth) file_fault(f, "lists nested too deep");
         const int32_t n = count(f);
