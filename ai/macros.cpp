@@ -528,10 +528,13 @@ bool close_mc(int32_t id) {
     m.susp.clear();
     const std::vector<int16_t> held = m.units;
     m.units.clear();
+    // Inside its get-unit bracket (a handler of its own take event closing it) the units the
+    // macro held are released for the moment: they are still its own to hand back.
+    const bool in_bracket = act_mc == mci;
     for (int16_t n : held)
         if (n != 0) {
             TQVUnit* u = unit_by_number(n);
-            if (u && u->macro == id) activate_unit_anywhere(u);
+            if (u && (u->macro == id || (in_bracket && u->macro == 0))) activate_unit_anywhere(u);
         }
     m.builds.clear();
     m.researchs.clear();

@@ -150,6 +150,29 @@ TEST_F(MacroUnitsTest, HigherPriorityTakesAUnitAndTheOwnerRemembersIt) {
     EXPECT_EQ(h->macro, 0);
 }
 
+TEST_F(MacroUnitsTest, ADefendMacroHandsItsUnitsBackWhenClosedInsideItsBracket) {
+    TQVHuman* h = world->AddHuman(5, 5);
+    tmc& base = Open(mc_base, 0);
+    EXPECT_EQ(set_unit_macro(h, base), 1);
+    tmc& def = Open(mc_defend, 5);
+    const int32_t slot = mc_slot(def.id);
+    // One tick takes the unit from the base macro, which remembers it.
+    init_get_unit(slot);
+    reg_get_unit(h);
+    done_get_unit(slot);
+    EXPECT_EQ(h->macro, def.id);
+    EXPECT_EQ(base.susp, (std::vector<int16_t>{h->cislo}));
+    // The next tick releases it for the moment; a handler closing the macro now must still hand
+    // it back to the macro that remembers it.
+    init_get_unit(slot);
+    EXPECT_EQ(h->macro, 0);
+    EXPECT_TRUE(close_mc(def.id));
+    act_mc = -1;
+    EXPECT_EQ(h->macro, base.id);
+    EXPECT_EQ(base.units, (std::vector<int16_t>{h->cislo}));
+    EXPECT_TRUE(base.susp.empty());
+}
+
 TEST_F(MacroUnitsTest, MoveMacroKeepsAZeroPlaceUntilCompacted) {
     TQVHuman* h1 = world->AddHuman(5, 5);
     TQVHuman* h2 = world->AddHuman(6, 5);
