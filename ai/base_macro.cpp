@@ -113,12 +113,13 @@ tukol* order(TQVUnit& u, ttaskkind kind, TQVUnit* target) {
 }
 
 // Keeps each place of the range that holds a ready unit and fills the others from the role.
+// The unit leaving a place still holds it while its successor is looked for, so a unit that is
+// not ready is not sent again at once.
 void refill(tmc& m, tmctask& t, size_t from, size_t to, bool (*role)(const TQVUnit*),
             ttaskkind kind, TQVUnit* target) {
     for (size_t i = from; i < to; ++i) {
         const TQVUnit* u = unit_of(t.uns[i]);
         if (u && unit_ready(u)) continue;
-        t.uns[i] = 0;
         const int32_t n = get_unit(m, role);
         t.uns[i] = static_cast<uint16_t>(n);
         if (n > 0) order(*unit_of(n), kind, target);

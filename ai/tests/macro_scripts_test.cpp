@@ -3,6 +3,7 @@
 // the built-ins' refusals and the full table.
 #include "ai/macros.h"
 #include "rules/game_data.h"
+#include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "sail/world/tests/world_fixture.h"
@@ -124,6 +125,37 @@ TEST_F(MacroScriptTest, BaseMacroResearchesAMissingPrerequisiteFirst) {
     ASSERT_TRUE(lab->ukol);
     EXPECT_EQ(lab->ukol->druh, 'i');
     EXPECT_EQ(lab->ukol->param1, 48);
+}
+
+TEST_F(MacroScriptTest, BaseMacroReplacesAWorkerThatIsNoLongerReady) {
+    std::vector<TQVHuman*> engineers;
+    for (int32_t i = 0; i < 3; ++i)
+        engineers.push_back(world->AddHuman(8 + i, 10, 1, 2));
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 14, 12, 1);
+    ASSERT_NE(lab, nullptr);
+    lab->health = 500;
+    const Log l = Play("var m;\nstarting\nbegin\n  m := McBase(0, [" + N(engineers[0]) + ", " +
+                           N(engineers[1]) + ", " + N(engineers[2]) +
+                           "], [[7, 14, 12, -1]], [], [], [[mc_base_cont]]);\n"
+                           "  DebugLog(m);\nend;\n" +
+                           kEvents,
+                       0);
+    const tmc& m = mc[static_cast<size_t>(mc_slot(std::stoi(l.front())))];
+    // The damaged laboratory is repaired by the first two builders of the list.
+    Mc_tick();
+    ASSERT_EQ(m.tasks.size(), 1u);
+    EXPECT_EQ(m.tasks.front().uns[0], engineers[0]->cislo);
+    EXPECT_EQ(m.tasks.front().uns[1], engineers[1]->cislo);
+    // The first falls asleep: it is still in its place while a free builder is looked for, so
+    // the third one takes the place and is sent to repair.
+    engineers[0]->Slept = 100;
+    destroy_unit_tasks(engineers[0]);
+    Mc_tick();
+    EXPECT_EQ(m.tasks.front().uns[0], engineers[2]->cislo);
+    EXPECT_EQ(m.tasks.front().uns[1], engineers[1]->cislo);
+    ASSERT_TRUE(engineers[2]->ukol);
+    EXPECT_EQ(engineers[2]->ukol->druh, 'o');
+    EXPECT_EQ(engineers[0]->ukol, nullptr);
 }
 
 TEST_F(MacroScriptTest, BaseMacroWithNothingLeftToDoEndsNormally) {
