@@ -830,6 +830,9 @@ void load_RuZured(int32_t mci) {
             case mc_withdraw:
                 m.wit = Load_McWithdraw();
                 break;
+            case mc_custom:
+                // A custom macro has no kind record: its block is empty.
+                break;
             default:
                 error("Mc load error.");
             }

@@ -320,7 +320,8 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
         {"MC_COMMANDS IDENT 7 7 SPECS TURRET_WEAPON 1 3", "Load error."},
         {"MC_COMMANDS IDENT 7 7 SPECS CRATE 8 0", "Load error."},
         {"MC_COMMANDS IDENT 7 7 SPECS AREA 1 0", "Load error."},
-        {"MC_COMMANDS IDENT 7 8 SPECS END_OF_SPECS LAST END_OF_MC_COMMANDS", "Mc load error."},
+        {"MC_COMMANDS IDENT 7 8 SPECS END_OF_SPECS LAST END_OF_MC_COMMANDS",
+         "Unexpected keyword 'END_OF_SPECS'"},
         {"MC_COMMANDS IDENT 7 2 UNITS 1 5 SPECS UNITS 2 END_OF_SPECS LAST END_OF_MC_COMMANDS",
          "mcmoveload: units count mismatch"},
         {"MC_COMMANDS IDENT 7 1 UNITS 900 LAST END_OF_MC_COMMANDS", "900"},
@@ -339,6 +340,15 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
                 << c.body << " -> " << e.what();
         }
     }
+}
+
+TEST_F(MacroUnitsTest, ACustomMacroReadsAnEmptyKindBlock) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    ReadSection(file, false, "MC_COMMANDS IDENT 7 8 IMPORTANCE 3 SPECS LAST END_OF_MC_COMMANDS");
+    EXPECT_TRUE(exist_mc(7));
+    EXPECT_EQ(mc[7].typ, mc_custom);
+    EXPECT_EQ(mc[7].prior, 3);
 }
 
 TEST_F(MacroUnitsTest, RepairAndWithdrawRecordsRoundTripInBothForms) {
