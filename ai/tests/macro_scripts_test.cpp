@@ -129,6 +129,7 @@ TEST_F(MacroScriptTest, BaseMacroResearchesAMissingPrerequisiteFirst) {
 
 TEST_F(MacroScriptTest, BaseMacroReplacesAWorkerThatIsNoLongerReady) {
     std::vector<TQVHuman*> engineers;
+    engineers.reserve(3);
     for (int32_t i = 0; i < 3; ++i)
         engineers.push_back(world->AddHuman(8 + i, 10, 1, 2));
     TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 14, 12, 1);
