@@ -20,6 +20,7 @@
 #include "session/orders/task_list_ops.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kelm {
 
@@ -163,18 +164,20 @@ bool research_step(tmc& m, tmctask& task, int32_t side) {
         refill(m, task, 0, 3, is_researcher, 'e', lab);
         return true;
     }
+    // Damaged rules may name a prerequisite beyond the table or lead back to a technology met
+    // before: the walk stops there rather than reading past the table or going round for ever.
+    std::array<bool, maxtechs + 1> met{};
+    met[static_cast<size_t>(t)] = true;
+    auto step = [&](int32_t req) {
+        if (req < 1 || req > maxtechs || met[static_cast<size_t>(req)] || researched(req, side))
+            return false;
+        t = req;
+        met[static_cast<size_t>(t)] = true;
+        return true;
+    };
     for (bool changed = true; changed;) {
-        changed = false;
-        const tdeftech& d1 = deftechs[static_cast<size_t>(t)];
-        if (d1.req1 && !researched(d1.req1, side)) {
-            t = d1.req1;
-            changed = true;
-        }
-        const tdeftech& d2 = deftechs[static_cast<size_t>(t)];
-        if (d2.req2 && !researched(d2.req2, side)) {
-            t = d2.req2;
-            changed = true;
-        }
+        changed = step(deftechs[static_cast<size_t>(t)].req1);
+        if (step(deftechs[static_cast<size_t>(t)].req2)) changed = true;
     }
     task.par[1] = t;
     task.par[0] = get_lab(m, deftechs[static_cast<size_t>(t)].lab);

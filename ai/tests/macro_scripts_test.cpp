@@ -4,6 +4,7 @@
 #include "ai/macros.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "sail/world/tests/world_fixture.h"
@@ -125,6 +126,42 @@ TEST_F(MacroScriptTest, BaseMacroResearchesAMissingPrerequisiteFirst) {
     ASSERT_TRUE(lab->ukol);
     EXPECT_EQ(lab->ukol->druh, 'i');
     EXPECT_EQ(lab->ukol->param1, 48);
+}
+
+TEST_F(MacroScriptTest, BaseMacroStopsAPrerequisiteWalkThatComesBackOrLeavesTheTable) {
+    TQVHuman* scientist = world->AddHuman(8, 10, 1, 4);
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 14, 12, 1);
+    ASSERT_NE(lab, nullptr);
+    const tdeftech saved48 = deftechs[48], saved49 = deftechs[49];
+    for (int32_t t : {48, 49}) {
+        techs[static_cast<size_t>(t)][1].enab = true;
+        techs[static_cast<size_t>(t)][1].res = false;
+        deftechs[static_cast<size_t>(t)].lab = 9;
+    }
+    // Damaged rules: 49 needs 48, which needs 49 again, and also a technology beyond the table.
+    deftechs[49].req1 = 48;
+    deftechs[49].req2 = 0;
+    deftechs[48].req1 = 49;
+    std::vector<int32_t> slots;
+    for (uint8_t beyond : {0, 230}) {
+        deftechs[48].req2 = beyond;
+        const Log l = Play("var m;\nstarting\nbegin\n  m := McBase(0, [" + N(scientist) +
+                               "], [[7, 14, 12, -1]], [49], [], [[mc_base_cont]]);\n"
+                               "  DebugLog(m);\nend;\n" +
+                               kEvents,
+                           0);
+        slots.push_back(mc_slot(std::stoi(l.back())));
+        Mc_tick();
+        // The walk ends at the last technology it had not met yet.
+        const tmc& m = mc[static_cast<size_t>(slots.back())];
+        ASSERT_EQ(m.tasks.size(), 1u) << int{beyond};
+        EXPECT_EQ(m.tasks.front().par[1], 48) << int{beyond};
+        EXPECT_EQ(m.tasks.front().par[0], lab->cislo) << int{beyond};
+        EXPECT_TRUE(close_mc(m.id));
+        destroy_unit_tasks(lab);
+    }
+    deftechs[48] = saved48;
+    deftechs[49] = saved49;
 }
 
 TEST_F(MacroScriptTest, BaseMacroReplacesAWorkerThatIsNoLongerReady) {
