@@ -786,10 +786,14 @@ void load_RuZured(int32_t mci) {
         const int32_t k = rdc();
         if (k == C_LAST) return;
         switch (k) {
+        // A registry owns no units and the kinds that take their units anew each tick remember
+        // none: such lists in a damaged game would fail every later tick of the macros.
         case C_UNITS:
+            if (m.typ == mc_registry) UnexpectedKeyword(k);
             load_numbers(m.units);
             break;
         case C_REMEMBER:
+            if (m.typ == mc_registry || is_dynamic(m.typ)) UnexpectedKeyword(k);
             load_numbers(m.susp);
             break;
         case C_PARAMS: {
