@@ -13,6 +13,7 @@
 #include "rules/random_streams.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
+#include "sail/runtime/script_state.h"
 #include "sail/world/world_builtins.h"
 
 #include <algorithm>
@@ -95,19 +96,8 @@ void write_value(tsoubor& f, const tvalue& v) {
         }
         // A word keeps no line break (the reader turns one into a blank): such a string is
         // written under "E", its backslashes and line breaks as "\\", "\n" and "\r".
-        std::string escaped;
-        escaped.reserve(chars.size() + 8);
-        for (const char c : chars)
-            if (c == '\\')
-                escaped += "\\\\";
-            else if (c == '\n')
-                escaped += "\\n";
-            else if (c == '\r')
-                escaped += "\\r";
-            else
-                escaped += c;
         zapis_slovo(f, "E");
-        zapis_radek(f, escaped);
+        zapis_radek(f, escape_line_breaks(chars));
         break;
     }
     case value_list: {
@@ -149,22 +139,8 @@ void read_value(tsoubor& f, tvalue& v, int32_t depth) {
         const std::string s = word(f);
         if (at_end(s)) file_fault(f, "the file ends inside a value");
         std::string chars;
-        chars.reserve(s.size());
-        for (size_t k = 0; k < s.size(); ++k) {
-            if (s[k] != '\\') {
-                chars += s[k];
-                continue;
-            }
-            const char c = ++k < s.size() ? s[k] : '\0';
-            if (c == '\\')
-                chars += '\\';
-            else if (c == 'n')
-                chars += '\n';
-            else if (c == 'r')
-                chars += '\r';
-            else
-                file_fault(f, "a string with line breaks expected instead of \"" + s + "\"");
-        }
+        if (!unescape_line_breaks(s, chars))
+            file_fault(f, "a string with line breaks expected instead of \"" + s + "\"");
         set_string(v, chars);
     } else if (w == "L") {
         if (depth >= kMaxListDepth) file_fault(f, "lists nested too deep");
