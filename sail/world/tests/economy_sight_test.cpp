@@ -85,6 +85,19 @@ TEST_F(EconomySightTest, SetAndAddCargoKeepTheLimits) {
     EXPECT_EQ(h->koliknese, 3);
 }
 
+TEST_F(EconomySightTest, AddingToAVehicleAgainAndAgainSaturates) {
+    // Amounts within the cargo bay are added as given, negative ones too; the stores end at
+    // the 32-bit bounds instead of wrapping round to a small positive load.
+    TQVVehicle* v = CargoVehicle();
+    const std::string V = N(v);
+    const Log out =
+        Eval({"AddCargo([" + V + "], 2, -2147483647)", "AddCargo([" + V + "], 2, -2147483647)",
+              "GetCargo([" + V + "], 5)", "GetCargoType([" + V + "])"});
+    EXPECT_EQ(out, (Log{"1", "1", std::to_string(INT32_MIN), "0"}));
+    EXPECT_EQ(v->Kolik_ceho_veze[0], INT32_MIN);
+    EXPECT_EQ(v->Kolik_ceho_veze[2], INT32_MIN);
+}
+
 TEST_F(EconomySightTest, BaseStocksAndIndexesAreChecked) {
     bases[1] = std::make_unique<tbase>();
     pools[1] = std::make_unique<tpool>();
