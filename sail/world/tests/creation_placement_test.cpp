@@ -200,7 +200,7 @@ TEST_F(CreationTest, APlacedBuildingsCompanionPartsFollowItsFacing) {
     const Log made =
         Eval({"b"}, "  InitUc;\n  InitBc;\n  bc_type := b_depot;\n  b := CreateBuilding;\n");
     ASSERT_EQ(made.size(), 1u);
-    const std::string b = made[0];
+    const std::string& b = made[0];
     TQVBuilding* depot = as_building(unit_by_number(std::stoi(b)));
     ASSERT_NE(depot, nullptr);
     const int32_t x = world->cx(), y = world->cy();
