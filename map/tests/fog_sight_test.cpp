@@ -19,6 +19,7 @@
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
@@ -523,6 +524,39 @@ TEST_F(FogSight, SeeAreasRegisteredTimedAndRemoved) {
     for (tsee* a = seeing.get(); a; a = a->next.get())
         ++left;
     EXPECT_EQ(left, 1); // the side-0 area
+}
+
+// A see area gives sight to the fog group of the one side it names, or of every side 1..9 for a
+// negative side; a side outside 1..9 names none. However placed, it goes with the side it was
+// placed with.
+TEST_F(FogSight, SeeAreasReachTheGroupsOfTheirSideAndLeaveWithIt) {
+    const int y0 = 20, x0 = cx(y0);
+    struct Case {
+        int32_t side;
+        std::vector<int> groups; // that see the area's neighbour hex
+    };
+    const Case cases[] = {
+        {-1, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {-7, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {0, {}},
+        {4, {4}},
+        {9, {9}},
+        {10, {}},
+        {12, {}},
+        {200, {}},
+    };
+    for (const Case& c : cases) {
+        reg_see_area(c.side, x0, y0, 2, -1, true);
+        for (int g = 0; g <= 9; ++g) {
+            const bool sees = std::find(c.groups.begin(), c.groups.end(), g) != c.groups.end();
+            EXPECT_EQ(seen(x0 + 1, y0, g), sees ? 256 : 0) << "side " << c.side << " group " << g;
+        }
+        unreg_see_area(c.side, x0, y0);
+        EXPECT_EQ(seeing, nullptr) << "side " << c.side;
+        for (int g = 0; g <= 9; ++g)
+            EXPECT_EQ(seen(x0 + 1, y0, g), 0) << "side " << c.side << " group " << g;
+        init_seeing();
+    }
 }
 
 TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
