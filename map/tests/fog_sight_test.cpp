@@ -18,6 +18,7 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "rules/world_rules.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,6 +27,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -557,6 +559,65 @@ TEST_F(FogSight, SeeAreasReachTheGroupsOfTheirSideAndLeaveWithIt) {
             EXPECT_EQ(seen(x0 + 1, y0, g), 0) << "side " << c.side << " group " << g;
         init_seeing();
     }
+}
+
+// The ground shows grass as the viewer last saw it: a change where the viewer's group does not
+// see keeps the old look until the hex is seen; where it sees, or with the fog off or for the
+// spectator, the change shows at once. Of the second grass byte only bits 6..7 count, and the
+// small objects' bit 0 is the repaint mark.
+TEST_F(FogSight, GrassUnderFogKeepsItsLastSeenLook) {
+    const int y0 = 20, x0 = cx(y0);
+    const int nx = 2 * x0 - y0 + 1, ny = x0 + y0 + 1; // the hex's centre node
+    tnode& n = nodes[ny][nx];
+    std::vector<std::pair<int, int>> repainted;
+    FogHooks.ground_grass_change = [&](int32_t x, int32_t y) { repainted.emplace_back(x, y); };
+    fog_trava_reset();
+    n.trava1 = 5;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava1, 0);
+    EXPECT_TRUE(repainted.empty());
+    zmen_fog(x0, y0, 3, 1); // the viewer's group sees the hex: its seven nodes refresh
+    EXPECT_EQ(n.ftrava1, 5);
+    EXPECT_EQ(n.fobjektek & 1, 1);
+    EXPECT_EQ(repainted, (std::vector<std::pair<int, int>>{{nx, ny}}));
+    n.trava1 = 7;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava1, 7);
+    // Low bits of the second byte are no change; the top two are.
+    n.trava2 = 0xC0;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava2, 255);
+    n.trava2 = 0x40;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava2, 0x40);
+    zmen_fog(x0, y0, 3, -1); // back under fog
+    n.trava1 = 9;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava1, 7);
+    // Another group's sight does not show it.
+    zmen_fog(x0, y0, 4, 256);
+    EXPECT_EQ(n.ftrava1, 7);
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava1, 7);
+    struct Case {
+        const char* what;
+        int viewer;
+        uint8_t mode;
+    };
+    for (const Case& c : {Case{"fog display off", 3, 1}, Case{"fog off", 3, 2},
+                          Case{"spectator", SpectatorSide, 0}}) {
+        ktery_hrac = static_cast<uint8_t>(c.viewer);
+        druh_fogu = c.mode;
+        ++n.trava1;
+        fog_trava(nx, ny);
+        EXPECT_EQ(n.ftrava1, n.trava1) << c.what;
+    }
+    ktery_hrac = 3;
+    druh_fogu = 0;
+    // The reset shows the real grass everywhere.
+    n.trava1 = 3;
+    fog_trava_reset();
+    EXPECT_EQ(n.ftrava1, 3);
 }
 
 TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
