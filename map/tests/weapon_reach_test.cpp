@@ -202,6 +202,7 @@ TEST_F(Reach, BulldozerObstacles) {
     for (int32_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
         set_randseed(6, seed);
         std::vector<int32_t> draws;
+        draws.reserve(3);
         for (int i = 0; i < 3; ++i)
             draws.push_back(rand_cinnosti(100));
         set_randseed(6, seed);
