@@ -19,6 +19,7 @@
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
+#include "session/game_clock.h"
 
 #include <algorithm>
 #include <climits>
@@ -620,6 +621,31 @@ TEST_F(FogSight, GrassUnderFogKeepsItsLastSeenLook) {
     EXPECT_EQ(n.ftrava1, 3);
 }
 
+// Around a changing hex, the cameras (areas of a time below 0) from one hex up to the range away
+// stop seeing and see again; the camera on the hex itself, those farther away, a permanent area
+// of time 0 and the timed areas keep their sight through the change.
+TEST_F(FogSight, CamerasNearAChangingHexLookAgain) {
+    const int y0 = 20, x0 = cx(y0) - 10;
+    struct Case {
+        int dx;
+        int32_t time;
+        bool fixed;
+        bool looks_again;
+    };
+    const Case cases[] = {{0, -1, true, false}, {1, -1, true, true},   {6, -1, false, true},
+                          {7, -1, true, false}, {2, 0, true, false},   {3, 50, false, false},
+                          {-6, -1, true, true}, {-7, -1, false, false}};
+    for (const Case& c : cases) {
+        reg_see_area(3, x0 + c.dx, y0, 1, c.time, c.fixed);
+        Seeing_HiddenCameras(x0, y0, 6, false);
+        EXPECT_EQ(seen(x0 + c.dx, y0 + 1, 3), c.looks_again ? 0 : 256) << c.dx << " " << c.time;
+        Seeing_HiddenCameras(x0, y0, 6, true);
+        EXPECT_EQ(seen(x0 + c.dx, y0 + 1, 3), 256) << c.dx << " " << c.time;
+        unreg_see_area(3, x0 + c.dx, y0);
+        EXPECT_EQ(seen(x0 + c.dx, y0 + 1, 3), 0) << c.dx << " " << c.time;
+    }
+}
+
 TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
     const int y0 = 20, x0 = cx(y0);
     human(x0, y0, 3, 4);
@@ -667,6 +693,94 @@ TEST_F(FogSight, ScientistsDiscoverDepositsTheyCanDetect) {
     place_unit(s, true);
     EXPECT_TRUE(specs[2].videt[3]);
     EXPECT_EQ(said, (std::vector<int32_t>{ex_oil, ex_kelmite}));
+}
+
+// A scientist finds a deposit on a hex it sees within its radii, or on a hex it does not see when
+// a building of its own fog group other than a mine stands there; a building elsewhere, or any
+// mine, keeps the deposit from it, in sight or not. The discovery is announced to the local
+// player alone, with the hint only once the game has ticked.
+TEST_F(FogSight, DepositsAreFoundInSightOrUnderTheGroupsOwnBuildings) {
+    const int y0 = 20, x0 = cx(y0);
+    defbuildings.buildings.resize(std::max<size_t>(defbuildings.buildings.size(), 3));
+    const int32_t saved_kind = defbuildings.buildings[2].kind;
+    struct Case {
+        const char* what;
+        int dx;            // the deposit's hex: (x0 + dx, y0)
+        int building_side; // 0: no building
+        int32_t kind;      // the building's kind
+        int32_t at_tick;
+        int scientist_side;
+        bool found;
+    };
+    const Case cases[] = {
+        {"in sight", -3, 0, 0, 5, 3, true},
+        {"in sight, before the first tick", -3, 0, 0, 0, 3, true},
+        {"in sight, another side's scientist", -3, 0, 0, 5, 4, true},
+        {"hidden", 3, 0, 0, 5, 3, false},
+        {"hidden under its own building", 3, 3, 0, 5, 3, true},
+        {"hidden under a building of its group", 3, 6, 0, 5, 3, true},
+        {"hidden under another group's building", 3, 5, 0, 5, 3, false},
+        {"hidden under its own oil mine", 3, 3, bud_moil, 5, 3, false},
+        {"in sight under its own kelmite mine", -3, 3, bud_mkelmium, 5, 3, false},
+        {"in sight under another group's building", -3, 5, 0, 5, 3, false},
+        {"beyond its radii under its own building", 9, 3, 0, 5, 3, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        // A ridge two rings round the east hides (x0 + 3, y0); (x0 - 3, y0) lies open.
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int hx = map->hminx[y]; hx <= map->hmaxx[y]; ++hx)
+                if (hx > x0 && vzdalenost(x0, y0, hx, y) == 2) hexes[y][hx].vyska2 = 60;
+        sight_inputs_changed();
+        side_fog[6] = 3;
+        side_fog[4] = 3;
+        defbuildings.buildings[2].kind = c.kind;
+        const int x = x0 + c.dx;
+        specs[1] = {x, y0, spec_oil, {}, 0};
+        nspecs = 1;
+        hexes[y0][x].spec = 1;
+        TQVBuilding* b = nullptr;
+        if (c.building_side) {
+            b = add<TQVBuilding>(x, y0, c.building_side, -1, jednbudova);
+            b->druh = 2;
+            stand(b);
+        }
+        std::vector<int32_t> said, logged, hinted;
+        ProcessExclamationHook = [&](int32_t kind, TQVUnit*, int32_t ex) {
+            said.push_back(kind * 100 + ex);
+        };
+        FogHooks.dialog_log = [&](int32_t text, int32_t kind, int32_t action, int32_t, int32_t) {
+            logged.push_back(text * 100 + kind * 10 + action);
+        };
+        FogHooks.hint_at = [&](int32_t text, int32_t ms, int32_t, int32_t) {
+            hinted.push_back(text);
+            EXPECT_EQ(ms, 30000) << c.what;
+        };
+        tick = c.at_tick;
+        TQVHuman* s = add<TQVHuman>(x0, y0, c.scientist_side, 6, jednclovek);
+        s->povolani = cl_scientist;
+        s->placed = true;
+        place_unit(s, true);
+        EXPECT_EQ(specs[1].videt[3], c.found) << c.what;
+        const bool told = c.found && c.scientist_side == ktery_hrac;
+        EXPECT_EQ(said,
+                  told ? std::vector<int32_t>{at_discovery * 100 + ex_oil} : std::vector<int32_t>{})
+            << c.what;
+        EXPECT_EQ(logged,
+                  told ? std::vector<int32_t>{382 * 100 + 2 * 10 + 2} : std::vector<int32_t>{})
+            << c.what;
+        EXPECT_EQ(hinted,
+                  told && c.at_tick > 0 ? std::vector<int32_t>{382} : std::vector<int32_t>{})
+            << c.what;
+        remove_unit(s, true);
+        if (b) {
+            hexes[y0][x].jedn = nullptr;
+            set_hex_occupant(x, y0);
+        }
+    }
+    tick = 0;
+    defbuildings.buildings[2].kind = saved_kind;
 }
 
 TEST_F(FogSight, RingTablesShareTheHorizonAmongRingHexes) {
