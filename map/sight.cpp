@@ -1155,12 +1155,15 @@ void init_seeing() {
 
 void Update_HiddenCameras() {
     for (tsee* a = seeing.get(); a; a = a->next.get()) {
-        if (a->time >= 0 || a->Fixed) continue;
-        for_area_groups(*a, [&](int32_t side, int32_t g) {
-            area_sight(*a, g, a->r, -1);
-            a->r = get_upgrade_value(upgr_HiddenCameraRange, side);
-            area_sight(*a, g, a->r, 1);
-        });
+        if (a->time >= 0 || a->Fixed || a->side == 0 || a->side > 9) continue;
+        // A camera of every side keeps one radius: the last side's. All its sight goes out with
+        // the radius it came in with before any comes back with the new one, so that sides
+        // sharing a fog group or differing in their upgrade leave no sight of the old radius
+        // behind, and a later withdrawal takes out what is there.
+        const int32_t r = get_upgrade_value(upgr_HiddenCameraRange, a->side < 0 ? 9 : a->side);
+        for_area_groups(*a, [&](int32_t, int32_t g) { area_sight(*a, g, a->r, -1); });
+        a->r = r;
+        for_area_groups(*a, [&](int32_t, int32_t g) { area_sight(*a, g, a->r, 1); });
     }
 }
 

@@ -646,6 +646,49 @@ TEST_F(FogSight, CamerasNearAChangingHexLookAgain) {
     }
 }
 
+// A camera of every side that follows the upgrade takes one radius when research ends, the last
+// side's, and every side's sight then comes from that radius: also where two sides share a fog
+// group, or one side's upgrade is further on. Withdrawn, it leaves no count behind.
+TEST_F(FogSight, ACameraOfEverySideTakesOneRadiusForAllItsSides) {
+    const int y0 = 20, x0 = cx(y0);
+    const tdefupgrade upgrade = defupgrades[upgr_HiddenCameraRange];
+    defupgrades[upgr_HiddenCameraRange].values = {5, 8, 8, 8};
+    defupgrades[upgr_HiddenCameraRange].tech = {0, 7, 7, 7};
+    struct Case {
+        const char* what;
+        int shared_side; // a side put in group 1 with side 1, 0 none
+        int researched;  // a side that has the upgrade's technology, 0 none
+        int last_value;  // the radius side 9 takes
+    };
+    for (const Case& c :
+         {Case{"own groups", 0, 0, 5}, Case{"two sides in one group", 2, 0, 5},
+          Case{"one side further on", 0, 4, 5}, Case{"the last side further on", 0, 9, 8}}) {
+        TearDown();
+        SetUp();
+        if (c.shared_side) side_fog[static_cast<size_t>(c.shared_side)] = 1;
+        if (c.researched) techs[7][static_cast<size_t>(c.researched)].res = true;
+        tsee* camera = reg_see_area(-1, x0, y0, 2, -1, false);
+        Update_HiddenCameras();
+        EXPECT_EQ(camera->r, c.last_value) << c.what;
+        // Near radius (2 r + 2) div 3 hexes, far r, on flat ground; each side adds its own.
+        for (int dx = 1; dx <= 9; ++dx) {
+            const int32_t one = flat_expect(dx, 0, c.last_value);
+            for (int g = 1; g <= 9; ++g) {
+                int sides = 0;
+                for (int side = 1; side <= 9; ++side)
+                    sides += side_fog[static_cast<size_t>(side)] == g;
+                EXPECT_EQ(seen(x0 + dx, y0, g), sides * one) << c.what << " " << dx << " " << g;
+            }
+        }
+        unreg_see_area(-1, x0, y0);
+        for (int dx = 0; dx <= 9; ++dx)
+            for (int g = 0; g <= 9; ++g)
+                EXPECT_EQ(seen(x0 + dx, y0, g), 0) << c.what << " " << dx << " " << g;
+        techs[7][static_cast<size_t>(c.researched)].res = false;
+    }
+    defupgrades[upgr_HiddenCameraRange] = upgrade;
+}
+
 TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
     const int y0 = 20, x0 = cx(y0);
     human(x0, y0, 3, 4);
