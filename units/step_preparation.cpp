@@ -6,6 +6,7 @@
 #include "map/map_geometry.h"
 #include "map/sight.h"
 #include "map/unit_placement.h"
+#include "map/weapon_reach.h"
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
@@ -134,11 +135,16 @@ void impassable(TQVUnit* u) {
         start_activity(u, act_wait, 0, defml.waiting_cannot);
         return;
     }
-    // A bulldozer clears its way: the obstacle ahead, or one within 3 hexes, becomes a place to
-    // attack; the search for it belongs to the weapons.
+    // A bulldozer clears its way: the obstacle ahead, or else a removable one within 3 hexes,
+    // becomes a place to attack before the task goes on; with none it gives the task up.
     u->SetActivity(act_none);
     u->faze = 0;
-    if (u->ukol) remove_first_task(u, false);
+    const tprekazka* obstacle = v_dosahu_bariery(*u);
+    if (!obstacle) obstacle = vrat_nejakou_barieru_v_dosahu(*u, 3);
+    if (obstacle)
+        sim::add_task_front(*u, ukolutoknamisto, obstacle->xs, obstacle->ys, nullptr, u->odhrace);
+    else if (u->ukol)
+        remove_first_task(u, false);
 }
 
 } // namespace

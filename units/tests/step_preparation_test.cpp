@@ -3,6 +3,9 @@
 #include "core/diag/assertion.h"
 #include "core/diag/exception.h"
 #include "map/hex_map.h"
+#include "map/sight.h"
+#include "map/unit_creators.h"
+#include "map/unit_placement.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
 #include "rules/hex_math.h"
@@ -72,6 +75,86 @@ TEST(StepPreparation, TurnsTakeThreePhasesForAHuman) {
     EXPECT_EQ(h->zavazeni, zavazijede);
     w.Run(4);
     EXPECT_EQ(h->smer, 5);
+}
+
+// A bulldozer whose next step is impassable clears the way: the obstacle right in front of it
+// (the three hexes ahead of the hex before its nose, left to right), or else a removable one
+// drawn from the rings 2 and 3 around it, becomes a first task to attack that place, ahead of
+// the task it was on; with no obstacle it gives that task up.
+TEST(StepPreparation, ABulldozerFacingTheImpassableAttacksTheObstacleInItsWay) {
+    TSimWorld w;
+    UnitSimHooks.Unit_is_buldozer = [](const TQVUnit&) { return true; };
+    const auto closed = [](TQVUnit*, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; };
+    UnitSimHooks.zkus_jet7 = closed;
+    UnitSimHooks.zkus_jet10 = closed;
+    UnitSimHooks.zkus_jet19 = closed;
+    const bool removable = defenviroments.enviroments[1].destroy;
+    defenviroments.enviroments[1].destroy = true;
+    tvehiclecreate r;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 3; // seven hexes
+    r.eng = r.con = r.weap = 1;
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->velikost, velikost7);
+    v->smer = 0;
+    // Ahead of a bulldozer facing 0 at (x, y): (x, y - 1), and past it (x - 1, y - 2), (x, y - 2),
+    // (x + 1, y - 1).
+    const int32_t x = v->xs, y = v->ys;
+    std::vector<tprekazka> obstacles(32);
+    size_t used = 0;
+    auto put = [&](int32_t ox, int32_t oy) {
+        tprekazka& o = obstacles[used++];
+        o.xs = ox;
+        o.ys = oy;
+        o.sada = 1;
+        hexes[oy][ox].prek = &o;
+    };
+    auto clear = [&] {
+        for (size_t i = 0; i < used; ++i)
+            hexes[obstacles[i].ys][obstacles[i].xs].prek = nullptr;
+        used = 0;
+    };
+    auto step = [&] {
+        TSimWorld::Order(v, ukoljed, x, y - 8);
+        v->SetActivity(act_forward);
+        priprav_cinnost(v);
+    };
+
+    put(x + 1, y - 1);
+    put(x, y - 2);
+    step();
+    EXPECT_EQ(v->FActivity, act_none);
+    ASSERT_NE(v->ukol, nullptr);
+    EXPECT_EQ(v->ukol->druh, ukolutoknamisto);
+    EXPECT_EQ(v->ukol->cilxs, x) << "the middle one comes before the one on the right";
+    EXPECT_EQ(v->ukol->cilys, y - 2);
+    EXPECT_TRUE(v->odhrace) << "the player's task list stays the player's";
+    ASSERT_NE(v->ukol->dalsi, nullptr);
+    EXPECT_EQ(v->ukol->dalsi->druh, ukoljed) << "the move goes on afterwards";
+    EXPECT_EQ(v->plan, 0);
+    clear();
+    destroy_unit_tasks(v);
+
+    ring_walk(x, y, 3, [&](int32_t ox, int32_t oy, int32_t, int32_t) { put(ox, oy); });
+    step();
+    ASSERT_NE(v->ukol, nullptr);
+    EXPECT_EQ(v->ukol->druh, ukolutoknamisto);
+    EXPECT_EQ(vzdalenost(x, y, v->ukol->cilxs, v->ukol->cilys), 3);
+    EXPECT_NE(hexes[v->ukol->cilys][v->ukol->cilxs].prek, nullptr);
+    clear();
+    destroy_unit_tasks(v);
+
+    step();
+    EXPECT_EQ(v->FActivity, act_none);
+    EXPECT_EQ(v->ukol, nullptr) << "nothing to clear: the task is given up";
+    defenviroments.enviroments[1].destroy = removable;
 }
 
 TEST(IdleBehaviour, AStrollStaysNearAHomeHexAndNeverStartsFromAHomeUnit) {
