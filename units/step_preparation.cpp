@@ -772,12 +772,18 @@ void uhybne_manevry(TQVUnit* u) {
             y += dyh[code - 1];
             plan[++n] = {x, y};
         } else {
+            // The facing follows the moves as the steps will turn it: a move leaves the vehicle
+            // facing its direction, or away from it when reversing; turns on the spot turn it.
+            if (code == act_left) facing = (facing + 5) % 6;
+            if (code == act_right) facing = (facing + 1) % 6;
             if (code < 1 || code > 6) continue;
             const int32_t dir = (facing + code + 4) % 6;
-            x += dxh[dir];
-            y += dyh[dir];
+            // A ten-hex vehicle reverses straight back, whichever backward move it makes.
+            const int32_t to = u->velikost == velikost10 && code > 3 ? (facing + 3) % 6 : dir;
+            x += dxh[to];
+            y += dyh[to];
             plan[++n] = {x, y};
-            if (code > 3) facing = (dir + 3) % 6;
+            facing = code > 3 ? (dir + 3) % 6 : dir;
         }
     }
     tzadost* request = nullptr;

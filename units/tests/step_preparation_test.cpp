@@ -210,6 +210,65 @@ TEST(Requests, WhoIsAskedDependsOnTheAskerAndTheNatureFlag) {
     EXPECT_EQ(asker->zadosti, request);
 }
 
+// A vehicle's plan holds moves relative to its facing; the hexes asked to be cleared are those
+// its steps will lead through: a move leaves it facing the move's direction (away from it when
+// reversing), a turn on the spot turns it, and a ten-hex vehicle reverses straight back.
+TEST(Requests, AVehiclesPathFollowsItsFacingThroughTheMovesOfItsPlan) {
+    TSimWorld w;
+    const int32_t x = w.cx(), y = w.cy();
+    struct Case {
+        uint8_t size;
+        int32_t plan;
+        std::vector<tpoint> hexes; // after the start
+    };
+    const std::vector<Case> cases{
+        // forward-left to direction 5, on forward, a right turn to facing 0, forward
+        {velikost7,
+         act_forward_left | act_forward << 4 | act_right << 8 | act_forward << 12,
+         {{x - 1, y - 1}, {x - 2, y - 2}, {x - 2, y - 3}}},
+        // back-right moves in direction 2 and leaves the nose to direction 5
+        {velikost7,
+         act_back_right | act_forward << 4 | act_forward << 8,
+         {{x + 1, y + 1}, {x, y}, {x - 1, y - 1}}},
+        // a left turn to facing 5, forward-right to direction 0
+        {velikost7, act_left | act_forward_right << 4, {{x, y - 1}}},
+        // the ten-hex one backs into (x, y + 1) and then faces direction 5
+        {velikost10,
+         act_back_right | act_forward << 4 | act_forward << 8,
+         {{x, y + 1}, {x - 1, y}, {x - 2, y - 1}}},
+    };
+    for (const Case& c : cases) {
+        TQVVehicle v;
+        v.FTyp = jednvozidlo;
+        v.strana = 1;
+        v.narod = 1;
+        v.velikost = c.size;
+        v.xs = x;
+        v.ys = y;
+        v.smer = 0;
+        v.plan = c.plan;
+        TQVHuman* last = w.AddHuman(c.hexes.back().x, c.hexes.back().y);
+        ASSERT_NE(last, nullptr);
+        last->zavazeni = zavazivolny;
+        uhybne_manevry(&v);
+        ASSERT_NE(last->plnena_zadost, nullptr) << int(c.size) << ' ' << c.plan;
+        const tzadost& r = *last->plnena_zadost;
+        ASSERT_EQ(r.delka_planu, c.hexes.size()) << int(c.size) << ' ' << c.plan;
+        EXPECT_EQ(r.plan_cesty[0].x, x);
+        EXPECT_EQ(r.plan_cesty[0].y, y);
+        for (size_t i = 0; i < c.hexes.size(); ++i) {
+            EXPECT_EQ(r.plan_cesty[i + 1].x, c.hexes[i].x)
+                << int(c.size) << ' ' << c.plan << ' ' << i;
+            EXPECT_EQ(r.plan_cesty[i + 1].y, c.hexes[i].y)
+                << int(c.size) << ' ' << c.plan << ' ' << i;
+        }
+        zrus_podane_i_plnene_zadosti(&v);
+        remove_unit_correctly(last, false);
+        jednotky[last->cislo] = nullptr;
+        free_unit_object(last);
+    }
+}
+
 TEST(Requests, WrongCallersAreRefusedInTheirOwnWords) {
     TSimWorld w;
     TQVHuman* h = w.AddHuman(w.cx(), w.cy());
