@@ -6,6 +6,7 @@
 #include "map/sight.h"
 #include "map/unit_creators.h"
 #include "map/unit_placement.h"
+#include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
 #include "rules/hex_math.h"
@@ -177,6 +178,107 @@ TEST(IdleBehaviour, AStrollStaysNearAHomeHexAndNeverStartsFromAHomeUnit) {
     EXPECT_EQ(randomseed(TRandStream::cinnosti), before) << "no draw either";
 }
 
+// Homesickness, with a home 3 hexes wide and 5 idle decisions of patience: each decision away
+// from the home hex counts, the one past the patience sends the unit home with an aggressive
+// move (its own task, not the player's), unless the unit on the home hex has its own home within
+// 2 hexes, which halves the count. Near home, busy, held or on a player's task it counts nothing.
+TEST(IdleBehaviour, HomesicknessBringsAStrayHome) {
+    TSimWorld w;
+    const tdefml saved = defml;
+    defml.hs_distance = 3;
+    defml.hs_delay = 5;
+    const int32_t x = w.cx(), y = w.cy();
+    TQVHuman* h = w.AddHuman(x, y);
+    h->freemode = true;
+    h->odhrace = false;
+    h->domovx = x - 5;
+    h->domovy = y;
+    for (int32_t i = 1; i <= 5; ++i) {
+        obsluz_stesk(h);
+        EXPECT_EQ(h->stesk, i);
+        EXPECT_EQ(h->ukol, nullptr);
+    }
+    obsluz_stesk(h);
+    EXPECT_EQ(h->stesk, 0);
+    ASSERT_NE(h->ukol, nullptr);
+    EXPECT_EQ(h->ukol->druh, ukolagrjed);
+    EXPECT_EQ(h->ukol->cilxs, x - 5);
+    EXPECT_EQ(h->ukol->cilys, y);
+    EXPECT_FALSE(h->odhrace);
+
+    // A task of its own does not stop it counting; a player's task, a held unit, a busy one and
+    // one near home count nothing.
+    h->stesk = 2;
+    obsluz_stesk(h);
+    EXPECT_EQ(h->stesk, 3) << "its own task";
+    destroy_unit_tasks(h);
+    struct Case {
+        const char* what;
+        bool freemode, player_task;
+        int32_t activity, home_x;
+    };
+    for (const Case& c : {Case{"held", false, false, act_none, x - 5},
+                          Case{"on a player's task", true, true, act_none, x - 5},
+                          Case{"waiting", true, false, act_wait, x - 5},
+                          Case{"near home", true, false, act_none, x - 3}}) {
+        h->freemode = c.freemode;
+        if (c.player_task) TSimWorld::Order(h, ukoljed, x + 2, y);
+        h->SetActivity(c.activity);
+        h->domovx = c.home_x;
+        h->stesk = 4;
+        obsluz_stesk(h);
+        EXPECT_EQ(h->stesk, 0) << c.what;
+        destroy_unit_tasks(h);
+        h->SetActivity(act_none);
+    }
+
+    // Someone at home whose own home is near: the count halves and the unit stays.
+    h->freemode = true;
+    h->domovx = x - 5;
+    TQVHuman* settled = w.AddHuman(x - 5, y);
+    settled->domovx = x - 5;
+    settled->domovy = y + 2;
+    h->stesk = 5;
+    obsluz_stesk(h);
+    EXPECT_EQ(h->stesk, 3);
+    EXPECT_EQ(h->ukol, nullptr);
+    settled->domovy = y + 3;
+    h->stesk = 5;
+    obsluz_stesk(h);
+    ASSERT_NE(h->ukol, nullptr) << "a home 3 hexes off does not count";
+    EXPECT_EQ(h->ukol->druh, ukolagrjed);
+    destroy_unit_tasks(h);
+
+    // A home that is a unit: a building to enter, another unit to walk to.
+    TQVBuilding* depot = w.AddBuilding(1, x + 6, y);
+    ASSERT_NE(depot, nullptr);
+    struct Home {
+        TQVUnit* unit;
+        ttaskkind kind;
+    };
+    for (const Home& home : {Home{depot, ukolvlez}, Home{settled, ukoljed}}) {
+        h->domovx = -1;
+        h->domovy = home.unit->cislo;
+        h->stesk = 0;
+        for (int32_t i = 1; i <= 5; ++i)
+            obsluz_stesk(h);
+        EXPECT_EQ(h->stesk, 5);
+        EXPECT_EQ(h->ukol, nullptr);
+        obsluz_stesk(h);
+        EXPECT_EQ(h->stesk, 0);
+        ASSERT_NE(h->ukol, nullptr);
+        EXPECT_EQ(h->ukol->druh, home.kind);
+        EXPECT_EQ(h->ukol->cilobj, home.unit);
+        destroy_unit_tasks(h);
+    }
+    h->domovy = 0;
+    h->stesk = 5;
+    obsluz_stesk(h);
+    EXPECT_EQ(h->stesk, 5) << "no home unit: nothing changes";
+    EXPECT_EQ(h->ukol, nullptr);
+    defml = saved;
+}
+
 TEST(IdleBehaviour, AServedRequestBecomesAStepAsideTask) {
     TSimWorld w;
     TQVHuman* mover = w.AddHuman(w.cx(), w.cy(), 1, 1, 1);
@@ -299,6 +401,45 @@ TEST(Requests, WrongCallersAreRefusedInTheirOwnWords) {
         ADD_FAILURE();
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Base error while drop.");
+    }
+}
+
+// Capturing a building lasts the table's phases for its kind and the engineer's skill (above 10
+// counts as 10) plus 49; the capturer faces it and is fixed at the work.
+TEST(Starters, CapturingLastsByTheBuildingKindAndTheEngineeringSkill) {
+    TSimWorld w;
+    const int32_t x = w.cx(), y = w.cy();
+    TQVHuman* h = w.AddHuman(x, y);
+    TQVBuilding* b = w.AddBuilding(1, x + 3, y); // direction 1 from the human
+    ASSERT_NE(b, nullptr);
+    const int32_t saved_kind = defbuildings.buildings[1].kind;
+    struct Case {
+        int32_t kind, skill, nfazi;
+    };
+    for (const Case& c :
+         {Case{0, 0, 54}, Case{0, 3, 52}, Case{0, 10, 51}, Case{1, 0, 62}, Case{1, 4, 59},
+          Case{1, 10, 56}, Case{3, 0, 52}, Case{3, 8, 50}, Case{5, 2, 51}, Case{7, 3, 51},
+          Case{7, 4, 50}, Case{7, 9, 29}, Case{7, 12, 29}}) {
+        defbuildings.buildings[1].kind = c.kind;
+        h->skills[2] = static_cast<uint8_t>(c.skill);
+        h->smer = 4;
+        h->zavazeni = zavazivolny;
+        zacni_obsazovat(h, b);
+        EXPECT_EQ(h->FActivity, act_capture);
+        EXPECT_EQ(h->nfazi, c.nfazi) << "kind " << c.kind << " skill " << c.skill;
+        EXPECT_EQ(h->faze, 0);
+        EXPECT_EQ(h->cilcinnosti, b);
+        EXPECT_EQ(h->zavazeni, zavazipevny);
+        EXPECT_EQ(h->smer, 1);
+        EXPECT_TRUE(h->novacinnost);
+    }
+    defbuildings.buildings[1].kind = saved_kind;
+    TQVHuman* other = w.AddHuman(x - 2, y);
+    try {
+        zacni_obsazovat(h, other);
+        ADD_FAILURE() << "a human is no building to capture";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("Assertion failure"), std::string::npos);
     }
 }
 
