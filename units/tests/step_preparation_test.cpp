@@ -364,11 +364,74 @@ TEST(Requests, AVehiclesPathFollowsItsFacingThroughTheMovesOfItsPlan) {
             EXPECT_EQ(r.plan_cesty[i + 1].y, c.hexes[i].y)
                 << int(c.size) << ' ' << c.plan << ' ' << i;
         }
-        zrus_podane_i_plnene_zadosti(&v);
+        vyhoveno_zadosti(last); // served: the request goes
+        EXPECT_EQ(v.zadosti, nullptr);
         remove_unit_correctly(last, false);
         jednotky[last->cislo] = nullptr;
         free_unit_object(last);
     }
+}
+
+// A building clears three lanes in its facing direction, from its left neighbour, itself and its
+// right neighbour, two hexes out and on for the lane's length, one request for all of them; it
+// moves free units, units at work and nature's animals alike, and its entrances the same way.
+TEST(Requests, ABuildingClearsItsExitLanesAndEntrances) {
+    TSimWorld w;
+    const int32_t x = w.cx(), y = w.cy();
+    TQVBuilding* b = w.AddBuilding(1, x, y); // facing 0, the entrance at (0, 1)
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->smer, 0);
+    // Facing 0 is (0, -1); the start hexes are (x - 1, y), (x, y) and (x + 1, y + 1).
+    const std::vector<tpoint> lanes{{x - 1, y - 2}, {x - 1, y - 3}, {x - 1, y - 4},
+                                    {x, y - 2},     {x, y - 3},     {x, y - 4},
+                                    {x + 1, y - 1}, {x + 1, y - 2}, {x + 1, y - 3}};
+    TQVHuman* free_one = w.AddHuman(x, y - 2);
+    free_one->zavazeni = zavazivolny;
+    TQVHuman* working = w.AddHuman(x + 1, y - 3);
+    working->zavazeni = zavazipevny;
+    TQVHuman* animal = w.AddHuman(x - 1, y - 4, 2);
+    animal->narod = 0;
+    animal->zavazeni = zavazijede;
+    TQVHuman* beside = w.AddHuman(x + 2, y - 2);
+    beside->zavazeni = zavazivolny;
+    vyklidit_vyjezd(b, 3);
+    for (const TQVHuman* asked : {free_one, working, animal}) {
+        ASSERT_NE(asked->plnena_zadost, nullptr) << asked->xs << ' ' << asked->ys;
+        EXPECT_EQ(asked->plnena_zadost, free_one->plnena_zadost) << "one request";
+    }
+    EXPECT_EQ(beside->plnena_zadost, nullptr) << "off the lanes";
+    const tzadost& r = *free_one->plnena_zadost;
+    EXPECT_EQ(r.ci, b);
+    EXPECT_EQ(r.akceptovana, 3);
+    ASSERT_EQ(r.delka_planu, lanes.size());
+    EXPECT_EQ(r.plan_cesty[0].x, x);
+    EXPECT_EQ(r.plan_cesty[0].y, y);
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        EXPECT_EQ(r.plan_cesty[i + 1].x, lanes[i].x) << i;
+        EXPECT_EQ(r.plan_cesty[i + 1].y, lanes[i].y) << i;
+    }
+    for (TQVHuman* asked : {free_one, working, animal})
+        vyhoveno_zadosti(asked);
+    EXPECT_EQ(b->zadosti, nullptr) << "served by all three, the request goes";
+
+    TQVHuman* at_door = w.AddHuman(x, y + 1);
+    at_door->zavazeni = zavazipevny;
+    vyklidit_vstupy(b);
+    ASSERT_NE(at_door->plnena_zadost, nullptr) << "a building moves a unit at work";
+    EXPECT_EQ(at_door->plnena_zadost->ci, b);
+    vyhoveno_zadosti(at_door);
+    // A human inside asks for the same entrance, but only free units make way for it.
+    TQVHuman* inside = w.AddHuman(x - 3, y);
+    remove_unit_correctly(inside, false);
+    inside->jeuvnitr = b;
+    vyklidit_vstupy(inside);
+    EXPECT_EQ(at_door->plnena_zadost, nullptr);
+    at_door->zavazeni = zavazivolny;
+    vyklidit_vstupy(inside);
+    ASSERT_NE(at_door->plnena_zadost, nullptr);
+    EXPECT_EQ(at_door->plnena_zadost->ci, inside);
+    vyhoveno_zadosti(at_door);
+    inside->jeuvnitr = nullptr;
 }
 
 TEST(Requests, WrongCallersAreRefusedInTheirOwnWords) {
