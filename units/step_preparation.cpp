@@ -268,8 +268,10 @@ void jestli_nemas_zadny_ukol_tak_si_neco_vymysli(TQVUnit* u) {
         }
     }
     if (u->ukol && u->ukol->druh == ukolStuj) {
+        // A unit told to stand looks for work around it and otherwise stands: no homesickness,
+        // no idling.
         hledej_si_praci(u);
-        if (u->ukol->druh != ukolStuj || u->FActivity != act_none) return;
+        if (u->ukol || u->FActivity != act_none) return;
     }
     if (u->ukol && u->ukol->druh == ukoluhni && u->plnena_zadost && !u->plnena_zadost->ci) {
         vyhoveno_zadosti(u);

@@ -279,6 +279,29 @@ TEST(IdleBehaviour, HomesicknessBringsAStrayHome) {
     defml = saved;
 }
 
+// A unit told to stand (a task of its own, not the player's) looks for work and otherwise keeps
+// standing: however long it has been away from home, it is not sent home.
+TEST(IdleBehaviour, AStandingUnitStaysWhereItStands) {
+    TSimWorld w;
+    const tdefml saved = defml;
+    defml.hs_distance = 3;
+    defml.hs_delay = 5;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    h->freemode = true;
+    h->domovx = w.cx() - 6;
+    TSimWorld::Order(h, ukolStuj, 0, 0, nullptr, false, false);
+    h->stesk = 5;
+    for (int32_t i = 0; i < 8; ++i) {
+        tick = i;
+        jestli_nemas_zadny_ukol_tak_si_neco_vymysli(h);
+        ASSERT_NE(h->ukol, nullptr);
+        EXPECT_EQ(h->ukol->druh, ukolStuj) << i;
+        EXPECT_EQ(h->stesk, 5) << i;
+        EXPECT_EQ(h->FActivity, act_none) << i;
+    }
+    defml = saved;
+}
+
 TEST(IdleBehaviour, AServedRequestBecomesAStepAsideTask) {
     TSimWorld w;
     TQVHuman* mover = w.AddHuman(w.cx(), w.cy(), 1, 1, 1);
