@@ -20,7 +20,10 @@
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -527,6 +530,71 @@ TEST(Starters, CapturingLastsByTheBuildingKindAndTheEngineeringSkill) {
     } catch (const EAssertionFailed& e) {
         EXPECT_NE(std::string(e.what()).find("Assertion failure"), std::string::npos);
     }
+}
+
+// A carrier hands its load to a store of a base: the base's pool gains it and the carrier is
+// empty; an artefact only drops the carrier's transport link; a store without a base takes
+// nothing. A cargo vehicle unloads its three materials at once.
+TEST(Deliveries, LoadsGoToTheBaseOfTheStore) {
+    // What the hooks below record outlives the world that holds them.
+    std::vector<std::array<int32_t, 3>> added;
+    int32_t updated = 0;
+    TSimWorld w;
+    UnitSimHooks.add_material_to_base = [&](int32_t base, int32_t material, int32_t amount) {
+        added.push_back({base, material, amount});
+    };
+    TQVBuilding* depot = w.AddBuilding(1, w.cx() + 3, w.cy());
+    ASSERT_NE(depot, nullptr);
+    ASSERT_GE(depot->base, 1);
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+
+    struct Case {
+        const char* what;
+        int32_t base; // the store's base; -1 keeps the depot's own
+        uint8_t conese;
+        std::vector<std::array<int32_t, 3>> added;
+        uint8_t conese_after;
+        int32_t koliknese_after;
+    };
+    const int32_t own = depot->base;
+    for (const Case& c :
+         {Case{"oil to a base", -1, 2, {{own, 2, 10}}, 0, 0}, Case{"an artefact", -1, 4, {}, 4, 10},
+          Case{"cans to a store without a base", 0, 1, {}, 1, 10}}) {
+        depot->base = c.base < 0 ? own : c.base;
+        h->conese = c.conese;
+        h->koliknese = 10;
+        h->transport = depot;
+        added.clear();
+        odevzdej_bednicku(h, depot);
+        EXPECT_EQ(added, c.added) << c.what;
+        EXPECT_EQ(h->conese, c.conese_after) << c.what;
+        EXPECT_EQ(h->koliknese, c.koliknese_after) << c.what;
+        EXPECT_EQ(h->transport == nullptr, c.base != 0) << c.what;
+    }
+    depot->base = own;
+
+    tvehiclecreate r;
+    r.unitcr.x = w.cx() - 4;
+    r.unitcr.y = w.cy() - 4;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 3;
+    r.eng = r.con = r.weap = 1;
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    UnitSimHooks.Update_cargo = [&](TQVVehicle&) { ++updated; };
+    v->Kolik_ceho_veze = {9, 4, 3, 2, 0};
+    v->transport = depot;
+    added.clear();
+    Vyloz_nakladak(v, depot);
+    const std::vector<std::array<int32_t, 3>> unloaded{{own, 1, 4}, {own, 2, 3}, {own, 3, 2}};
+    EXPECT_EQ(added, unloaded);
+    EXPECT_EQ(v->Kolik_ceho_veze[1] + v->Kolik_ceho_veze[2] + v->Kolik_ceho_veze[3], 0);
+    EXPECT_EQ(v->transport, nullptr);
+    EXPECT_EQ(updated, 1) << "the totals are made again";
 }
 
 TEST(TaskValidity, AStandTaskLastsItsTicks) {
