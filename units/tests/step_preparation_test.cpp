@@ -19,6 +19,7 @@
 #include "units/task_fulfilment.h"
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -595,6 +596,71 @@ TEST(Deliveries, LoadsGoToTheBaseOfTheStore) {
     EXPECT_EQ(v->Kolik_ceho_veze[1] + v->Kolik_ceho_veze[2] + v->Kolik_ceho_veze[3], 0);
     EXPECT_EQ(v->transport, nullptr);
     EXPECT_EQ(updated, 1) << "the totals are made again";
+}
+
+// The work the target search found next to a unit becomes tasks by its kind: transport on the
+// target with no parameter, crates taken at their hex (or, carrying, delivered), unloading on a
+// store; healing and repairing are no vehicle's work.
+TEST(FoundWork, TheFoundJobBecomesTheUnitsTask) {
+    std::vector<std::array<int32_t, 3>> added;
+    TSimWorld w;
+    UnitSimHooks.add_material_to_base = [&](int32_t base, int32_t material, int32_t amount) {
+        added.push_back({base, material, amount});
+    };
+    TQVBuilding* depot = w.AddBuilding(1, w.cx() + 3, w.cy());
+    ASSERT_NE(depot, nullptr);
+    tvehiclecreate r;
+    r.unitcr.x = w.cx() - 4;
+    r.unitcr.y = w.cy() - 4;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = 3;
+    r.eng = r.con = r.weap = 1;
+    r.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_NE(v, nullptr);
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    struct Case {
+        bool vehicle;
+        char found;
+        uint8_t carrying;
+        ttaskkind task; // ' ': none
+        bool on_target, delivered;
+    };
+    for (const Case& c :
+         {Case{false, '<', 0, ukoltransport, true, false},
+          Case{true, '<', 0, ukoltransport, true, false},
+          Case{false, 'C', 0, ukolvezmi, false, false}, Case{false, 'C', 1, ' ', false, true},
+          Case{true, 'C', 0, ukolvezmi, false, false}, Case{false, 'v', 1, ' ', false, true},
+          Case{true, 'v', 0, ukolvyloz, true, false}, Case{true, 'l', 0, ' ', false, false},
+          Case{true, 'r', 0, ' ', false, false}}) {
+        TQVUnit* u = c.vehicle ? static_cast<TQVUnit*>(v) : h;
+        destroy_unit_tasks(u);
+        h->conese = c.carrying;
+        h->koliknese = c.carrying ? 5 : 0;
+        added.clear();
+        nejlepsi_ukol = c.found;
+        nejlepsi_cil = depot;
+        udelej_to_co_sis_nasla_jednotko(u);
+        const std::string what = std::string(c.vehicle ? "vehicle " : "human ") + c.found;
+        if (c.task == ' ') {
+            EXPECT_EQ(u->ukol, nullptr) << what;
+        } else {
+            ASSERT_NE(u->ukol, nullptr) << what;
+            EXPECT_EQ(u->ukol->druh, c.task) << what;
+            EXPECT_EQ(u->ukol->dalsi, nullptr) << what << ": the only task";
+            EXPECT_EQ(u->ukol->cilxs, depot->xs) << what;
+            EXPECT_EQ(u->ukol->cilys, depot->ys) << what;
+            EXPECT_EQ(u->ukol->cilobj, c.on_target ? depot : nullptr) << what;
+            EXPECT_EQ(u->ukol->param1, 0) << what;
+        }
+        EXPECT_EQ(!added.empty(), c.delivered) << what;
+        EXPECT_EQ(u->FActivity, act_none) << what;
+    }
+    destroy_unit_tasks(h);
+    destroy_unit_tasks(v);
 }
 
 TEST(TaskValidity, AStandTaskLastsItsTicks) {
