@@ -10,6 +10,7 @@
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
 #include "rules/hex_math.h"
+#include "rules/people_rules.h"
 #include "rules/random_streams.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
@@ -661,6 +662,52 @@ TEST(FoundWork, TheFoundJobBecomesTheUnitsTask) {
     }
     destroy_unit_tasks(h);
     destroy_unit_tasks(v);
+}
+
+// Starting an attack: a human facing its target (or crawling) fires; one facing elsewhere
+// first turns, to the right when the target lies one or two directions clockwise, else to the
+// left; an apeman facing it only stands fixed; a tiger waits two phases.
+TEST(Starters, AnAttackStartsWithATurnUnlessTheAttackerFacesItsTarget) {
+    TSimWorld w;
+    const int32_t x = w.cx(), y = w.cy();
+    TQVHuman* target = w.AddHuman(x + 3, y, 2); // direction 1 from (x, y)
+    struct Case {
+        int32_t cls, facing;
+        bool crawling;
+        int32_t activity, faze, nfazi; // -1: the activity's own, untouched
+        bool on_target;
+        uint8_t zavazeni;
+        int32_t smerpoh; // -1: not read
+    };
+    for (const Case& c : {Case{1, 1, false, act_attack, 1, 2, true, zavazipevny, -1},
+                          Case{1, 0, false, act_attack_right, 1, 4, true, zavazijede, 1},
+                          Case{1, 5, false, act_attack_right, 1, 4, true, zavazijede, 0},
+                          Case{1, 4, false, act_attack_left, 1, 4, true, zavazijede, 3},
+                          Case{1, 2, false, act_attack_left, 1, 4, true, zavazijede, 1},
+                          Case{1, 4, true, act_attack, 1, 2, true, zavazipevny, -1},
+                          Case{cl_apeman, 1, false, act_none, -1, -1, false, zavazipevny, -1},
+                          Case{cl_tiger, 4, false, act_wait, 1, 2, false, zavazipevny, -1}}) {
+        TQVHuman* h = w.AddHuman(x, y, 1, c.cls, c.facing);
+        ASSERT_NE(h, nullptr);
+        h->plizi = c.crawling;
+        h->zavazeni = zavazivolny;
+        zacni_utocit(h, target);
+        const std::string what = "class " + std::to_string(c.cls) + " facing " +
+                                 std::to_string(c.facing) + (c.crawling ? " crawling" : "");
+        EXPECT_EQ(h->FActivity, c.activity) << what;
+        if (c.faze >= 0) {
+            EXPECT_EQ(h->faze, c.faze) << what;
+            EXPECT_EQ(h->nfazi, c.nfazi) << what;
+        }
+        EXPECT_EQ(h->cilcinnosti, c.on_target ? target : nullptr) << what;
+        EXPECT_EQ(h->zavazeni, c.zavazeni) << what;
+        if (c.smerpoh >= 0) {
+            EXPECT_EQ(h->smerpoh, c.smerpoh) << what;
+        }
+        remove_unit_correctly(h, false);
+        jednotky[h->cislo] = nullptr;
+        free_unit_object(h);
+    }
 }
 
 TEST(TaskValidity, AStandTaskLastsItsTicks) {
