@@ -1200,7 +1200,9 @@ void reset_LOS(const TQVUnit* not_placed) {
             for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
                 for (size_t g = 0; g < map->jakvidet_cells.size(); ++g) {
                     int32_t& c = jakvidet(x, y, g);
-                    c = c < -8192 ? -16384 : 0;
+                    // A script's hidden or shown area holds the hex 16384 below or above the
+                    // units' counts: it stays hidden or shown whatever the units see.
+                    c = c < -8192 ? -16384 : c >= 8192 ? 16384 : 0;
                 }
     forget_sight_in_fog();
     for (int32_t i = 1; i <= njednotek; ++i)

@@ -693,7 +693,9 @@ TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
     const int y0 = 20, x0 = cx(y0);
     human(x0, y0, 3, 4);
     reg_see_area(3, x0 + 12, y0, 2, -1, true);
-    jakvidet(x0 + 1, y0, 3) -= 16384; // hidden by a script
+    jakvidet(x0 + 1, y0, 3) -= 16384;  // hidden by a script
+    jakvidet(x0 - 1, y0, 3) += 16384;  // shown by a script
+    jakvidet(x0 - 30, y0, 3) += 16384; // shown, and seen by no unit
     hexes[y0][x0 - 15].fog |= bitf[3];
     const auto counts_at = [](int x, int y) {
         std::array<int32_t, 10> c{};
@@ -705,6 +707,8 @@ TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
     reset_LOS();
     EXPECT_EQ(counts_at(x0 + 2, y0), before);
     EXPECT_EQ(seen(x0 + 1, y0, 3), -16384 + 256);
+    EXPECT_EQ(seen(x0 - 1, y0, 3), 16384 + 256) << "a shown hex stays shown";
+    EXPECT_EQ(seen(x0 - 30, y0, 3), 16384);
     EXPECT_EQ(seen(x0 + 13, y0, 3), 256);
     EXPECT_TRUE(hexes[y0][x0 - 15].fog & bitf[3]);
     EXPECT_EQ(hexes[y0][x0 - 15].draw_fog, cfs_gray);

@@ -187,6 +187,12 @@ TEST_F(EconomySightTest, HideAndShowAreaMoveTheCountersBy16384) {
     EXPECT_EQ(log, (Log{"0"}));
     Eval({"SeeArea(2, 1)"}, "  ShowArea(2, 1);\n");
     EXPECT_EQ(jakvidet(x, y, g), before);
+    // Shown: 16384 above, kept through the sight rebuild, so the hexes stay seen; hiding the
+    // area again gives the counts back.
+    Eval({"SeeArea(2, 1)"}, "  ShowArea(2, 1);\n");
+    EXPECT_EQ(jakvidet(x, y, g) - before, 16384);
+    Eval({"SeeArea(2, 1)"}, "  HideArea(2, 1);\n");
+    EXPECT_EQ(jakvidet(x, y, g), before);
     Eval({"0"}, "  ShowArea(2, 0);\n  HideArea(-1, 1);\n");
     EXPECT_EQ(jakvidet(x, y, g), before);
     ASSERT_EQ(errors.size(), 2u);
