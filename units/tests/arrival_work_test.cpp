@@ -466,7 +466,7 @@ TEST(ArrivalWork, ARefusalAtASidesLimitTellsTheLimit) {
             return u"text " + platform::Utf8ToUtf16(std::to_string(text)) + u": %d";
         };
         const int32_t first = c.control == controler_radar ? tech_Opto1 : tech_Comp1;
-        if (c.tech_level == 3) techs[static_cast<size_t>(first + 2)][1].res = true;
+        if (c.tech_level == 3) techs[static_cast<size_t>(first) + 2][1].res = true;
         if (c.control != 0) {
             auto& limits =
                 c.control == controler_radar ? limit_RemoteVehicles : limit_ComputerVehicles;
@@ -503,7 +503,7 @@ TEST(ArrivalWork, ARefusalAtASidesLimitTellsTheLimit) {
         sim::limit_hint(1, c.text, c.limit);
         EXPECT_TRUE(game.empty());
         EXPECT_TRUE(interface.empty());
-        techs[static_cast<size_t>(first + 2)][1].res = false;
+        techs[static_cast<size_t>(first) + 2][1].res = false;
         MikroParams[1] = {};
         DisplayTextHooks = {};
         SIH_Proc = nullptr;
