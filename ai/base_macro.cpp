@@ -20,6 +20,7 @@
 #include "session/orders/task_list_ops.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kelm {
 
@@ -113,12 +114,13 @@ tukol* order(TQVUnit& u, ttaskkind kind, TQVUnit* target) {
 }
 
 // Keeps each place of the range that holds a ready unit and fills the others from the role.
+// The unit leaving a place still holds it while its successor is looked for, so a unit that is
+// not ready is not sent again at once.
 void refill(tmc& m, tmctask& t, size_t from, size_t to, bool (*role)(const TQVUnit*),
             ttaskkind kind, TQVUnit* target) {
     for (size_t i = from; i < to; ++i) {
         const TQVUnit* u = unit_of(t.uns[i]);
         if (u && unit_ready(u)) continue;
-        t.uns[i] = 0;
         const int32_t n = get_unit(m, role);
         t.uns[i] = static_cast<uint16_t>(n);
         if (n > 0) order(*unit_of(n), kind, target);
@@ -162,18 +164,20 @@ bool research_step(tmc& m, tmctask& task, int32_t side) {
         refill(m, task, 0, 3, is_researcher, 'e', lab);
         return true;
     }
+    // Damaged rules may name a prerequisite beyond the table or lead back to a technology met
+    // before: the walk stops there rather than reading past the table or going round for ever.
+    std::array<bool, maxtechs + 1> met{};
+    met[static_cast<size_t>(t)] = true;
+    auto step = [&](int32_t req) {
+        if (req < 1 || req > maxtechs || met[static_cast<size_t>(req)] || researched(req, side))
+            return false;
+        t = req;
+        met[static_cast<size_t>(t)] = true;
+        return true;
+    };
     for (bool changed = true; changed;) {
-        changed = false;
-        const tdeftech& d1 = deftechs[static_cast<size_t>(t)];
-        if (d1.req1 && !researched(d1.req1, side)) {
-            t = d1.req1;
-            changed = true;
-        }
-        const tdeftech& d2 = deftechs[static_cast<size_t>(t)];
-        if (d2.req2 && !researched(d2.req2, side)) {
-            t = d2.req2;
-            changed = true;
-        }
+        changed = step(deftechs[static_cast<size_t>(t)].req1);
+        if (step(deftechs[static_cast<size_t>(t)].req2)) changed = true;
     }
     task.par[1] = t;
     task.par[0] = get_lab(m, deftechs[static_cast<size_t>(t)].lab);

@@ -105,12 +105,13 @@ int32_t class_type(const TQVUnit& unit) {
     return static_cast<int32_t>(get_class_type(unit));
 }
 
+// A driver is off the map inside its vehicle, so the map area is tested at the container's hex
+// whether the unit itself is placed or not.
 bool is_in_areadef(const TQVUnit* unit, const tareadef& def) {
-    if (!unit) return false;
-    if (def.typ == 1) return is_in_area(unit->cislo, def.ar);
-    if (def.typ != 2) return false;
+    if (!unit || (def.typ != 1 && def.typ != 2)) return false;
     int32_t x = 0, y = 0;
     unit_area_hex(*unit, x, y);
+    if (def.typ == 1) return hex_in_area(x, y, def.ar);
     return vzdalenost(x, y, def.x, def.y) <= def.r;
 }
 

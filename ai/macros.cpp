@@ -528,10 +528,13 @@ bool close_mc(int32_t id) {
     m.susp.clear();
     const std::vector<int16_t> held = m.units;
     m.units.clear();
+    // Inside its get-unit bracket (a handler of its own take event closing it) the units the
+    // macro held are released for the moment: they are still its own to hand back.
+    const bool in_bracket = act_mc == mci;
     for (int16_t n : held)
         if (n != 0) {
             TQVUnit* u = unit_by_number(n);
-            if (u && u->macro == id) activate_unit_anywhere(u);
+            if (u && (u->macro == id || (in_bracket && u->macro == 0))) activate_unit_anywhere(u);
         }
     m.builds.clear();
     m.researchs.clear();
@@ -783,10 +786,14 @@ void load_RuZured(int32_t mci) {
         const int32_t k = rdc();
         if (k == C_LAST) return;
         switch (k) {
+        // A registry owns no units and the kinds that take their units anew each tick remember
+        // none: such lists in a damaged game would fail every later tick of the macros.
         case C_UNITS:
+            if (m.typ == mc_registry) UnexpectedKeyword(k);
             load_numbers(m.units);
             break;
         case C_REMEMBER:
+            if (m.typ == mc_registry || is_dynamic(m.typ)) UnexpectedKeyword(k);
             load_numbers(m.susp);
             break;
         case C_PARAMS: {
@@ -826,6 +833,9 @@ void load_RuZured(int32_t mci) {
                 break;
             case mc_withdraw:
                 m.wit = Load_McWithdraw();
+                break;
+            case mc_custom:
+                // A custom macro has no kind record: its block is empty.
                 break;
             default:
                 error("Mc load error.");

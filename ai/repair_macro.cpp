@@ -695,7 +695,9 @@ void Save_McRepair(const TMcRepair& r) {
     auto list = [](int32_t index, const tplist& l) {
         wrc(C_UNITS);
         wri(index);
+        ind();
         save_plist(l);
+        unind();
     };
     auto place = [](int32_t index, int32_t value) {
         wrc(C_AREA);

@@ -177,12 +177,16 @@ void Save_McWithdraw(const TMcWithdraw& w) {
     if (w.has_units) {
         wrc(C_UNITS);
         wri(0);
+        ind();
         save_plist(w.units);
+        unind();
     }
     if (w.oldies.n > 0) {
         wrc(C_UNITS);
         wri(1);
+        ind();
         save_sezn(w.oldies);
+        unind();
     }
     wrc(C_LIMITS);
     wri(4);

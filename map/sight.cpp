@@ -1069,9 +1069,20 @@ void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t g, int32_t h) {
         });
 }
 
+namespace {
+
+// The side a see area keeps: every side below 0 is "every side" (-1), and a side beyond 9 names
+// no side that sight is given to, as side 0 does; unreg_see_area compares sides the same way, so
+// that an area is removed with the side it was placed with.
+int8_t see_area_side(int32_t side) {
+    return static_cast<int8_t>(side < 0 ? -1 : side > 9 ? 0 : side);
+}
+
+} // namespace
+
 tsee* add_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed) {
     auto a = std::make_unique<tsee>();
-    a->side = static_cast<int8_t>(std::clamp(side, -1, 9));
+    a->side = see_area_side(side);
     a->x = x;
     a->y = y;
     a->r = r;
@@ -1116,7 +1127,9 @@ template <class Pick, class Before> void remove_areas(Pick&& pick, Before&& befo
 
 void unreg_see_area(int32_t side, int32_t x, int32_t y) {
     remove_areas(
-        [&](const tsee& a) { return a.x == x && a.y == y && (side < 0 || a.side == side); },
+        [&, kept_side = see_area_side(side)](const tsee& a) {
+            return a.x == x && a.y == y && (side < 0 || a.side == kept_side);
+        },
         [](const tsee& a) { unsee_area(a); });
 }
 
@@ -1142,12 +1155,15 @@ void init_seeing() {
 
 void Update_HiddenCameras() {
     for (tsee* a = seeing.get(); a; a = a->next.get()) {
-        if (a->time >= 0 || a->Fixed) continue;
-        for_area_groups(*a, [&](int32_t side, int32_t g) {
-            area_sight(*a, g, a->r, -1);
-            a->r = get_upgrade_value(upgr_HiddenCameraRange, side);
-            area_sight(*a, g, a->r, 1);
-        });
+        if (a->time >= 0 || a->Fixed || a->side == 0 || a->side > 9) continue;
+        // A camera of every side keeps one radius: the last side's. All its sight goes out with
+        // the radius it came in with before any comes back with the new one, so that sides
+        // sharing a fog group or differing in their upgrade leave no sight of the old radius
+        // behind, and a later withdrawal takes out what is there.
+        const int32_t r = get_upgrade_value(upgr_HiddenCameraRange, a->side < 0 ? 9 : a->side);
+        for_area_groups(*a, [&](int32_t, int32_t g) { area_sight(*a, g, a->r, -1); });
+        a->r = r;
+        for_area_groups(*a, [&](int32_t, int32_t g) { area_sight(*a, g, a->r, 1); });
     }
 }
 

@@ -48,7 +48,8 @@ const TSightTables& sight_tables();
 // from (x0 - vzd, y0), vzd steps along each direction sm = 0..5 (step runs 1..vzd).
 template <class Fn> void ring_walk(int32_t x0, int32_t y0, int32_t vzd, Fn&& fn);
 
-// A see area: sight given to a side's fog group (every side 1..9 when side < 0, none for 0).
+// A see area: sight given to a side's fog group (every side 1..9 when side < 0, none for 0;
+// a side beyond 9 is kept as 0).
 struct tsee {
     int8_t side = 0;
     int32_t x = 0, y = 0;

@@ -12,6 +12,7 @@
 #include "rules/unit_classes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace kelm {
@@ -28,8 +29,18 @@ constexpr int32_t act_bulldozer_forward = 39;
 constexpr int32_t act_bulldozer_backwards = 40;
 constexpr int32_t act_dismantle = 50;
 
-int64_t hex_distance86(int32_t dx, int32_t dy) {
-    return TRvzd::in_range(dx) && TRvzd::in_range(dy) ? rvzd[dx][dy] : real_vzd_dxdy(dx, dy);
+// The distance of an offset in 86ths of a hex, for any two int32 positions: the table within
+// its range, the measure itself up to offsets where it and its squares still fit, and the same
+// measure in floating point beyond, where no map reaches.
+int64_t hex_distance86(int64_t dx, int64_t dy) {
+    if (std::abs(dx) <= rvzd_range && std::abs(dy) <= rvzd_range)
+        return rvzd[static_cast<int32_t>(dx)][static_cast<int32_t>(dy)];
+    constexpr int64_t exact = int64_t{1} << 23;
+    if (std::abs(dx) <= exact && std::abs(dy) <= exact)
+        return real_vzd_dxdy(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    const double xr = 86.0 * static_cast<double>(dx) - 43.0 * static_cast<double>(dy);
+    const double yr = 75.0 * static_cast<double>(dy);
+    return std::llround(std::sqrt(xr * xr + yr * yr));
 }
 
 int32_t height(int32_t x, int32_t y) {
@@ -44,7 +55,7 @@ bool is(const std::function<bool(const TQVUnit&)>& hook, const TQVUnit& u) {
 
 bool v_dosahu_neprime_strelby(const TQVUnit& obj, int32_t xcil, int32_t ycil, int32_t mindostrel,
                               int32_t maxdostrel) {
-    const int64_t rv = hex_distance86(obj.xs - xcil, obj.ys - ycil);
+    const int64_t rv = hex_distance86(int64_t{obj.xs} - xcil, int64_t{obj.ys} - ycil);
     if (rv < int64_t{mindostrel} * 86) return false;
     int32_t adv = 0;
     if (!invalid_hex(obj.xs, obj.ys) && !invalid_hex(xcil, ycil))

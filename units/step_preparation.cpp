@@ -6,6 +6,7 @@
 #include "map/map_geometry.h"
 #include "map/sight.h"
 #include "map/unit_placement.h"
+#include "map/weapon_reach.h"
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
@@ -134,11 +135,16 @@ void impassable(TQVUnit* u) {
         start_activity(u, act_wait, 0, defml.waiting_cannot);
         return;
     }
-    // A bulldozer clears its way: the obstacle ahead, or one within 3 hexes, becomes a place to
-    // attack; the search for it belongs to the weapons.
+    // A bulldozer clears its way: the obstacle ahead, or else a removable one within 3 hexes,
+    // becomes a place to attack before the task goes on; with none it gives the task up.
     u->SetActivity(act_none);
     u->faze = 0;
-    if (u->ukol) remove_first_task(u, false);
+    const tprekazka* obstacle = v_dosahu_bariery(*u);
+    if (!obstacle) obstacle = vrat_nejakou_barieru_v_dosahu(*u, 3);
+    if (obstacle)
+        sim::add_task_front(*u, ukolutoknamisto, obstacle->xs, obstacle->ys, nullptr, u->odhrace);
+    else if (u->ukol)
+        remove_first_task(u, false);
 }
 
 } // namespace
@@ -262,8 +268,10 @@ void jestli_nemas_zadny_ukol_tak_si_neco_vymysli(TQVUnit* u) {
         }
     }
     if (u->ukol && u->ukol->druh == ukolStuj) {
+        // A unit told to stand looks for work around it and otherwise stands: no homesickness,
+        // no idling.
         hledej_si_praci(u);
-        if (u->ukol->druh != ukolStuj || u->FActivity != act_none) return;
+        if (u->ukol || u->FActivity != act_none) return;
     }
     if (u->ukol && u->ukol->druh == ukoluhni && u->plnena_zadost && !u->plnena_zadost->ci) {
         vyhoveno_zadosti(u);
@@ -766,12 +774,18 @@ void uhybne_manevry(TQVUnit* u) {
             y += dyh[code - 1];
             plan[++n] = {x, y};
         } else {
+            // The facing follows the moves as the steps will turn it: a move leaves the vehicle
+            // facing its direction, or away from it when reversing; turns on the spot turn it.
+            if (code == act_left) facing = (facing + 5) % 6;
+            if (code == act_right) facing = (facing + 1) % 6;
             if (code < 1 || code > 6) continue;
             const int32_t dir = (facing + code + 4) % 6;
-            x += dxh[dir];
-            y += dyh[dir];
+            // A ten-hex vehicle reverses straight back, whichever backward move it makes.
+            const int32_t to = u->velikost == velikost10 && code > 3 ? (facing + 3) % 6 : dir;
+            x += dxh[to];
+            y += dyh[to];
             plan[++n] = {x, y};
-            if (code > 3) facing = (dir + 3) % 6;
+            facing = code > 3 ? (dir + 3) % 6 : dir;
         }
     }
     tzadost* request = nullptr;

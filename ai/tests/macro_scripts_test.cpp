@@ -3,6 +3,8 @@
 // the built-ins' refusals and the full table.
 #include "ai/macros.h"
 #include "rules/game_data.h"
+#include "rules/task_lists.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "sail/world/tests/world_fixture.h"
@@ -124,6 +126,74 @@ TEST_F(MacroScriptTest, BaseMacroResearchesAMissingPrerequisiteFirst) {
     ASSERT_TRUE(lab->ukol);
     EXPECT_EQ(lab->ukol->druh, 'i');
     EXPECT_EQ(lab->ukol->param1, 48);
+}
+
+TEST_F(MacroScriptTest, BaseMacroStopsAPrerequisiteWalkThatComesBackOrLeavesTheTable) {
+    TQVHuman* scientist = world->AddHuman(8, 10, 1, 4);
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 14, 12, 1);
+    ASSERT_NE(lab, nullptr);
+    const tdeftech saved48 = deftechs[48], saved49 = deftechs[49];
+    for (int32_t t : {48, 49}) {
+        techs[static_cast<size_t>(t)][1].enab = true;
+        techs[static_cast<size_t>(t)][1].res = false;
+        deftechs[static_cast<size_t>(t)].lab = 9;
+    }
+    // Damaged rules: 49 needs 48, which needs 49 again, and also a technology beyond the table.
+    deftechs[49].req1 = 48;
+    deftechs[49].req2 = 0;
+    deftechs[48].req1 = 49;
+    std::vector<int32_t> slots;
+    for (uint8_t beyond : {0, 230}) {
+        deftechs[48].req2 = beyond;
+        const Log l = Play("var m;\nstarting\nbegin\n  m := McBase(0, [" + N(scientist) +
+                               "], [[7, 14, 12, -1]], [49], [], [[mc_base_cont]]);\n"
+                               "  DebugLog(m);\nend;\n" +
+                               kEvents,
+                           0);
+        slots.push_back(mc_slot(std::stoi(l.back())));
+        Mc_tick();
+        // The walk ends at the last technology it had not met yet.
+        const tmc& m = mc[static_cast<size_t>(slots.back())];
+        ASSERT_EQ(m.tasks.size(), 1u) << int{beyond};
+        EXPECT_EQ(m.tasks.front().par[1], 48) << int{beyond};
+        EXPECT_EQ(m.tasks.front().par[0], lab->cislo) << int{beyond};
+        EXPECT_TRUE(close_mc(m.id));
+        destroy_unit_tasks(lab);
+    }
+    deftechs[48] = saved48;
+    deftechs[49] = saved49;
+}
+
+TEST_F(MacroScriptTest, BaseMacroReplacesAWorkerThatIsNoLongerReady) {
+    std::vector<TQVHuman*> engineers;
+    engineers.reserve(3);
+    for (int32_t i = 0; i < 3; ++i)
+        engineers.push_back(world->AddHuman(8 + i, 10, 1, 2));
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 14, 12, 1);
+    ASSERT_NE(lab, nullptr);
+    lab->health = 500;
+    const Log l = Play("var m;\nstarting\nbegin\n  m := McBase(0, [" + N(engineers[0]) + ", " +
+                           N(engineers[1]) + ", " + N(engineers[2]) +
+                           "], [[7, 14, 12, -1]], [], [], [[mc_base_cont]]);\n"
+                           "  DebugLog(m);\nend;\n" +
+                           kEvents,
+                       0);
+    const tmc& m = mc[static_cast<size_t>(mc_slot(std::stoi(l.front())))];
+    // The damaged laboratory is repaired by the first two builders of the list.
+    Mc_tick();
+    ASSERT_EQ(m.tasks.size(), 1u);
+    EXPECT_EQ(m.tasks.front().uns[0], engineers[0]->cislo);
+    EXPECT_EQ(m.tasks.front().uns[1], engineers[1]->cislo);
+    // The first falls asleep: it is still in its place while a free builder is looked for, so
+    // the third one takes the place and is sent to repair.
+    engineers[0]->Slept = 100;
+    destroy_unit_tasks(engineers[0]);
+    Mc_tick();
+    EXPECT_EQ(m.tasks.front().uns[0], engineers[2]->cislo);
+    EXPECT_EQ(m.tasks.front().uns[1], engineers[1]->cislo);
+    ASSERT_TRUE(engineers[2]->ukol);
+    EXPECT_EQ(engineers[2]->ukol->druh, 'o');
+    EXPECT_EQ(engineers[0]->ukol, nullptr);
 }
 
 TEST_F(MacroScriptTest, BaseMacroWithNothingLeftToDoEndsNormally) {

@@ -5,6 +5,9 @@
 #include "core/diag/assertion.h"
 #include "core/text/file_hooks.h"
 #include "core/text/keyword_stream.h"
+#include "map/map_areas.h"
+#include "map/unit_actions.h"
+#include "map/unit_creators.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/values.h"
@@ -150,6 +153,29 @@ TEST_F(MacroUnitsTest, HigherPriorityTakesAUnitAndTheOwnerRemembersIt) {
     EXPECT_EQ(h->macro, 0);
 }
 
+TEST_F(MacroUnitsTest, ADefendMacroHandsItsUnitsBackWhenClosedInsideItsBracket) {
+    TQVHuman* h = world->AddHuman(5, 5);
+    tmc& base = Open(mc_base, 0);
+    EXPECT_EQ(set_unit_macro(h, base), 1);
+    tmc& def = Open(mc_defend, 5);
+    const int32_t slot = mc_slot(def.id);
+    // One tick takes the unit from the base macro, which remembers it.
+    init_get_unit(slot);
+    reg_get_unit(h);
+    done_get_unit(slot);
+    EXPECT_EQ(h->macro, def.id);
+    EXPECT_EQ(base.susp, (std::vector<int16_t>{h->cislo}));
+    // The next tick releases it for the moment; a handler closing the macro now must still hand
+    // it back to the macro that remembers it.
+    init_get_unit(slot);
+    EXPECT_EQ(h->macro, 0);
+    EXPECT_TRUE(close_mc(def.id));
+    act_mc = -1;
+    EXPECT_EQ(h->macro, base.id);
+    EXPECT_EQ(base.units, (std::vector<int16_t>{h->cislo}));
+    EXPECT_TRUE(base.susp.empty());
+}
+
 TEST_F(MacroUnitsTest, MoveMacroKeepsAZeroPlaceUntilCompacted) {
     TQVHuman* h1 = world->AddHuman(5, 5);
     TQVHuman* h2 = world->AddHuman(6, 5);
@@ -225,6 +251,85 @@ void ReadSection(const std::string& file, bool binary, const std::string& body) 
     done();
 }
 
+TEST_F(MacroUnitsTest, AWrittenSetBreaksItsLinesAfterTheCountAndBeforeEveryTwentiethEntry) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "set.txt").string();
+    tsezn s;
+    for (int32_t i = 1; i <= 45; ++i)
+        additem(s, 100 + i);
+    bin = false;
+    openwr(file);
+    save_sezn(s);
+    closewr();
+    std::ifstream in(file);
+    std::vector<size_t> counts;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        size_t n = 0;
+        for (std::string w; words >> w;)
+            ++n;
+        counts.push_back(n);
+    }
+    // The count, entries 1..19, 20..39, 40..45.
+    EXPECT_EQ(counts, (std::vector<size_t>{1, 19, 20, 6}));
+}
+
+TEST_F(MacroUnitsTest, AreaDefinitionsTestTheHexAUnitCountsAt) {
+    TQVHuman* here = world->AddHuman(5, 5);
+    TQVHuman* next = world->AddHuman(6, 5);
+    TQVHuman* driver = world->AddHuman(9, 9);
+    tvehiclecreate r;
+    r.unitcr.x = 5;
+    r.unitcr.y = 7;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = r.eng = r.weap = 1;
+    r.con = 1;
+    TQVVehicle* car = create_vehicle(r);
+    ASSERT_NE(car, nullptr);
+    enter_vehicle(*driver, *car);
+    // Map area 1 holds the hexes (5, 7) and (5, 5) only.
+    areas[1] = std::make_unique<tarea>();
+    areas[1]->sel = std::make_unique<tselection>();
+    *areas[1]->sel = {5, 5, 1, 3, {1, 0, 1}, {}};
+    nareas = 1;
+    tvalue centre, origin, shortlist;
+    empty_list(centre);
+    empty_list(shortlist);
+    for (int32_t v : {5, 5, 0})
+        add_int_at_end(centre, v);
+    add_int_at_end(shortlist, 5);
+    add_int_at_end(shortlist, 5);
+    set_int(origin, 1);
+    tareadef circle, area, none;
+    get_areadef(circle, centre);
+    get_areadef(area, origin);
+    get_areadef(none, shortlist);
+    EXPECT_EQ(circle.typ, 2);
+    EXPECT_EQ(area.typ, 1);
+    EXPECT_EQ(none.typ, 0);
+    struct {
+        const TQVUnit* unit;
+        const tareadef* def;
+        bool inside;
+    } cases[] = {
+        // A circle of radius 0 holds its centre only.
+        {here, &circle, true},
+        {next, &circle, false},
+        {here, &area, true},
+        {next, &area, false},
+        // The driver counts at its vehicle's hex, off the map as it is.
+        {driver, &area, true},
+        {car, &area, true},
+        {here, &none, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_in_areadef(c.unit, *c.def), c.inside) << c.unit->cislo;
+    delete_areas();
+}
+
 TEST_F(MacroUnitsTest, SectionRoundTripsInBothForms) {
     TempFolder temp;
     const std::string file = (temp.Path() / "mc.txt").string();
@@ -297,7 +402,8 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
         {"MC_COMMANDS IDENT 7 7 SPECS TURRET_WEAPON 1 3", "Load error."},
         {"MC_COMMANDS IDENT 7 7 SPECS CRATE 8 0", "Load error."},
         {"MC_COMMANDS IDENT 7 7 SPECS AREA 1 0", "Load error."},
-        {"MC_COMMANDS IDENT 7 8 SPECS END_OF_SPECS LAST END_OF_MC_COMMANDS", "Mc load error."},
+        {"MC_COMMANDS IDENT 7 8 SPECS END_OF_SPECS LAST END_OF_MC_COMMANDS",
+         "Unexpected keyword 'END_OF_SPECS'"},
         {"MC_COMMANDS IDENT 7 2 UNITS 1 5 SPECS UNITS 2 END_OF_SPECS LAST END_OF_MC_COMMANDS",
          "mcmoveload: units count mismatch"},
         {"MC_COMMANDS IDENT 7 1 UNITS 900 LAST END_OF_MC_COMMANDS", "900"},
@@ -305,6 +411,11 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
         {"MC_COMMANDS IDENT 7 6 SPECS AREAS 0 0 2 1 \"0102\" LAST", "END_OF_AREAS"},
         {"MC_COMMANDS IDENT 7 8 LAST IDENT 263 8 LAST END_OF_MC_COMMANDS", "Mc load error."},
         {"MC_COMMANDS UNITS", "UNITS"},
+        {"MC_COMMANDS IDENT 7 4 REMEMBER 1 5 LAST END_OF_MC_COMMANDS", "'REMEMBER'"},
+        {"MC_COMMANDS IDENT 7 9 REMEMBER 1 5 LAST END_OF_MC_COMMANDS", "'REMEMBER'"},
+        {"MC_COMMANDS IDENT 7 10 REMEMBER 1 5 LAST END_OF_MC_COMMANDS", "'REMEMBER'"},
+        {"MC_COMMANDS IDENT 7 3 REMEMBER 1 5 LAST END_OF_MC_COMMANDS", "'REMEMBER'"},
+        {"MC_COMMANDS IDENT 7 3 UNITS 1 5 LAST END_OF_MC_COMMANDS", "'UNITS'"},
     };
     int32_t n = 0;
     for (auto& c : cases) {
@@ -316,6 +427,15 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
                 << c.body << " -> " << e.what();
         }
     }
+}
+
+TEST_F(MacroUnitsTest, ACustomMacroReadsAnEmptyKindBlock) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    ReadSection(file, false, "MC_COMMANDS IDENT 7 8 IMPORTANCE 3 SPECS LAST END_OF_MC_COMMANDS");
+    EXPECT_TRUE(exist_mc(7));
+    EXPECT_EQ(mc[7].typ, mc_custom);
+    EXPECT_EQ(mc[7].prior, 3);
 }
 
 TEST_F(MacroUnitsTest, RepairAndWithdrawRecordsRoundTripInBothForms) {

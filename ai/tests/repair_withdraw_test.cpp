@@ -1,6 +1,8 @@
 // The repair and withdraw macros on a small world: the severity bands, how many workers of each
 // trade are employed, the jobs handed out on every ninth call, and the withdraw thresholds.
 #include "ai/macros.h"
+#include "map/map_areas.h"
+#include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "rules/game_data.h"
 #include "rules/tech_rules.h"
@@ -260,6 +262,32 @@ TEST_F(RepairWithdrawTest, WithdrawTakesTheSickUntilTheyAreHealed) {
     run();
     EXPECT_EQ(m.wit->repid, 0);
     EXPECT_EQ(fine->macro, m.id);
+}
+
+TEST_F(RepairWithdrawTest, ADriverCountsAtItsVehiclesHexInAMapArea) {
+    // Map area 1: the square of hexes (10..19, 10..19).
+    areas[1] = std::make_unique<tarea>();
+    areas[1]->sel = std::make_unique<tselection>();
+    *areas[1]->sel = {10, 10, 10, 10, std::vector<uint8_t>(100, 1), {}};
+    nareas = 1;
+    TQVVehicle* car = Vehicle(14, 14, 1, 1000);
+    ASSERT_NE(car, nullptr);
+    TQVHuman* driver = world->AddHuman(15, 14, 1);
+    enter_vehicle(*driver, *car);
+    driver->health = 300;
+    tmc& m = Open(mc_withdraw, 0);
+    const tvalue units = UnitList({driver});
+    StartMcWithdraw(mc_slot(m.id), &units, 0);
+    m.wit->area_hum = {1, 1, 0, 0, 0};
+    m.wit->area_corpse = {1, 1, 0, 0, 0};
+    for (int i = 0; i < 5; ++i)
+        McWithdraw(mc_slot(m.id));
+    // The driver cannot move on its own but stands in the corpse area at the vehicle's hex, so
+    // it is withdrawn; being in the people's area already, its vehicle lets it out.
+    EXPECT_EQ(driver->macro, m.id);
+    EXPECT_EQ(FirstTask(car), 'U');
+    EXPECT_EQ(FirstTask(driver), '-');
+    delete_areas();
 }
 
 TEST_F(RepairWithdrawTest, AWithdrawnUnitThatCannotMoveIsReleased) {

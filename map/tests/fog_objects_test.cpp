@@ -5,6 +5,7 @@
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/sectors.h"
 #include "map/sight.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
@@ -249,6 +250,42 @@ TEST_F(FogObjects, SightLeavingAndReturningMakesAndDropsTheImage) {
     druh_fogu = 1;
     place_unit(&h, true);
     remove_unit(&h, true);
+    EXPECT_EQ(nfogobj, 0);
+    druh_fogu = 0;
+}
+
+// Revealing a hex to a side marks it explored for the side's group once. For the viewer's group
+// the hex turns grey and a building there that the group does not see is shown as remembered;
+// another group's reveal touches neither the display nor the images.
+TEST_F(FogObjects, RevealingAHexExploresItAndShowsTheBuildingThereAsRemembered) {
+    zmena_zobr_fogu();
+    auto b = building(40, 50, 3);
+    reveal_fog(5, 41, 50);
+    EXPECT_EQ(hexes[50][41].fog, bitf[5]);
+    EXPECT_EQ(hexes[50][41].draw_fog, cfs_black);
+    EXPECT_EQ(nfogobj, 0);
+
+    reveal_fog(3, 41, 50);
+    EXPECT_EQ(hexes[50][41].fog, bitf[5] | bitf[3]);
+    EXPECT_EQ(hexes[50][41].draw_fog, cfs_gray);
+    EXPECT_EQ(hexes[50][40].draw_fog, cfs_black); // the other hexes stay unexplored
+    ASSERT_EQ(nfogobj, 1);
+    EXPECT_EQ(fogobjs[0]->typ, fogobj_building);
+    EXPECT_EQ(flagged(), 3);
+    // Already explored: nothing happens again.
+    fogobj_reset_all();
+    reveal_fog(3, 41, 50);
+    EXPECT_EQ(nfogobj, 0);
+    // A building the viewer's group sees is not made an image.
+    b->kdokolikvidi[3] = 1;
+    reveal_fog(3, 42, 50);
+    EXPECT_TRUE(hexes[50][42].fog & bitf[3]);
+    EXPECT_EQ(nfogobj, 0);
+    // Nor while the fog is switched off.
+    b->kdokolikvidi[3] = 0;
+    druh_fogu = 1;
+    reveal_fog(3, 40, 50);
+    EXPECT_TRUE(hexes[50][40].fog & bitf[3]);
     EXPECT_EQ(nfogobj, 0);
     druh_fogu = 0;
 }

@@ -18,13 +18,17 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "rules/world_rules.h"
+#include "session/game_clock.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -525,6 +529,166 @@ TEST_F(FogSight, SeeAreasRegisteredTimedAndRemoved) {
     EXPECT_EQ(left, 1); // the side-0 area
 }
 
+// A see area gives sight to the fog group of the one side it names, or of every side 1..9 for a
+// negative side; a side outside 1..9 names none. However placed, it goes with the side it was
+// placed with.
+TEST_F(FogSight, SeeAreasReachTheGroupsOfTheirSideAndLeaveWithIt) {
+    const int y0 = 20, x0 = cx(y0);
+    struct Case {
+        int32_t side;
+        std::vector<int> groups; // that see the area's neighbour hex
+    };
+    const Case cases[] = {
+        {-1, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {-7, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {0, {}},
+        {4, {4}},
+        {9, {9}},
+        {10, {}},
+        {12, {}},
+        {200, {}},
+    };
+    for (const Case& c : cases) {
+        reg_see_area(c.side, x0, y0, 2, -1, true);
+        for (int g = 0; g <= 9; ++g) {
+            const bool sees = std::find(c.groups.begin(), c.groups.end(), g) != c.groups.end();
+            EXPECT_EQ(seen(x0 + 1, y0, g), sees ? 256 : 0) << "side " << c.side << " group " << g;
+        }
+        unreg_see_area(c.side, x0, y0);
+        EXPECT_EQ(seeing, nullptr) << "side " << c.side;
+        for (int g = 0; g <= 9; ++g)
+            EXPECT_EQ(seen(x0 + 1, y0, g), 0) << "side " << c.side << " group " << g;
+        init_seeing();
+    }
+}
+
+// The ground shows grass as the viewer last saw it: a change where the viewer's group does not
+// see keeps the old look until the hex is seen; where it sees, or with the fog off or for the
+// spectator, the change shows at once. Of the second grass byte only bits 6..7 count, and the
+// small objects' bit 0 is the repaint mark.
+TEST_F(FogSight, GrassUnderFogKeepsItsLastSeenLook) {
+    const int y0 = 20, x0 = cx(y0);
+    const int nx = 2 * x0 - y0 + 1, ny = x0 + y0 + 1; // the hex's centre node
+    tnode& n = nodes[ny][nx];
+    std::vector<std::pair<int, int>> repainted;
+    FogHooks.ground_grass_change = [&](int32_t x, int32_t y) { repainted.emplace_back(x, y); };
+    fog_trava_reset();
+    n.trava1 = 5;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava1, 0);
+    EXPECT_TRUE(repainted.empty());
+    zmen_fog(x0, y0, 3, 1); // the viewer's group sees the hex: its seven nodes refresh
+    EXPECT_EQ(n.ftrava1, 5);
+    EXPECT_EQ(n.fobjektek & 1, 1);
+    EXPECT_EQ(repainted, (std::vector<std::pair<int, int>>{{nx, ny}}));
+    n.trava1 = 7;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava1, 7);
+    // Low bits of the second byte are no change; the top two are.
+    n.trava2 = 0xC0;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava2, 255);
+    n.trava2 = 0x40;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava2, 0x40);
+    zmen_fog(x0, y0, 3, -1); // back under fog
+    n.trava1 = 9;
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava1, 7);
+    // Another group's sight does not show it.
+    zmen_fog(x0, y0, 4, 256);
+    EXPECT_EQ(n.ftrava1, 7);
+    fog_trava(nx, ny);
+    EXPECT_EQ(n.ftrava1, 7);
+    struct Case {
+        const char* what;
+        int viewer;
+        uint8_t mode;
+    };
+    for (const Case& c : {Case{"fog display off", 3, 1}, Case{"fog off", 3, 2},
+                          Case{"spectator", SpectatorSide, 0}}) {
+        ktery_hrac = static_cast<uint8_t>(c.viewer);
+        druh_fogu = c.mode;
+        ++n.trava1;
+        fog_trava(nx, ny);
+        EXPECT_EQ(n.ftrava1, n.trava1) << c.what;
+    }
+    ktery_hrac = 3;
+    druh_fogu = 0;
+    // The reset shows the real grass everywhere.
+    n.trava1 = 3;
+    fog_trava_reset();
+    EXPECT_EQ(n.ftrava1, 3);
+}
+
+// Around a changing hex, the cameras (areas of a time below 0) from one hex up to the range away
+// stop seeing and see again; the camera on the hex itself, those farther away, a permanent area
+// of time 0 and the timed areas keep their sight through the change.
+TEST_F(FogSight, CamerasNearAChangingHexLookAgain) {
+    const int y0 = 20, x0 = cx(y0) - 10;
+    struct Case {
+        int dx;
+        int32_t time;
+        bool fixed;
+        bool looks_again;
+    };
+    const Case cases[] = {{0, -1, true, false}, {1, -1, true, true},   {6, -1, false, true},
+                          {7, -1, true, false}, {2, 0, true, false},   {3, 50, false, false},
+                          {-6, -1, true, true}, {-7, -1, false, false}};
+    for (const Case& c : cases) {
+        reg_see_area(3, x0 + c.dx, y0, 1, c.time, c.fixed);
+        Seeing_HiddenCameras(x0, y0, 6, false);
+        EXPECT_EQ(seen(x0 + c.dx, y0 + 1, 3), c.looks_again ? 0 : 256) << c.dx << " " << c.time;
+        Seeing_HiddenCameras(x0, y0, 6, true);
+        EXPECT_EQ(seen(x0 + c.dx, y0 + 1, 3), 256) << c.dx << " " << c.time;
+        unreg_see_area(3, x0 + c.dx, y0);
+        EXPECT_EQ(seen(x0 + c.dx, y0 + 1, 3), 0) << c.dx << " " << c.time;
+    }
+}
+
+// A camera of every side that follows the upgrade takes one radius when research ends, the last
+// side's, and every side's sight then comes from that radius: also where two sides share a fog
+// group, or one side's upgrade is further on. Withdrawn, it leaves no count behind.
+TEST_F(FogSight, ACameraOfEverySideTakesOneRadiusForAllItsSides) {
+    const int y0 = 20, x0 = cx(y0);
+    const tdefupgrade upgrade = defupgrades[upgr_HiddenCameraRange];
+    defupgrades[upgr_HiddenCameraRange].values = {5, 8, 8, 8};
+    defupgrades[upgr_HiddenCameraRange].tech = {0, 7, 7, 7};
+    struct Case {
+        const char* what;
+        int shared_side; // a side put in group 1 with side 1, 0 none
+        int researched;  // a side that has the upgrade's technology, 0 none
+        int last_value;  // the radius side 9 takes
+    };
+    for (const Case& c :
+         {Case{"own groups", 0, 0, 5}, Case{"two sides in one group", 2, 0, 5},
+          Case{"one side further on", 0, 4, 5}, Case{"the last side further on", 0, 9, 8}}) {
+        TearDown();
+        SetUp();
+        if (c.shared_side) side_fog[static_cast<size_t>(c.shared_side)] = 1;
+        if (c.researched) techs[7][static_cast<size_t>(c.researched)].res = true;
+        tsee* camera = reg_see_area(-1, x0, y0, 2, -1, false);
+        Update_HiddenCameras();
+        EXPECT_EQ(camera->r, c.last_value) << c.what;
+        // Near radius (2 r + 2) div 3 hexes, far r, on flat ground; each side adds its own.
+        for (int dx = 1; dx <= 9; ++dx) {
+            const int32_t one = flat_expect(dx, 0, c.last_value);
+            for (int g = 1; g <= 9; ++g) {
+                int sides = 0;
+                for (int side = 1; side <= 9; ++side)
+                    sides += side_fog[static_cast<size_t>(side)] == g;
+                EXPECT_EQ(seen(x0 + dx, y0, g), sides * one) << c.what << " " << dx << " " << g;
+            }
+        }
+        unreg_see_area(-1, x0, y0);
+        for (int dx = 0; dx <= 9; ++dx)
+            for (int g = 0; g <= 9; ++g)
+                EXPECT_EQ(seen(x0 + dx, y0, g), 0) << c.what << " " << dx << " " << g;
+        techs[7][static_cast<size_t>(c.researched)].res = false;
+    }
+    defupgrades[upgr_HiddenCameraRange] = upgrade;
+}
+
 TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
     const int y0 = 20, x0 = cx(y0);
     human(x0, y0, 3, 4);
@@ -572,6 +736,94 @@ TEST_F(FogSight, ScientistsDiscoverDepositsTheyCanDetect) {
     place_unit(s, true);
     EXPECT_TRUE(specs[2].videt[3]);
     EXPECT_EQ(said, (std::vector<int32_t>{ex_oil, ex_kelmite}));
+}
+
+// A scientist finds a deposit on a hex it sees within its radii, or on a hex it does not see when
+// a building of its own fog group other than a mine stands there; a building elsewhere, or any
+// mine, keeps the deposit from it, in sight or not. The discovery is announced to the local
+// player alone, with the hint only once the game has ticked.
+TEST_F(FogSight, DepositsAreFoundInSightOrUnderTheGroupsOwnBuildings) {
+    const int y0 = 20, x0 = cx(y0);
+    defbuildings.buildings.resize(std::max<size_t>(defbuildings.buildings.size(), 3));
+    const int32_t saved_kind = defbuildings.buildings[2].kind;
+    struct Case {
+        const char* what;
+        int dx;            // the deposit's hex: (x0 + dx, y0)
+        int building_side; // 0: no building
+        int32_t kind;      // the building's kind
+        int32_t at_tick;
+        int scientist_side;
+        bool found;
+    };
+    const Case cases[] = {
+        {"in sight", -3, 0, 0, 5, 3, true},
+        {"in sight, before the first tick", -3, 0, 0, 0, 3, true},
+        {"in sight, another side's scientist", -3, 0, 0, 5, 4, true},
+        {"hidden", 3, 0, 0, 5, 3, false},
+        {"hidden under its own building", 3, 3, 0, 5, 3, true},
+        {"hidden under a building of its group", 3, 6, 0, 5, 3, true},
+        {"hidden under another group's building", 3, 5, 0, 5, 3, false},
+        {"hidden under its own oil mine", 3, 3, bud_moil, 5, 3, false},
+        {"in sight under its own kelmite mine", -3, 3, bud_mkelmium, 5, 3, false},
+        {"in sight under another group's building", -3, 5, 0, 5, 3, false},
+        {"beyond its radii under its own building", 9, 3, 0, 5, 3, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        // A ridge two rings round the east hides (x0 + 3, y0); (x0 - 3, y0) lies open.
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int hx = map->hminx[y]; hx <= map->hmaxx[y]; ++hx)
+                if (hx > x0 && vzdalenost(x0, y0, hx, y) == 2) hexes[y][hx].vyska2 = 60;
+        sight_inputs_changed();
+        side_fog[6] = 3;
+        side_fog[4] = 3;
+        defbuildings.buildings[2].kind = c.kind;
+        const int x = x0 + c.dx;
+        specs[1] = {x, y0, spec_oil, {}, 0};
+        nspecs = 1;
+        hexes[y0][x].spec = 1;
+        TQVBuilding* b = nullptr;
+        if (c.building_side) {
+            b = add<TQVBuilding>(x, y0, c.building_side, -1, jednbudova);
+            b->druh = 2;
+            stand(b);
+        }
+        std::vector<int32_t> said, logged, hinted;
+        ProcessExclamationHook = [&](int32_t kind, TQVUnit*, int32_t ex) {
+            said.push_back(kind * 100 + ex);
+        };
+        FogHooks.dialog_log = [&](int32_t text, int32_t kind, int32_t action, int32_t, int32_t) {
+            logged.push_back(text * 100 + kind * 10 + action);
+        };
+        FogHooks.hint_at = [&](int32_t text, int32_t ms, int32_t, int32_t) {
+            hinted.push_back(text);
+            EXPECT_EQ(ms, 30000) << c.what;
+        };
+        tick = c.at_tick;
+        TQVHuman* s = add<TQVHuman>(x0, y0, c.scientist_side, 6, jednclovek);
+        s->povolani = cl_scientist;
+        s->placed = true;
+        place_unit(s, true);
+        EXPECT_EQ(specs[1].videt[3], c.found) << c.what;
+        const bool told = c.found && c.scientist_side == ktery_hrac;
+        EXPECT_EQ(said,
+                  told ? std::vector<int32_t>{at_discovery * 100 + ex_oil} : std::vector<int32_t>{})
+            << c.what;
+        EXPECT_EQ(logged,
+                  told ? std::vector<int32_t>{382 * 100 + 2 * 10 + 2} : std::vector<int32_t>{})
+            << c.what;
+        EXPECT_EQ(hinted,
+                  told && c.at_tick > 0 ? std::vector<int32_t>{382} : std::vector<int32_t>{})
+            << c.what;
+        remove_unit(s, true);
+        if (b) {
+            hexes[y0][x].jedn = nullptr;
+            set_hex_occupant(x, y0);
+        }
+    }
+    tick = 0;
+    defbuildings.buildings[2].kind = saved_kind;
 }
 
 TEST_F(FogSight, RingTablesShareTheHorizonAmongRingHexes) {

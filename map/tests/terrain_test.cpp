@@ -6,6 +6,7 @@
 #include "map/terrain_preparation.h"
 #include "map/testing/map_state_hooks.h"
 #include "map/unit_placement.h"
+#include "rules/env_rules.h"
 #include "rules/hex_math.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
@@ -142,6 +143,113 @@ TEST_F(TerrainFixture, TerrainTypesOnFootAndByVehicle) {
     // Terrain factor: the hex and its six neighbours of terrain 1 give 4, flat: 25 for wheels.
     EXPECT_EQ(at(cx - 3, cy).terenproauta[6], 4);
     EXPECT_EQ(narocnost_hexu_pro_auto(cx - 4, cy, 1, pohyb_kola), 25);
+}
+
+// Bulldozers and behemoths enter a hex one step from the source. A target that blocks vehicles
+// can be cleared: a removable obstacle on it costs 25; else the obstacles on its neighbours
+// decide: any that cannot be removed closes it, removable ones cost a bulldozer 35 along its
+// facing (or with no direction) and 50 across it, a behemoth 75; with no obstacle it stays
+// closed. An open target costs what it costs any vehicle; a target off the hex kinds 1..3 or
+// unreachable is closed.
+TEST_F(TerrainFixture, BulldozersAndBehemothsClearTheirWay) {
+    tdefenviroment& removable = defenviroments.enviroments[1];
+    tdefenviroment& fixed = defenviroments.enviroments[2];
+    const bool saved_removable = removable.destroy, saved_fixed = fixed.destroy;
+    removable.destroy = true;
+    fixed.destroy = false;
+    // From (cx, cy) in direction 3 the target is (cx, cy + 1); (cx + 1, cy + 2) lies beside it
+    // in direction 2, (cx - 1, cy + 1) in direction 4.
+    const int32_t tx = cx, ty = cy + 1;
+    struct Obstacle {
+        int32_t x, y;
+        uint8_t sada;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Obstacle> obstacles;
+        int32_t smer, smerobj; // the step's direction (6: the source itself) and the facing
+        uint8_t typ;           // the target's hex kind
+        bool unreachable;
+        uint16_t bulldozer, behemoth;
+    };
+    const Case cases[] = {
+        {"open ground", {}, 3, 3, hexnormalni, false, 25, 25},
+        {"a removable obstacle on it", {{tx, ty, 1}}, 3, 0, hexnormalni, false, 25, 25},
+        {"a fixed obstacle on it, none around", {{tx, ty, 2}}, 3, 3, hexnormalni, false, 0, 0},
+        {"a removable one beside it, along the facing",
+         {{tx + 1, ty + 1, 1}},
+         3,
+         3,
+         hexnormalni,
+         false,
+         35,
+         75},
+        {"a removable one beside it, across the facing",
+         {{tx + 1, ty + 1, 1}},
+         3,
+         0,
+         hexnormalni,
+         false,
+         50,
+         75},
+        {"a removable and a fixed one beside it",
+         {{tx + 1, ty + 1, 1}, {tx - 1, ty, 2}},
+         3,
+         3,
+         hexnormalni,
+         false,
+         0,
+         0},
+        // A seven-hex border hex is closed to vehicles by its blocking byte, yet its kind lets
+        // an obstacle on it be cleared; the outer kinds do not.
+        {"a seven-hex border hex", {}, 3, 3, hexhranicni7, false, 0, 0},
+        {"a seven-hex border hex with a removable obstacle",
+         {{tx, ty, 1}},
+         3,
+         3,
+         hexhranicni7,
+         false,
+         25,
+         25},
+        {"a border hex with a removable obstacle", {{tx, ty, 1}}, 3, 3, hexhranicni, false, 0, 0},
+        {"a retreat hex with a removable obstacle", {{tx, ty, 1}}, 3, 3, hexustupovy, false, 0, 0},
+        {"unreachable, with a removable obstacle", {{tx, ty, 1}}, 3, 3, hexnormalni, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<tprekazka> objects(c.obstacles.size());
+        for (size_t i = 0; i < c.obstacles.size(); ++i) {
+            objects[i].sada = c.obstacles[i].sada;
+            at(c.obstacles[i].x, c.obstacles[i].y).prek = &objects[i];
+        }
+        at(tx, ty).typ = c.typ;
+        at(tx, ty).unreachable = c.unreachable;
+        nastav_blokovani_lokalne(tx, ty, 2);
+        nastav_narocnosti_lokalne(tx, ty, 3);
+        // The source one step back against the direction, or the target itself.
+        const int32_t sx = c.smer == 6 ? tx : tx - dxh[c.smer];
+        const int32_t sy = c.smer == 6 ? ty : ty - dyh[c.smer];
+        EXPECT_EQ(narocnost_hexu_pro_buldozer(nullptr, sx, sy, c.smer, c.smerobj, pohyb_kola),
+                  c.bulldozer)
+            << c.what;
+        EXPECT_EQ(narocnost_hexu_pro_behemoth(nullptr, sx, sy, c.smer, pohyb_kola), c.behemoth)
+            << c.what;
+        for (const Obstacle& o : c.obstacles)
+            at(o.x, o.y).prek = nullptr;
+        at(tx, ty).typ = hexnormalni;
+        at(tx, ty).unreachable = false;
+        nastav_blokovani_lokalne(tx, ty, 2);
+        nastav_narocnosti_lokalne(tx, ty, 3);
+    }
+    // With no direction the target is the source itself, which counts as along the facing.
+    tprekazka beside;
+    beside.sada = 1;
+    at(tx + 1, ty + 1).prek = &beside;
+    nastav_blokovani_lokalne(tx, ty, 2);
+    EXPECT_EQ(narocnost_hexu_pro_buldozer(nullptr, tx, ty, 6, 0, pohyb_kola), 35);
+    at(tx + 1, ty + 1).prek = nullptr;
+    nastav_blokovani_lokalne(tx, ty, 2);
+    removable.destroy = saved_removable;
+    fixed.destroy = saved_fixed;
 }
 
 // The GROUNDS section's multipliers are the ones the costs use, as a mod's rules give them.

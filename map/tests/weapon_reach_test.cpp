@@ -76,6 +76,22 @@ TEST_F(Reach, FarTargetsAtMapScaleDoNotOverflow) {
     EXPECT_FALSE(v_dosahu_neprime_strelby(s, 300, 0, INT_MAX, INT_MAX));
     EXPECT_FALSE(v_dosahu_neprime_strelby(s, 300, 0, 0, 299));
     EXPECT_TRUE(v_dosahu_neprime_strelby(s, 300, 0, 0, 300));
+    // Positions far beyond any map, whose offsets pass 32 bits: a plain answer from the
+    // distance (86 per hex along a row).
+    struct Far {
+        int32_t sx, tx, ty;
+        int32_t maxrange;
+        bool in;
+    };
+    for (const Far& f :
+         {Far{10, INT_MIN, 0, INT_MAX, false}, Far{-10, INT_MAX, 0, INT_MAX, false},
+          Far{0, INT_MAX, 0, INT_MAX, true}, Far{0, INT_MIN + 1, 0, INT_MAX, true},
+          Far{-1, INT_MAX, INT_MIN, INT_MAX, false}, Far{0, 1 << 24, 0, (1 << 24) - 1, false},
+          Far{0, 1 << 24, 0, 1 << 24, true}}) {
+        s.xs = f.sx, s.ys = 0;
+        EXPECT_EQ(v_dosahu_neprime_strelby(s, f.tx, f.ty, 0, f.maxrange), f.in)
+            << f.sx << " to " << f.tx << "," << f.ty;
+    }
     TQVHuman t;
     at(s, x0 - 10, y0, 1);
     at(t, x0 + 10, y0, 2);
@@ -186,6 +202,7 @@ TEST_F(Reach, BulldozerObstacles) {
     for (int32_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
         set_randseed(6, seed);
         std::vector<int32_t> draws;
+        draws.reserve(3);
         for (int i = 0; i < 3; ++i)
             draws.push_back(rand_cinnosti(100));
         set_randseed(6, seed);

@@ -19,8 +19,6 @@
 
 namespace kelm {
 
-tmythread* akt_thread = nullptr;
-
 namespace {
 
 std::array<TSailImpl, kSailFunctions + 1>& impls() {

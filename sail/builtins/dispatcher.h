@@ -60,9 +60,6 @@ struct TSailArg {
 // An implementation: the result slot, the calling thread and the converted arguments.
 using TSailImpl = void (*)(tvalue& result, tmythread& thread, TSailArg* args);
 
-// The library's current thread: the one whose built-in call runs.
-extern tmythread* akt_thread;
-
 bool is_sail_fce(const std::string& name, int32_t& number);
 void call_sail_fce(int32_t n, tvalue& result, tmythread& thread);
 // Resets the built-in library's game state before a mission script first runs.

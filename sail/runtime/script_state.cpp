@@ -58,18 +58,7 @@ public:
             }
             // A line break would end the line inside the string and the rest would be read as
             // lines of their own: such a string is written escaped, under a mark of its own.
-            std::string escaped = "e";
-            escaped.reserve(chars.size() + 16);
-            for (const char c : chars)
-                if (c == '\\')
-                    escaped += "\\\\";
-                else if (c == '\n')
-                    escaped += "\\n";
-                else if (c == '\r')
-                    escaped += "\\r";
-                else
-                    escaped += c;
-            line(escaped);
+            line("e" + escape_line_breaks(chars));
             return;
         }
         case value_list: {
@@ -279,22 +268,7 @@ public:
             return;
         case 'e': {
             std::string chars;
-            chars.reserve(rest.size());
-            for (size_t k = 0; k < rest.size(); ++k) {
-                if (rest[k] != '\\') {
-                    chars += rest[k];
-                    continue;
-                }
-                const char c = ++k < rest.size() ? rest[k] : '\0';
-                if (c == '\\')
-                    chars += '\\';
-                else if (c == 'n')
-                    chars += '\n';
-                else if (c == 'r')
-                    chars += '\r';
-                else
-                    fail("a string expected");
-            }
+            if (!unescape_line_breaks(rest, chars)) fail("a string expected");
             if (chars.size() > static_cast<size_t>(kMaxStringBytes)) fail("a string too long");
             set_string(out, std::move(chars));
             return;
@@ -430,6 +404,42 @@ void read_thread(TStateReader& r) {
 }
 
 } // namespace
+
+std::string escape_line_breaks(const std::string& chars) {
+    std::string escaped;
+    escaped.reserve(chars.size() + 16);
+    for (const char c : chars)
+        if (c == '\\')
+            escaped += "\\\\";
+        else if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\r')
+            escaped += "\\r";
+        else
+            escaped += c;
+    return escaped;
+}
+
+bool unescape_line_breaks(const std::string& escaped, std::string& chars) {
+    chars.clear();
+    chars.reserve(escaped.size());
+    for (size_t k = 0; k < escaped.size(); ++k) {
+        if (escaped[k] != '\\') {
+            chars += escaped[k];
+            continue;
+        }
+        const char c = ++k < escaped.size() ? escaped[k] : '\0';
+        if (c == '\\')
+            chars += '\\';
+        else if (c == 'n')
+            chars += '\n';
+        else if (c == 'r')
+            chars += '\r';
+        else
+            return false;
+    }
+    return true;
+}
 
 std::string SAIL_state_text() {
     TStateWriter w;

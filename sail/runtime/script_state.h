@@ -31,6 +31,11 @@ public:
     using Exception::Exception;
 };
 
+// A string on one line of a text file: backslashes, line feeds and carriage returns as "\\\\",
+// "\\n" and "\\r". Unescaping gives false for a backslash followed by anything else.
+std::string escape_line_breaks(const std::string& chars);
+bool unescape_line_breaks(const std::string& escaped, std::string& chars);
+
 // The text of a state file for the current script.
 std::string SAIL_state_text();
 // Writes it to the file (replaced whole, so a failed write keeps the old one).

@@ -19,6 +19,7 @@ bool started = false;
 tmythread* exclusive_thread = nullptr;
 int32_t SAILTickOffset = 0;
 tmythread* breaked = nullptr;
+tmythread* akt_thread = nullptr;
 int16_t dialog_wait = 0;
 
 std::function<bool(int32_t)> SailSoundPlaying;
@@ -153,13 +154,17 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
     ++event_threads_this_tick;
     ++nesting;
     tmythread* const raiser = this_thread;
+    // The built-in that raised the event goes on with its own thread as the current one: the
+    // handler's thread may be freed when it ends.
     struct Unnest {
         tmythread* raiser;
+        tmythread* caller;
         ~Unnest() {
             --nesting;
             this_thread = raiser;
+            akt_thread = caller;
         }
-    } unnest{raiser};
+    } unnest{raiser, akt_thread};
     tmythread* t = new_thread();
     run_thread(*t, *handler);
     // The handler reads its parameters by position: it gets exactly as many as it declares.
@@ -171,6 +176,7 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
     t->psp = declared;
     SAIL_continue(t);
     this_thread = raiser;
+    akt_thread = unnest.caller;
     release_finished_tail();
 }
 

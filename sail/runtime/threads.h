@@ -75,6 +75,9 @@ extern bool started;
 extern tmythread* exclusive_thread;
 extern int32_t SAILTickOffset;
 extern tmythread* breaked;
+// The built-in library's current thread: the one whose built-in call runs (an event raised
+// inside a built-in runs its handler's calls and gives it back when the handler returns).
+extern tmythread* akt_thread;
 // The pause after speech (ticks); set by InitSailFunctions.
 extern int16_t dialog_wait;
 

@@ -147,8 +147,13 @@ TEST_F(SailTest, EventsRunSynchronouslyAndGetTheirDeclaredCount) {
     RunTicks(2);
     EXPECT_EQ(log, (Log{"1", "77", "3", "4"}));
     log.clear();
+    // A built-in that raises the event goes on as the current thread's afterwards, not as the
+    // handler's, which is freed when it ends.
+    tmythread* const caller = new_thread();
+    akt_thread = caller;
     SAIL_eventArray(64, {1, 2, 3, 4, 5, 6, 1}); // six declared: the seventh is dropped
     EXPECT_EQ(log, (Log{"1", "6", "---"}));
+    EXPECT_EQ(akt_thread, caller);
     log.clear();
     SAIL_event(21); // one declared, raised with none: the integer 0
     EXPECT_EQ(log, (Log{"0", "---", "---"}));

@@ -115,6 +115,12 @@ void FindValidHuman(thumancreate& r) {
             }
 }
 
+// A script may write any byte into uc_direction; the unit code steps and turns by its facing,
+// so a facing outside 0..5 makes no unit (buildings are refused by their own check).
+bool facing_ok(const tunitcreate& r) {
+    return r.sm <= 5;
+}
+
 bool IsAnimalClass(int32_t cls) {
     return cls >= 12 && cls <= 21;
 }
@@ -127,7 +133,7 @@ int32_t CreateHuman() {
         !human_defined(SAILhc.npov, SAILhc.unitcr.nnat, SAILhc.npoh))
         FindValidHuman(SAILhc);
     int32_t result = 0;
-    if (!(SAILhc.unitcr.nplaced && !can_create_human(SAILhc)) &&
+    if (facing_ok(SAILhc.unitcr) && !(SAILhc.unitcr.nplaced && !can_create_human(SAILhc)) &&
         !(Multiplayer && SAILhc.unitcr.side <= 0 && !IsAnimalClass(SAILhc.npov))) {
         if (const TQVHuman* h = create_human(SAILhc, false)) result = h->cislo;
     }
@@ -141,7 +147,8 @@ void impl_CreateHuman(tvalue& result, tmythread&, TSailArg*) {
 
 void impl_CreateVehicle(tvalue& result, tmythread&, TSailArg*) {
     SAILvc.unitcr = SAILuc;
-    if (SAILvc.unitcr.nplaced && !can_create_vehicle(SAILvc)) return set_int(result, 0);
+    if (!facing_ok(SAILvc.unitcr) || (SAILvc.unitcr.nplaced && !can_create_vehicle(SAILvc)))
+        return set_int(result, 0);
     const TQVVehicle* v = create_vehicle(SAILvc);
     set_int(result, v ? v->cislo : 0);
 }
@@ -153,7 +160,8 @@ int32_t building_from_record(bool xyd, int32_t x, int32_t y, int32_t dir, bool o
         SAILbc.unitcr.nplaced = true;
         SAILbc.unitcr.x = x;
         SAILbc.unitcr.y = y;
-        SAILbc.unitcr.sm = static_cast<uint8_t>(dir);
+        // A direction beyond a byte must not wrap into 0..5; the building check refuses 255.
+        SAILbc.unitcr.sm = static_cast<uint8_t>(dir >= 0 && dir <= 5 ? dir : 255);
     }
     const int32_t k = SAILbc.ntyp;
     const uint8_t k1 = SAILbc.ntyp1, k2 = SAILbc.ntyp2;

@@ -13,6 +13,7 @@
 #include "rules/random_streams.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
+#include "sail/runtime/script_state.h"
 #include "sail/world/world_builtins.h"
 
 #include <algorithm>
@@ -86,10 +87,19 @@ void write_value(tsoubor& f, const tvalue& v) {
         zapis_integer(f, v.addrval());
         ukonci_radek(f);
         break;
-    case value_string:
-        zapis_slovo(f, "S");
-        zapis_radek(f, v.text().chars);
+    case value_string: {
+        const std::string& chars = v.text().chars;
+        if (chars.find_first_of("\r\n") == std::string::npos) {
+            zapis_slovo(f, "S");
+            zapis_radek(f, chars);
+            break;
+        }
+        // A word keeps no line break (the reader turns one into a blank): such a string is
+        // written under "E", its backslashes and line breaks as "\\", "\n" and "\r".
+        zapis_slovo(f, "E");
+        zapis_radek(f, escape_line_breaks(chars));
         break;
+    }
     case value_list: {
         zapis_slovo(f, "L");
         zapis_integer(f, v.listcount());
@@ -125,6 +135,13 @@ void read_value(tsoubor& f, tvalue& v, int32_t depth) {
         const std::string s = word(f);
         if (at_end(s)) file_fault(f, "the file ends inside a value");
         set_string(v, s);
+    } else if (w == "E") {
+        const std::string s = word(f);
+        if (at_end(s)) file_fault(f, "the file ends inside a value");
+        std::string chars;
+        if (!unescape_line_breaks(s, chars))
+            file_fault(f, "a string with line breaks expected instead of \"" + s + "\"");
+        set_string(v, chars);
     } else if (w == "L") {
         if (depth >= kMaxListDepth) file_fault(f, "lists nested too deep");
         const int32_t n = count(f);

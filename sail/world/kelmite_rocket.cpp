@@ -8,6 +8,7 @@
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "rules/hex_math.h"
+#include "rules/sight_inputs.h"
 #include "rules/unit_table.h"
 #include "sail/world/world_builtins.h"
 
@@ -99,6 +100,7 @@ void effect_on_hexes(int32_t x, int32_t y, int32_t n) {
                     const uint8_t burnt = burnt_set(p->sada);
                     if (burnt != p->sada) {
                         p->sada = burnt;
+                        sight_inputs_changed(); // the burnt set may block sight otherwise
                         if (UnitPictureHooks.priprav_obrazky_prekazky)
                             UnitPictureHooks.priprav_obrazky_prekazky(*p);
                     }

@@ -8,10 +8,14 @@
 #include "rules/random_streams.h"
 #include "sail/world/world_builtins.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kelm {
 
 void select_random_hex_in_circle(int32_t sx, int32_t sy, int32_t r, int32_t& x, int32_t& y) {
-    const int32_t d = rand_mise(r + 1);
+    // In 64 bits: a script may pass the largest radius there is.
+    const int32_t d = rand_mise(static_cast<int32_t>(std::min<int64_t>(int64_t{r} + 1, INT32_MAX)));
     x = sx;
     y = sy;
     if (d <= 0) return;

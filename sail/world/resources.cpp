@@ -252,13 +252,16 @@ void impl_AddCargo(tvalue& r, tmythread&, TSailArg* a) {
             }
         } else if (TQVVehicle* v = as_vehicle(u)) {
             const int32_t most = getVehicleMaxCargo(*v);
-            int32_t added = amount;
+            int64_t added = amount;
             if (int64_t{amount} + v->Kolik_ceho_veze[0] > most) {
-                added = most - v->Kolik_ceho_veze[0];
+                added = int64_t{most} - v->Kolik_ceho_veze[0];
                 result = 0;
             }
-            v->Kolik_ceho_veze[0] += added;
-            v->Kolik_ceho_veze[static_cast<size_t>(material)] += added;
+            // A script may add any (negative) amount again and again: the stores saturate.
+            int32_t& total = v->Kolik_ceho_veze[0];
+            int32_t& kind = v->Kolik_ceho_veze[static_cast<size_t>(material)];
+            total = saturate_amount(int64_t{total} + added);
+            kind = saturate_amount(int64_t{kind} + added);
         }
         info_zmeneno_test(u, true);
     }

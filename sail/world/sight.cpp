@@ -39,11 +39,19 @@ int32_t group_of(int32_t side, const char* who) {
     return side_fog[static_cast<size_t>(side)];
 }
 
+// Whether an observation point of the side can be registered: a side above 9 names no fog group
+// (the see area would be stored for side 9, which then sees it and RemoveSeeing of the given side
+// cannot take it away); a negative side is the map's "every side".
+bool registers_sight(int32_t side) {
+    return side <= 9;
+}
+
 void impl_HiddenCamera(tvalue&, tmythread&, TSailArg* a) {
     const int32_t x = a[0].i, y = a[1].i, side = a[2].i;
     if (invalid_hex(x, y) || !hexes[y][x].prek) return;
     if (side < std::numeric_limits<int16_t>::min() || side > std::numeric_limits<int16_t>::max())
         return;
+    if (!registers_sight(side)) return;
     reg_see_area(side, x, y, get_upgrade_value(35, side), -1, false);
 }
 
@@ -72,7 +80,7 @@ void impl_SeeArea(tvalue& r, tmythread&, TSailArg* a) {
 }
 
 void impl_PlaceSeeing(tvalue&, tmythread&, TSailArg* a) {
-    if (invalid_hex(a[0].i, a[1].i)) return;
+    if (invalid_hex(a[0].i, a[1].i) || !registers_sight(a[2].i)) return;
     reg_see_area(a[2].i, a[0].i, a[1].i, a[3].i, -1, true);
 }
 void impl_RemoveSeeing(tvalue&, tmythread&, TSailArg* a) {

@@ -349,6 +349,47 @@ TEST_F(PathFixture, GoalMarkingNextToACrateAndBehindAVehicle) {
     EXPECT_EQ(path_search_record().goal1(5, 4), 0);
 }
 
+// A person boards a vehicle from the six hexes beside its body, one between each two of the
+// directions around it, (vehicle hex + d[k] + d[k + 5]) with k from the vehicle's facing on; a
+// ten-hex vehicle's longer body moves the two behind it one hex further back.
+TEST_F(PathFixture, BoardingGoalsLieBesideTheBody) {
+    struct Case {
+        uint8_t size;
+        std::vector<tpoint> goals, not_goals;
+    };
+    // A vehicle facing 0 at (20, 20): d[0] = (0, -1), d[1] = (1, 0), d[2] = (1, 1), d[3] = (0, 1),
+    // d[4] = (-1, 0), d[5] = (-1, -1).
+    const Case cases[] = {
+        {velikost7,
+         {{19, 18}, {21, 19}, {22, 21}, {21, 22}, {19, 21}, {18, 19}},
+         {{20, 18}, {22, 20}, {20, 21}}},
+        {velikost10,
+         {{19, 18}, {21, 19}, {22, 21}, {21, 23}, {19, 22}, {18, 19}},
+         {{21, 22}, {19, 21}}},
+    };
+    for (const Case& c : cases) {
+        TQVVehicle* v = vehicle(20, 20, c.size, pohyb_kola, 0);
+        clrsearch1(path_search_record());
+        priprav_cil_enter1(path_search_record(), v);
+        for (const tpoint& g : c.goals)
+            EXPECT_EQ(path_search_record().goal1(g.x, g.y), 0)
+                << int(c.size) << ' ' << g.x << ' ' << g.y;
+        for (const tpoint& g : c.not_goals)
+            EXPECT_EQ(path_search_record().goal1(g.x, g.y), search_no_goal)
+                << int(c.size) << ' ' << g.x << ' ' << g.y;
+        hexes[20][20].jedn = nullptr;
+    }
+    // Facing 2 turns the candidates with it: the first lies between directions 2 and 1.
+    TQVVehicle* v = vehicle(20, 20, velikost10, pohyb_kola, 2);
+    clrsearch1(path_search_record());
+    priprav_cil_enter1(path_search_record(), v);
+    EXPECT_EQ(path_search_record().goal1(22, 21), 0);
+    // j = 3 and 4 (directions 5 and 0 with their neighbours) move one hex along direction 5.
+    EXPECT_EQ(path_search_record().goal1(17, 18), 0);
+    EXPECT_EQ(path_search_record().goal1(18, 19), search_no_goal);
+    hexes[20][20].jedn = nullptr;
+}
+
 TEST_F(PathFixture, AttackGoalsByReach) {
     TQVHuman* a = person(5, 5);
     a->min_dosah_utoku = 0;

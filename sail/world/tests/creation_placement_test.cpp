@@ -141,6 +141,36 @@ TEST_F(CreationTest, ALaboratoryPartWithoutATypeBecomesTheBasicOne) {
     EXPECT_EQ(out, (Log{"1", "[7,9,9]", "[7,99,99]", "0"}));
 }
 
+TEST_F(CreationTest, AFacingOutsideTheSixDirectionsMakesNoUnit) {
+    // uc_direction holds any byte and the XYD built-ins take any integer; a unit faces one of
+    // the directions 0..5, so the creation built-ins make nothing (0, false) for the others.
+    struct Case {
+        std::string direction;
+        bool made;
+    };
+    const Case cases[] = {{"0", true}, {"5", true}, {"6", false}, {"200", false}};
+    for (const Case& c : cases) {
+        const Log out = Eval({"h > 0", "v > 0"}, "  InitUc;\n  InitHc;\n  InitVc;\n"
+                                                 "  uc_direction := " +
+                                                     c.direction +
+                                                     ";\n  h := CreateHuman;\n"
+                                                     "  v := CreateVehicle;\n");
+        const std::string want = c.made ? "1" : "0";
+        EXPECT_EQ(out, (Log{want, want})) << c.direction;
+    }
+    // 256 and 262 are 0 and 6 in a byte: neither may pass for a facing.
+    for (const char* direction : {"-1", "6", "256", "262"}) {
+        const std::string at = X() + ", " + Y() + ", " + direction;
+        const Log out = Eval({"CanCreateBuildingXYD(" + at + ")",
+                              "CreateAndPlaceBuildingXYD(" + at + ")", "uc_placed"},
+                             "  InitUc;\n  InitBc;\n  bc_type := b_depot;\n");
+        EXPECT_EQ(out, (Log{"0", "0", "0"})) << direction;
+    }
+    const Log out = Eval({"CanCreateBuildingXYD(" + X() + ", " + Y() + ", 3)"},
+                         "  InitUc;\n  InitBc;\n  bc_type := b_depot;\n");
+    EXPECT_EQ(out, (Log{"1"}));
+}
+
 TEST_F(CreationTest, InMultiplayerOnlyAnimalsAreMadeForSideZero) {
     Multiplayer = true;
     const Log out = Eval({"[a > 0, b]"}, "  InitUc;\n  InitHc;\n  uc_side := 0;\n"
@@ -170,7 +200,7 @@ TEST_F(CreationTest, APlacedBuildingsCompanionPartsFollowItsFacing) {
     const Log made =
         Eval({"b"}, "  InitUc;\n  InitBc;\n  bc_type := b_depot;\n  b := CreateBuilding;\n");
     ASSERT_EQ(made.size(), 1u);
-    const std::string b = made[0];
+    const std::string& b = made[0];
     TQVBuilding* depot = as_building(unit_by_number(std::stoi(b)));
     ASSERT_NE(depot, nullptr);
     const int32_t x = world->cx(), y = world->cy();

@@ -5,6 +5,7 @@
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_areas.h"
+#include "map/sight.h"
 #include "rules/game_data.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_table.h"
@@ -83,6 +84,19 @@ TEST_F(EconomySightTest, SetAndAddCargoKeepTheLimits) {
     EXPECT_EQ(v->Kolik_ceho_veze, (std::array<int32_t, 5>{100, 0, 0, 100, 0}));
     EXPECT_EQ(h->conese, 1);
     EXPECT_EQ(h->koliknese, 3);
+}
+
+TEST_F(EconomySightTest, AddingToAVehicleAgainAndAgainSaturates) {
+    // Amounts within the cargo bay are added as given, negative ones too; the stores end at
+    // the 32-bit bounds instead of wrapping round to a small positive load.
+    TQVVehicle* v = CargoVehicle();
+    const std::string V = N(v);
+    const Log out =
+        Eval({"AddCargo([" + V + "], 2, -2147483647)", "AddCargo([" + V + "], 2, -2147483647)",
+              "GetCargo([" + V + "], 5)", "GetCargoType([" + V + "])"});
+    EXPECT_EQ(out, (Log{"1", "1", std::to_string(INT32_MIN), "0"}));
+    EXPECT_EQ(v->Kolik_ceho_veze[0], INT32_MIN);
+    EXPECT_EQ(v->Kolik_ceho_veze[2], INT32_MIN);
 }
 
 TEST_F(EconomySightTest, BaseStocksAndIndexesAreChecked) {
@@ -191,6 +205,22 @@ TEST_F(EconomySightTest, SightReadsAndFogGroups) {
     Eval({"SeeXY(12, " + xy + ")"});
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("SeeXY: side out of range!"), std::string::npos);
+}
+
+TEST_F(EconomySightTest, AnObservationPointOfNoSideIsNotRegistered) {
+    // Sides run 0..9: a point of side 12 gives no group sight, and none is left behind for
+    // RemoveSeeing of that side to miss; a point of side 1 is placed and removed again.
+    const std::string at = std::to_string(world->cx() + 5) + ", " + std::to_string(world->cy() + 5);
+    const Log out = Eval({"SeeXY(9, " + at + ")", "SeeXY(1, " + at + ")"},
+                         "  PlaceSeeing(" + at + ", 12, 3);\n  PlaceSeeing(" + at + ", 1, 3);\n");
+    EXPECT_EQ(out, (Log{"0", "1"}));
+    ASSERT_NE(seeing, nullptr);
+    EXPECT_EQ(seeing->side, 1);
+    EXPECT_EQ(seeing->next, nullptr);
+    const Log after = Eval({"SeeXY(9, " + at + ")", "SeeXY(1, " + at + ")"},
+                           "  RemoveSeeing(" + at + ", 12);\n  RemoveSeeing(" + at + ", 1);\n");
+    EXPECT_EQ(after, (Log{"0", "0"}));
+    EXPECT_EQ(seeing, nullptr);
 }
 
 TEST_F(EconomySightTest, FogOffIsRefusedInMultiplayer) {

@@ -2,9 +2,13 @@
 // cases as a script meets them.
 #include "core/startup/global_init.h"
 #include "map/bases.h"
+#include "map/hex_map.h"
 #include "map/map_areas.h"
+#include "map/sight.h"
+#include "map/unit_placement.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
+#include "rules/sight_inputs.h"
 #include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
@@ -106,6 +110,43 @@ TEST_F(FamiliesTest, RocketClassesAndWaves) {
                  ", a, 'v');\n  for a := 1 to 10 do KelmiteRocket(" + x + ", " + y + ", a, 0);\n");
     // Wave 3 reaches class 3 and takes 1000 from a human; the second series hits nobody.
     EXPECT_EQ(out, (Log{"\"v\"", "1", "0"}));
+}
+
+// A tree the rocket burns stops hiding what stands behind it once its burnt remains do not
+// block: an observer that looked past the tree before the blast sees the hex behind it after.
+TEST_F(FamiliesTest, SightLooksPastATreeTheRocketBurnt) {
+    const int32_t x0 = world->cx(), y0 = world->cy();
+    auto& sets = defenviroments.enviroments;
+    const bool tree_blocked = sets[2].obstacle, remains_blocked = sets[33].obstacle;
+    sets[2].obstacle = true;
+    sets[33].obstacle = false;
+    sight_inputs_changed(); // as the rules loader does after setting the flags
+    tprekazka tree;
+    tree.sada = 2;
+    tree.velikost = 1;
+    tree.xs = x0 - 3;
+    tree.ys = y0;
+    place_env_to_map(&tree);
+    // Near sight 4, far 6 (hexes) for group 3: the hex behind the tree lies within the near
+    // radius, 4 hexes away.
+    const auto near_sight_behind = [&] {
+        const int32_t before = jakvidet(x0 - 4, y0, 3);
+        spocti_dohled(nullptr, x0, y0, 4, 6, 3, 1, 256, 0);
+        const int32_t added = jakvidet(x0 - 4, y0, 3) - before;
+        spocti_dohled(nullptr, x0, y0, 4, 6, 3, -1, -256, 0);
+        EXPECT_EQ(jakvidet(x0 - 4, y0, 3), before);
+        return added;
+    };
+    EXPECT_EQ(near_sight_behind(), 0);
+    // Six hexes from the blast: distance class 3, where the rocket burns what it finds.
+    const std::string x = std::to_string(x0 + 3), y = std::to_string(y0);
+    Eval({"0"}, "  PrepareKelmiteRocket;\n  KelmiteRocket(" + x + ", " + y + ", 1, 0);\n");
+    EXPECT_EQ(tree.sada, 33);
+    EXPECT_EQ(near_sight_behind(), 256);
+    remove_env_from_map(&tree);
+    sets[2].obstacle = tree_blocked;
+    sets[33].obstacle = remains_blocked;
+    sight_inputs_changed();
 }
 
 TEST_F(FamiliesTest, EnvironmentAndItsErrors) {

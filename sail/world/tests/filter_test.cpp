@@ -1,5 +1,6 @@
 // The unit filter language and the four filter built-ins on a small world.
 #include "map/map_areas.h"
+#include "rules/unit_table.h"
 #include "world_fixture.h"
 
 namespace kelm::test {
@@ -77,6 +78,40 @@ TEST_F(FilterTest, AreasSelectByTheirMask) {
     areas[1].reset();
     nareas = 0;
     EXPECT_EQ(out, (Log{L({a, b}), L({c}), L({a, b}), L({c}), "[]", "[]", "0"}));
+}
+
+TEST_F(FilterTest, AHumanInAVehicleStandsAtTheVehicleExceptOutsideAnArea) {
+    const int32_t vx = world->cx() + 8, vy = world->cy() + 6;
+    const std::string at = std::to_string(vx) + ", " + std::to_string(vy);
+    const Log made = Eval({"v", "h", "PlaceUnitXY(v, " + at + ", false)", "PlaceHumanInUnit(h, v)"},
+                          "  InitUc;\n  InitHc;\n  InitVc;\n  vc_control := control_manual;\n"
+                          "  v := CreateVehicle;\n  h := CreateHuman;\n");
+    ASSERT_EQ(made.size(), 4u);
+    ASSERT_EQ(made[2] + made[3], "11");
+    const int32_t v = std::stoi(made[0]), h = std::stoi(made[1]);
+    // The human's own stored position lies away from the vehicle, outside the area.
+    TQVUnit* human = unit_by_number(h);
+    ASSERT_NE(human, nullptr);
+    human->xs = world->cx() - 6;
+    human->ys = world->cy() + 6;
+    auto area = std::make_unique<tarea>();
+    area->sel = std::make_unique<tselection>();
+    area->sel->x0 = vx;
+    area->sel->y0 = vy;
+    area->sel->dx = area->sel->dy = 1;
+    area->sel->data = {1};
+    areas[1] = std::move(area);
+    nareas = 1;
+    const std::string H = std::to_string(h);
+    const Log out = Eval(
+        {"FilterAllUnits([f_inarea, 1])", "IsInArea(" + H + ", 1)", "FilterUnitsInArea(1, [])",
+         "FilterUnitsExceptArea(1, [f_type, unit_human])",
+         "FilterAllUnits([f_or, [f_driving], [f_occupied]])",
+         "FilterAllUnits([f_dist, " + H + ", 0])", "FilterAllUnits([f_distxy, " + at + ", 0])"});
+    areas[1].reset();
+    nareas = 0;
+    EXPECT_EQ(out, (Log{L({v, h}), "1", L({v}), L({a, b, c, h}), L({v, h}), L({v, h}), L({v, h})}));
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace

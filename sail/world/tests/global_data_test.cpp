@@ -117,6 +117,31 @@ TEST_F(GlobalDataTest, FileIsWrittenReadBackAndWrittenAgainTheSame) {
     EXPECT_EQ(to_string(got), to_string(outer));
 }
 
+// Strings of any bytes a script can make come back whole, and the values after them keep theirs:
+// line breaks, double quotes, a lone quote, blanks at the ends.
+TEST_F(GlobalDataTest, StringsOfAnyBytesReadBackWhole) {
+    const std::vector<std::string> texts = {"a\nb",     "line\r\nnext\r", "say \"hi\"",   "\"",
+                                            " padded ", "back\\slash",    "\"two words\""};
+    tvalue v;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        set_string(v, texts[i]);
+        add_variable_to_global_data("s" + std::to_string(i), v, 0);
+    }
+    set_int(v, 42);
+    add_variable_to_global_data("after", v, 0);
+    const std::string file = dir / "strings.txt";
+    save_global_data(file, 0, false);
+    load_global_data(file, 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        tvalue got;
+        ASSERT_TRUE(get_global_variable("s" + std::to_string(i), got, 1)) << i;
+        EXPECT_EQ(got.text().chars, texts[i]) << i;
+    }
+    tvalue got;
+    ASSERT_TRUE(get_global_variable("after", got, 1));
+    EXPECT_EQ(got.intval, 42);
+}
+
 TEST_F(GlobalDataTest, ProfileSavesArePackedAndReadFromTheirArchive) {
     ResetGameFileHooks();
     const std::string saved_profiles = ProfilesPath;
