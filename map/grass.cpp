@@ -4,6 +4,7 @@
 #include "map/fog_of_war.h"
 #include "map/map_geometry.h"
 #include "map/terrain_costs.h"
+#include "rules/hex_math.h"
 #include "rules/random_streams.h"
 #include "rules/unit_classes.h"
 #include "rules/vehicle_rules.h"
@@ -290,15 +291,22 @@ void slapni_na_travu(TQVUnit& unit, int32_t x, int32_t y, int32_t s) {
         const uint8_t ch = v.podvozek;
         if (ch < 1 || ch > maxchassis) break;
         const tdefchassis& c = defvehicles.chassis[ch];
+        // A trodden hex's nodes are shared by its neighbours: every hex within one of a trodden
+        // hex takes its indices anew. A load computes every index from the nodes, so an index
+        // left behind its nodes would make a loaded game search paths another way.
+        int32_t reach = -1;
         for (int32_t i = 1; i <= npol; ++i) {
             const tpolslap& p = pol[static_cast<size_t>(i)];
             const int32_t A = c.trample_sizeA[p.sila], B = c.trample_sizeB[p.sila];
             trample_hex(p.x, p.y, 3 * A, 3 * B, A, B, 15);
+            reach = std::max(reach, vzdalenost(x, y, p.x, p.y));
         }
+        int32_t radius = reach + 1;
         if (unit.velikost == velikost7)
-            recompute_circle(x, y, 2);
+            radius = std::max(radius, 2);
         else if (unit.velikost == velikost10 || unit.velikost == velikost19)
-            recompute_circle(x, y, 3);
+            radius = std::max(radius, 3);
+        if (radius > 0) recompute_circle(x, y, radius);
         break;
     }
     case jednbudova: {

@@ -569,6 +569,9 @@ bool enter(TQVHuman& h, tukol& t) {
             // Off the map and out of sight: inside, the building sees for its occupants.
             if (rozhledni_se_hook) rozhledni_se_hook(h, false);
             remove_first_task(&h, false);
+            // The way ends at the door: a move left of it would start a step from inside and
+            // write the occupant onto the map beside the building.
+            h.plan = 0;
             remove_unit(b, true);
             h.xs = b->xs;
             h.ys = b->ys;

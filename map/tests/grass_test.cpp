@@ -161,6 +161,43 @@ TEST_F(GrassFixture, PeopleAndVehiclesTrample) {
     defvehicles.chassis[1] = {};
 }
 
+// The people index of a hex is a function of its seven nodes, and a load computes it from the
+// saved nodes: after a vehicle of any size and footprint treads upright grass flat, every hex's
+// index is the one its nodes give.
+TEST_F(GrassFixture, AVehiclesTreadLeavesEveryIndexAsItsNodesGiveIt) {
+    struct Case {
+        uint8_t trample;
+        uint8_t size;
+    };
+    const std::vector<Case> cases = {
+        {trampletype_trike, velikost1},     {trampletype_small, velikost2},
+        {trampletype_big, velikost2},       {trampletype_hover, velikost1},
+        {trampletype_mastodont, velikost7}, {trampletype_big, velikost7},
+        {trampletype_behemoth, velikost19}, {trampletype_big, velikost10}};
+    for (const Case& c : cases) {
+        for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+            for (int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx)
+                set_stand(nodes[ny][nx], 31);
+        nastav_narocnosti();
+        TQVVehicle v;
+        v.podvozek = 1;
+        v.velikost = c.size;
+        defvehicles.chassis[1].trample_type = c.trample;
+        defvehicles.chassis[1].trample_sizeA = {0, 1, 2};
+        defvehicles.chassis[1].trample_sizeB = {0, 12, 20};
+        slapni_na_travu(v, cx, cy, 1);
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                uint8_t& index = hexes[y][x].terenprolidi;
+                const uint8_t kept = index;
+                spocti_teren_pro_lidi(x, y);
+                EXPECT_EQ(kept, index) << "footprint " << int(c.trample) << ", size " << int(c.size)
+                                       << ", hex " << x << "," << y;
+            }
+    }
+    defvehicles.chassis[1] = {};
+}
+
 TEST_F(GrassFixture, RegrowthSweepDrawsFromTheGrassStream) {
     init_rand(7);
     const int32_t before = randomseed(TRandStream::trava);

@@ -6,6 +6,7 @@
 #include "core/startup/global_init.h"
 #include "map/bases.h"
 #include "map/cargo.h"
+#include "map/drive_tests.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_creators.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -238,6 +240,43 @@ TEST(ArrivalWork, AHumanEntersABuildingWithRoomAndGetsOutByAFreeEntrance) {
     EXPECT_TRUE(has_call(aw.w.calls, "sail_event", aw.factory->cislo, 29));
 }
 
+// A way may run on past the entrance the human goes in by. Inside, the human is off the map: no
+// hex holds it, the building keeps every hex it covered, and the moves left of the way are not
+// walked from inside (which would write the human beside the building and take the building off
+// its own hex when the step ended).
+TEST(ArrivalWork, AHumanWhoseWayRunsOnPastTheEntranceStaysOffTheMapInside) {
+    TArrivalWorld aw;
+    TQVBuilding* b = aw.lab;
+    int32_t x = 0, y = 0;
+    TArrivalWorld::entrance(b, x, y);
+    TQVHuman* h = aw.w.AddHuman(x, y, 1, cl_scientist);
+    ASSERT_TRUE(je_ve_vchodu(h, b));
+    // The building's hexes, and a free neighbour of its own hex for the way to go on to.
+    std::vector<std::pair<int32_t, int32_t>> covered;
+    for (int32_t row = map->hminy; row <= map->hmaxy; ++row)
+        for (int32_t col = map->hminx[row]; col <= map->hmaxx[row]; ++col)
+            if (hexes[row][col].jedn == b) covered.emplace_back(col, row);
+    int32_t way = -1;
+    for (int32_t d = 0; d < 6 && way < 0; ++d) {
+        const int32_t nx = b->xs + dxh[d], ny = b->ys + dyh[d];
+        if (!invalid_hex(nx, ny) && !hexes[ny][nx].jedn && zkus_jet1(h, nx, ny, 6) > 0) way = d;
+    }
+    ASSERT_GE(way, 0) << "the building's hex has a free neighbour";
+    TSimWorld::Order(h, ukolvlez, b->xs, b->ys, b);
+    h->plan = way + 1; // the way's next move: a one-hex unit's step is its direction + 1
+    aw.w.Run(40);      // well past the end of any step
+    ASSERT_EQ(h->jeuvnitr, b);
+    EXPECT_EQ(h->xs, b->xs);
+    EXPECT_EQ(h->ys, b->ys);
+    EXPECT_FALSE(is_step_activity(h->FActivity)) << "activity " << h->FActivity;
+    EXPECT_FALSE(h->nadvou);
+    for (const auto& [col, row] : covered)
+        EXPECT_EQ(hexes[row][col].jedn, b) << "hex " << col << "," << row;
+    for (int32_t row = map->hminy; row <= map->hmaxy; ++row)
+        for (int32_t col = map->hminx[row]; col <= map->hmaxx[row]; ++col)
+            EXPECT_NE(hexes[row][col].jedn, h) << "the occupant on hex " << col << "," << row;
+}
+
 TEST(ArrivalWork, AnEonTakesTheHumanOffTheMapWhileItWorksOnIt) {
     TArrivalWorld aw;
     const int32_t saved_kind = defbuildings.buildings[4].kind;
@@ -427,7 +466,7 @@ TEST(ArrivalWork, ARefusalAtASidesLimitTellsTheLimit) {
             return u"text " + platform::Utf8ToUtf16(std::to_string(text)) + u": %d";
         };
         const int32_t first = c.control == controler_radar ? tech_Opto1 : tech_Comp1;
-        if (c.tech_level == 3) techs[static_cast<size_t>(first + 2)][1].res = true;
+        if (c.tech_level == 3) techs[static_cast<size_t>(first) + 2][1].res = true;
         if (c.control != 0) {
             auto& limits =
                 c.control == controler_radar ? limit_RemoteVehicles : limit_ComputerVehicles;
@@ -464,7 +503,7 @@ TEST(ArrivalWork, ARefusalAtASidesLimitTellsTheLimit) {
         sim::limit_hint(1, c.text, c.limit);
         EXPECT_TRUE(game.empty());
         EXPECT_TRUE(interface.empty());
-        techs[static_cast<size_t>(first + 2)][1].res = false;
+        techs[static_cast<size_t>(first) + 2][1].res = false;
         MikroParams[1] = {};
         DisplayTextHooks = {};
         SIH_Proc = nullptr;
