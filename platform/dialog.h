@@ -38,6 +38,7 @@ constexpr uint32_t MB_DEFBUTTON1 = 0x000;
 constexpr uint32_t MB_DEFBUTTON2 = 0x100;
 constexpr uint32_t MB_DEFBUTTON3 = 0x200;
 // Accepted and ignored: every box here is above the game's window.
+constexpr uint32_t MB_SYSTEMMODAL = 0x1000;
 constexpr uint32_t MB_TASKMODAL = 0x2000;
 constexpr uint32_t MB_TOPMOST = 0x40000;
 

@@ -247,9 +247,9 @@ void _NotFoundDialog(const std::string& name) {
         platform::MessageBox(Utf16ToUtf8(LangGetString(TID_msg_Insert_CD2)), "Information",
                              platform::MB_OKCANCEL | platform::MB_TASKMODAL);
     if (answer == platform::IDCANCEL) {
-        // A missing archive ends the start the same way wherever it is found missing.
+        // The player chose to stop: not a fatal error, so not its exit code.
         std::fprintf(stderr, "Archive not found: %s\n", name.c_str());
-        platform::TerminateProcess(platform::kExitFatal);
+        platform::TerminateProcess(NotFoundCancelExitCode);
     }
 }
 

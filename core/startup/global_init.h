@@ -105,8 +105,9 @@ bool ValidOfficialQVP(const std::string& fileName);
 
 void PGlobalInit();
 // The start-up's missing-archive report: language text 492, "Information", OK and Cancel;
-// Cancel ends the program as a fatal error naming the archive (exit code 2). Reports made before
-// the texts are loaded are shown as soon as they are.
+// Cancel ends the program naming the archive, with exit code 1. Reports made before the texts
+// are loaded are shown as soon as they are.
+constexpr int NotFoundCancelExitCode = 1;
 void _NotFoundDialog(const std::string& name);
 void ShowPendingNotFoundDialogs();
 

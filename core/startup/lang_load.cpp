@@ -27,7 +27,7 @@ void CheckTableVersion() {
     if (Order == 0) return;
     const std::string Text =
         Order < 0 ? std::string("Ident list contained in TEXTS.BIN is OLDER than ident list "
-                                "contained in your EXE. \nPlease rebuild TEXTS.BIN. \n\n"
+                                "contained in your EXE. \rPlease rebuild TEXTS.BIN. \r\r"
                                 "Continue running ?")
                   : std::string("Ident list contained in TEXTS.BIN is newer than ident list "
                                 "contained in your EXE. Please recompile your EXE. Continue "
@@ -40,7 +40,8 @@ void CheckTableVersion() {
 } // namespace
 
 void Err(const std::string& Message) {
-    platform::MessageBox(Message, "Fatal error", platform::MB_OK | platform::MB_ICONERROR);
+    platform::MessageBox(Message, "Fatal error",
+                         platform::MB_OK | platform::MB_ICONERROR | platform::MB_SYSTEMMODAL);
     platform::TerminateProcess(platform::kExitFatal);
 }
 

@@ -531,7 +531,7 @@ TEST_F(GlobalInitDeathTest, AMissingData5AsksAndCancelEndsTheProgram) {
             platform::ScopedDialogScript boxes({platform::IDCANCEL});
             GlobalInitialization();
         },
-        testing::ExitedWithCode(platform::kExitFatal), "Archive not found: data5");
+        testing::ExitedWithCode(1), "Archive not found: data5");
 }
 
 } // namespace

@@ -109,6 +109,7 @@ TEST_F(LangLoadTest, MissingOrDamagedTableIsFatal) {
         EXPECT_EQ(Boxes.Boxes()[0].caption, "Fatal error");
         EXPECT_EQ(Boxes.Boxes()[0].text, "Cannot open \"Texts\\texts.bin\"");
         EXPECT_TRUE(Boxes.Boxes()[0].flags & platform::MB_ICONERROR);
+        EXPECT_TRUE(Boxes.Boxes()[0].flags & platform::MB_SYSTEMMODAL);
     }
     const std::string Good = LangBuildTable(VersionOfThisFile, {u"One", u"Two"});
     for (const std::string& Bad :
@@ -132,8 +133,11 @@ TEST_F(LangLoadTest, VersionQuestions) {
         const char* Starts; // empty: no question
     };
     for (const Case& C :
-         {Case{Older, "Ident list contained in TEXTS.BIN is OLDER"},
-          Case{Newer, "Ident list contained in TEXTS.BIN is newer"}, Case{VersionOfThisFile, ""}}) {
+         {Case{Older, "Ident list contained in TEXTS.BIN is OLDER than ident list contained in "
+                      "your EXE. \rPlease rebuild TEXTS.BIN. \r\rContinue running ?"},
+          Case{Newer, "Ident list contained in TEXTS.BIN is newer than ident list contained in "
+                      "your EXE. Please recompile your EXE. Continue running ?"},
+          Case{VersionOfThisFile, ""}}) {
         Put("Texts/texts.bin", LangBuildTable(C.Version, {u"One"}));
         FreeGamePaks();
         Mount();
@@ -143,8 +147,9 @@ TEST_F(LangLoadTest, VersionQuestions) {
             if (*C.Starts) {
                 ASSERT_EQ(Boxes.Boxes().size(), 1u);
                 EXPECT_EQ(Boxes.Boxes()[0].caption, "Warning");
-                EXPECT_EQ(Boxes.Boxes()[0].text.rfind(C.Starts, 0), 0u) << Boxes.Boxes()[0].text;
+                EXPECT_EQ(Boxes.Boxes()[0].text, C.Starts);
                 EXPECT_EQ(Boxes.Boxes()[0].flags & 0xF, platform::MB_YESNO);
+                EXPECT_TRUE(Boxes.Boxes()[0].flags & platform::MB_TASKMODAL);
                 EXPECT_EQ(LangGetString(1), u"One");
             } else {
                 EXPECT_TRUE(Boxes.Boxes().empty());
