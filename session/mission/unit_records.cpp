@@ -497,6 +497,21 @@ struct TStateReader {
                 u.zavazeni = u.freemode && ready ? zavazivolny : zavazipevny;
                 break;
             }
+            case C_FROM_TO_POS: {
+                // A facing that is no byte is left as it was and the reading goes on; the hexes
+                // are checked as every field is.
+                auto facing = [](uint8_t& field) {
+                    if (const int32_t s = rdi(); s >= 0 && s <= 255)
+                        field = static_cast<uint8_t>(s);
+                };
+                u.b_hx = rd_i16();
+                u.b_hy = rd_i16();
+                facing(u.b_s);
+                u.e_hx = rd_i16();
+                u.e_hy = rd_i16();
+                facing(u.e_s);
+                break;
+            }
             case C_TASKS:
                 read_tasks();
                 break;

@@ -153,6 +153,27 @@ TEST_F(UnitRecords, SmokeLinesFromStrangers) {
     }
 }
 
+// The facings of the step's ends that are no byte leave the facing as it was and the line goes on;
+// a hex beyond 16 bits is still an error.
+TEST_F(UnitRecords, StepEndsWithAFacingThatIsNoByte) {
+    ASSERT_EQ(load_text(kMap + "NEW_UNITS " +
+                        vehicle(1, "FROM_TO_POS 1 2 3 4 5 4 FROM_TO_POS 10 11 300 12 13 -5") +
+                        "END_OF_NEW_UNITS"),
+              "");
+    const TQVUnit* u = jednotky[1];
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->b_hx, 10);
+    EXPECT_EQ(u->b_hy, 11);
+    EXPECT_EQ(u->b_s, 3) << "300 is no facing: the earlier one stays";
+    EXPECT_EQ(u->e_hx, 12);
+    EXPECT_EQ(u->e_hy, 13);
+    EXPECT_EQ(u->e_s, 4) << "-5 is no facing: the earlier one stays";
+    prepare_session(1);
+    EXPECT_NE(load_text(kMap + "NEW_UNITS " + vehicle(1, "FROM_TO_POS 40000 2 3 4 5 4") +
+                        "END_OF_NEW_UNITS"),
+              "");
+}
+
 TEST_F(UnitRecords, FogBuildingRoundTrip) {
     ASSERT_EQ(load_text(kMap), "");
     tbuildingcreate r;
