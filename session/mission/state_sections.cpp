@@ -5,6 +5,7 @@
 #include "core/startup/global_init.h"
 #include "core/text/keyword_stream.h"
 #include "map/hex_map.h"
+#include "map/power.h"
 #include "map/sectors.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
@@ -228,14 +229,18 @@ void load_restricts() {
 // "SPECS"
 
 void save_specs() {
+    // The state markers of live units are left out: they are made again from the units, and
+    // read back as places they would mark their hexes over the deposits they stand on. Only
+    // counting them out leaves the game being saved as it was.
+    const int32_t count = permanent_spec_count();
     wrcln(C_SPECS);
     ind();
     wrc(C_PARAMS);
-    wri(nspecs);
+    wri(count);
     wri(9);
     ln();
     int32_t last_unit = 0;
-    for (int32_t i = 1; i <= nspecs; ++i) {
+    for (int32_t i = 1; i <= count; ++i) {
         const tspec& s = specs[static_cast<size_t>(i)];
         wri(s.hx);
         wri(s.hy);

@@ -3,6 +3,7 @@
 #include "core/text/keyword_stream.h"
 #include "core/text/keywords.h"
 #include "map/map_areas.h"
+#include "map/power.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
@@ -414,6 +415,42 @@ TEST_F(MapStream, SpecialPlacesAboveTheByteMarkLoadAndSaveAgain) {
     EXPECT_EQ(hexes[7][8].spec, 255) << "entry 263 on the same hex leaves the mark of 255";
     save_map_as(folder("b"), "map.txt", false);
     EXPECT_EQ(read_file(folder("a") + "map.txt"), read_file(folder("b") + "map.txt"));
+}
+
+// The state markers that the live units' power and work put at the end of the table are no part of
+// the saved places: a deposit under a mine keeps its hex's mark through the save, and the game
+// being saved keeps its markers.
+TEST_F(MapStream, UnitStateMarkersStayOutOfTheSavedPlaces) {
+    ASSERT_EQ(load_text(small_map("SPECS PARAMS 2 9\n5 5 1 F F F F F F F F F F\n"
+                                  "7 3 10 F F F F F F F F F F\nEND_OF_SPECS")),
+              "");
+    ASSERT_EQ(nspecs, 2);
+    ASSERT_EQ(hexes[5][5].spec, 1);
+    // A mine on the oil shows that it has no power, and a depot beside it too.
+    specs[3] = tspec{};
+    specs[3].hx = 5;
+    specs[3].hy = 5;
+    specs[3].typ = spec_PowerZero;
+    specs[4] = tspec{};
+    specs[4].hx = 8;
+    specs[4].hy = 2;
+    specs[4].typ = spec_PowerZero;
+    nspecs = 4;
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string name = binary ? "map.bin2" : "map.txt";
+        save_map_as(folder(), name, binary);
+        EXPECT_EQ(nspecs, 4) << "saving leaves the game as it was";
+        if (!binary) {
+            EXPECT_NE(read_file(folder() + name).find("PARAMS 2 9"), std::string::npos);
+        }
+    }
+    prepare_session(1);
+    load_map_as(folder(), "map.bin2", true);
+    EXPECT_EQ(nspecs, 2);
+    EXPECT_EQ(hexes[5][5].spec, 1) << "the oil keeps its mark";
+    EXPECT_EQ(specs[2].typ, spec_TeleportExit);
+    EXPECT_EQ(hexes[2][8].spec, 0);
 }
 
 } // namespace
