@@ -7,6 +7,7 @@
 #include "map/hex_map.h"
 #include "map/power.h"
 #include "map/sectors.h"
+#include "map/unit_destruction.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/tech_rules.h"
@@ -334,6 +335,7 @@ void load_specs() {
             b.range = i16();
             b.height = i16();
             if (nbflags < k) nbflags = k;
+            prepare_bflag(k);
             break;
         }
         case 0:

@@ -8,6 +8,8 @@
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/mission/nodes_file.h"
 #include "session/mission/tests/mission_fixture.h"
@@ -415,6 +417,26 @@ TEST_F(MapStream, SpecialPlacesAboveTheByteMarkLoadAndSaveAgain) {
     EXPECT_EQ(hexes[7][8].spec, 255) << "entry 263 on the same hex leaves the mark of 255";
     save_map_as(folder("b"), "map.txt", false);
     EXPECT_EQ(read_file(folder("a") + "map.txt"), read_file(folder("b") + "map.txt"));
+}
+
+// Battle flags read back are made ready to be drawn, each once it is read, with its values.
+TEST_F(MapStream, BattleFlagsAreMadeReadyToDraw) {
+    std::vector<std::array<int32_t, 3>> prepared;
+    const auto kept = UnitStateHooks.prepare_bflag_pictures;
+    UnitStateHooks.prepare_bflag_pictures = [&](int32_t j) {
+        const tBflag& f = bflags[static_cast<size_t>(j)];
+        prepared.push_back({j, f.x, f.side});
+    };
+    const std::string text = small_map("SPECS PARAMS 0 9\nFLAG 2\n6 4 3 11\n56 71 100 17\n"
+                                       "90\nFLAG 1\n2 7 5 12\n56 71 100 17\n100\n"
+                                       "FLAG 0 12\nEND_OF_SPECS");
+    const std::string error = load_text(text);
+    UnitStateHooks.prepare_bflag_pictures = kept;
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(nbflags, 2);
+    EXPECT_EQ(bflagsid, 12);
+    const std::vector<std::array<int32_t, 3>> want = {{2, 6, 3}, {1, 2, 5}};
+    EXPECT_EQ(prepared, want);
 }
 
 // The state markers that the live units' power and work put at the end of the table are no part of
