@@ -512,6 +512,10 @@ void load_units_new() {
         default:
             break;
         }
+        // The number -1 puts what is created into the crate list: only a crate may carry it.
+        if (kind != 0 && kind != jednbedny && n < 0)
+            error("Unit number " + std::to_string(n) + " out of range 0.." +
+                  std::to_string(maxjednotky));
         if (kind != 0) load_unit(n, kind);
     }
 }

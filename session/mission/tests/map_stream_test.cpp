@@ -174,6 +174,12 @@ TEST_F(MapStream, ErrorsOfStreamsFromStrangers) {
          "Load \"other\" error. at line 2"},
         {"unit number", small_map("NEW_UNITS " + human(1, 3, 3, "TRANSPORT 20001")),
          "Unit number 20001 out of range 0..20000 at line 2"},
+        {"human under the crates' number", small_map("NEW_UNITS " + human(-1, 3, 3)),
+         "Unit number -1 out of range 0..20000 at line 2"},
+        {"vehicle under the crates' number",
+         small_map("NEW_UNITS UNIT -1 VEHICLE DEFINITION END_OF_DEFINITION GAME_STATE "
+                   "END_OF_GAME_STATE"),
+         "Unit number -1 out of range 0..20000 at line 2"},
         {"sextra unit", small_map("SEXTRA 1 0"), "SEXTRA_UNIT invalid unit ID0 at line 2"},
         {"sextra marker", small_map("SEXTRA 7"), "SEXTRA unknown keyword:7 at line 2"},
         {"sextra without end", small_map("SEXTRA"), "SEXTRA unknown keyword:255 at line 2"},
