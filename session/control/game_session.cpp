@@ -28,6 +28,7 @@
 #include "rules/unit_table.h"
 #include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
+#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/saved_game.h"
 #include "session/game_clock.h"
@@ -157,6 +158,16 @@ void reset_tick_and_context() {
     init_kontakt();
     for (int32_t n = 1; n <= njednotek; ++n)
         if (TQVUnit* u = jednotky[n]) u->macro = 0;
+    // The music of the campaign's nation: the campaign names it, or the first three campaigns
+    // are the three nations'; other missions play every nation's tracks.
+    if (SailWorldHooks.music_nat) {
+        int32_t nation = 0;
+        if (campaign.music >= 0)
+            nation = campaign.music;
+        else if (mission_campaign >= 1 && mission_campaign <= 3)
+            nation = mission_campaign;
+        *SailWorldHooks.music_nat = static_cast<int16_t>(std::clamp(nation, 0, 32767));
+    }
 }
 
 void TickClearedAfterLoad() {

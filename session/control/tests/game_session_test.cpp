@@ -30,7 +30,9 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
+#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
@@ -840,6 +842,36 @@ TEST_F(Session, AnEngineerUnloadsAtTheNearestStoreOfItsSide) {
         EXPECT_EQ(std::pair(h->ukol->cilxs, h->ukol->cilys), std::pair(depot->xs, depot->ys));
         EXPECT_EQ(h->ukol->cilobj, nullptr);
     }
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// After a mission is loaded the music plays the tracks of the campaign's nation: the one the
+// campaign names, else that of the first three campaigns by their index, else every nation's.
+TEST_F(Session, TheMusicPlaysTheNationOfTheCampaign) {
+    const struct {
+        int32_t music, campaign, nation;
+    } cases[] = {
+        {4, 0, 4}, {0, 2, 0}, {-1, 1, 1}, {-1, 2, 2}, {-1, 3, 3}, {-1, 4, 0}, {-1, 0, 0},
+    };
+    int16_t nation = 99;
+    SailWorldHooks.music_nat = &nation;
+    const int32_t kept_music = campaign.music;
+    const int32_t kept_campaign = mission_campaign;
+    for (const auto& c : cases) {
+        campaign.music = c.music;
+        mission_campaign = c.campaign;
+        nation = 99;
+        reset_tick_and_context();
+        EXPECT_EQ(nation, c.nation) << "music " << c.music << ", campaign " << c.campaign;
+    }
+    campaign.music = kept_music;
+    mission_campaign = kept_campaign;
+    SailWorldHooks.music_nat = nullptr;
 }
 
 } // namespace
