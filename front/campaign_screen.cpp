@@ -15,8 +15,10 @@
 #include "platform/path.h"
 #include "platform/utf.h"
 #include "sail/campaign/camp_save.h"
+#include "sail/world/battle_flags_scores.h"
 #include "sail/world/global_data.h"
 #include "session/control/game_session.h"
+#include "session/game_clock.h"
 #include "session/orders/global_orders.h"
 #include "session/tick/game_tick.h"
 #include "sound/game_music.h"
@@ -365,9 +367,10 @@ void CampGo(tcampsave* Save) {
 
 bool CampaignMissionWon(int32_t medals) {
     tcampsave* parent = get_camp_save_by_fname(current_camp_save);
+    // The star marks a mission won without the player having saved during it.
     tcampsave* save =
         create_new_camp_save(parent, current_answer, game_difficulty,
-                             static_cast<uint8_t>(std::clamp(medals, 0, 3)), false, 0);
+                             static_cast<uint8_t>(std::clamp(medals, 0, 3)), !sejvovano, 0);
     if (!save) {
         DebugLog(LOG_DX, "No campaign save follows " + current_camp_save);
         return false;
@@ -377,6 +380,17 @@ bool CampaignMissionWon(int32_t medals) {
     try {
         platform::CreateDirectories(camp_save_folder());
         save_global_data(camp_save_folder() + save->fname + ".txt", 0, true);
+        // The script chose which of the won mission's successors comes next: the save is pinned
+        // to it, in its file beside the data.
+        if (SetNextMissionUsed) {
+            const int32_t answer = SetNextMission_answer;
+            SetNextMissionUsed = false;
+            SetNextMission_answer = 0;
+            if (answer >= 1 && answer <= 4)
+                save->snm =
+                    campaign.missions[static_cast<size_t>(save->mission)].nextm[size_t(answer)];
+            Save_SNM(camp_save_folder() + save->fname + ".snm", save->snm);
+        }
     } catch (const std::exception& e) {
         // Without its file the save cannot be continued: it leaves the tree again.
         DebugLog(LOG_DX, std::string("The campaign save cannot be written: ") + e.what());

@@ -428,14 +428,18 @@ bool UnitPowered(const TQVUnit* u) {
     return p && p->power.prodmax > 0;
 }
 
-void clear_blackouts() {
+int32_t permanent_spec_count() {
     int32_t keep = 0;
     while (keep < nspecs && keep < maxspecs) {
         const int8_t t = specs[static_cast<size_t>(keep) + 1].typ;
         if (t > spec_kelmium && t != spec_TeleportExit) break;
         ++keep;
     }
-    nspecs = keep;
+    return keep;
+}
+
+void clear_blackouts() {
+    nspecs = permanent_spec_count();
 }
 
 void view_blackouts() {

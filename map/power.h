@@ -65,6 +65,9 @@ bool powered(int32_t n);
 bool zeropower(int32_t n);
 bool UnitPowered(const TQVUnit* u);
 
+// The entries of the special-place table that stay: those before the first state marker that
+// view_blackouts derives from the live units (deposits and teleport exits come first).
+int32_t permanent_spec_count();
 void clear_blackouts();
 void view_blackouts();
 bool Create_spec(int32_t x, int32_t y, int32_t type, int32_t side);

@@ -23,8 +23,10 @@
 #include "platform/utf.h"
 #include "sail/campaign/camp_save.h"
 #include "sail/tests/campaign_test_support.h"
+#include "sail/world/battle_flags_scores.h"
 #include "sail/world/global_data.h"
 #include "session/control/game_session.h"
+#include "session/game_clock.h"
 #include "session/orders/global_orders.h"
 #include "session/tick/game_tick_hooks.h"
 
@@ -333,6 +335,56 @@ TEST_F(CampaignScreenTest, AWonMissionGrowsTheTreeWithTheCampaignDataAndContinue
     GameTickHooks.CampGo = nullptr;
 }
 
+// A won mission's save carries the star when the player did not save during the mission, and
+// the successor the script chose with SetNextMission, in a number file beside the save that the
+// tree read anew from the profile's folder takes back.
+TEST_F(CampaignScreenTest, AWonMissionsSaveKeepsTheStarAndTheScriptsChoiceOfTheNextMission) {
+    PutSave("Dm01-0$F.txt", 300);
+    LUAScript->ToLua("QV_loadcampaign(" + std::to_string(tree) + ", 'Dm', " +
+                     std::to_string(texts) + ")");
+    const struct {
+        const char* name;
+        bool saved;
+        int32_t choice; // SetNextMission's answer; 0 when the script did not call it
+        bool star;
+        int32_t snm;
+    } cases[] = {
+        {"not saved, no choice", false, 0, true, 0},
+        // Mission 2, the one won from the first mission's save, goes on to 3 for its second
+        // answer.
+        {"saved, second answer chosen", true, 2, false, 3},
+    };
+    for (const auto& c : cases) {
+        current_camp_save = "Dm01-0$F";
+        current_answer = 1;
+        game_difficulty = 2;
+        sejvovano = c.saved;
+        SetNextMissionUsed = c.choice != 0;
+        SetNextMission_answer = static_cast<uint8_t>(c.choice);
+        init_global_data();
+        ASSERT_TRUE(CampaignMissionWon(1)) << c.name;
+        ASSERT_NE(akt_save, nullptr) << c.name;
+        EXPECT_EQ(akt_save->mission, 2) << c.name;
+        EXPECT_EQ(akt_save->star, c.star) << c.name;
+        EXPECT_EQ(akt_save->snm, c.snm) << c.name;
+        EXPECT_FALSE(SetNextMissionUsed) << c.name;
+        const std::string snm = SavePath(akt_save->fname + ".snm");
+        EXPECT_EQ(fs::exists(snm), c.choice != 0) << c.name;
+        if (c.choice != 0) {
+            EXPECT_EQ(Load_SNM(snm), c.snm) << c.name;
+        }
+        const std::string fname = akt_save->fname;
+        read_save_tree();
+        const tcampsave* back = get_camp_save_by_fname(fname);
+        ASSERT_NE(back, nullptr) << c.name;
+        EXPECT_EQ(back->star, c.star) << c.name;
+        EXPECT_EQ(back->snm, c.snm) << c.name;
+        destroy_global_data();
+    }
+    sejvovano = false;
+    current_camp_save.clear();
+}
+
 // A profile's first campaign has no folder of saves: the first won mission makes it.
 TEST_F(CampaignScreenTest, TheFirstWonMissionOfAProfileMakesItsFolderOfSaves) {
     LUAScript->ToLua("QV_loadcampaign(" + std::to_string(tree) + ", 'Dm', " +
@@ -346,8 +398,9 @@ TEST_F(CampaignScreenTest, TheFirstWonMissionOfAProfileMakesItsFolderOfSaves) {
     init_global_data();
     EXPECT_TRUE(CampaignMissionWon(0));
     ASSERT_NE(akt_save, nullptr);
-    EXPECT_EQ(akt_save->fname, "Dm01-0$B");
-    EXPECT_TRUE(fs::exists(SavePath("Dm01-0$B.qvp")));
+    // Difficulty 2, no medal, won without saving: the star adds 12 to the code letter.
+    EXPECT_EQ(akt_save->fname, "Dm01-0$N");
+    EXPECT_TRUE(fs::exists(SavePath("Dm01-0$N.qvp")));
     destroy_global_data();
     current_camp_save.clear();
 }

@@ -28,6 +28,8 @@
 #include "rules/unit_table.h"
 #include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
+#include "sail/world/objectives.h"
+#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/saved_game.h"
 #include "session/game_clock.h"
@@ -157,6 +159,16 @@ void reset_tick_and_context() {
     init_kontakt();
     for (int32_t n = 1; n <= njednotek; ++n)
         if (TQVUnit* u = jednotky[n]) u->macro = 0;
+    // The music of the campaign's nation: the campaign names it, or the first three campaigns
+    // are the three nations'; other missions play every nation's tracks.
+    if (SailWorldHooks.music_nat) {
+        int32_t nation = 0;
+        if (campaign.music >= 0)
+            nation = campaign.music;
+        else if (mission_campaign >= 1 && mission_campaign <= 3)
+            nation = mission_campaign;
+        *SailWorldHooks.music_nat = static_cast<int16_t>(std::clamp(nation, 0, 32767));
+    }
 }
 
 void TickClearedAfterLoad() {
@@ -166,6 +178,9 @@ void TickClearedAfterLoad() {
 void InitGame() {
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Initializing_Game);
     call_if_set(SessionHooks.draw_initmap);
+    // A change of map the previous game asked for is done, and its carried data read below.
+    change_map_request.clear();
+    tmp_global_data_saved = false;
     NormalizeMvrXY();
     msg_init();
     end_of_mission = 0;
@@ -206,7 +221,19 @@ void LoadGame(const std::string& mission) {
     if (map) close_session();
     InitBefore();
     read_mission(mission);
-    if (use_working_input_output) {
+    if (tmp_global_data_saved) {
+        // A script's change of map carried the global data over, and the campaign save that was
+        // open, so that the new map goes on with them.
+        current_input = ProfilesPath + Utf16ToUtf8(Profile()) + "\\TempSaves\\tmp.txt";
+        if (!carried_campaign_save.empty() && SessionHooks.camp_save) {
+            if (const std::optional<TCampSaveView> save =
+                    SessionHooks.camp_save(carried_campaign_save + ".txt")) {
+                current_camp_save = save->fname;
+                if (SessionHooks.next_mission)
+                    mission_subcampaign = SessionHooks.next_mission(save->fname, 1).subcamp;
+            }
+        }
+    } else if (use_working_input_output) {
         current_input = "Missions\\" + mission + "\\" + mission_input_file + ".txt";
         current_output = "Missions\\" + mission + "\\" + mission_output_file + ".txt";
     }

@@ -5,7 +5,9 @@
 #include "core/startup/global_init.h"
 #include "core/text/keyword_stream.h"
 #include "map/hex_map.h"
+#include "map/power.h"
 #include "map/sectors.h"
+#include "map/unit_destruction.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/tech_rules.h"
@@ -228,14 +230,18 @@ void load_restricts() {
 // "SPECS"
 
 void save_specs() {
+    // The state markers of live units are left out: they are made again from the units, and
+    // read back as places they would mark their hexes over the deposits they stand on. Only
+    // counting them out leaves the game being saved as it was.
+    const int32_t count = permanent_spec_count();
     wrcln(C_SPECS);
     ind();
     wrc(C_PARAMS);
-    wri(nspecs);
+    wri(count);
     wri(9);
     ln();
     int32_t last_unit = 0;
-    for (int32_t i = 1; i <= nspecs; ++i) {
+    for (int32_t i = 1; i <= count; ++i) {
         const tspec& s = specs[static_cast<size_t>(i)];
         wri(s.hx);
         wri(s.hy);
@@ -329,6 +335,7 @@ void load_specs() {
             b.range = i16();
             b.height = i16();
             if (nbflags < k) nbflags = k;
+            prepare_bflag(k);
             break;
         }
         case 0:
@@ -505,6 +512,10 @@ void load_units_new() {
         default:
             break;
         }
+        // The number -1 puts what is created into the crate list: only a crate may carry it.
+        if (kind != 0 && kind != jednbedny && n < 0)
+            error("Unit number " + std::to_string(n) + " out of range 0.." +
+                  std::to_string(maxjednotky));
         if (kind != 0) load_unit(n, kind);
     }
 }

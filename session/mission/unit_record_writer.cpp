@@ -7,6 +7,7 @@
 #include "rules/task_lists.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
+#include "rules/vehicle_smoke.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/stream_sections.h"
@@ -345,6 +346,35 @@ void save_human(const TQVHuman& h) {
     unind();
 }
 
+// The smoke of a damaged vehicle: its rhythm and the puffs of its ring from the oldest on.
+void save_smoke(const TQVVehicle& v) {
+    if (!v.kour) return;
+    const tkour& k = *v.kour;
+    if (k.rand2 != 0) {
+        wrc(C_SMOKE_INTENSITY);
+        wri(k.rand1);
+        wri(k.rand2);
+        wri(k.maxst);
+        ln();
+    }
+    if (k.begi == k.endi || k.begi >= kSmokeRing || k.endi >= kSmokeRing) return;
+    wrc(C_SMOKE_ELEMENTS);
+    wri((k.endi - k.begi + kSmokeRing) % kSmokeRing);
+    ln();
+    for (int32_t i = k.begi; i != k.endi; i = (i + 1) % kSmokeRing) {
+        const tkourprvek& p = k.prvky[static_cast<size_t>(i)];
+        wri(p.anim);
+        if (p.anim > 0) {
+            wri(p.typ);
+            wri(p.xr);
+            wri(p.yr);
+            wri(p.vxr);
+            wri(p.vyr);
+        }
+        ln();
+    }
+}
+
 void save_vehicle(const TQVVehicle& v) {
     wrcln(C_VEHICLE);
     ind();
@@ -365,8 +395,10 @@ void save_vehicle(const TQVVehicle& v) {
         wri(num(v.Remote_driver));
         ln();
     }
-    for (const int32_t keyword : {C_WEAPON_DEST_DIR, C_ANIM, C_LEAN})
-        put_vehicle(keyword, v);
+    put_vehicle(C_WEAPON_DEST_DIR, v);
+    save_smoke(v);
+    put_vehicle(C_ANIM, v);
+    put_vehicle(C_LEAN, v);
     for (int32_t j = 1; j <= 4; ++j)
         if (v.Kolik_ceho_veze[static_cast<size_t>(j)] > 0) {
             wrc(C_CARGO);

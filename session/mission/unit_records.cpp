@@ -20,6 +20,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
+#include "rules/vehicle_smoke.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/stream_sections.h"
@@ -418,13 +419,39 @@ struct TStateReader {
         z->plan_cesty = plan;
     }
 
-    void read_smoke() {
+    static tkour& smoke_of(TQVVehicle& v) {
+        if (!v.kour) v.kour = std::make_shared<tkour>();
+        return *v.kour;
+    }
+
+    void read_smoke_intensity(TQVVehicle& v) {
+        const uint8_t least = rd_byte(), most = rd_byte(), last = rd_byte();
+        tkour& k = smoke_of(v);
+        k.rand1 = least;
+        k.rand2 = most;
+        k.maxst = last;
+    }
+
+    // The ring is rebuilt from its start. The record's count is the ring's length, 1..14; the
+    // elements read are (count + 14) mod 15 + 1, so that a count of 0 reads a full ring.
+    void read_smoke(TQVVehicle& v) {
         const int32_t count = rdi_range(0, kSmokeRing - 1);
-        for (int32_t i = 0; i < count; ++i) {
-            if (rdi() > 0)
-                for (int k = 0; k < 5; ++k)
-                    rdi();
+        std::array<tkourprvek, kSmokeRing> ring{};
+        const int32_t read = (count + kSmokeRing - 1) % kSmokeRing + 1;
+        for (int32_t i = 0; i < read; ++i) {
+            tkourprvek& p = ring[static_cast<size_t>(i)];
+            p.anim = rd_sbyte();
+            if (p.anim <= 0) continue;
+            p.typ = rd_byte();
+            p.xr = rdi();
+            p.yr = rdi();
+            p.vxr = rd_i16();
+            p.vyr = rd_i16();
         }
+        tkour& k = smoke_of(v);
+        k.prvky = ring;
+        k.begi = 0;
+        k.endi = static_cast<uint8_t>(count);
     }
 
     void read() {
@@ -468,6 +495,21 @@ struct TStateReader {
                 const bool ready =
                     !CreationHooks.unit_ready || !unit || CreationHooks.unit_ready(*unit);
                 u.zavazeni = u.freemode && ready ? zavazivolny : zavazipevny;
+                break;
+            }
+            case C_FROM_TO_POS: {
+                // A facing that is no byte is left as it was and the reading goes on; the hexes
+                // are checked as every field is.
+                auto facing = [](uint8_t& field) {
+                    if (const int32_t s = rdi(); s >= 0 && s <= 255)
+                        field = static_cast<uint8_t>(s);
+                };
+                u.b_hx = rd_i16();
+                u.b_hy = rd_i16();
+                facing(u.b_s);
+                u.e_hx = rd_i16();
+                u.e_hy = rd_i16();
+                facing(u.e_s);
                 break;
             }
             case C_TASKS:
@@ -612,13 +654,11 @@ struct TStateReader {
         }
         case C_SMOKE_INTENSITY:
             if (!v) UnexpectedKeyword(c);
-            rdi();
-            rdi();
-            rd_byte();
+            read_smoke_intensity(*v);
             return;
         case C_SMOKE_ELEMENTS:
             if (!v) UnexpectedKeyword(c);
-            read_smoke();
+            read_smoke(*v);
             return;
         case C_IS_INSIDE:
             if (v)

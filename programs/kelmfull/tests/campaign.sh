@@ -134,9 +134,10 @@ expected="$expected | + The shore by the base was held. | - Nobody scouted the v
 expected="$expected | + Medal awarded"
 [ "$(dx | grep -c "Medal screen: ")" -eq 1 ] || { echo "the medal screen did not show once"; exit 1; }
 [ "$medals" = "$expected" ] || { echo "the medal screen is not the mission's"; exit 1; }
-# The won mission's save: the first mission at the normal difficulty with its two medals (the
-# save's letter is A + 3 x medals + difficulty - 1).
-save=$(find "$work" -path "*CampaignSaves*" -name 'Dm01-0$H.*' | wc -l)
+# The won mission's save: the first mission at the normal difficulty with its two medals, won
+# without saving (the save's letter is A + 3 x medals + difficulty - 1, and 12 more for the star
+# of a mission won without saving).
+save=$(find "$work" -path "*CampaignSaves*" -name 'Dm01-0$T.*' | wc -l)
 [ "$save" -eq 1 ] || { echo "the won mission made no save"; find "$work" -path "*CampaignSaves*"; exit 1; }
 # The tree draws that save as a node of the normal difficulty's colour in its second row, with
 # the first two medal pieces (bronze, silver) on it and not the third (gold).

@@ -30,7 +30,10 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
+#include "sail/world/objectives.h"
+#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
@@ -840,6 +843,80 @@ TEST_F(Session, AnEngineerUnloadsAtTheNearestStoreOfItsSide) {
         EXPECT_EQ(std::pair(h->ukol->cilxs, h->ukol->cilys), std::pair(depot->xs, depot->ys));
         EXPECT_EQ(h->ukol->cilobj, nullptr);
     }
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// A script's change of map carried the global data over in the profile's temporary saves, and the
+// open campaign save: the new map reads the data and goes on in that campaign save, and the next
+// load carries nothing.
+TEST_F(Session, AChangeOfMapCarriesTheGlobalDataAndTheCampaignSave) {
+    std::vector<std::pair<int32_t, std::string>> data;
+    std::vector<std::pair<std::string, int32_t>> asked;
+    SessionHooks.clear_global_data = [&] { data.clear(); };
+    SessionHooks.load_global_data = [&](int32_t set, const std::string& file) {
+        data.emplace_back(set, file);
+    };
+    SessionHooks.camp_save = [](const std::string& file) -> std::optional<TCampSaveView> {
+        if (file != "AmSave3.txt") return std::nullopt;
+        return TCampSaveView{"AmSave3", false, 2};
+    };
+    SessionHooks.next_mission = [&](const std::string& fname, int32_t answer) {
+        asked.emplace_back(fname, answer);
+        return TCampMissionView{"am07", 4};
+    };
+    const std::string tmp = ProfilesPath + Utf16ToUtf8(Profile()) + "\\TempSaves\\tmp.txt";
+    akt_camp = "Am";
+    tmp_global_data_saved = true;
+    carried_campaign_save = "AmSave3";
+    change_map_request = "demo";
+    LoadGame("demo");
+    ASSERT_TRUE(GameRunning);
+    EXPECT_EQ(current_input, tmp);
+    EXPECT_EQ(current_camp_save, "AmSave3");
+    EXPECT_EQ(mission_subcampaign, 4);
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int32_t>>{{"AmSave3", 1}}));
+    const std::vector<std::pair<int32_t, std::string>> read = {{0, tmp},
+                                                               {1, "Campaigns\\Am\\Start.txt"}};
+    EXPECT_EQ(data, read);
+    EXPECT_FALSE(tmp_global_data_saved);
+    EXPECT_TRUE(change_map_request.empty());
+
+    // The next map loads by itself.
+    carried_campaign_save.clear();
+    LoadGame("demo");
+    EXPECT_TRUE(current_input.empty());
+    EXPECT_TRUE(current_camp_save.empty());
+    EXPECT_TRUE(data.empty());
+    mission_subcampaign = 0;
+}
+
+// After a mission is loaded the music plays the tracks of the campaign's nation: the one the
+// campaign names, else that of the first three campaigns by their index, else every nation's.
+TEST_F(Session, TheMusicPlaysTheNationOfTheCampaign) {
+    const struct {
+        int32_t music, campaign, nation;
+    } cases[] = {
+        {4, 0, 4}, {0, 2, 0}, {-1, 1, 1}, {-1, 2, 2}, {-1, 3, 3}, {-1, 4, 0}, {-1, 0, 0},
+    };
+    int16_t nation = 99;
+    SailWorldHooks.music_nat = &nation;
+    const int32_t kept_music = campaign.music;
+    const int32_t kept_campaign = mission_campaign;
+    for (const auto& c : cases) {
+        campaign.music = c.music;
+        mission_campaign = c.campaign;
+        nation = 99;
+        reset_tick_and_context();
+        EXPECT_EQ(nation, c.nation) << "music " << c.music << ", campaign " << c.campaign;
+    }
+    campaign.music = kept_music;
+    mission_campaign = kept_campaign;
+    SailWorldHooks.music_nat = nullptr;
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "core/text/keyword_stream.h"
 #include "core/text/keywords.h"
 #include "map/map_areas.h"
+#include "map/power.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/mission/nodes_file.h"
 #include "session/mission/tests/mission_fixture.h"
@@ -171,6 +174,12 @@ TEST_F(MapStream, ErrorsOfStreamsFromStrangers) {
          "Load \"other\" error. at line 2"},
         {"unit number", small_map("NEW_UNITS " + human(1, 3, 3, "TRANSPORT 20001")),
          "Unit number 20001 out of range 0..20000 at line 2"},
+        {"human under the crates' number", small_map("NEW_UNITS " + human(-1, 3, 3)),
+         "Unit number -1 out of range 0..20000 at line 2"},
+        {"vehicle under the crates' number",
+         small_map("NEW_UNITS UNIT -1 VEHICLE DEFINITION END_OF_DEFINITION GAME_STATE "
+                   "END_OF_GAME_STATE"),
+         "Unit number -1 out of range 0..20000 at line 2"},
         {"sextra unit", small_map("SEXTRA 1 0"), "SEXTRA_UNIT invalid unit ID0 at line 2"},
         {"sextra marker", small_map("SEXTRA 7"), "SEXTRA unknown keyword:7 at line 2"},
         {"sextra without end", small_map("SEXTRA"), "SEXTRA unknown keyword:255 at line 2"},
@@ -414,6 +423,62 @@ TEST_F(MapStream, SpecialPlacesAboveTheByteMarkLoadAndSaveAgain) {
     EXPECT_EQ(hexes[7][8].spec, 255) << "entry 263 on the same hex leaves the mark of 255";
     save_map_as(folder("b"), "map.txt", false);
     EXPECT_EQ(read_file(folder("a") + "map.txt"), read_file(folder("b") + "map.txt"));
+}
+
+// Battle flags read back are made ready to be drawn, each once it is read, with its values.
+TEST_F(MapStream, BattleFlagsAreMadeReadyToDraw) {
+    std::vector<std::array<int32_t, 3>> prepared;
+    const auto kept = UnitStateHooks.prepare_bflag_pictures;
+    UnitStateHooks.prepare_bflag_pictures = [&](int32_t j) {
+        const tBflag& f = bflags[static_cast<size_t>(j)];
+        prepared.push_back({j, f.x, f.side});
+    };
+    const std::string text = small_map("SPECS PARAMS 0 9\nFLAG 2\n6 4 3 11\n56 71 100 17\n"
+                                       "90\nFLAG 1\n2 7 5 12\n56 71 100 17\n100\n"
+                                       "FLAG 0 12\nEND_OF_SPECS");
+    const std::string error = load_text(text);
+    UnitStateHooks.prepare_bflag_pictures = kept;
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(nbflags, 2);
+    EXPECT_EQ(bflagsid, 12);
+    const std::vector<std::array<int32_t, 3>> want = {{2, 6, 3}, {1, 2, 5}};
+    EXPECT_EQ(prepared, want);
+}
+
+// The state markers that the live units' power and work put at the end of the table are no part of
+// the saved places: a deposit under a mine keeps its hex's mark through the save, and the game
+// being saved keeps its markers.
+TEST_F(MapStream, UnitStateMarkersStayOutOfTheSavedPlaces) {
+    ASSERT_EQ(load_text(small_map("SPECS PARAMS 2 9\n5 5 1 F F F F F F F F F F\n"
+                                  "7 3 10 F F F F F F F F F F\nEND_OF_SPECS")),
+              "");
+    ASSERT_EQ(nspecs, 2);
+    ASSERT_EQ(hexes[5][5].spec, 1);
+    // A mine on the oil shows that it has no power, and a depot beside it too.
+    specs[3] = tspec{};
+    specs[3].hx = 5;
+    specs[3].hy = 5;
+    specs[3].typ = spec_PowerZero;
+    specs[4] = tspec{};
+    specs[4].hx = 8;
+    specs[4].hy = 2;
+    specs[4].typ = spec_PowerZero;
+    nspecs = 4;
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string name = binary ? "map.bin2" : "map.txt";
+        save_map_as(folder(), name, binary);
+        EXPECT_EQ(nspecs, 4) << "saving leaves the game as it was";
+        if (!binary) {
+            EXPECT_NE(read_file(folder() + name).find("PARAMS 2 9"), std::string::npos);
+        }
+    }
+    prepare_session(1);
+    load_map_as(folder(), "map.bin2", true);
+    EXPECT_EQ(nspecs, 2);
+    EXPECT_EQ(hexes[5][5].spec, 1) << "the oil keeps its mark";
+    EXPECT_EQ(specs[2].typ, spec_TeleportExit);
+    EXPECT_EQ(hexes[2][8].spec, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "map/unit_creators.h"
 #include "rules/game_constants.h"
 #include "rules/task_lists.h"
+#include "rules/vehicle_smoke.h"
 #include "session/game_clock.h"
 #include "session/mission/tests/mission_fixture.h"
 #include "session/mission/unit_records.h"
@@ -65,6 +66,112 @@ TEST_F(UnitRecords, TheWriterWritesWhatTheReaderKeeps) {
     EXPECT_NE(out.find("OTHER 4 0 F 0 77"), std::string::npos);
     EXPECT_NE(out.find("CANS OIL"), std::string::npos);
     EXPECT_NE(out.find("TRANSPORT 1"), std::string::npos);
+}
+
+// A damaged vehicle's smoke goes with it into the save: its rhythm, and its ring read back from
+// the ring's start, oldest puff first, in either form of the stream.
+TEST_F(UnitRecords, VehicleSmokeSurvivesTheSave) {
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        prepare_session(1);
+        ASSERT_EQ(load_text(kMap + "NEW_UNITS " + vehicle(1, "") + "END_OF_NEW_UNITS"), "");
+        auto* v = static_cast<TQVVehicle*>(jednotky[1]);
+        ASSERT_TRUE(v);
+        if (!v->kour) v->kour = std::make_shared<tkour>();
+        tkour& k = *v->kour;
+        k.rand1 = 9;
+        k.rand2 = 18;
+        k.maxst = 12;
+        // 14 elements from index 10 around the ring to index 9; every third one a waiting
+        // emitter, which is written with its count alone.
+        k.begi = 10;
+        k.endi = 9;
+        for (int32_t j = 0; j < 14; ++j) {
+            tkourprvek& p = k.prvky[static_cast<size_t>((10 + j) % 15)];
+            p = tkourprvek{};
+            p.anim = static_cast<int8_t>(j % 3 == 0 ? -j - 1 : j + 1);
+            if (p.anim <= 0) continue;
+            p.typ = static_cast<uint8_t>(j % 3 + 1);
+            p.xr = 100000 + j;
+            p.yr = -200 * j;
+            p.vxr = static_cast<int16_t>(j - 7);
+            p.vyr = static_cast<int16_t>(3 * j);
+        }
+        const std::array<tkourprvek, 15> saved = k.prvky;
+        const std::string name = binary ? "smoke.bin2" : "smoke.txt";
+        save_map_as(folder(), name, binary);
+        prepare_session(1);
+        load_map_as(folder(), name, binary);
+        auto* back = static_cast<TQVVehicle*>(jednotky[1]);
+        ASSERT_TRUE(back && back->kour);
+        const tkour& b = *back->kour;
+        EXPECT_EQ(b.rand1, 9);
+        EXPECT_EQ(b.rand2, 18);
+        EXPECT_EQ(b.maxst, 12);
+        EXPECT_EQ(b.begi, 0);
+        EXPECT_EQ(b.endi, 14);
+        for (size_t j = 0; j < 14; ++j) {
+            const tkourprvek& want = saved[(10 + j) % 15];
+            const tkourprvek& got = b.prvky[j];
+            EXPECT_EQ(got.anim, want.anim) << j;
+            EXPECT_EQ(got.typ, want.typ) << j;
+            EXPECT_EQ(got.xr, want.xr) << j;
+            EXPECT_EQ(got.yr, want.yr) << j;
+            EXPECT_EQ(got.vxr, want.vxr) << j;
+            EXPECT_EQ(got.vyr, want.vyr) << j;
+        }
+    }
+}
+
+// A stranger's smoke lines: values outside their fields are refused, and the old count 0 reads a
+// whole ring of elements and leaves the ring empty.
+TEST_F(UnitRecords, SmokeLinesFromStrangers) {
+    struct Case {
+        const char* name;
+        std::string state;
+        bool loads;
+    };
+    const std::string ring15 = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    const std::vector<Case> cases = {
+        {"intensity above a byte", "SMOKE_INTENSITY 1 300 12", false},
+        {"negative last picture", "SMOKE_INTENSITY 1 2 -1", false},
+        {"count of a full ring", "SMOKE_ELEMENTS 15" + ring15, false},
+        {"negative count", "SMOKE_ELEMENTS -1", false},
+        {"picture beyond a signed byte", "SMOKE_ELEMENTS 1 128 1 0 0 0 0", false},
+        {"speed beyond 16 bits", "SMOKE_ELEMENTS 1 1 1 0 0 40000 0", false},
+        {"count 0 reads 15 elements", "SMOKE_ELEMENTS 0" + ring15, true},
+    };
+    for (const Case& c : cases) {
+        prepare_session(1);
+        const std::string error =
+            load_text(kMap + "NEW_UNITS " + vehicle(1, c.state) + "END_OF_NEW_UNITS");
+        EXPECT_EQ(error.empty(), c.loads) << c.name << ": " << error;
+        if (!c.loads || !jednotky[1]) continue;
+        const auto* v = static_cast<TQVVehicle*>(jednotky[1]);
+        ASSERT_TRUE(v->kour) << c.name;
+        EXPECT_EQ(v->kour->begi, v->kour->endi) << c.name;
+    }
+}
+
+// The facings of the step's ends that are no byte leave the facing as it was and the line goes on;
+// a hex beyond 16 bits is still an error.
+TEST_F(UnitRecords, StepEndsWithAFacingThatIsNoByte) {
+    ASSERT_EQ(load_text(kMap + "NEW_UNITS " +
+                        vehicle(1, "FROM_TO_POS 1 2 3 4 5 4 FROM_TO_POS 10 11 300 12 13 -5") +
+                        "END_OF_NEW_UNITS"),
+              "");
+    const TQVUnit* u = jednotky[1];
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->b_hx, 10);
+    EXPECT_EQ(u->b_hy, 11);
+    EXPECT_EQ(u->b_s, 3) << "300 is no facing: the earlier one stays";
+    EXPECT_EQ(u->e_hx, 12);
+    EXPECT_EQ(u->e_hy, 13);
+    EXPECT_EQ(u->e_s, 4) << "-5 is no facing: the earlier one stays";
+    prepare_session(1);
+    EXPECT_NE(load_text(kMap + "NEW_UNITS " + vehicle(1, "FROM_TO_POS 40000 2 3 4 5 4") +
+                        "END_OF_NEW_UNITS"),
+              "");
 }
 
 TEST_F(UnitRecords, FogBuildingRoundTrip) {
