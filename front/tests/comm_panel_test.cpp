@@ -376,6 +376,28 @@ TEST_F(CommPanelTest, TheRebuildShowsTheLayoutsButtonsWithHintsAndTags) {
     EXPECT_EQ(keys.size(), 1u) << "the back button gives no command";
 }
 
+// A layout number beyond the button list is no button: its slot is hidden, whichever half
+// holds it, and the other slots show as they are.
+TEST_F(CommPanelTest, AButtonBeyondTheListHidesItsWholeSlot) {
+    TQVHuman* soldier = Human(10, 1);
+    ActiveUnit = soldier;
+    zjisti_tlacitka();
+    std::vector<TCommButtonPage> pages{Page(uint16_t(cpTechTypeKGUI))};
+    Put(pages[0], 0, IT_Walk + 1, 300);
+    Put(pages[0], 1, 300, IT_Crawl + 1);
+    Put(pages[0], 2, IT_Walk + 1, IT_Crawl + 1);
+    Put(pages[0], 3, 300);
+    Load(pages, 250);
+    m().Idle(cpTechTypeKGUI, true);
+    struct Case {
+        int slot;
+        bool visible;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, false}})
+        EXPECT_EQ(m().Shown[size_t(c.slot)].Visible, c.visible) << "slot " << c.slot;
+    EXPECT_EQ(LUAButtonData[0][1].ID, 299) << "the script sees the number the layout gives";
+}
+
 TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     TQVHuman* soldier = Human(10, 1);
     ActiveUnit = soldier;
