@@ -482,7 +482,8 @@ void CommButtonClick(int32_t tag) {
         m.PrevMenu();
     } else if (!(m.FWithShift && !K_SHIFT)) {
         CommPanelButton_CommandStr = b->CommandStr;
-        uint32_t key = kIconActionBase + b->Command;
+        // The key code is 16 bits: a command beyond the icon types wraps like any key.
+        uint32_t key = uint16_t(kIconActionBase + b->Command);
         DebugLog(LOG_DX, "Command panel: button " + std::to_string(b - m.Buttons.data()) +
                              " gives command " + std::to_string(b->Command));
         ShiftState = shift;

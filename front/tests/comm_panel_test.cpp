@@ -398,6 +398,32 @@ TEST_F(CommPanelTest, AButtonBeyondTheListHidesItsWholeSlot) {
     EXPECT_EQ(LUAButtonData[0][1].ID, 299) << "the script sees the number the layout gives";
 }
 
+// A press hands the key handler 0xBB00 plus the command as a 16-bit key: a command beyond the
+// icon types wraps round.
+TEST_F(CommPanelTest, APressGivesTheCommandAsASixteenBitKey) {
+    TQVHuman* soldier = Human(10, 1);
+    ActiveUnit = soldier;
+    zjisti_tlacitka();
+    Load({Page(uint16_t(cpTechTypeKGUI))}, 250);
+    std::vector<uint32_t> keys;
+    InputHooks.game_key_down = [&keys](uint32_t key, uint32_t) {
+        keys.push_back(key);
+        return true;
+    };
+    struct Case {
+        uint16_t command;
+        uint32_t key;
+    };
+    for (const Case c :
+         {Case{IT_Move, 47874}, Case{247, 48119}, Case{17729, 65}, Case{65535, 47871}}) {
+        keys.clear();
+        m().Buttons[248].Command = c.command;
+        CommButtonClick(-248);
+        ASSERT_EQ(keys.size(), 1u) << c.command;
+        EXPECT_EQ(keys[0], c.key) << c.command;
+    }
+}
+
 TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     TQVHuman* soldier = Human(10, 1);
     ActiveUnit = soldier;
