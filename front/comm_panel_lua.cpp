@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "front/comm_panel.h"
 #include "platform/clipboard.h"
+#include "platform/dialog.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "session/command/mouse_input.h"
@@ -19,7 +20,8 @@ std::string CommPanelLastError;
 
 namespace {
 
-// The panel's error procedure: the report goes on, the game keeps running.
+// The panel's error procedure: the report goes to the log, the clipboard and a box for the
+// player, and the game keeps running (a mod's script error costs no game in progress).
 void Err(const std::string& text) {
     const bool repeated = text == CommPanelLastError;
     CommPanelLastError = text;
@@ -29,6 +31,8 @@ void Err(const std::string& text) {
     DebugLog(LOG_DX, "CommPanelLUA: " + text, true);
     // Only a running display has a clipboard the player can paste from.
     if (platform::DesktopClipboard()) platform::SetClipboardText(text);
+    platform::MessageBox("ERROR EXECUTING LUA. ERROR STORED IN CLIPBOARD!", "CommPanelLUA",
+                         platform::MB_OK);
 }
 
 void PushArtifacts(lua_State* L) {

@@ -14,6 +14,7 @@
 #include "map/bases.h"
 #include "map/tests/creation_fixture.h"
 #include "platform/clipboard.h"
+#include "platform/dialog.h"
 #include "rules/rule_lookups.h"
 #include "rules/task_lists.h"
 #include "rules/tech_rules.h"
@@ -471,10 +472,17 @@ TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     // A script that fails is reported with its task, and the game's own states apply. No
     // display here, whatever an earlier test of the process brought up.
     const HeadlessClipboard headless;
+    const platform::ScopedDialogScript boxes;
     const std::string clipboard = platform::GetClipboardText();
     m().Lua->ToLua("function getButtons(b, s, p) error('broken panel') end");
     m().NewTechType(cpTechTypeKGUI, false);
     ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "the player is told";
+    EXPECT_EQ(boxes.Boxes()[0].text, "ERROR EXECUTING LUA. ERROR STORED IN CLIPBOARD!");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "CommPanelLUA");
+    EXPECT_EQ(boxes.Boxes()[0].flags, platform::MB_OK);
+    m().NewTechType(cpTechTypeKGUI, false);
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << "the same failure at the next rebuild is told once";
     EXPECT_EQ(errors[0].rfind("LUAError (", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find("broken panel"), std::string::npos);
     EXPECT_NE(errors[0].find("Task: <TCommPanelLUA.getButtons>"), std::string::npos);
@@ -484,7 +492,8 @@ TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     // A state without the script's function fails the same way, and the panel goes on.
     m().Lua->ToLua("getButtons = nil");
     m().NewTechType(cpTechTypeKGUI, false);
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_TRUE(m().Shown[0].Visible);
 }
 
