@@ -156,9 +156,8 @@ TBuildingAttack BuildingCanAttack(const TCommButtonMenu& m, const TQVUnit* b) {
         r.HumanClass = ClassOf(r.Human);
         occupant_attacks(r.Human);
     } else if (b) {
-        const tdefweapon* w = WeaponDef(getBaseWeapon(WeaponOf(b)));
         r.CanAttack = b->max_dosah_utoku > 0 && b->strana == ktery_hrac && m.FCurUnitReady &&
-                      (!w || w->canattack);
+                      !in_weap_no_attack(getBaseWeapon(WeaponOf(b)));
         r.CanAttackGround = r.CanAttack && GroundType(b->typ_utoku);
     }
     return r;

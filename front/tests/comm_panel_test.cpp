@@ -333,6 +333,36 @@ TEST_F(CommPanelTest, StatesPerKindOfUnit) {
     EXPECT_EQ(State(soldier, IT_SelfDestruction).State, S::Hidden);
 }
 
+// A building with a weapon of its own attacks unless the weapon's base weapon is one of those
+// that cannot attack (1, 11, 12, 13, 15, 30, 32, 49, 51, 52, 55); the weapon's can-attack flag
+// does not decide it.
+TEST_F(CommPanelTest, ABuildingAttacksUnlessItsBaseWeaponCannot) {
+    Load({}, 250);
+    TQVBuilding* b = Building(20, 1);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->strana, ktery_hrac);
+    struct Case {
+        int32_t weapon;
+        bool flag;
+        S attack;
+    };
+    for (const Case c : {Case{2, false, S::Normal}, Case{11, true, S::Hidden},
+                         Case{31, false, S::Normal}, Case{55, true, S::Hidden}}) {
+        ASSERT_LE(c.weapon, maxweapons);
+        tdefweapon& def = defvehicles.weapons[size_t(c.weapon)];
+        const tdefweapon saved = def;
+        def.base_weapon = 0;
+        def.canattack = c.flag;
+        b->zbran = uint8_t(c.weapon);
+        b->max_dosah_utoku = 5;
+        b->typ_utoku = 1;
+        EXPECT_EQ(State(b, IT_Attack).State, c.attack) << "weapon " << c.weapon;
+        def = saved;
+    }
+    b->zbran = 0;
+    b->max_dosah_utoku = 0;
+}
+
 TEST_F(CommPanelTest, TheRebuildShowsTheLayoutsButtonsWithHintsAndTags) {
     TQVHuman* soldier = Human(10, 1);
     ActiveUnit = soldier;
