@@ -195,6 +195,63 @@ TEST(CommButtonsFile, ReadsWhatWasWrittenAndRefusesDamagedFiles) {
     }
 }
 
+// The records as the file lays them out, written byte by byte: every field at its offset,
+// little-endian, and a length byte above 50 keeping the 50 characters there are.
+TEST(CommButtonsFile, ReadsEachFieldAtItsOffset) {
+    std::string bytes(8 + kCommPageRecord + kCommButtonRecord, '\0');
+    const auto put16 = [&bytes](size_t at, uint16_t v) {
+        bytes[at] = char(v & 0xFF);
+        bytes[at + 1] = char(v >> 8);
+    };
+    bytes[0] = 1; // one page
+    bytes[4] = 1; // one button
+    const size_t page = 8;
+    put16(page + 0, 0x0102);
+    put16(page + 2, 3);
+    bytes[page + 4] = 2;
+    bytes.replace(page + 5, 2, "pg");
+    put16(page + 55 + 2 * 36 + 5 * 4 + 1 * 2, 0xFFFF); // [nation 2][slot 5][half 1]
+    put16(page + 55 + 1 * 36 + 8 * 4 + 0 * 2, 9);      // [nation 1][slot 8][half 0]
+    put16(page + 55 + 3 * 36 + 8 * 4 + 1 * 2, 0x8001); // the last entry
+    const size_t button = page + kCommPageRecord;
+    bytes[button + 0] = char(0xFF);
+    bytes.replace(button + 1, 50, std::string(50, 'n'));
+    put16(button + 51, 25);
+    put16(button + 53, 6);
+    put16(button + 55, 7);
+    put16(button + 57, 2);
+    bytes[button + 59] = 1;
+    put16(button + 60, 0x01F7);
+    bytes[button + 62] = 3;
+    bytes.replace(button + 63, 3, "abc");
+    put16(button + 113, 302);
+    put16(button + 115, 0x1234);
+
+    std::vector<TCommButtonPage> p;
+    std::vector<TCommButton> b;
+    std::string error;
+    ASSERT_TRUE(ReadCommButtons(bytes, p, b, error)) << error;
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].ID, 0x0102);
+    EXPECT_EQ(p[0].Base, 3);
+    EXPECT_EQ(p[0].Name, "pg");
+    EXPECT_EQ(p[0].Buttons[2][5][1], -1);
+    EXPECT_EQ(p[0].Buttons[1][8][0], 9);
+    EXPECT_EQ(p[0].Buttons[3][8][1], int16_t(-32767));
+    EXPECT_EQ(p[0].Buttons[0][0][0], 0);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].Name, std::string(50, 'n'));
+    EXPECT_EQ(b[0].BtnIndex, 25);
+    EXPECT_EQ(b[0].TechReq, 6);
+    EXPECT_EQ(b[0].LabTech, 7);
+    EXPECT_EQ(b[0].Next, 2);
+    EXPECT_TRUE(b[0].Half);
+    EXPECT_EQ(b[0].Command, 0x01F7);
+    EXPECT_EQ(b[0].CommandStr, "abc");
+    EXPECT_EQ(b[0].LangID, 302);
+    EXPECT_EQ(b[0].LangReqID, 0x1234);
+}
+
 TEST_F(CommPanelTest, BasePagesInheritAndMinusOneEmpties) {
     Load({Page(1), Page(2, 1), Page(3, 4), Page(4, 3)});
     Put(m().Pages[0], 0, 11);
