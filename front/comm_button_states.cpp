@@ -847,6 +847,8 @@ TIconState TCommButtonMenu::NativeState(const TCommButton& b) {
     }
     if (b.TechReq != 0) st = Tech2ISH_KGUI(b.TechReq, Local(), FCurUnit != nullptr, b.LangReqID);
     if (FCurUnit) {
+        // The rules of the unit's kind take the state and reason so far, but not the pressed look.
+        st.Pressed = false;
         if (TQVHuman* h = as_human(FCurUnit))
             HumanRules(*this, cmd, *h, st);
         else if (TQVVehicle* v = as_vehicle(FCurUnit))

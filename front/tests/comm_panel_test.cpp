@@ -420,6 +420,37 @@ TEST_F(CommPanelTest, ABuildingAttacksUnlessItsBaseWeaponCannot) {
     b->max_dosah_utoku = 0;
 }
 
+// The priority buttons of a selected enemy: shown, and pressed by the target's unsuitability
+// for the local side; the rules of a chosen unit's kind keep the state but start unpressed.
+TEST_F(CommPanelTest, PriorityButtonsArePressedOnlyWithoutAChosenUnit) {
+    Load({}, 250);
+    TQVHuman* own = Human(10, 1);
+    TQVHuman* enemy = Human(14, 1);
+    enemy->strana = 2;
+    struct Case {
+        bool chosen;
+        int32_t unsuitability, command;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {false, 0, IT_AttackPrior, true}, {false, -1, IT_AttackPrior, false},
+        {false, -2, IT_AttackNo, true},   {false, -1, IT_AttackNo, false},
+        {true, 0, IT_AttackPrior, false}, {true, -2, IT_AttackNo, false},
+    };
+    for (const Case& c : cases) {
+        enemy->Nevhodnost_cile[1] = c.unsuitability;
+        ActiveUnit = c.chosen ? own : nullptr;
+        SelectedUnit = enemy;
+        zjisti_tlacitka();
+        m().NewTechType(m().FMainTech, false);
+        ASSERT_EQ(m().FCurUnit != nullptr, c.chosen);
+        const TIconState st = m().NativeState(m().Buttons[size_t(c.command)]);
+        EXPECT_EQ(st.State, S::Normal) << c.command << " " << c.unsuitability << " " << c.chosen;
+        EXPECT_EQ(st.Pressed, c.pressed) << c.command << " " << c.unsuitability << " " << c.chosen;
+    }
+    SelectedUnit = nullptr;
+}
+
 TEST_F(CommPanelTest, TheRebuildShowsTheLayoutsButtonsWithHintsAndTags) {
     TQVHuman* soldier = Human(10, 1);
     ActiveUnit = soldier;
