@@ -20,9 +20,10 @@ std::string CommPanelLastError;
 
 namespace {
 
-// The panel's error procedure: the report goes to the log, the clipboard and a box for the
-// player, and the game keeps running (a mod's script error costs no game in progress).
-void Err(const std::string& text) {
+// The panel's error procedure: the report goes to the log and the clipboard, the first one of
+// the state also to a box for the player, and the game keeps running (a mod's script error
+// costs no game in progress, and a box at every rebuild would stop play).
+void Err(const std::string& text, bool tellPlayer) {
     const bool repeated = text == CommPanelLastError;
     CommPanelLastError = text;
     if (CommPanelErrorHandler) CommPanelErrorHandler(text);
@@ -31,8 +32,9 @@ void Err(const std::string& text) {
     DebugLog(LOG_DX, "CommPanelLUA: " + text, true);
     // Only a running display has a clipboard the player can paste from.
     if (platform::DesktopClipboard()) platform::SetClipboardText(text);
-    platform::MessageBox("ERROR EXECUTING LUA. ERROR STORED IN CLIPBOARD!", "CommPanelLUA",
-                         platform::MB_OK);
+    if (tellPlayer)
+        platform::MessageBox("ERROR EXECUTING LUA. ERROR STORED IN CLIPBOARD!", "CommPanelLUA",
+                             platform::MB_OK);
 }
 
 void PushArtifacts(lua_State* L) {
@@ -180,7 +182,8 @@ const TCommButton* TCommPanelScreenLUA::Button(int32_t b) {
 }
 
 void TCommPanelScreenLUA::Report(const std::string& text) {
-    Err(text);
+    Err(text, !ErrorShown);
+    ErrorShown = true;
 }
 
 } // namespace kelm

@@ -600,7 +600,7 @@ TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     EXPECT_EQ(boxes.Boxes()[0].caption, "CommPanelLUA");
     EXPECT_EQ(boxes.Boxes()[0].flags, platform::MB_OK);
     m().NewTechType(cpTechTypeKGUI, false);
-    EXPECT_EQ(boxes.Boxes().size(), 1u) << "the same failure at the next rebuild is told once";
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << "the failure at the next rebuild is not told again";
     EXPECT_EQ(errors[0].rfind("LUAError (", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find("broken panel"), std::string::npos);
     EXPECT_NE(errors[0].find("Task: <TCommPanelLUA.getButtons>"), std::string::npos);
@@ -611,7 +611,7 @@ TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     m().Lua->ToLua("getButtons = nil");
     m().NewTechType(cpTechTypeKGUI, false);
     EXPECT_EQ(errors.size(), 3u);
-    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << "one box for the state, whatever fails after it";
     EXPECT_TRUE(m().Shown[0].Visible);
 }
 
