@@ -156,9 +156,8 @@ TBuildingAttack BuildingCanAttack(const TCommButtonMenu& m, const TQVUnit* b) {
         r.HumanClass = ClassOf(r.Human);
         occupant_attacks(r.Human);
     } else if (b) {
-        const tdefweapon* w = WeaponDef(getBaseWeapon(WeaponOf(b)));
         r.CanAttack = b->max_dosah_utoku > 0 && b->strana == ktery_hrac && m.FCurUnitReady &&
-                      (!w || w->canattack);
+                      !in_weap_no_attack(getBaseWeapon(WeaponOf(b)));
         r.CanAttackGround = r.CanAttack && GroundType(b->typ_utoku);
     }
     return r;
@@ -848,6 +847,8 @@ TIconState TCommButtonMenu::NativeState(const TCommButton& b) {
     }
     if (b.TechReq != 0) st = Tech2ISH_KGUI(b.TechReq, Local(), FCurUnit != nullptr, b.LangReqID);
     if (FCurUnit) {
+        // The rules of the unit's kind take the state and reason so far, but not the pressed look.
+        st.Pressed = false;
         if (TQVHuman* h = as_human(FCurUnit))
             HumanRules(*this, cmd, *h, st);
         else if (TQVVehicle* v = as_vehicle(FCurUnit))

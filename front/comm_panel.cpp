@@ -222,10 +222,11 @@ void TCommButtonMenu::NewTechType(int32_t NewTech, bool PrevPage) {
             for (size_t h = 0; h < 2; ++h) {
                 if (entry[1] > 0) LUAButtonData[s][h].Half = true;
                 if (h == 1 && entry[1] <= 0) continue;
-                const TCommButton* b = GetButton(entry[h] - 1);
-                if (!b) continue;
                 TLUAButtonData& d = LUAButtonData[s][h];
+                // A number beyond the button list is kept: the slot then shows no button.
                 d.ID = entry[h] - 1;
+                const TCommButton* b = GetButton(d.ID);
+                if (!b) continue;
                 d.Command = b->Command;
                 d.Next = b->Next;
                 d.TechReq = b->TechReq;
@@ -266,8 +267,9 @@ void TCommButtonMenu::FillSlots(const TCommButtonPage& page, const TCommButtons&
             const TLUAButtonData& d = rec[size_t(h)];
             const TCommButton* b = GetButton(d.ID);
             if (native && FCurUnit) b = HandleButtonOverrides(b);
+            // No button for either half hides the whole group.
             if (!b) {
-                if (h == 0) shown.Visible = false;
+                shown.Visible = false;
                 continue;
             }
             if (h == 1) shown.Half = true;
@@ -480,7 +482,8 @@ void CommButtonClick(int32_t tag) {
         m.PrevMenu();
     } else if (!(m.FWithShift && !K_SHIFT)) {
         CommPanelButton_CommandStr = b->CommandStr;
-        uint32_t key = kIconActionBase + b->Command;
+        // The key code is 16 bits: a command beyond the icon types wraps like any key.
+        uint32_t key = uint16_t(kIconActionBase + b->Command);
         DebugLog(LOG_DX, "Command panel: button " + std::to_string(b - m.Buttons.data()) +
                              " gives command " + std::to_string(b->Command));
         ShiftState = shift;

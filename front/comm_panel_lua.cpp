@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "front/comm_panel.h"
 #include "platform/clipboard.h"
+#include "platform/dialog.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "session/command/mouse_input.h"
@@ -19,8 +20,10 @@ std::string CommPanelLastError;
 
 namespace {
 
-// The panel's error procedure: the report goes on, the game keeps running.
-void Err(const std::string& text) {
+// The panel's error procedure: the report goes to the log and the clipboard, the first one of
+// the state also to a box for the player, and the game keeps running (a mod's script error
+// costs no game in progress, and a box at every rebuild would stop play).
+void Err(const std::string& text, bool tellPlayer) {
     const bool repeated = text == CommPanelLastError;
     CommPanelLastError = text;
     if (CommPanelErrorHandler) CommPanelErrorHandler(text);
@@ -29,6 +32,9 @@ void Err(const std::string& text) {
     DebugLog(LOG_DX, "CommPanelLUA: " + text, true);
     // Only a running display has a clipboard the player can paste from.
     if (platform::DesktopClipboard()) platform::SetClipboardText(text);
+    if (tellPlayer)
+        platform::MessageBox("ERROR EXECUTING LUA. ERROR STORED IN CLIPBOARD!", "CommPanelLUA",
+                             platform::MB_OK);
 }
 
 void PushArtifacts(lua_State* L) {
@@ -176,7 +182,8 @@ const TCommButton* TCommPanelScreenLUA::Button(int32_t b) {
 }
 
 void TCommPanelScreenLUA::Report(const std::string& text) {
-    Err(text);
+    Err(text, !ErrorShown);
+    ErrorShown = true;
 }
 
 } // namespace kelm

@@ -15,7 +15,8 @@ struct lua_State;
 namespace kelm {
 
 // The panel's error report: the text goes to the debug log, to the clipboard where a display is
-// up, and to the handler when one is set (the tests read it there).
+// up, and to the handler when one is set (the tests read it there); the state's first error
+// also shows the player a box.
 extern std::function<void(const std::string& text)> CommPanelErrorHandler;
 // The last error text reported (empty none).
 extern std::string CommPanelLastError;
@@ -27,6 +28,10 @@ public:
     void GetButtonsResult(lua_State* L, int index);
     const TCommButton* Button(int32_t b) override;
     void Report(const std::string& text) override;
+
+private:
+    // The player has been shown the box of an error of this state.
+    bool ErrorShown = false;
 };
 
 } // namespace kelm

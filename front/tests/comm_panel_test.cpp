@@ -14,6 +14,7 @@
 #include "map/bases.h"
 #include "map/tests/creation_fixture.h"
 #include "platform/clipboard.h"
+#include "platform/dialog.h"
 #include "rules/rule_lookups.h"
 #include "rules/task_lists.h"
 #include "rules/tech_rules.h"
@@ -194,6 +195,63 @@ TEST(CommButtonsFile, ReadsWhatWasWrittenAndRefusesDamagedFiles) {
     }
 }
 
+// The records as the file lays them out, written byte by byte: every field at its offset,
+// little-endian, and a length byte above 50 keeping the 50 characters there are.
+TEST(CommButtonsFile, ReadsEachFieldAtItsOffset) {
+    std::string bytes(8 + kCommPageRecord + kCommButtonRecord, '\0');
+    const auto put16 = [&bytes](size_t at, uint16_t v) {
+        bytes[at] = char(v & 0xFF);
+        bytes[at + 1] = char(v >> 8);
+    };
+    bytes[0] = 1; // one page
+    bytes[4] = 1; // one button
+    const size_t page = 8;
+    put16(page + 0, 0x0102);
+    put16(page + 2, 3);
+    bytes[page + 4] = 2;
+    bytes.replace(page + 5, 2, "pg");
+    put16(page + 55 + 2 * 36 + 5 * 4 + 1 * 2, 0xFFFF); // [nation 2][slot 5][half 1]
+    put16(page + 55 + 1 * 36 + 8 * 4 + 0 * 2, 9);      // [nation 1][slot 8][half 0]
+    put16(page + 55 + 3 * 36 + 8 * 4 + 1 * 2, 0x8001); // the last entry
+    const size_t button = page + kCommPageRecord;
+    bytes[button + 0] = char(0xFF);
+    bytes.replace(button + 1, 50, std::string(50, 'n'));
+    put16(button + 51, 25);
+    put16(button + 53, 6);
+    put16(button + 55, 7);
+    put16(button + 57, 2);
+    bytes[button + 59] = 1;
+    put16(button + 60, 0x01F7);
+    bytes[button + 62] = 3;
+    bytes.replace(button + 63, 3, "abc");
+    put16(button + 113, 302);
+    put16(button + 115, 0x1234);
+
+    std::vector<TCommButtonPage> p;
+    std::vector<TCommButton> b;
+    std::string error;
+    ASSERT_TRUE(ReadCommButtons(bytes, p, b, error)) << error;
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].ID, 0x0102);
+    EXPECT_EQ(p[0].Base, 3);
+    EXPECT_EQ(p[0].Name, "pg");
+    EXPECT_EQ(p[0].Buttons[2][5][1], -1);
+    EXPECT_EQ(p[0].Buttons[1][8][0], 9);
+    EXPECT_EQ(p[0].Buttons[3][8][1], int16_t(-32767));
+    EXPECT_EQ(p[0].Buttons[0][0][0], 0);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].Name, std::string(50, 'n'));
+    EXPECT_EQ(b[0].BtnIndex, 25);
+    EXPECT_EQ(b[0].TechReq, 6);
+    EXPECT_EQ(b[0].LabTech, 7);
+    EXPECT_EQ(b[0].Next, 2);
+    EXPECT_TRUE(b[0].Half);
+    EXPECT_EQ(b[0].Command, 0x01F7);
+    EXPECT_EQ(b[0].CommandStr, "abc");
+    EXPECT_EQ(b[0].LangID, 302);
+    EXPECT_EQ(b[0].LangReqID, 0x1234);
+}
+
 TEST_F(CommPanelTest, BasePagesInheritAndMinusOneEmpties) {
     Load({Page(1), Page(2, 1), Page(3, 4), Page(4, 3)});
     Put(m().Pages[0], 0, 11);
@@ -332,6 +390,67 @@ TEST_F(CommPanelTest, StatesPerKindOfUnit) {
     EXPECT_EQ(State(soldier, IT_SelfDestruction).State, S::Hidden);
 }
 
+// A building with a weapon of its own attacks unless the weapon's base weapon is one of those
+// that cannot attack (1, 11, 12, 13, 15, 30, 32, 49, 51, 52, 55); the weapon's can-attack flag
+// does not decide it.
+TEST_F(CommPanelTest, ABuildingAttacksUnlessItsBaseWeaponCannot) {
+    Load({}, 250);
+    TQVBuilding* b = Building(20, 1);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->strana, ktery_hrac);
+    struct Case {
+        int32_t weapon;
+        bool flag;
+        S attack;
+    };
+    for (const Case c : {Case{2, false, S::Normal}, Case{11, true, S::Hidden},
+                         Case{31, false, S::Normal}, Case{55, true, S::Hidden}}) {
+        ASSERT_LE(c.weapon, maxweapons);
+        tdefweapon& def = defvehicles.weapons[size_t(c.weapon)];
+        const tdefweapon saved = def;
+        def.base_weapon = 0;
+        def.canattack = c.flag;
+        b->zbran = uint8_t(c.weapon);
+        b->max_dosah_utoku = 5;
+        b->typ_utoku = 1;
+        EXPECT_EQ(State(b, IT_Attack).State, c.attack) << "weapon " << c.weapon;
+        def = saved;
+    }
+    b->zbran = 0;
+    b->max_dosah_utoku = 0;
+}
+
+// The priority buttons of a selected enemy: shown, and pressed by the target's unsuitability
+// for the local side; the rules of a chosen unit's kind keep the state but start unpressed.
+TEST_F(CommPanelTest, PriorityButtonsArePressedOnlyWithoutAChosenUnit) {
+    Load({}, 250);
+    TQVHuman* own = Human(10, 1);
+    TQVHuman* enemy = Human(14, 1);
+    enemy->strana = 2;
+    struct Case {
+        bool chosen;
+        int32_t unsuitability, command;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {false, 0, IT_AttackPrior, true}, {false, -1, IT_AttackPrior, false},
+        {false, -2, IT_AttackNo, true},   {false, -1, IT_AttackNo, false},
+        {true, 0, IT_AttackPrior, false}, {true, -2, IT_AttackNo, false},
+    };
+    for (const Case& c : cases) {
+        enemy->Nevhodnost_cile[1] = c.unsuitability;
+        ActiveUnit = c.chosen ? own : nullptr;
+        SelectedUnit = enemy;
+        zjisti_tlacitka();
+        m().NewTechType(m().FMainTech, false);
+        ASSERT_EQ(m().FCurUnit != nullptr, c.chosen);
+        const TIconState st = m().NativeState(m().Buttons[size_t(c.command)]);
+        EXPECT_EQ(st.State, S::Normal) << c.command << " " << c.unsuitability << " " << c.chosen;
+        EXPECT_EQ(st.Pressed, c.pressed) << c.command << " " << c.unsuitability << " " << c.chosen;
+    }
+    SelectedUnit = nullptr;
+}
+
 TEST_F(CommPanelTest, TheRebuildShowsTheLayoutsButtonsWithHintsAndTags) {
     TQVHuman* soldier = Human(10, 1);
     ActiveUnit = soldier;
@@ -374,6 +493,54 @@ TEST_F(CommPanelTest, TheRebuildShowsTheLayoutsButtonsWithHintsAndTags) {
     m().NewTechType(m().FMainTech, false);
     CommButtonClick(249);
     EXPECT_EQ(keys.size(), 1u) << "the back button gives no command";
+}
+
+// A layout number beyond the button list is no button: its slot is hidden, whichever half
+// holds it, and the other slots show as they are.
+TEST_F(CommPanelTest, AButtonBeyondTheListHidesItsWholeSlot) {
+    TQVHuman* soldier = Human(10, 1);
+    ActiveUnit = soldier;
+    zjisti_tlacitka();
+    std::vector<TCommButtonPage> pages{Page(uint16_t(cpTechTypeKGUI))};
+    Put(pages[0], 0, IT_Walk + 1, 300);
+    Put(pages[0], 1, 300, IT_Crawl + 1);
+    Put(pages[0], 2, IT_Walk + 1, IT_Crawl + 1);
+    Put(pages[0], 3, 300);
+    Load(pages, 250);
+    m().Idle(cpTechTypeKGUI, true);
+    struct Case {
+        int slot;
+        bool visible;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, false}})
+        EXPECT_EQ(m().Shown[size_t(c.slot)].Visible, c.visible) << "slot " << c.slot;
+    EXPECT_EQ(LUAButtonData[0][1].ID, 299) << "the script sees the number the layout gives";
+}
+
+// A press hands the key handler 0xBB00 plus the command as a 16-bit key: a command beyond the
+// icon types wraps round.
+TEST_F(CommPanelTest, APressGivesTheCommandAsASixteenBitKey) {
+    TQVHuman* soldier = Human(10, 1);
+    ActiveUnit = soldier;
+    zjisti_tlacitka();
+    Load({Page(uint16_t(cpTechTypeKGUI))}, 250);
+    std::vector<uint32_t> keys;
+    InputHooks.game_key_down = [&keys](uint32_t key, uint32_t) {
+        keys.push_back(key);
+        return true;
+    };
+    struct Case {
+        uint16_t command;
+        uint32_t key;
+    };
+    for (const Case c :
+         {Case{IT_Move, 47874}, Case{247, 48119}, Case{17729, 65}, Case{65535, 47871}}) {
+        keys.clear();
+        m().Buttons[248].Command = c.command;
+        CommButtonClick(-248);
+        ASSERT_EQ(keys.size(), 1u) << c.command;
+        EXPECT_EQ(keys[0], c.key) << c.command;
+    }
 }
 
 TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
@@ -423,10 +590,17 @@ TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     // A script that fails is reported with its task, and the game's own states apply. No
     // display here, whatever an earlier test of the process brought up.
     const HeadlessClipboard headless;
+    const platform::ScopedDialogScript boxes;
     const std::string clipboard = platform::GetClipboardText();
     m().Lua->ToLua("function getButtons(b, s, p) error('broken panel') end");
     m().NewTechType(cpTechTypeKGUI, false);
     ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "the player is told";
+    EXPECT_EQ(boxes.Boxes()[0].text, "ERROR EXECUTING LUA. ERROR STORED IN CLIPBOARD!");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "CommPanelLUA");
+    EXPECT_EQ(boxes.Boxes()[0].flags, platform::MB_OK);
+    m().NewTechType(cpTechTypeKGUI, false);
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << "the failure at the next rebuild is not told again";
     EXPECT_EQ(errors[0].rfind("LUAError (", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find("broken panel"), std::string::npos);
     EXPECT_NE(errors[0].find("Task: <TCommPanelLUA.getButtons>"), std::string::npos);
@@ -436,7 +610,8 @@ TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     // A state without the script's function fails the same way, and the panel goes on.
     m().Lua->ToLua("getButtons = nil");
     m().NewTechType(cpTechTypeKGUI, false);
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << "one box for the state, whatever fails after it";
     EXPECT_TRUE(m().Shown[0].Visible);
 }
 
