@@ -223,9 +223,13 @@ bool TResolver::Colours() {
     return true;
 }
 
+// Only the teams that have players hold a team position: a position left behind by a team now
+// empty (or one beyond this map's teams) is free to draw.
 bool TResolver::TeamUsed(int32_t position, size_t except) const {
-    for (size_t t = 0; t < NewTeamPositions.size(); ++t)
-        if (t != except && NewTeamPositions[t] == position) return true;
+    for (const TGroup& g : Groups)
+        if (TeamOk(g.Team) && size_t(g.Team) != except &&
+            NewTeamPositions[size_t(g.Team)] == position)
+            return true;
     return false;
 }
 

@@ -348,6 +348,26 @@ TEST_F(TeamResolution, AtTheStartEachPlayerPlaysItsResolvedColour) {
     EXPECT_EQ(def.Players[2].Color, cy);
 }
 
+TEST_F(TeamResolution, ADrawnTeamPositionIgnoresTeamsWithoutPlayers) {
+    // Team 2 holds position 2; teams 3 and 4 have no players but keep positions 1 and 2 from
+    // an earlier map. Team 1 draws among the two positions of this map and must get 1.
+    TTeamInput in;
+    in.TeamPositions[2] = 2;
+    in.TeamPositions[3] = 1;
+    in.TeamPositions[4] = 2;
+    in.Players = {Player("a", 1, 0), Player("b", 2, 0)};
+    in.RndSeed = 11;
+    in.Map = &map;
+    TMultiDef def;
+    TTeamResult r;
+    ASSERT_NO_THROW(r = RefreshTeamList(in, def, {}));
+    ASSERT_TRUE(r.Ready) << Utf16ToUtf8(r.TeamErrStr);
+    const int32_t a = def.Colors[size_t(def.YourColor)].Position;
+    EXPECT_TRUE(a == 1 || a == 3) << "team 1 plays the sides of team definition 1: " << a;
+    EXPECT_EQ(def.Teams[2].SideCount, 1);
+    EXPECT_EQ(def.Teams[2].Sides[0], 2) << "team 2 keeps the sides of team definition 2";
+}
+
 TEST_F(TeamResolution, RandomColoursAreAllDifferent) {
     TMultiMapData eight;
     std::u16string text = u"TEAMS_DEFINITION ";
