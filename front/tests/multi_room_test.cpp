@@ -1,7 +1,12 @@
 // The room's rules that need no peer: the join address, the room chat line, the scripts' bit
 // helpers and the version comparison.
 #include "core/archive/testing/game_file_hooks.h"
+#include "core/startup/globals.h"
+#include "core/startup/settings_files.h"
+#include "faces/tests/demo_faces.h"
 #include "front/multi_room.h"
+#include "net/league.h"
+#include "platform/tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +340,43 @@ TEST(MultiRoom, MapListsFollowTheAllowAndDisallowLists) {
     GamePak.reset();
     ResetGameFileHooks();
     ExeDir = savedExe;
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The demo game's faces, for the room's gallery.
+class MultiRoomHosting : public test::DemoFaces {};
+
+TEST_F(MultiRoomHosting, TheHostListsThePlayersNameAndLeagueLogin) {
+    ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
+    const int32_t savedPort = GlobalMyPort;
+    const bool savedListing = MSNoListing;
+    const TPlayerStats savedStats = PlayerStats;
+    GlobalMyPort = 0; // an ephemeral port
+    MSNoListing = true;
+    PlayerStats.SID = "session-7";
+    PlayerStats.UID = 4711;
+    Multi = std::make_unique<TMulti>();
+    auto room = std::make_unique<TSMulti>();
+    room->CreateServer(false);
+    ASSERT_TRUE(Multi->Joined()) << Multi->StatusText();
+    const bool listed = test::WaitFor(
+        [] {
+            const auto players = Multi->Players();
+            return !players.empty() && players[0].SID == "session-7" && players[0].UID == 4711;
+        },
+        5000);
+    EXPECT_TRUE(listed) << "the host's player list carries the league login";
+    EXPECT_EQ(Multi->Players()[0].Name, Multi->MyName);
+    room->LeaveServer();
+    Multi.reset();
+    PlayerStats = savedStats;
+    MSNoListing = savedListing;
+    GlobalMyPort = savedPort;
 }
 
 } // namespace
