@@ -1,7 +1,6 @@
 // Team resolution of a room; see team_resolution.h.
 #include "net/team_resolution.h"
 
-#include "core/diag/assertion.h"
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "core/text/wide_string.h"
@@ -315,8 +314,10 @@ bool TResolver::Positions() {
         for (const TGroup& g : Groups) {
             if (g.Team == 0 || !TeamOk(g.Team)) continue;
             for (int32_t draw = 0; NewTeamPositions[size_t(g.Team)] == 0; ++draw) {
+                // Players chose more teams than the map has (a team a peer picked on a map with
+                // fewer, or none): the room says so instead of stopping every peer's refresh.
                 if (draw >= kDrawLimit || M.TeamCount <= 0)
-                    AssertionFailure("Multiplayer: no free team position", __FILE__, __LINE__);
+                    return Error(TID_MultiMsg_Error_Most_Teams, {std::to_string(M.TeamCount)});
                 const int32_t p = rand_multiTeams(M.TeamCount) + 1;
                 if (!TeamUsed(p, size_t(g.Team))) NewTeamPositions[size_t(g.Team)] = p;
             }

@@ -368,6 +368,33 @@ TEST_F(TeamResolution, ADrawnTeamPositionIgnoresTeamsWithoutPlayers) {
     EXPECT_EQ(def.Teams[2].Sides[0], 2) << "team 2 keeps the sides of team definition 2";
 }
 
+TEST_F(TeamResolution, MoreTeamsThanTheMapHasIsAnErrorOfTheRoom) {
+    struct Case {
+        const char* what;
+        std::vector<TMultiPlayer> players;
+        const TMultiMapData* map;
+        const char* message;
+    } cases[] = {
+        {"three teams on a map of two",
+         {Player("a", 1, 0), Player("b", 2, 0), Player("c", 3, 0)},
+         &map,
+         "E899 2"},
+        {"a team on a map without teams", {Player("a", 1, 0), Player("b", 0, 0)}, &free, "E899 0"},
+    };
+    // The limit is the message's argument.
+    for (TLangData& t : Lang.LangData)
+        if (t.ID == uint32_t(TID_MultiMsg_Error_Most_Teams)) t.Data = u"E899 %s";
+    for (const Case& c : cases) {
+        TMultiDef def;
+        TTeamResult r;
+        ASSERT_NO_THROW(r = Run(c.players, *c.map, def)) << c.what;
+        EXPECT_FALSE(r.Ready) << c.what;
+        EXPECT_TRUE(r.TeamErr) << c.what;
+        EXPECT_EQ(Utf16ToUtf8(r.TeamErrStr), c.message) << c.what;
+        EXPECT_EQ(def.YourColor, -1) << c.what;
+    }
+}
+
 TEST_F(TeamResolution, RandomColoursAreAllDifferent) {
     TMultiMapData eight;
     std::u16string text = u"TEAMS_DEFINITION ";
