@@ -356,6 +356,8 @@ TEST_F(MultiRoomHosting, TheHostListsThePlayersNameAndLeagueLogin) {
     const int32_t savedPort = GlobalMyPort;
     const bool savedListing = MSNoListing;
     const TPlayerStats savedStats = PlayerStats;
+    const TMultiDef savedDef = MultiDef;
+    const bool savedRunning = multi_running;
     GlobalMyPort = 0; // an ephemeral port
     MSNoListing = true;
     PlayerStats.SID = "session-7";
@@ -375,6 +377,8 @@ TEST_F(MultiRoomHosting, TheHostListsThePlayersNameAndLeagueLogin) {
     room->LeaveServer();
     Multi.reset();
     PlayerStats = savedStats;
+    MultiDef = savedDef;
+    multi_running = savedRunning;
     MSNoListing = savedListing;
     GlobalMyPort = savedPort;
 }
