@@ -167,7 +167,8 @@ bool TResolver::MakeGroups() {
             g.Team = c.Team;
             g.TeamPos = c.TeamPos;
             g.Name = Name(c);
-            g.Color = c.Color;
+            // A colour no group can be published under is drawn like a random one.
+            g.Color = c.Color >= 0 && c.Color <= kSpectatorColour ? c.Color : 0;
             g.Nation = c.Nation;
             g.Side = c.Side;
             g.Handicap = c.Handicap;

@@ -395,6 +395,20 @@ TEST_F(TeamResolution, MoreTeamsThanTheMapHasIsAnErrorOfTheRoom) {
     }
 }
 
+TEST_F(TeamResolution, AColourOutsideTheNineIsDrawnAnew) {
+    TMultiDef def;
+    def.PlayerCount = 2;
+    const TTeamResult r = Run({Player("a", 1, 0, 50), Player("b", 2, 0, -3)}, map, def);
+    ASSERT_TRUE(r.Ready) << Utf16ToUtf8(r.TeamErrStr);
+    ApplyResolvedColours(def);
+    for (size_t p = 0; p < 2; ++p) {
+        const int32_t c = def.Players[p].Color;
+        ASSERT_TRUE(c >= 1 && c <= 8) << "player " << p << " plays colour " << c;
+        EXPECT_EQ(def.Colors[size_t(c)].Players[0], int32_t(p));
+    }
+    EXPECT_NE(def.Players[0].Color, def.Players[1].Color);
+}
+
 TEST_F(TeamResolution, RandomColoursAreAllDifferent) {
     TMultiMapData eight;
     std::u16string text = u"TEAMS_DEFINITION ";
