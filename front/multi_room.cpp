@@ -596,6 +596,8 @@ void TSMulti::RunningServer_Idle() {
     if (RefreshTeamList()) Multi->ConfirmTeams(ResolvedNM);
     SendTeamList();
     SendRestrictions();
+    // The multiplayer logs of each peer carry its own position in their names.
+    MultiLogID = MultiDef.PlayersMyPos;
     Multi->RoomVersions(LastNM, LastMap, LastTeamOK);
     LastNM = nm;
     LastMap = map_version;

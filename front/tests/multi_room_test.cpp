@@ -1,6 +1,7 @@
 // The room's rules that need no peer: the join address, the room chat line, the scripts' bit
 // helpers and the version comparison.
 #include "core/archive/testing/game_file_hooks.h"
+#include "core/diag/debug_log.h"
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
 #include "faces/tests/demo_faces.h"
@@ -381,6 +382,34 @@ TEST_F(MultiRoomHosting, TheHostListsThePlayersNameAndLeagueLogin) {
     multi_running = savedRunning;
     MSNoListing = savedListing;
     GlobalMyPort = savedPort;
+}
+
+TEST_F(MultiRoomHosting, AJoiningPlayersLogsCarryItsPosition) {
+    ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
+    const TMultiDef savedDef = MultiDef;
+    const bool savedRunning = multi_running;
+    const int32_t savedLogID = MultiLogID;
+    MultiLogID = 0;
+    // The hosting program keeps its game definition apart, as in a process of its own.
+    TMultiDef hostDef;
+    TMulti host;
+    host.Def = &hostDef;
+    host.MyName = "Hosting";
+    ASSERT_TRUE(host.InitMulti());
+    ASSERT_TRUE(host.CreateServer({}, 0, [](uint32_t ms) { platform::Sleep(ms); }));
+    Multi = std::make_unique<TMulti>();
+    auto room = std::make_unique<TSMulti>();
+    ASSERT_TRUE(room->JoinServer(_ServerAddr, "")) << Multi->StatusText();
+    ASSERT_TRUE(test::WaitFor([] { return Multi->Players().size() == 2; }, 5000));
+    ASSERT_EQ(Multi->MyPosition(), 1);
+    room->Idle();
+    EXPECT_EQ(MultiLogID, 1);
+    room->LeaveServer();
+    Multi.reset();
+    host.LeaveServer([](uint32_t ms) { platform::Sleep(ms); });
+    MultiLogID = savedLogID;
+    MultiDef = savedDef;
+    multi_running = savedRunning;
 }
 
 } // namespace
