@@ -27,6 +27,7 @@
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
+#include "net/league.h"
 #include "net/lockstep.h"
 #include "net/master_server.h"
 #include "net/restrictions.h"
@@ -429,6 +430,15 @@ void TSMulti::ResetRefresh() {
     TimerPollServer = 0;
 }
 
+// The player's name, unit behaviour options and league login, so the host lists them.
+void TSMulti::SendPlayerSettings() {
+    Multi->ChangeParam(TCPParam::CpMyName, 0, 0, 0, 0, Multi->MyName);
+    Multi->ChangeParam(TCPParam::CpSettings, GameOptions.PermanentStandGround,
+                       GameOptions.RunAwayWounded, GameOptions.RunAwayNonCombat, 0,
+                       GameOptions.RunAwayVehicles ? "1" : "0");
+    Multi->ChangeParam(TCPParam::CPSID, PlayerStats.UID, 0, 0, 0, PlayerStats.SID);
+}
+
 void TSMulti::CreateServer(bool UseClanbase) {
     if (!Multi) return;
     Multi->MyName = ChosenMultiName();
@@ -458,10 +468,7 @@ void TSMulti::CreateServer(bool UseClanbase) {
                      std::to_string(Multi->StatusID()) + ");");
         return;
     }
-    Multi->ChangeParam(TCPParam::CpMyName, 0, 0, 0, 0, Multi->MyName);
-    Multi->ChangeParam(TCPParam::CpSettings, GameOptions.PermanentStandGround,
-                       GameOptions.RunAwayWounded, GameOptions.RunAwayNonCombat, 0,
-                       GameOptions.RunAwayVehicles ? "1" : "0");
+    SendPlayerSettings();
     UpdateMapsList();
     std::string map_name = keep;
     if (map_name.empty()) map_name = FFirstMap + "\\" + GetMapFirstWRI(FFirstMap);
@@ -491,11 +498,8 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
     multi_running = true;
     if (Multi->JoinServer(Addr, false, JoinSendsNormal, Nap)) {
         if (!Multi->Joined()) return false;
-        Multi->ChangeParam(TCPParam::CpMyName, 0, 0, 0, 0, Multi->MyName);
-        Multi->ChangeParam(TCPParam::CpSettings, GameOptions.PermanentStandGround,
-                           GameOptions.RunAwayWounded, GameOptions.RunAwayNonCombat, 0,
-                           GameOptions.RunAwayVehicles ? "1" : "0");
         SetupAvatars();
+        SendPlayerSettings();
         UpdateMapsList();
         DebugLog(LOG_DX, "Multiplayer: joined " + NetAddrToString(Addr, true));
         return true;
@@ -592,6 +596,8 @@ void TSMulti::RunningServer_Idle() {
     if (RefreshTeamList()) Multi->ConfirmTeams(ResolvedNM);
     SendTeamList();
     SendRestrictions();
+    // The multiplayer logs of each peer carry its own position in their names.
+    MultiLogID = MultiDef.PlayersMyPos;
     Multi->RoomVersions(LastNM, LastMap, LastTeamOK);
     LastNM = nm;
     LastMap = map_version;

@@ -122,6 +122,7 @@ public:
     void ReleaseAvatars();
 
 private:
+    void SendPlayerSettings();
     void ShowTeamError(const std::u16string& Text, bool IsError);
     void RelayChat();
     void OptionRefresh();

@@ -6,6 +6,7 @@
 #include "core/startup/kelm_init.h"
 #include "net/multi.h"
 #include "net/online_services.h"
+#include "net/wait_for.h"
 #include "platform/clock.h"
 #include "session/game_clock.h"
 #include "session/orders/order_queue.h"
@@ -121,6 +122,7 @@ bool MultiWaitForTick(TMulti& m) {
         Nap(kWaitStepMs);
     }
     MultiQTC = m.QueuedTicks();
+    if (ConnLostForm) ConnLostForm->Hide();
     RunLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
     MultiQ = m.QueuedCommands();
     if (ranDry) LastOutOfTicks = Now();

@@ -1,7 +1,6 @@
 // Team resolution of a room; see team_resolution.h.
 #include "net/team_resolution.h"
 
-#include "core/diag/assertion.h"
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "core/text/wide_string.h"
@@ -168,7 +167,8 @@ bool TResolver::MakeGroups() {
             g.Team = c.Team;
             g.TeamPos = c.TeamPos;
             g.Name = Name(c);
-            g.Color = c.Color;
+            // A colour no group can be published under is drawn like a random one.
+            g.Color = c.Color >= 0 && c.Color <= kSpectatorColour ? c.Color : 0;
             g.Nation = c.Nation;
             g.Side = c.Side;
             g.Handicap = c.Handicap;
@@ -223,9 +223,13 @@ bool TResolver::Colours() {
     return true;
 }
 
+// Only the teams that have players hold a team position: a position left behind by a team now
+// empty (or one beyond this map's teams) is free to draw.
 bool TResolver::TeamUsed(int32_t position, size_t except) const {
-    for (size_t t = 0; t < NewTeamPositions.size(); ++t)
-        if (t != except && NewTeamPositions[t] == position) return true;
+    for (const TGroup& g : Groups)
+        if (TeamOk(g.Team) && size_t(g.Team) != except &&
+            NewTeamPositions[size_t(g.Team)] == position)
+            return true;
     return false;
 }
 
@@ -311,8 +315,10 @@ bool TResolver::Positions() {
         for (const TGroup& g : Groups) {
             if (g.Team == 0 || !TeamOk(g.Team)) continue;
             for (int32_t draw = 0; NewTeamPositions[size_t(g.Team)] == 0; ++draw) {
+                // Players chose more teams than the map has (a team a peer picked on a map with
+                // fewer, or none): the room says so instead of stopping every peer's refresh.
                 if (draw >= kDrawLimit || M.TeamCount <= 0)
-                    AssertionFailure("Multiplayer: no free team position", __FILE__, __LINE__);
+                    return Error(TID_MultiMsg_Error_Most_Teams, {std::to_string(M.TeamCount)});
                 const int32_t p = rand_multiTeams(M.TeamCount) + 1;
                 if (!TeamUsed(p, size_t(g.Team))) NewTeamPositions[size_t(g.Team)] = p;
             }

@@ -1,7 +1,13 @@
 // The room's rules that need no peer: the join address, the room chat line, the scripts' bit
 // helpers and the version comparison.
 #include "core/archive/testing/game_file_hooks.h"
+#include "core/diag/debug_log.h"
+#include "core/startup/globals.h"
+#include "core/startup/settings_files.h"
+#include "faces/tests/demo_faces.h"
 #include "front/multi_room.h"
+#include "net/league.h"
+#include "platform/tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +341,75 @@ TEST(MultiRoom, MapListsFollowTheAllowAndDisallowLists) {
     GamePak.reset();
     ResetGameFileHooks();
     ExeDir = savedExe;
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The demo game's faces, for the room's gallery.
+class MultiRoomHosting : public test::DemoFaces {};
+
+TEST_F(MultiRoomHosting, TheHostListsThePlayersNameAndLeagueLogin) {
+    ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
+    const int32_t savedPort = GlobalMyPort;
+    const bool savedListing = MSNoListing;
+    const TPlayerStats savedStats = PlayerStats;
+    const TMultiDef savedDef = MultiDef;
+    const bool savedRunning = multi_running;
+    GlobalMyPort = 0; // an ephemeral port
+    MSNoListing = true;
+    PlayerStats.SID = "session-7";
+    PlayerStats.UID = 4711;
+    Multi = std::make_unique<TMulti>();
+    auto room = std::make_unique<TSMulti>();
+    room->CreateServer(false);
+    ASSERT_TRUE(Multi->Joined()) << Multi->StatusText();
+    const bool listed = test::WaitFor(
+        [] {
+            const auto players = Multi->Players();
+            return !players.empty() && players[0].SID == "session-7" && players[0].UID == 4711;
+        },
+        5000);
+    EXPECT_TRUE(listed) << "the host's player list carries the league login";
+    EXPECT_EQ(Multi->Players()[0].Name, Multi->MyName);
+    room->LeaveServer();
+    Multi.reset();
+    PlayerStats = savedStats;
+    MultiDef = savedDef;
+    multi_running = savedRunning;
+    MSNoListing = savedListing;
+    GlobalMyPort = savedPort;
+}
+
+TEST_F(MultiRoomHosting, AJoiningPlayersLogsCarryItsPosition) {
+    ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
+    const TMultiDef savedDef = MultiDef;
+    const bool savedRunning = multi_running;
+    const int32_t savedLogID = MultiLogID;
+    MultiLogID = 0;
+    // The hosting program keeps its game definition apart, as in a process of its own.
+    TMultiDef hostDef;
+    TMulti host;
+    host.Def = &hostDef;
+    host.MyName = "Hosting";
+    ASSERT_TRUE(host.InitMulti());
+    ASSERT_TRUE(host.CreateServer({}, 0, [](uint32_t ms) { platform::Sleep(ms); }));
+    Multi = std::make_unique<TMulti>();
+    auto room = std::make_unique<TSMulti>();
+    ASSERT_TRUE(room->JoinServer(_ServerAddr, "")) << Multi->StatusText();
+    ASSERT_TRUE(test::WaitFor([] { return Multi->Players().size() == 2; }, 5000));
+    ASSERT_EQ(Multi->MyPosition(), 1);
+    room->Idle();
+    EXPECT_EQ(MultiLogID, 1);
+    room->LeaveServer();
+    Multi.reset();
+    host.LeaveServer([](uint32_t ms) { platform::Sleep(ms); });
+    MultiLogID = savedLogID;
+    MultiDef = savedDef;
+    multi_running = savedRunning;
 }
 
 } // namespace

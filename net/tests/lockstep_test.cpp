@@ -5,6 +5,7 @@
 #include "core/startup/global_init.h"
 #include "net/lockstep.h"
 #include "net/tests/sim_net.h"
+#include "net/wait_for.h"
 #include "net/wire_codec.h"
 #include "session/game_clock.h"
 #include "session/orders/order_queue.h"
@@ -101,6 +102,24 @@ TEST(Lockstep, ATickTakesItsOwnCommandsLeavesTheNextAndDropsOlderOnes) {
         EXPECT_EQ(MultiQTC, c.queuedTicks) << c.what;
         EXPECT_EQ(f.clock, 1000u) << c.what << ": commands at hand need no wait";
     }
+}
+
+TEST(Lockstep, EachWaitHidesTheWaitingList) {
+    TFedClient f;
+    std::vector<std::string> lua;
+    LockstepHooks.RunLua = [&](const std::string& s) { lua.push_back(s); };
+    ConnLostForm = std::make_unique<TWaitFor>();
+    for (const bool arrives : {true, false}) {
+        ConnLostForm->Show();
+        lua.clear();
+        if (arrives) f.Ticks(0, 2);
+        tick = 1;
+        EXPECT_EQ(MultiWaitForTick(*f.client), arrives);
+        f.TakeAll();
+        EXPECT_FALSE(ConnLostForm->Visible) << arrives;
+        EXPECT_EQ(lua, std::vector<std::string>{"FROMQV_MULTIPLAYER_WAITFOR_HIDE();"}) << arrives;
+    }
+    ConnLostForm.reset();
 }
 
 TEST(Lockstep, ACommandFurtherAheadThanTheNextTickIsAProtocolError) {

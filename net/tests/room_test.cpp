@@ -348,6 +348,67 @@ TEST_F(TeamResolution, AtTheStartEachPlayerPlaysItsResolvedColour) {
     EXPECT_EQ(def.Players[2].Color, cy);
 }
 
+TEST_F(TeamResolution, ADrawnTeamPositionIgnoresTeamsWithoutPlayers) {
+    // Team 2 holds position 2; teams 3 and 4 have no players but keep positions 1 and 2 from
+    // an earlier map. Team 1 draws among the two positions of this map and must get 1.
+    TTeamInput in;
+    in.TeamPositions[2] = 2;
+    in.TeamPositions[3] = 1;
+    in.TeamPositions[4] = 2;
+    in.Players = {Player("a", 1, 0), Player("b", 2, 0)};
+    in.RndSeed = 11;
+    in.Map = &map;
+    TMultiDef def;
+    TTeamResult r;
+    ASSERT_NO_THROW(r = RefreshTeamList(in, def, {}));
+    ASSERT_TRUE(r.Ready) << Utf16ToUtf8(r.TeamErrStr);
+    const int32_t a = def.Colors[size_t(def.YourColor)].Position;
+    EXPECT_TRUE(a == 1 || a == 3) << "team 1 plays the sides of team definition 1: " << a;
+    EXPECT_EQ(def.Teams[2].SideCount, 1);
+    EXPECT_EQ(def.Teams[2].Sides[0], 2) << "team 2 keeps the sides of team definition 2";
+}
+
+TEST_F(TeamResolution, MoreTeamsThanTheMapHasIsAnErrorOfTheRoom) {
+    struct Case {
+        const char* what;
+        std::vector<TMultiPlayer> players;
+        const TMultiMapData* map;
+        const char* message;
+    } cases[] = {
+        {"three teams on a map of two",
+         {Player("a", 1, 0), Player("b", 2, 0), Player("c", 3, 0)},
+         &map,
+         "E899 2"},
+        {"a team on a map without teams", {Player("a", 1, 0), Player("b", 0, 0)}, &free, "E899 0"},
+    };
+    // The limit is the message's argument.
+    for (TLangData& t : Lang.LangData)
+        if (t.ID == uint32_t(TID_MultiMsg_Error_Most_Teams)) t.Data = u"E899 %s";
+    for (const Case& c : cases) {
+        TMultiDef def;
+        TTeamResult r;
+        ASSERT_NO_THROW(r = Run(c.players, *c.map, def)) << c.what;
+        EXPECT_FALSE(r.Ready) << c.what;
+        EXPECT_TRUE(r.TeamErr) << c.what;
+        EXPECT_EQ(Utf16ToUtf8(r.TeamErrStr), c.message) << c.what;
+        EXPECT_EQ(def.YourColor, -1) << c.what;
+    }
+}
+
+TEST_F(TeamResolution, AColourOutsideTheNineIsDrawnAnew) {
+    TMultiDef def;
+    def.PlayerCount = 2;
+    const TTeamResult r = Run({Player("a", 1, 0, 50), Player("b", 2, 0, -3)}, map, def);
+    ASSERT_TRUE(r.Ready) << Utf16ToUtf8(r.TeamErrStr);
+    ApplyResolvedColours(def);
+    for (size_t p = 0; p < 2; ++p) {
+        const int32_t c = def.Players[p].Color;
+        ASSERT_TRUE(c >= 1 && c <= 8) << "player " << p << " plays colour " << c;
+        EXPECT_EQ(def.Colors[size_t(c)].Players[0], int32_t(p));
+    }
+    EXPECT_NE(def.Players[0].Color, def.Players[1].Color);
+}
+
 TEST_F(TeamResolution, RandomColoursAreAllDifferent) {
     TMultiMapData eight;
     std::u16string text = u"TEAMS_DEFINITION ";
