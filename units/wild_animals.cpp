@@ -70,6 +70,11 @@ int32_t first_task(const TQVUnit& u) {
 TQVUnit* shooter(const TQVUnit& u) {
     return u.kdo_postrelil != 0 ? unit_by_number(u.kdo_postrelil) : nullptr;
 }
+// The shooter mark holds a unit number; 0 and -1 (a new unit, or a hit without an attacker) mean
+// nobody shot at it.
+bool shot_at(const TQVUnit& u) {
+    return u.kdo_postrelil > 0;
+}
 int32_t upgrade_value(int32_t side, int32_t upgrade) {
     const int32_t v = side_upgrade_percent(side, upgrade);
     return v > 0 ? v : 1;
@@ -645,8 +650,7 @@ void Process_reaction_of_phororhacos(TQVHuman& b) {
     TAnimalView v;
     Eval_phororhacos_fear(b, v);
     if (v.fear > b.agresivita) {
-        if ((rand_cinnosti(3000) < b.agresivita * 10 + 510 || b.kdo_postrelil != 0) &&
-            !players_task(b)) {
+        if ((rand_cinnosti(3000) < b.agresivita * 10 + 510 || shot_at(b)) && !players_task(b)) {
             destroy_unit_tasks(&b);
             flee(b);
         }
@@ -865,7 +869,7 @@ void Delej_rybi_blbosti(TQVHuman& f) {
 }
 
 bool Delej_prakun_blbosti(TQVHuman& p, int32_t chance, bool go_on) {
-    const bool shot = p.kdo_postrelil != 0;
+    const bool shot = shot_at(p);
     if (shot) chance += 40;
     if (rand_cinnosti(100) >= chance) return false;
     int32_t r = 0;
@@ -878,7 +882,8 @@ bool Delej_prakun_blbosti(TQVHuman& p, int32_t chance, bool go_on) {
     p.SetActivity(act_none);
     p.novacinnost = true;
     const int32_t ax = p.xs + dxh[p.smer % 6], ay = p.ys + dyh[p.smer % 6];
-    if (r >= 20 && r <= 60) {
+    const bool ahead_first = r >= 20 && r <= 60;
+    if (ahead_first) {
         if (invalid_hex(ax, ay)) {
             p.SetActivity(act_none);
         } else {
@@ -893,6 +898,8 @@ bool Delej_prakun_blbosti(TQVHuman& p, int32_t chance, bool go_on) {
         const int32_t side = rand_cinnosti(2) == 0 ? 5 : 1;
         step(p, p.smer + side, 30, true);
         if (!is_step_activity(p.FActivity)) step(p, p.smer + 6 - side, 30, true);
+        // Blocked ahead and on both sides, it backs away.
+        if (!is_step_activity(p.FActivity) && ahead_first) step(p, p.smer + 3, 30, true);
         if (is_step_activity(p.FActivity)) p.nfazi *= 2;
     } else if (r < 16) {
         if (kolik_travy(p.xs, p.ys) > 0) animate(p, 27, 20);

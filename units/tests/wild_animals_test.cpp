@@ -4,6 +4,7 @@
 #include "map/hex_map.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
+#include "rules/task_lists.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -227,6 +228,71 @@ TEST(WildAnimals, AScientistMayTameWildApemenAndANobleTigersInSight) {
     EXPECT_EQ(GetUnitCanTame(*noble, nullptr), nullptr) << "a tamed tiger is no one's to tame";
     TQVHuman* soldier = ww.w.AddHuman(ww.w.cx(), ww.w.cy() + 2, 1, cl_soldier);
     EXPECT_EQ(GetUnitCanTame(*soldier, a1), nullptr);
+}
+
+// Nobody has shot at a new animal (its shooter mark is -1), nor at one hit without an attacker:
+// a prakun that was not shot at does not get the shot one's extra chance, and a phororhacos that
+// fears what it sees but was not shot at flees only by its draw.
+TEST(WildAnimals, OnlyAShooterOnTheMarkCountsAsShotAt) {
+    struct Case {
+        int32_t mark;
+        bool shot;
+    };
+    for (const Case& c : {Case{-1, false}, Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.mark);
+        TWildWorld ww;
+        TQVHuman* soldier = ww.w.AddHuman(ww.w.cx() + 2, ww.w.cy(), 1, cl_soldier);
+        const int32_t mark = c.mark > 0 ? soldier->cislo : c.mark;
+        TQVHuman* prakun = ww.animal(cl_prakun, 0, -4);
+        ASSERT_TRUE(prakun);
+        int32_t acted = 0;
+        for (int32_t i = 0; i < 20; ++i) {
+            prakun->kdo_postrelil = mark;
+            if (Delej_prakun_blbosti(*prakun, 0, false)) ++acted;
+            make_idle(prakun);
+        }
+        if (c.shot) {
+            EXPECT_GT(acted, 0) << "the shot one acts on 40 of 100";
+        } else {
+            EXPECT_EQ(acted, 0) << "a chance of 0 never acts";
+        }
+        // Its fear (20 for the soldier) is above an aggressiveness of -100, whose flight draw
+        // (below -490 of 3000) never wins: only being shot at makes it flee.
+        TQVHuman* bird = ww.animal(cl_phororhacos);
+        ASSERT_TRUE(bird);
+        bird->agresivita = -100;
+        for (int32_t i = 0; i < 5; ++i) {
+            bird->kdo_postrelil = mark;
+            TWildWorld::rhythm_of(*bird);
+            tick += 10 * i;
+            Process_reaction_of_phororhacos(*bird);
+            EXPECT_EQ(bird->ukol != nullptr, c.shot) << i;
+            destroy_unit_tasks(bird);
+        }
+    }
+}
+
+// A prakun walking on (R 20) into rock ahead and on both front sides backs away, with the doubled
+// phases of a side step; with a human ahead it is startled instead (animation 26).
+TEST(WildAnimals, APrakunBlockedAheadAndAtBothSidesBacksAway) {
+    TWildWorld ww;
+    const int32_t x = ww.w.cx(), y = ww.w.cy();
+    TQVHuman* p = ww.w.AddHuman(x, y, 0, cl_prakun, 1);
+    ASSERT_TRUE(p);
+    p->narod = 0;
+    for (int32_t d : {0, 1, 2})
+        ww.w.Block(x + dxh[static_cast<size_t>(d)], y + dyh[static_cast<size_t>(d)]);
+    ASSERT_TRUE(Delej_prakun_blbosti(*p, 100, true));
+    EXPECT_EQ(p->FActivity, (1 + 3) % 6 + 1) << "a step in direction 4, backwards";
+    EXPECT_EQ(p->nfazi, 60);
+
+    TWildWorld ww2;
+    TQVHuman* q = ww2.w.AddHuman(x, y, 0, cl_prakun, 1);
+    ASSERT_TRUE(q);
+    ww2.w.AddHuman(x + dxh[1], y + dyh[1], 1, cl_soldier);
+    ASSERT_TRUE(Delej_prakun_blbosti(*q, 100, true));
+    EXPECT_EQ(q->FActivity, act_animate);
+    EXPECT_EQ(q->typanim, 26);
 }
 
 } // namespace
