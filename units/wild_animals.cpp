@@ -90,10 +90,10 @@ bool taming(const TQVUnit& human, const TQVUnit& animal) {
 
 // The register walked with the per-unit contribution. The nearest unit is the first counted
 // candidate, replaced once by the first counted human when it was none; the taming human is the
-// first counted human in the taming activity.
+// first counted human in the taming activity (with own_tamer, only one taming this animal).
 template <typename See>
-bool evaluate(const TQVUnit& animal, int32_t range, TAnimalView& view, bool skip_inside,
-              See&& see) {
+bool evaluate(const TQVUnit& animal, int32_t range, TAnimalView& view, bool skip_inside, See&& see,
+              bool own_tamer = false) {
     TAnimalRegister reg;
     Search_units_in_range(animal, range, reg);
     view = TAnimalView{};
@@ -113,7 +113,8 @@ bool evaluate(const TQVUnit& animal, int32_t range, TAnimalView& view, bool skip
                 replaced = true;
             }
         }
-        if (h && !view.tamer && h->FActivity == act_tame) view.tamer = h;
+        if (h && !view.tamer && h->FActivity == act_tame && (!own_tamer || taming(*h, animal)))
+            view.tamer = h;
     }
     return any;
 }
@@ -375,7 +376,7 @@ bool Eval_tiger_fear_and_trust(const TQVHuman& t, TAnimalView& view) {
 
 bool Eval_mastodont_fear(const TQVVehicle& m, TAnimalView& view) {
     int32_t fear = 0;
-    const bool any = evaluate(m, taming_sight, view, true, [&](TQVUnit& o, bool& candidate) {
+    const auto see = [&](TQVUnit& o, bool& candidate) {
         if (o.strana == m.strana) return false;
         candidate = true;
         if (as_human(&o)) {
@@ -398,9 +399,9 @@ bool Eval_mastodont_fear(const TQVVehicle& m, TAnimalView& view) {
             }
         }
         return machine_fear(o, 50, 20, fear, candidate);
-    });
+    };
     // Only a human taming this mastodon counts as its tamer.
-    if (view.tamer && !taming(*view.tamer, m)) view.tamer = nullptr;
+    const bool any = evaluate(m, taming_sight, view, true, see, true);
     view.fear = fear;
     return any;
 }

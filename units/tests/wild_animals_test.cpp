@@ -2,10 +2,13 @@
 // taming that wins an apeman for the tamer's side and a tiger for its noble, fleeing from what
 // is feared, the animal a taming human may tame, and the reactions' ten-tick rhythm.
 #include "map/hex_map.h"
+#include "map/unit_creators.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
@@ -293,6 +296,41 @@ TEST(WildAnimals, APrakunBlockedAheadAndAtBothSidesBacksAway) {
     ASSERT_TRUE(Delej_prakun_blbosti(*q, 100, true));
     EXPECT_EQ(q->FActivity, act_animate);
     EXPECT_EQ(q->typanim, 26);
+}
+
+// The mastodon's tamer is the first human in range taming this mastodon: a noble before it in the
+// register who tames a tiger is passed over.
+TEST(WildAnimals, AMastodonsTamerIsTheNobleTamingIt) {
+    TWildWorld ww;
+    const int32_t x = ww.w.cx(), y = ww.w.cy();
+    TQVHuman* tiger = ww.animal(cl_tiger, -4, 0);
+    TQVHuman* other = ww.w.AddHuman(x - 3, y, 1, cl_noble);
+    TQVHuman* tamer = ww.w.AddHuman(x + 2, y, 1, cl_noble);
+    tvehiclecreate r;
+    r.unitcr.x = x;
+    r.unitcr.y = y;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 0;
+    r.unitcr.nnat = 0;
+    r.unitcr.nhp = 1000;
+    r.chas = 1;
+    r.eng = r.con = r.weap = 1;
+    r.nfuel = 10000;
+    TQVVehicle* m = create_vehicle(r);
+    ASSERT_TRUE(tiger && other && tamer && m);
+    m->podvozek = chassis_mastodont;
+    ASSERT_LT(other->cislo, tamer->cislo);
+    other->FActivity = act_tame;
+    other->cilcinnosti = tiger;
+    tamer->FActivity = act_tame;
+    tamer->cilcinnosti = m;
+    TAnimalView v;
+    EXPECT_TRUE(Eval_mastodont_fear(*m, v));
+    EXPECT_EQ(v.tamer, tamer);
+    // With nobody taming it, it has no tamer.
+    tamer->cilcinnosti = tiger;
+    Eval_mastodont_fear(*m, v);
+    EXPECT_EQ(v.tamer, nullptr);
 }
 
 } // namespace
