@@ -237,6 +237,8 @@ void apeman_tamed(TQVHuman& a, TQVHuman& tamer) {
         UnitSimHooks.DialogLog(a, line, lt_Tamed, dialog_log::la_SelectUnit);
     }
     give_taming_experience(&tamer, 1000);
+    // Listed as a newcomer of its new side.
+    SetSortNumber(a);
 }
 
 int32_t behaviour_for_tiger(TQVHuman& t, const TAnimalView& v, TQVUnit*& target) {

@@ -100,8 +100,11 @@ TEST(WildAnimals, AnApemanTamedPastTheLimitJoinsTheTamersSide) {
     a->agresivita = 0;
     a->OldDuvera = 50;
     a->Ochoceni = maxtame - 100;
+    a->dulezitost = 7;
+    a->SortNumber = -1;
     TWildWorld::rhythm_of(*a);
     Process_reaction_of_apeman(*a);
+    EXPECT_EQ(a->SortNumber, tick - 7) << "sorted anew: the tick less its importance";
     EXPECT_EQ(a->chovani, chovani_duveruje);
     EXPECT_EQ(a->strana, 1);
     EXPECT_EQ(a->Tamer, sci);
