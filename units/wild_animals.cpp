@@ -161,7 +161,7 @@ void animate(TQVUnit& u, int32_t animation, int32_t extra) {
 
 void Task_follow(TQVUnit& u, TQVUnit& target) {
     if (UnitSimHooks.pridej_dalsi_ukol)
-        UnitSimHooks.pridej_dalsi_ukol(u, ukoljed, target.xs, target.ys, &target, u.odhrace);
+        UnitSimHooks.pridej_dalsi_ukol(u, ukoljed, target.xs, target.ys, &target, false);
     u.domovx = -1;
     u.domovy = target.cislo;
 }

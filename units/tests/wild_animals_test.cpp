@@ -3,6 +3,7 @@
 // is feared, the animal a taming human may tame, and the reactions' ten-tick rhythm.
 #include "map/hex_map.h"
 #include "map/unit_creators.h"
+#include "map/unit_placement.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
@@ -140,6 +141,32 @@ TEST(WildAnimals, ATigerTamedPastTheLimitFollowsItsNobleAndKeepsItsSide) {
     EXPECT_EQ(t->ukol->druh, ukolutok);
     EXPECT_EQ(t->ukol->cilobj, enemy);
     EXPECT_EQ(t->domovy, noble->cislo);
+}
+
+// A tamed tiger far from its noble in a fight of its own drops it and follows the noble with a
+// move of its own (not the player's, whatever its last attack was), which it gives up once next to
+// the noble.
+TEST(WildAnimals, ATamedTigerFollowsItsNobleWithAMoveOfItsOwn) {
+    TWildWorld ww;
+    TQVHuman* t = ww.animal(cl_tiger);
+    TQVHuman* noble = ww.w.AddHuman(t->xs + 14, t->ys, 1, cl_noble);
+    TQVHuman* enemy = ww.w.AddHuman(t->xs - 3, t->ys, 2, cl_soldier);
+    ASSERT_TRUE(t && noble && enemy);
+    t->Tamer = noble;
+    TSimWorld::Order(t, ukolutok, enemy->xs, enemy->ys, enemy, false, true);
+    Process_tiger_following_noble(*t);
+    ASSERT_TRUE(t->ukol);
+    EXPECT_EQ(t->ukol->druh, ukoljed);
+    EXPECT_EQ(t->ukol->cilobj, noble);
+    EXPECT_FALSE(t->ukol->dalsi);
+    EXPECT_FALSE(t->odhrace);
+    EXPECT_EQ(t->domovx, -1);
+    EXPECT_EQ(t->domovy, noble->cislo);
+    remove_unit(noble, false);
+    noble->xs = t->xs + 1;
+    place_unit(noble, false);
+    Process_tiger_following_noble(*t);
+    EXPECT_FALSE(t->ukol) << "next to its noble it stops following";
 }
 
 TEST(WildAnimals, AFrightenedApemanRunsAwayFromTheSoldiers) {
