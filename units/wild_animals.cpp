@@ -70,6 +70,11 @@ int32_t first_task(const TQVUnit& u) {
 TQVUnit* shooter(const TQVUnit& u) {
     return u.kdo_postrelil != 0 ? unit_by_number(u.kdo_postrelil) : nullptr;
 }
+// The shooter mark holds a unit number; 0 and -1 (a new unit, or a hit without an attacker) mean
+// nobody shot at it.
+bool shot_at(const TQVUnit& u) {
+    return u.kdo_postrelil > 0;
+}
 int32_t upgrade_value(int32_t side, int32_t upgrade) {
     const int32_t v = side_upgrade_percent(side, upgrade);
     return v > 0 ? v : 1;
@@ -85,10 +90,10 @@ bool taming(const TQVUnit& human, const TQVUnit& animal) {
 
 // The register walked with the per-unit contribution. The nearest unit is the first counted
 // candidate, replaced once by the first counted human when it was none; the taming human is the
-// first counted human in the taming activity.
+// first counted human in the taming activity (with own_tamer, only one taming this animal).
 template <typename See>
-bool evaluate(const TQVUnit& animal, int32_t range, TAnimalView& view, bool skip_inside,
-              See&& see) {
+bool evaluate(const TQVUnit& animal, int32_t range, TAnimalView& view, bool skip_inside, See&& see,
+              bool own_tamer = false) {
     TAnimalRegister reg;
     Search_units_in_range(animal, range, reg);
     view = TAnimalView{};
@@ -108,7 +113,8 @@ bool evaluate(const TQVUnit& animal, int32_t range, TAnimalView& view, bool skip
                 replaced = true;
             }
         }
-        if (h && !view.tamer && h->FActivity == act_tame) view.tamer = h;
+        if (h && !view.tamer && h->FActivity == act_tame && (!own_tamer || taming(*h, animal)))
+            view.tamer = h;
     }
     return any;
 }
@@ -155,7 +161,7 @@ void animate(TQVUnit& u, int32_t animation, int32_t extra) {
 
 void Task_follow(TQVUnit& u, TQVUnit& target) {
     if (UnitSimHooks.pridej_dalsi_ukol)
-        UnitSimHooks.pridej_dalsi_ukol(u, ukoljed, target.xs, target.ys, &target, u.odhrace);
+        UnitSimHooks.pridej_dalsi_ukol(u, ukoljed, target.xs, target.ys, &target, false);
     u.domovx = -1;
     u.domovy = target.cislo;
 }
@@ -231,6 +237,8 @@ void apeman_tamed(TQVHuman& a, TQVHuman& tamer) {
         UnitSimHooks.DialogLog(a, line, lt_Tamed, dialog_log::la_SelectUnit);
     }
     give_taming_experience(&tamer, 1000);
+    // Listed as a newcomer of its new side.
+    SetSortNumber(a);
 }
 
 int32_t behaviour_for_tiger(TQVHuman& t, const TAnimalView& v, TQVUnit*& target) {
@@ -370,7 +378,7 @@ bool Eval_tiger_fear_and_trust(const TQVHuman& t, TAnimalView& view) {
 
 bool Eval_mastodont_fear(const TQVVehicle& m, TAnimalView& view) {
     int32_t fear = 0;
-    const bool any = evaluate(m, taming_sight, view, true, [&](TQVUnit& o, bool& candidate) {
+    const auto see = [&](TQVUnit& o, bool& candidate) {
         if (o.strana == m.strana) return false;
         candidate = true;
         if (as_human(&o)) {
@@ -393,9 +401,9 @@ bool Eval_mastodont_fear(const TQVVehicle& m, TAnimalView& view) {
             }
         }
         return machine_fear(o, 50, 20, fear, candidate);
-    });
+    };
     // Only a human taming this mastodon counts as its tamer.
-    if (view.tamer && !taming(*view.tamer, m)) view.tamer = nullptr;
+    const bool any = evaluate(m, taming_sight, view, true, see, true);
     view.fear = fear;
     return any;
 }
@@ -645,8 +653,7 @@ void Process_reaction_of_phororhacos(TQVHuman& b) {
     TAnimalView v;
     Eval_phororhacos_fear(b, v);
     if (v.fear > b.agresivita) {
-        if ((rand_cinnosti(3000) < b.agresivita * 10 + 510 || b.kdo_postrelil != 0) &&
-            !players_task(b)) {
+        if ((rand_cinnosti(3000) < b.agresivita * 10 + 510 || shot_at(b)) && !players_task(b)) {
             destroy_unit_tasks(&b);
             flee(b);
         }
@@ -865,7 +872,7 @@ void Delej_rybi_blbosti(TQVHuman& f) {
 }
 
 bool Delej_prakun_blbosti(TQVHuman& p, int32_t chance, bool go_on) {
-    const bool shot = p.kdo_postrelil != 0;
+    const bool shot = shot_at(p);
     if (shot) chance += 40;
     if (rand_cinnosti(100) >= chance) return false;
     int32_t r = 0;
@@ -878,7 +885,8 @@ bool Delej_prakun_blbosti(TQVHuman& p, int32_t chance, bool go_on) {
     p.SetActivity(act_none);
     p.novacinnost = true;
     const int32_t ax = p.xs + dxh[p.smer % 6], ay = p.ys + dyh[p.smer % 6];
-    if (r >= 20 && r <= 60) {
+    const bool ahead_first = r >= 20 && r <= 60;
+    if (ahead_first) {
         if (invalid_hex(ax, ay)) {
             p.SetActivity(act_none);
         } else {
@@ -893,6 +901,8 @@ bool Delej_prakun_blbosti(TQVHuman& p, int32_t chance, bool go_on) {
         const int32_t side = rand_cinnosti(2) == 0 ? 5 : 1;
         step(p, p.smer + side, 30, true);
         if (!is_step_activity(p.FActivity)) step(p, p.smer + 6 - side, 30, true);
+        // Blocked ahead and on both sides, it backs away.
+        if (!is_step_activity(p.FActivity) && ahead_first) step(p, p.smer + 3, 30, true);
         if (is_step_activity(p.FActivity)) p.nfazi *= 2;
     } else if (r < 16) {
         if (kolik_travy(p.xs, p.ys) > 0) animate(p, 27, 20);

@@ -2,6 +2,7 @@
 // units, the oil barrel, space and time shifting, burning map objects and torn grass.
 #include "map/grass.h"
 #include "map/hex_map.h"
+#include "map/unit_creators.h"
 #include "map/unit_placement.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
@@ -90,6 +91,46 @@ TEST_F(TFieldEffects, TheKelmiteBlastDestroysNearUnitsAndHitsFartherOnesByTheirB
     EXPECT_EQ(five->health, 1000 - 84);
     KelmiteRocketEffect_on_units(r, 6);
     EXPECT_EQ(five->health, 1000 - 84);
+}
+
+// A vehicle destroyed outright by the kelmite blast takes its driver with it: both raise the kill
+// events, the record's side and attacker in the extra one.
+TEST_F(TFieldEffects, AVehicleDestroyedByTheKelmiteBlastRaisesTheKillEventsForItsDriver) {
+    TSimWorld w;
+    tutok r;
+    r.xh = w.cx();
+    r.yh = w.cy();
+    r.sila = {0, 100, 100, 100};
+    r.odkoho_strana = 2;
+    r.odkoho_cislo = 77;
+    tvehiclecreate c;
+    c.unitcr.x = r.xh;
+    c.unitcr.y = r.yh;
+    c.unitcr.nplaced = true;
+    c.unitcr.side = 1;
+    c.unitcr.nnat = 1;
+    c.unitcr.nhp = 1000;
+    c.chas = c.eng = c.con = c.weap = 1;
+    c.nfuel = 10000;
+    TQVVehicle* v = create_vehicle(c);
+    ASSERT_TRUE(v);
+    TQVHuman* driver = w.AddHuman(r.xh + 6, r.yh, 1, 1);
+    ASSERT_TRUE(driver);
+    remove_unit(driver, true);
+    v->driver = driver;
+    driver->jeuvnitr = v;
+    const int32_t vehicle_number = v->cislo, driver_number = driver->cislo;
+    KelmiteRocketEffect_on_units(r, 0);
+    EXPECT_EQ(jednotky[vehicle_number], nullptr);
+    for (int32_t n : {vehicle_number, driver_number}) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(std::find(w.calls.begin(), w.calls.end(),
+                            test::THookCall{"sail_event", n, SE_UnitDestroyed, 0}),
+                  w.calls.end());
+        EXPECT_NE(std::find(w.calls.begin(), w.calls.end(),
+                            test::THookCall{"sail_event", n, SE_UnitDestroyed_Extra, 0}),
+                  w.calls.end());
+    }
 }
 
 TEST_F(TFieldEffects, AVehiclesBlastHurtsTheTwoRingsByAFixedAmountAndAHumansNobody) {

@@ -2,9 +2,14 @@
 // taming that wins an apeman for the tamer's side and a tiger for its noble, fleeing from what
 // is feared, the animal a taming human may tame, and the reactions' ten-tick rhythm.
 #include "map/hex_map.h"
+#include "map/unit_creators.h"
+#include "map/unit_placement.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
+#include "rules/task_lists.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
@@ -96,8 +101,11 @@ TEST(WildAnimals, AnApemanTamedPastTheLimitJoinsTheTamersSide) {
     a->agresivita = 0;
     a->OldDuvera = 50;
     a->Ochoceni = maxtame - 100;
+    a->dulezitost = 7;
+    a->SortNumber = -1;
     TWildWorld::rhythm_of(*a);
     Process_reaction_of_apeman(*a);
+    EXPECT_EQ(a->SortNumber, tick - 7) << "sorted anew: the tick less its importance";
     EXPECT_EQ(a->chovani, chovani_duveruje);
     EXPECT_EQ(a->strana, 1);
     EXPECT_EQ(a->Tamer, sci);
@@ -133,6 +141,32 @@ TEST(WildAnimals, ATigerTamedPastTheLimitFollowsItsNobleAndKeepsItsSide) {
     EXPECT_EQ(t->ukol->druh, ukolutok);
     EXPECT_EQ(t->ukol->cilobj, enemy);
     EXPECT_EQ(t->domovy, noble->cislo);
+}
+
+// A tamed tiger far from its noble in a fight of its own drops it and follows the noble with a
+// move of its own (not the player's, whatever its last attack was), which it gives up once next to
+// the noble.
+TEST(WildAnimals, ATamedTigerFollowsItsNobleWithAMoveOfItsOwn) {
+    TWildWorld ww;
+    TQVHuman* t = ww.animal(cl_tiger);
+    TQVHuman* noble = ww.w.AddHuman(t->xs + 14, t->ys, 1, cl_noble);
+    TQVHuman* enemy = ww.w.AddHuman(t->xs - 3, t->ys, 2, cl_soldier);
+    ASSERT_TRUE(t && noble && enemy);
+    t->Tamer = noble;
+    TSimWorld::Order(t, ukolutok, enemy->xs, enemy->ys, enemy, false, true);
+    Process_tiger_following_noble(*t);
+    ASSERT_TRUE(t->ukol);
+    EXPECT_EQ(t->ukol->druh, ukoljed);
+    EXPECT_EQ(t->ukol->cilobj, noble);
+    EXPECT_FALSE(t->ukol->dalsi);
+    EXPECT_FALSE(t->odhrace);
+    EXPECT_EQ(t->domovx, -1);
+    EXPECT_EQ(t->domovy, noble->cislo);
+    remove_unit(noble, false);
+    noble->xs = t->xs + 1;
+    place_unit(noble, false);
+    Process_tiger_following_noble(*t);
+    EXPECT_FALSE(t->ukol) << "next to its noble it stops following";
 }
 
 TEST(WildAnimals, AFrightenedApemanRunsAwayFromTheSoldiers) {
@@ -227,6 +261,106 @@ TEST(WildAnimals, AScientistMayTameWildApemenAndANobleTigersInSight) {
     EXPECT_EQ(GetUnitCanTame(*noble, nullptr), nullptr) << "a tamed tiger is no one's to tame";
     TQVHuman* soldier = ww.w.AddHuman(ww.w.cx(), ww.w.cy() + 2, 1, cl_soldier);
     EXPECT_EQ(GetUnitCanTame(*soldier, a1), nullptr);
+}
+
+// Nobody has shot at a new animal (its shooter mark is -1), nor at one hit without an attacker:
+// a prakun that was not shot at does not get the shot one's extra chance, and a phororhacos that
+// fears what it sees but was not shot at flees only by its draw.
+TEST(WildAnimals, OnlyAShooterOnTheMarkCountsAsShotAt) {
+    struct Case {
+        int32_t mark;
+        bool shot;
+    };
+    for (const Case& c : {Case{-1, false}, Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.mark);
+        TWildWorld ww;
+        TQVHuman* soldier = ww.w.AddHuman(ww.w.cx() + 2, ww.w.cy(), 1, cl_soldier);
+        const int32_t mark = c.mark > 0 ? soldier->cislo : c.mark;
+        TQVHuman* prakun = ww.animal(cl_prakun, 0, -4);
+        ASSERT_TRUE(prakun);
+        int32_t acted = 0;
+        for (int32_t i = 0; i < 20; ++i) {
+            prakun->kdo_postrelil = mark;
+            if (Delej_prakun_blbosti(*prakun, 0, false)) ++acted;
+            make_idle(prakun);
+        }
+        if (c.shot) {
+            EXPECT_GT(acted, 0) << "the shot one acts on 40 of 100";
+        } else {
+            EXPECT_EQ(acted, 0) << "a chance of 0 never acts";
+        }
+        // Its fear (20 for the soldier) is above an aggressiveness of -100, whose flight draw
+        // (below -490 of 3000) never wins: only being shot at makes it flee.
+        TQVHuman* bird = ww.animal(cl_phororhacos);
+        ASSERT_TRUE(bird);
+        bird->agresivita = -100;
+        for (int32_t i = 0; i < 5; ++i) {
+            bird->kdo_postrelil = mark;
+            TWildWorld::rhythm_of(*bird);
+            tick += 10 * i;
+            Process_reaction_of_phororhacos(*bird);
+            EXPECT_EQ(bird->ukol != nullptr, c.shot) << i;
+            destroy_unit_tasks(bird);
+        }
+    }
+}
+
+// A prakun walking on (R 20) into rock ahead and on both front sides backs away, with the doubled
+// phases of a side step; with a human ahead it is startled instead (animation 26).
+TEST(WildAnimals, APrakunBlockedAheadAndAtBothSidesBacksAway) {
+    TWildWorld ww;
+    const int32_t x = ww.w.cx(), y = ww.w.cy();
+    TQVHuman* p = ww.w.AddHuman(x, y, 0, cl_prakun, 1);
+    ASSERT_TRUE(p);
+    p->narod = 0;
+    for (int32_t d : {0, 1, 2})
+        ww.w.Block(x + dxh[static_cast<size_t>(d)], y + dyh[static_cast<size_t>(d)]);
+    ASSERT_TRUE(Delej_prakun_blbosti(*p, 100, true));
+    EXPECT_EQ(p->FActivity, (1 + 3) % 6 + 1) << "a step in direction 4, backwards";
+    EXPECT_EQ(p->nfazi, 60);
+
+    TWildWorld ww2;
+    TQVHuman* q = ww2.w.AddHuman(x, y, 0, cl_prakun, 1);
+    ASSERT_TRUE(q);
+    ww2.w.AddHuman(x + dxh[1], y + dyh[1], 1, cl_soldier);
+    ASSERT_TRUE(Delej_prakun_blbosti(*q, 100, true));
+    EXPECT_EQ(q->FActivity, act_animate);
+    EXPECT_EQ(q->typanim, 26);
+}
+
+// The mastodon's tamer is the first human in range taming this mastodon: a noble before it in the
+// register who tames a tiger is passed over.
+TEST(WildAnimals, AMastodonsTamerIsTheNobleTamingIt) {
+    TWildWorld ww;
+    const int32_t x = ww.w.cx(), y = ww.w.cy();
+    TQVHuman* tiger = ww.animal(cl_tiger, -4, 0);
+    TQVHuman* other = ww.w.AddHuman(x - 3, y, 1, cl_noble);
+    TQVHuman* tamer = ww.w.AddHuman(x + 2, y, 1, cl_noble);
+    tvehiclecreate r;
+    r.unitcr.x = x;
+    r.unitcr.y = y;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 0;
+    r.unitcr.nnat = 0;
+    r.unitcr.nhp = 1000;
+    r.chas = 1;
+    r.eng = r.con = r.weap = 1;
+    r.nfuel = 10000;
+    TQVVehicle* m = create_vehicle(r);
+    ASSERT_TRUE(tiger && other && tamer && m);
+    m->podvozek = chassis_mastodont;
+    ASSERT_LT(other->cislo, tamer->cislo);
+    other->FActivity = act_tame;
+    other->cilcinnosti = tiger;
+    tamer->FActivity = act_tame;
+    tamer->cilcinnosti = m;
+    TAnimalView v;
+    EXPECT_TRUE(Eval_mastodont_fear(*m, v));
+    EXPECT_EQ(v.tamer, tamer);
+    // With nobody taming it, it has no tamer.
+    tamer->cilcinnosti = tiger;
+    Eval_mastodont_fear(*m, v);
+    EXPECT_EQ(v.tamer, nullptr);
 }
 
 } // namespace
