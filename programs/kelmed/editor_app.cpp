@@ -11,6 +11,7 @@
 #include "core/startup/language_choice.h"
 #include "core/startup/profile.h"
 #include "core/text/errors.h"
+#include "core/text/lang_texts.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
@@ -72,6 +73,8 @@ void TEditorApp::start_mod() {
     FindInstalledLang();
     FindLang();
     InitLang();
+    // The mod's texts may name the minerals otherwise.
+    LangReadMineralNames();
     // The profile last used in the mod's profile group: its campaign saves are the ones test
     // play runs on from.
     ProfilesPath = ExeDir + "UserProfiles\\";
