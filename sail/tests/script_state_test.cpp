@@ -32,6 +32,23 @@ protected:
         mission_source_codes.clear();
         return Compile({{"+m", text}});
     }
+    // Saves the state, compiles the script again and applies the state, as a saved game's
+    // load does.
+    void SaveAndLoad(const std::string& script) {
+        const std::string saved = SAIL_state_text();
+        EXPECT_TRUE(Script(script));
+        EXPECT_TRUE(Apply(saved).threads_restored);
+    }
+    // The log of a run of the script over ticks 0..last, saved and loaded after tick 1 when
+    // load is set.
+    Log RunLoadingAfterTickOne(const std::string& script, bool load, int32_t last) {
+        log.clear();
+        EXPECT_TRUE(Script(script));
+        Ticks(0, 1);
+        if (load) SaveAndLoad(script);
+        Ticks(2, last);
+        return log;
+    }
 };
 
 // A script with a function frame, a loop, waits, a list, a real and a string in its variables,
@@ -117,11 +134,7 @@ TEST_F(ScriptState, WaitsForAMacroAndDialoguePausesGoOnAfterALoad) {
         EXPECT_EQ(threads.size(), 2u);
         if (threads.size() == 2) threads[1]->waiting = tevent{event_mc_finish, 0, 300};
         Ticks(2, 2);
-        if (load) {
-            const std::string saved = SAIL_state_text();
-            EXPECT_TRUE(Script(script));
-            EXPECT_TRUE(Apply(saved).threads_restored);
-        }
+        if (load) SaveAndLoad(script);
         Ticks(3, 10);
         return log;
     };
@@ -136,21 +149,9 @@ TEST_F(ScriptState, AHandlersThreadKeepsItsHandlerAfterALoad) {
     const char* const script =
         "starting begin RaiseSailEvent(1); Wait(5); RaiseSailEvent(2); end;\n"
         "on SailEvent(id) do begin DebugLog(['event', id, tick]); Wait(2); disable; end;\n";
-    const auto run = [&](bool load) {
-        log.clear();
-        EXPECT_TRUE(Script(script));
-        Ticks(0, 1);
-        if (load) {
-            const std::string saved = SAIL_state_text();
-            EXPECT_TRUE(Script(script));
-            EXPECT_TRUE(Apply(saved).threads_restored);
-        }
-        Ticks(2, 8);
-        return log;
-    };
-    const Log straight = run(false);
+    const Log straight = RunLoadingAfterTickOne(script, false, 8);
     EXPECT_EQ(straight, Log{"[\"event\",1,0]"});
-    EXPECT_EQ(run(true), straight);
+    EXPECT_EQ(RunLoadingAfterTickOne(script, true, 8), straight);
 }
 
 // A thread that holds exclusive control keeps it after a load: no trigger starts until it gives
@@ -159,21 +160,9 @@ TEST_F(ScriptState, ExclusiveControlHoldsAfterALoad) {
     const char* const script =
         "starting begin ExclusiveOn; Wait(3); DebugLog(['alone', tick]); ExclusiveOff; end;\n"
         "every 1 do begin DebugLog(['trigger', tick]); enable; end;\n";
-    const auto run = [&](bool load) {
-        log.clear();
-        EXPECT_TRUE(Script(script));
-        Ticks(0, 1);
-        if (load) {
-            const std::string saved = SAIL_state_text();
-            EXPECT_TRUE(Script(script));
-            EXPECT_TRUE(Apply(saved).threads_restored);
-        }
-        Ticks(2, 5);
-        return log;
-    };
-    const Log straight = run(false);
+    const Log straight = RunLoadingAfterTickOne(script, false, 5);
     EXPECT_EQ(straight, (Log{"[\"alone\",3]", "[\"trigger\",4]", "[\"trigger\",5]"}));
-    EXPECT_EQ(run(true), straight);
+    EXPECT_EQ(RunLoadingAfterTickOne(script, true, 5), straight);
 }
 
 TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
