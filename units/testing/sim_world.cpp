@@ -267,6 +267,20 @@ TQVBuilding* TSimWorld::AddBuilding(int32_t type, int32_t x, int32_t y, int32_t 
     return create_building(r);
 }
 
+TQVVehicle* TSimWorld::AddVehicle(int32_t x, int32_t y, int32_t chassis, int32_t side) {
+    tvehiclecreate r;
+    r.unitcr.x = x;
+    r.unitcr.y = y;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = side;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.chas = chassis;
+    r.eng = r.con = r.weap = 1;
+    r.nfuel = 10000;
+    return create_vehicle(r);
+}
+
 TQVHuman* TSimWorld::AddHuman(int32_t x, int32_t y, int32_t side, int32_t cls, int32_t facing,
                               int32_t speed) {
     thumancreate r;

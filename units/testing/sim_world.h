@@ -43,6 +43,9 @@ public:
     // A placed building of the type (nation 1, full health, level 1) at the hex; its base found
     // or joined as a new building's is.
     TQVBuilding* AddBuilding(int32_t type, int32_t x, int32_t y, int32_t side = 1);
+    // A placed vehicle of the chassis (nation 1, full health, engine, control and weapon 1,
+    // fuel 10000) at the hex.
+    TQVVehicle* AddVehicle(int32_t x, int32_t y, int32_t chassis = 3, int32_t side = 1);
     // A hex made rock, impassable to the path search and the move tests.
     void Block(int32_t x, int32_t y);
 

@@ -575,17 +575,7 @@ TEST(Deliveries, LoadsGoToTheBaseOfTheStore) {
     }
     depot->base = own;
 
-    tvehiclecreate r;
-    r.unitcr.x = w.cx() - 4;
-    r.unitcr.y = w.cy() - 4;
-    r.unitcr.nplaced = true;
-    r.unitcr.side = 1;
-    r.unitcr.nnat = 1;
-    r.unitcr.nhp = 1000;
-    r.chas = 3;
-    r.eng = r.con = r.weap = 1;
-    r.nfuel = 10000;
-    TQVVehicle* v = create_vehicle(r);
+    TQVVehicle* v = w.AddVehicle(w.cx() - 4, w.cy() - 4);
     ASSERT_NE(v, nullptr);
     UnitSimHooks.Update_cargo = [&](TQVVehicle&) { ++updated; };
     v->Kolik_ceho_veze = {9, 4, 3, 2, 0};
@@ -610,17 +600,7 @@ TEST(FoundWork, TheFoundJobBecomesTheUnitsTask) {
     };
     TQVBuilding* depot = w.AddBuilding(1, w.cx() + 3, w.cy());
     ASSERT_NE(depot, nullptr);
-    tvehiclecreate r;
-    r.unitcr.x = w.cx() - 4;
-    r.unitcr.y = w.cy() - 4;
-    r.unitcr.nplaced = true;
-    r.unitcr.side = 1;
-    r.unitcr.nnat = 1;
-    r.unitcr.nhp = 1000;
-    r.chas = 3;
-    r.eng = r.con = r.weap = 1;
-    r.nfuel = 10000;
-    TQVVehicle* v = create_vehicle(r);
+    TQVVehicle* v = w.AddVehicle(w.cx() - 4, w.cy() - 4);
     ASSERT_NE(v, nullptr);
     TQVHuman* h = w.AddHuman(w.cx(), w.cy());
     struct Case {
