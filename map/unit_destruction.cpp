@@ -15,6 +15,7 @@
 #include "map/unit_placement.h"
 #include "pictures/view_geometry.h"
 #include "rules/building_rules.h"
+#include "rules/display_texts.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -158,7 +159,7 @@ void destroy_unit_inner(TQVUnit*& obj, bool dead_record) {
             VytvorMrtvolku(h);
             if (UnitStateHooks.DialogLogDead)
                 UnitStateHooks.DialogLogDead(
-                    LangGetString(TID_dead_unit) + u": " + Utf8ToUtf16(h.jmeno), x, y);
+                    LangGetString(TID_dead_unit) + u": " + Get_jmeno(h.jmeno), x, y);
         } else if (Multiplayer) {
             use_up_number();
         }
