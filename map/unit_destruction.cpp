@@ -6,6 +6,7 @@
 #include "core/startup/global_init.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
+#include "map/bases.h"
 #include "map/cargo.h"
 #include "map/creation_hooks.h"
 #include "map/double_lasers.h"
@@ -674,8 +675,8 @@ void destroy_game_structures() {
     for (int32_t j = nbflags; j >= 1; --j)
         destroy_bflag(j);
     njednotek = 0;
-    nbases = 0;
-    npools = 0;
+    // The records go too: a base kept past its count would point at its freed depot.
+    clear_bases();
     map_kill(map);
     map = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "core/text/lang_texts.h"
+#include "map/bases.h"
 #include "map/cargo.h"
 #include "map/double_lasers.h"
 #include "map/tests/creation_fixture.h"
@@ -13,6 +14,8 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
+
+#include <algorithm>
 
 namespace kelm::test {
 namespace {
@@ -432,7 +435,11 @@ TEST_F(UnitDestruction, BattleFlagsAndTheWholeWorld) {
     EXPECT_EQ(bflags[2].prot[1], 56);
 
     make_human(cx(), cy);
-    make_depot(cx(), cy + 6);
+    TQVBuilding* depot = make_depot(cx(), cy + 6);
+    ASSERT_NE(depot, nullptr);
+    if (depot->base <= 0) find_base(*depot);
+    ASSERT_GE(nbases, 1);
+    ASSERT_GE(npools, 1);
     tcratecreate r;
     r.unitcr = at(cx() - 5, cy);
     r.unitcr.ncislo = -1;
@@ -457,6 +464,11 @@ TEST_F(UnitDestruction, BattleFlagsAndTheWholeWorld) {
     EXPECT_EQ(map, nullptr);
     for (int32_t i = 1; i <= 20; ++i)
         EXPECT_EQ(jednotky[i], nullptr);
+    // No base or pool outlives the world: a base would still point at its freed depot.
+    EXPECT_EQ(nbases, 0);
+    EXPECT_EQ(npools, 0);
+    EXPECT_TRUE(std::all_of(bases.begin(), bases.end(), [](const auto& b) { return !b; }));
+    EXPECT_TRUE(std::all_of(pools.begin(), pools.end(), [](const auto& p) { return !p; }));
 }
 
 TEST_F(UnitDestruction, HumanClassesOutsideTheTablesAreRefused) {
