@@ -15,6 +15,7 @@
 #include "rules/people_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
@@ -235,10 +236,13 @@ bool can_create_building(tbuildingcreate& r, bool keep_shape, int32_t& error_cod
         }
         if (h.prek) {
             if (!loading) return fail("Cannot build on environment");
-            // A map made before the building stood there: the obstacle gives way. Nothing else
-            // refers to the record once it is off the map and out of the table.
+            // A map made before the building stood there: the obstacle gives way. Its picture
+            // registrations go back to the object layer; nothing else refers to the record once
+            // it is off the map and out of the table.
             tprekazka* o = h.prek;
             remove_env(o);
+            if (UnitStateHooks.obj_draw_prekazka_chcipla)
+                UnitStateHooks.obj_draw_prekazka_chcipla(o);
             delete o;
         }
         if (h.teren == 4 || h.teren == 5) return fail("Cannot build on water");

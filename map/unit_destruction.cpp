@@ -6,6 +6,7 @@
 #include "core/startup/global_init.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
+#include "map/bases.h"
 #include "map/cargo.h"
 #include "map/creation_hooks.h"
 #include "map/double_lasers.h"
@@ -15,6 +16,7 @@
 #include "map/unit_placement.h"
 #include "pictures/view_geometry.h"
 #include "rules/building_rules.h"
+#include "rules/display_texts.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -158,7 +160,7 @@ void destroy_unit_inner(TQVUnit*& obj, bool dead_record) {
             VytvorMrtvolku(h);
             if (UnitStateHooks.DialogLogDead)
                 UnitStateHooks.DialogLogDead(
-                    LangGetString(TID_dead_unit) + u": " + Utf8ToUtf16(h.jmeno), x, y);
+                    LangGetString(TID_dead_unit) + u": " + Get_jmeno(h.jmeno), x, y);
         } else if (Multiplayer) {
             use_up_number();
         }
@@ -673,8 +675,8 @@ void destroy_game_structures() {
     for (int32_t j = nbflags; j >= 1; --j)
         destroy_bflag(j);
     njednotek = 0;
-    nbases = 0;
-    npools = 0;
+    // The records go too: a base kept past its count would point at its freed depot.
+    clear_bases();
     map_kill(map);
     map = nullptr;
 }

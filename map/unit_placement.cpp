@@ -10,6 +10,7 @@
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/sight_inputs.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 
 #include <algorithm>
@@ -338,8 +339,7 @@ void place_unit(TQVUnit* u, bool update_sight) {
     // Asked for before the sight goes in, what writing the unit reads comes in meanwhile.
     if (update_sight && rozhledni_se_hook) prefetch_placing(*u, u->xs, u->ys, u->smer);
     if (update_sight && rozhledni_se_hook) rozhledni_se_hook(*u, true);
-    if (u->FTyp == jednvozidlo && static_cast<TQVVehicle*>(u)->zbran == weap_time_lapser &&
-        u->LapserPlaced.x == 0 && Place_TimeLapser_hook)
+    if (Unit_is_TimeLapser(u) && u->LapserPlaced.x == 0 && Place_TimeLapser_hook)
         Place_TimeLapser_hook(*u);
     write_unit(u);
 }

@@ -35,8 +35,6 @@ constexpr uint8_t kreslit_prek_main = 8;
 constexpr std::array<uint8_t, 6> bitops{8, 16, 32, 1, 2, 4};
 constexpr std::array<uint8_t, 6> maskops{127 - 8, 127 - 16, 127 - 32, 127 - 1, 127 - 2, 127 - 4};
 
-constexpr int32_t weap_time_lapser = 49;
-
 struct TPictureReg;
 struct tprekazka {
     int32_t cislo = 0;

@@ -2,6 +2,7 @@
 #include "map/tests/creation_fixture.h"
 #include "rules/building_rules.h"
 #include "rules/hex_shapes.h"
+#include "rules/unit_state_hooks.h"
 
 #include <functional>
 #include <string>
@@ -384,11 +385,21 @@ TEST_F(CreationChecks, BuildingsOverUnitsThatMayStepAsideAndOverTreesWhileLoadin
     // While a game loads a tree gives way.
     env(x, y + 5, 1);
     ASSERT_EQ(nprekazek, 1);
+    const tprekazka* tree = hexes[y + 5][x].prek;
+    // The object layer takes back the tree's picture registrations.
+    int tree_gone = 0, other_gone = 0;
+    const auto saved_gone = UnitStateHooks.obj_draw_prekazka_chcipla;
+    UnitStateHooks.obj_draw_prekazka_chcipla = [&](void* o) {
+        ++(o == tree ? tree_gone : other_gone);
+    };
     loading = true;
     tbuildingcreate depot = building_at(x, y + 5, 1);
     EXPECT_TRUE(can_create_building(depot, false, code, false)) << errormesg;
+    UnitStateHooks.obj_draw_prekazka_chcipla = saved_gone;
     EXPECT_EQ(nprekazek, 0);
     EXPECT_EQ(hexes[y + 5][x].prek, nullptr);
+    EXPECT_EQ(tree_gone, 1);
+    EXPECT_EQ(other_gone, 0);
 }
 
 TEST_F(CreationChecks, AVehicleReadFromAStreamIsRefusedOnlyByTheHexesItCovers) {

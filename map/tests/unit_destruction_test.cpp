@@ -4,6 +4,8 @@
 #include "core/diag/error_system.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
+#include "core/text/lang_texts.h"
+#include "map/bases.h"
 #include "map/cargo.h"
 #include "map/double_lasers.h"
 #include "map/tests/creation_fixture.h"
@@ -12,6 +14,8 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
+
+#include <algorithm>
 
 namespace kelm::test {
 namespace {
@@ -287,10 +291,31 @@ TEST_F(UnitDestruction, DeadUnitRecordsAndNumbering) {
     EXPECT_EQ(record->trvaninapadu, n);
     EXPECT_EQ(static_cast<TQVHuman*>(record)->jmeno, "Ada");
     EXPECT_EQ(static_cast<TQVHuman*>(record)->povolani, cl_engineer);
-    EXPECT_NE(logged.find(u"Ada"), std::u16string::npos);
+    EXPECT_EQ(logged, LangGetString(385) + u": Ada");
     EXPECT_TRUE(snap() == before.hexes) << "a record is never on the map";
     destroy_unit(record, true);
     EXPECT_EQ(jednotky[n + 1], nullptr);
+
+    // The log shows the name as every name is shown: translated through the character names,
+    // and read in the 8-bit code page when it is not UTF-8.
+    std::unique_ptr<TUnicodeStringList> saved_names = std::move(CharNames);
+    CharNames = std::make_unique<TUnicodeStringList>();
+    for (const char16_t* line : {u"-", u"Tom", u"Tomas"})
+        CharNames->Add(line);
+    const struct {
+        const char* name;
+        std::u16string shown;
+    } names[] = {{"Tom", u"Tomas"}, {"J\xe1n", u"J\u00e1n"}, {"J\xc3\xa1n", u"J\u00e1n"}};
+    for (const auto& c : names) {
+        TQVHuman* named = make_human(cx(), cy, cl_engineer, 1);
+        named->jmeno = c.name;
+        u = named;
+        destroy_unit(u, true);
+        EXPECT_EQ(logged, LangGetString(385) + u": " + c.shown) << c.name;
+        for (int32_t i = 1; i <= njednotek; ++i)
+            if (TQVUnit* left = jednotky[i]; left && left->DeadUnit) destroy_unit(left, true);
+    }
+    CharNames = std::move(saved_names);
 
     // In multiplayer another side's human uses a number up without a record.
     Multiplayer = true;
@@ -410,7 +435,11 @@ TEST_F(UnitDestruction, BattleFlagsAndTheWholeWorld) {
     EXPECT_EQ(bflags[2].prot[1], 56);
 
     make_human(cx(), cy);
-    make_depot(cx(), cy + 6);
+    TQVBuilding* depot = make_depot(cx(), cy + 6);
+    ASSERT_NE(depot, nullptr);
+    if (depot->base <= 0) find_base(*depot);
+    ASSERT_GE(nbases, 1);
+    ASSERT_GE(npools, 1);
     tcratecreate r;
     r.unitcr = at(cx() - 5, cy);
     r.unitcr.ncislo = -1;
@@ -435,6 +464,11 @@ TEST_F(UnitDestruction, BattleFlagsAndTheWholeWorld) {
     EXPECT_EQ(map, nullptr);
     for (int32_t i = 1; i <= 20; ++i)
         EXPECT_EQ(jednotky[i], nullptr);
+    // No base or pool outlives the world: a base would still point at its freed depot.
+    EXPECT_EQ(nbases, 0);
+    EXPECT_EQ(npools, 0);
+    EXPECT_TRUE(std::all_of(bases.begin(), bases.end(), [](const auto& b) { return !b; }));
+    EXPECT_TRUE(std::all_of(pools.begin(), pools.end(), [](const auto& p) { return !p; }));
 }
 
 TEST_F(UnitDestruction, HumanClassesOutsideTheTablesAreRefused) {

@@ -238,6 +238,47 @@ TEST_F(Placement, TheUnitAcrossTwoHexesAndSightHooks) {
     rozhledni_se_hook = sight;
 }
 
+// Placing a time lapser, a vehicle or a building whose base weapon is the lapser, puts its
+// field down unless one is already placed; no other unit has a field.
+TEST_F(Placement, TimeLapsersPutTheirFieldDownWhenPlaced) {
+    constexpr int32_t lapser = 49, improved = 60, laser = 9;
+    std::vector<int32_t> saved;
+    for (const int32_t w : {lapser, improved, laser})
+        saved.push_back(defvehicles.weapons[w].base_weapon);
+    defvehicles.weapons[lapser].base_weapon = 0;
+    defvehicles.weapons[improved].base_weapon = lapser;
+    defvehicles.weapons[laser].base_weapon = 0;
+    const auto saved_hook = Place_TimeLapser_hook;
+    int fields = 0;
+    Place_TimeLapser_hook = [&](TQVUnit&) { ++fields; };
+    TQVVehicle vehicle;
+    TQVBuilding building;
+    TQVHuman human;
+    const struct {
+        TQVUnit* unit;
+        int32_t weapon;
+        int16_t placed_x; // column of a field already down, 0 for none
+        int expected;
+    } cases[] = {
+        {&vehicle, lapser, 0, 1},  {&vehicle, improved, 0, 1}, {&vehicle, laser, 0, 0},
+        {&vehicle, lapser, 12, 0}, {&building, lapser, 0, 1},  {&building, improved, 0, 1},
+        {&building, laser, 0, 0},  {&building, lapser, 12, 0}, {&human, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        c.unit->velikost = velikost1;
+        c.unit->xs = 10, c.unit->ys = 10;
+        c.unit->LapserPlaced = {c.placed_x, 10};
+        vehicle.zbran = building.zbran = static_cast<uint8_t>(c.weapon);
+        fields = 0;
+        place_unit(c.unit, false);
+        EXPECT_EQ(fields, c.expected) << "kind " << int{c.unit->FTyp} << ", weapon " << c.weapon;
+        remove_unit(c.unit, false);
+    }
+    Place_TimeLapser_hook = saved_hook;
+    for (size_t i = 0; const int32_t w : {lapser, improved, laser})
+        defvehicles.weapons[w].base_weapon = saved[i++];
+}
+
 TEST_F(Placement, PlacementTestsAndCrates) {
     zkus_jet1_hook = [](int32_t, int32_t, int32_t) { return 1; };
     TQVUnit crate;
