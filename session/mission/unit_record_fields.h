@@ -17,9 +17,6 @@
 namespace kelm::unit_record {
 
 inline constexpr int32_t act_build = 18;
-inline constexpr int32_t act_factory_construct = 23;
-inline constexpr int32_t act_factory_inside = 24;
-inline constexpr int32_t act_suspend = 29;
 inline constexpr int32_t act_stand_by = 30;
 inline constexpr int32_t act_shift_unit = 45;
 inline constexpr int32_t act_teleport_unit = 46;

@@ -1,6 +1,7 @@
 // The unit record writer: definition blocks, game-state blocks and the remembered fog building.
 #include "core/diag/assertion.h"
 #include "core/text/keyword_stream.h"
+#include "map/power.h"
 #include "map/unit_placement.h"
 #include "rules/game_constants.h"
 #include "rules/people_rules.h"
