@@ -308,16 +308,21 @@ TEST(WildAnimals, OnlyAShooterOnTheMarkCountsAsShotAt) {
 // A prakun walking on (R 20) into rock ahead and on both front sides backs away, with the doubled
 // phases of a side step; with a human ahead it is startled instead (animation 26).
 TEST(WildAnimals, APrakunBlockedAheadAndAtBothSidesBacksAway) {
-    TWildWorld ww;
-    const int32_t x = ww.w.cx(), y = ww.w.cy();
-    TQVHuman* p = ww.w.AddHuman(x, y, 0, cl_prakun, 1);
-    ASSERT_TRUE(p);
-    p->narod = 0;
-    for (int32_t d : {0, 1, 2})
-        ww.w.Block(x + dxh[static_cast<size_t>(d)], y + dyh[static_cast<size_t>(d)]);
-    ASSERT_TRUE(Delej_prakun_blbosti(*p, 100, true));
-    EXPECT_EQ(p->FActivity, (1 + 3) % 6 + 1) << "a step in direction 4, backwards";
-    EXPECT_EQ(p->nfazi, 60);
+    int32_t x = 0, y = 0;
+    {
+        // One world at a time: a world owns the map while it lives.
+        TWildWorld ww;
+        x = ww.w.cx();
+        y = ww.w.cy();
+        TQVHuman* p = ww.w.AddHuman(x, y, 0, cl_prakun, 1);
+        ASSERT_TRUE(p);
+        p->narod = 0;
+        for (int32_t d : {0, 1, 2})
+            ww.w.Block(x + dxh[static_cast<size_t>(d)], y + dyh[static_cast<size_t>(d)]);
+        ASSERT_TRUE(Delej_prakun_blbosti(*p, 100, true));
+        EXPECT_EQ(p->FActivity, (1 + 3) % 6 + 1) << "a step in direction 4, backwards";
+        EXPECT_EQ(p->nfazi, 60);
+    }
 
     TWildWorld ww2;
     TQVHuman* q = ww2.w.AddHuman(x, y, 0, cl_prakun, 1);

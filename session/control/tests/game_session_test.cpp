@@ -855,17 +855,20 @@ namespace {
 // open campaign save: the new map reads the data and goes on in that campaign save, and the next
 // load carries nothing.
 TEST_F(Session, AChangeOfMapCarriesTheGlobalDataAndTheCampaignSave) {
-    std::vector<std::pair<int32_t, std::string>> data;
-    std::vector<std::pair<std::string, int32_t>> asked;
-    SessionHooks.clear_global_data = [&] { data.clear(); };
-    SessionHooks.load_global_data = [&](int32_t set, const std::string& file) {
+    // Static: the game closed in TearDown still calls the hooks that fill them.
+    static std::vector<std::pair<int32_t, std::string>> data;
+    static std::vector<std::pair<std::string, int32_t>> asked;
+    data.clear();
+    asked.clear();
+    SessionHooks.clear_global_data = [] { data.clear(); };
+    SessionHooks.load_global_data = [](int32_t set, const std::string& file) {
         data.emplace_back(set, file);
     };
     SessionHooks.camp_save = [](const std::string& file) -> std::optional<TCampSaveView> {
         if (file != "AmSave3.txt") return std::nullopt;
         return TCampSaveView{"AmSave3", false, 2};
     };
-    SessionHooks.next_mission = [&](const std::string& fname, int32_t answer) {
+    SessionHooks.next_mission = [](const std::string& fname, int32_t answer) {
         asked.emplace_back(fname, answer);
         return TCampMissionView{"am07", 4};
     };
