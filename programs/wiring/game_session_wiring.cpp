@@ -69,6 +69,7 @@
 #include "sound/unit_sounds.h"
 #include "units/combat_hooks.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,6 +135,9 @@ void WireGameSound() {
         StopMusic();
         ResetGameMusic();
         init_map_sound();
+    };
+    SessionHooks.set_music_nation = [](int32_t nation) {
+        music_nat = static_cast<int16_t>(std::clamp(nation, 0, 32767));
     };
     Chain(SessionHooks.free_game, [] {
         Close_Map_Sound();

@@ -29,7 +29,6 @@
 #include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
 #include "sail/world/objectives.h"
-#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/saved_game.h"
 #include "session/game_clock.h"
@@ -161,13 +160,13 @@ void reset_tick_and_context() {
         if (TQVUnit* u = jednotky[n]) u->macro = 0;
     // The music of the campaign's nation: the campaign names it, or the first three campaigns
     // are the three nations'; other missions play every nation's tracks.
-    if (SailWorldHooks.music_nat) {
+    if (SessionHooks.set_music_nation) {
         int32_t nation = 0;
         if (campaign.music >= 0)
             nation = campaign.music;
         else if (mission_campaign >= 1 && mission_campaign <= 3)
             nation = mission_campaign;
-        *SailWorldHooks.music_nat = static_cast<int16_t>(std::clamp(nation, 0, 32767));
+        SessionHooks.set_music_nation(nation);
     }
 }
 

@@ -86,6 +86,8 @@ struct TSessionHooks {
     std::function<void()> free_game;
     // The game's sound at the start of a game: automatic music, the map's ambient sounds.
     std::function<void()> start_game_sound;
+    // The nation whose tracks the music plays after a mission loads (0: every nation's).
+    std::function<void(int32_t nation)> set_music_nation;
     // Offers a common hint (14: the mission was restarted).
     std::function<void(int32_t hint)> CommonHint;
     // Applies the local side's four behaviour modes in single play (the interface's setters).
@@ -113,6 +115,7 @@ inline TSessionHooks SessionHooks;
     X(TSessionHooks, StopReplayPlaying)                                                            \
     X(TSessionHooks, free_game)                                                                    \
     X(TSessionHooks, start_game_sound)                                                             \
+    X(TSessionHooks, set_music_nation)                                                             \
     X(TSessionHooks, CommonHint)                                                                   \
     X(TSessionHooks, SetLocalModes)
 

@@ -340,6 +340,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TSessionHooks.SaveReplay", "records no replay"},
     {"TSessionHooks.StopReplayPlaying", "plays no replay"},
     {"TSessionHooks.start_game_sound", "plays no sounds"},
+    {"TSessionHooks.set_music_nation", "plays no sounds"},
     {"TSessionHooks.CommonHint", "has no interface: no Lua, hints, dialogs or panels"},
     {"TSessionHooks.SetLocalModes", "has no interface: no Lua, hints, dialogs or panels"},
     {"TInputHooks.MouseState", "has no screen, mouse or keys"},

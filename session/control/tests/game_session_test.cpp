@@ -33,7 +33,6 @@
 #include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
 #include "sail/world/objectives.h"
-#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
@@ -906,8 +905,8 @@ TEST_F(Session, TheMusicPlaysTheNationOfTheCampaign) {
     } cases[] = {
         {4, 0, 4}, {0, 2, 0}, {-1, 1, 1}, {-1, 2, 2}, {-1, 3, 3}, {-1, 4, 0}, {-1, 0, 0},
     };
-    int16_t nation = 99;
-    SailWorldHooks.music_nat = &nation;
+    int32_t nation = 99;
+    SessionHooks.set_music_nation = [&nation](int32_t n) { nation = n; };
     const int32_t kept_music = campaign.music;
     const int32_t kept_campaign = mission_campaign;
     for (const auto& c : cases) {
@@ -919,7 +918,7 @@ TEST_F(Session, TheMusicPlaysTheNationOfTheCampaign) {
     }
     campaign.music = kept_music;
     mission_campaign = kept_campaign;
-    SailWorldHooks.music_nat = nullptr;
+    SessionHooks.set_music_nation = nullptr;
 }
 
 } // namespace
