@@ -11,6 +11,12 @@ bool je_mozne_tohle_vozidlo(int32_t chassis, int32_t engine, int32_t control, in
         hint = 0;
         return false;
     }
+    // Scripts pass any numbers: one beyond its table names no part, like a missing one.
+    if (chassis < 0 || chassis > maxchassis || engine > maxengineslots || control > maxcontrols ||
+        weapon > maxweapons) {
+        hint = 0;
+        return false;
+    }
     const tdefchassis& C = defvehicles.chassis[chassis];
     const tdefengine& E = defvehicles.engines[engine > 0 ? engine : 0];
     const tdefcontrol& K = defvehicles.controls[control > 0 ? control : 0];

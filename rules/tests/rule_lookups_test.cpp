@@ -66,6 +66,23 @@ TEST_F(RuleLookupsTest, VehicleCheckVerdictsInOrder) {
     EXPECT_EQ(Verdict(3, 1, 1, 12), TID_construct_doesnt_match);
 }
 
+TEST_F(RuleLookupsTest, VehicleCheckRefusesPartsBeyondTheTables) {
+    struct Case {
+        int c, e, k, w;
+    };
+    // A mission script may ask about any numbers; none of these names a part.
+    const Case cases[] = {
+        {-1, 1, 1, 1}, {101, 1, 1, 1}, {INT32_MAX, 1, 1, 1}, {1, 6, 1, 1},
+        {1, 1, 6, 1},  {1, 1, 1, 201}, {1, 1, 1, INT32_MAX}, {INT32_MIN, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        int32_t hint = -1;
+        EXPECT_FALSE(je_mozne_tohle_vozidlo(c.c, c.e, c.k, c.w, hint))
+            << c.c << " " << c.e << " " << c.k << " " << c.w;
+        EXPECT_EQ(hint, 0) << c.c << " " << c.e << " " << c.k << " " << c.w;
+    }
+}
+
 TEST_F(RuleLookupsTest, UnitQueries) {
     defhumans.classes[5].PayloadOverride = 77;
     defvehicles.weapons[9].PayloadOverride = 33;
