@@ -20,7 +20,6 @@ std::array<std::array<int16_t, 6>, 6> defmusiccount{};
 namespace {
 
 int32_t g_excl = 1;
-int32_t g_highestExcl = 0;
 int32_t g_prob = 1;
 int32_t g_item = 1;
 int32_t g_voice = 1;
@@ -72,7 +71,6 @@ constexpr TRuleKeyword kExclamations[] = {
          if (n < 1 || n > MaxExcamations)
              AssertionFailure("Too many exclamations", __FILE__, __LINE__);
          g_excl = n;
-         if (n > g_highestExcl) g_highestExcl = n;
          excl().ProbsCount = 0;
      }},
     {"NAME", [] { excl().Name = read_word().substr(0, 2); }},
@@ -152,10 +150,10 @@ void read_exclamations() {
     g_excl = 1;
     g_prob = 1;
     g_item = 1;
-    g_highestExcl = 0;
     read_section(kExclamations, "END_OF_EXCLAMATIONS", "EXCLAMATIONS");
-    // Every exclamation named counts: EXCL 1 to 3 keeps all three.
-    defExclamationsCount = g_highestExcl;
+    // The count is the last EXCL number less one (EXCL 1 to 3 gives 2); the voice redirections
+    // of the exclamation player accept only kinds up to it.
+    defExclamationsCount = g_excl - 1;
 }
 
 void read_voices() {

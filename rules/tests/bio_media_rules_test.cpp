@@ -112,7 +112,7 @@ TEST_F(RulesTest, Exclamations) {
     Read("EXCLAMATIONS ITEM 9 -1 EXCL 1 NAME OKAY LOG 1 EXCL 2 EXCL 3 PROB 2 ITEM 4 5 ITEM 6 -7 "
          "PROB 2 ITEM 8 9 END_OF_EXCLAMATIONS",
          "exclamations");
-    EXPECT_EQ(defExclamationsCount, 3) << "EXCL 1 to 3 keeps all three";
+    EXPECT_EQ(defExclamationsCount, 2) << "the last EXCL number less one";
     EXPECT_EQ(defExclamations[1].Prob[1].ProbItems[1].Hero, 9) << "ITEM before PROB: situation 1";
     EXPECT_EQ(defExclamations[1].Name, "OK");
     EXPECT_TRUE(defExclamations[1].Log);
@@ -129,6 +129,22 @@ TEST_F(RulesTest, Exclamations) {
     for (int i = 0; i < 256; ++i)
         items += " ITEM 1 1";
     EXPECT_THAT(ErrorOf(items, "exclamations"), HasSubstr("Too many probability items"));
+}
+
+TEST_F(RulesTest, ExclamationCountIsTheLastExclNumberLessOne) {
+    struct Case {
+        const char* body;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"", 0},           {"EXCL 1 EXCL 2 EXCL 3", 2}, {"EXCL 7", 6}, {"EXCL 3 EXCL 1", 0},
+        {"EXCL 300", 299},
+    };
+    for (const Case& c : cases) {
+        defExclamationsCount = -1;
+        Read(std::string("EXCLAMATIONS ") + c.body + " END_OF_EXCLAMATIONS", "exclamations");
+        EXPECT_EQ(defExclamationsCount, c.count) << c.body;
+    }
 }
 
 TEST_F(RulesTest, CustomParticlesGoToTheParticleSystem) {
