@@ -193,6 +193,13 @@ TEST_F(MapBuildingsTest, BuildingStatusAndTechnologyTree) {
     artifact_use[9][15] = {};
 }
 
+TEST_F(MapBuildingsTest, ConstructableAnswersNoForPartNumbersBeyondTheRules) {
+    const Log out = Eval({"Constructable(101, 1, 1, 1)", "Constructable(-3, 1, 1, 1)",
+                          "Constructable(1, 6, 1, 1)", "Constructable(1, 1, 6, 1)",
+                          "Constructable(1, 1, 1, 201)", "Constructable(2147483647, 1, 1, 1)"});
+    EXPECT_EQ(out, (Log{"0", "0", "0", "0", "0", "0"}));
+}
+
 TEST_F(MapBuildingsTest, DepotsAreMadeWithANameAndStores) {
     const Log out = Eval({"c", "GetResources(GetBase(c))"},
                          "  InitUc;\n  InitBc;\n  uc_side := 1;\n  uc_nation := 1;\n"
