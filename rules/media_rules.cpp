@@ -57,7 +57,8 @@ constexpr TRuleKeyword kExplosions[] = {
     {"TYPE",
      [] {
          tdefexplosion& e = explosion("TYPE");
-         const int32_t k = read_int_in(0, cmax_explosion_types);
+         // Each listed kind is checked; a kind may be listed twice, so the count has no cap.
+         const int32_t k = read_int_in(0, INT32_MAX);
          e.types.fill(false);
          for (int32_t i = 0; i < k; ++i)
              e.types[read_int_in(1, cmax_explosion_types)] = true;

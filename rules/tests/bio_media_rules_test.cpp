@@ -95,6 +95,16 @@ TEST_F(RulesTest, ExplosionsVoicesAndMusic) {
     EXPECT_EQ(defmusiccount[1][2], 2);
     EXPECT_EQ(defmusic[3].name, "track3");
 
+    Read("EXPLOSIONS NAME twice TYPE 15 1 2 3 4 5 6 7 8 9 10 11 12 13 13 1 END_OF_EXPLOSIONS",
+         "explosions");
+    for (int32_t kind = 1; kind <= cmax_explosion_types; ++kind)
+        EXPECT_TRUE(defExplosion[1].types[static_cast<size_t>(kind)])
+            << "a kind listed twice keeps the count of 15 valid, kind " << kind;
+    EXPECT_THAT(ErrorOf("EXPLOSIONS NAME x TYPE 2 1 14", "explosions"),
+                HasSubstr("Value 14 out of range 1..13"));
+    EXPECT_THAT(ErrorOf("EXPLOSIONS NAME x TYPE -1", "explosions"), HasSubstr("Value -1"));
+    EXPECT_NE(ErrorOf("EXPLOSIONS NAME x TYPE 2000000000 1", "explosions"), "no error")
+        << "a count beyond the file's words ends in an error, not a hang";
     EXPECT_EQ(ErrorOf("EXPLOSIONS SPEED 1", "explosions"),
               "SPEED before the first NAME in EXPLOSIONS (at line 2)");
     EXPECT_THAT(ErrorOf("MUSIC WAV 6 0 x", "explosions"), HasSubstr("Assertion failure"));
