@@ -135,7 +135,8 @@ constexpr TRuleKeyword kUpgrades[] = {
          const int32_t l = StrToInt(word);
          check_range(word, l, 0, INT32_MAX);
          const int32_t v = read_int();
-         if (is_divisor_upgrade(g_upgrade))
+         // A level above 3 stores nothing, so its value is not checked either.
+         if (l <= 3 && is_divisor_upgrade(g_upgrade))
              check_range(std::to_string(v), v, 1, divisor_upgrade_max(g_upgrade));
          for (int32_t i = l; i <= 3; ++i)
              u.values[i] = v;

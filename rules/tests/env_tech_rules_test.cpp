@@ -148,7 +148,8 @@ TEST_F(RulesTest, DivisorUpgradesMustBePositive) {
          })
         EXPECT_EQ(ErrorOf(c.text, "upgrades"), c.error) << c.text;
     // Other upgrades may be 0, and a divisor above 0 at every level loads.
-    Read("UPGRADES UPGRADE 2 LEVEL 0 0 UPGRADE 3 LEVEL 0 100 LEVEL 1 50 END_OF_UPGRADES",
+    // LEVEL 4 changes nothing, whatever its value.
+    Read("UPGRADES UPGRADE 2 LEVEL 0 0 UPGRADE 3 LEVEL 0 100 LEVEL 1 50 LEVEL 4 0 END_OF_UPGRADES",
          "upgrades");
     EXPECT_EQ(defupgrades[3].values, (std::array<int32_t, 4>{100, 50, 50, 50}));
     EXPECT_TRUE(defupgrades[3].defined);
