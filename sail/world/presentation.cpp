@@ -227,14 +227,9 @@ void impl_DeselectUnits(tvalue&, tmythread&, TSailArg* a) {
     select(a, false);
 }
 
-// The local slot of the multiplayer game; a spectator plays side 9, the local slot also when
-// the local side is 9.
+// The local slot of the multiplayer game.
 int32_t my_slot() {
     return std::clamp(MultiDef.PlayersMyPos, 0, 11);
-}
-bool spectator(int32_t slot) {
-    return MultiDef.Players[static_cast<size_t>(slot)].Color == 9 ||
-           (slot == my_slot() && ktery_hrac == 9);
 }
 void send_defeat(int32_t slot) {
     if (SailScreenHooks.send_chat)
@@ -245,7 +240,7 @@ void impl_IAmServer(tvalue& r, tmythread&, TSailArg*) {
     set_bool(r, SailScreenHooks.i_am_server && SailScreenHooks.i_am_server());
 }
 void impl_LooseMessage(tvalue&, tmythread&, TSailArg*) {
-    if (!spectator(my_slot())) send_defeat(my_slot());
+    if (!MultiDef.Players[static_cast<size_t>(my_slot())].IsSpec) send_defeat(my_slot());
 }
 void impl_CompLooseMessage(tvalue&, tmythread&, TSailArg* a) {
     const int32_t slot = a[0].i;

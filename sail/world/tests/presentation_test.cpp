@@ -150,6 +150,7 @@ TEST_F(PresentationTest, RewardPointsAndTheDefeatMessage) {
     MultiDef.Players[1] = {"Me", true, false, 2};
     MultiDef.Players[2] = {"Bot", true, true, 3};
     MultiDef.Players[0] = {"Spec", true, false, 9};
+    MultiDef.Players[0].IsSpec = true;
     Eval({"Multiplayer_Loose_Message", "Multiplayer_Comp_Loose_Message(2)",
           "Multiplayer_Comp_Loose_Message(1)", "Multiplayer_Comp_Loose_Message(12)", "IAmServer"});
     EXPECT_EQ(chat,
@@ -160,6 +161,10 @@ TEST_F(PresentationTest, RewardPointsAndTheDefeatMessage) {
     SailScreenHooks.i_am_server = [] { return true; };
     EXPECT_EQ(Eval({"Multiplayer_Loose_Message", "IAmServer"}), (Log{"---", "1"}));
     EXPECT_TRUE(chat.empty());
+    // Only the slot's own spectator flag keeps the message back, not the side it plays.
+    MultiDef.Players[0].IsSpec = false;
+    Eval({"Multiplayer_Loose_Message"});
+    EXPECT_EQ(chat, (std::vector<std::string>{"Player Spec was defeated"}));
 }
 
 TEST_F(PresentationTest, RewardScreenAndTeamSelectionGetWhatTheScriptListed) {
