@@ -322,6 +322,23 @@ TEST_F(PresentationTest, ParticleCloudsGoToTheInterfacesParticleSystem) {
     EXPECT_EQ(added[1].unit, -1);
     EXPECT_EQ(deleted, (std::vector<std::pair<int32_t, bool>>{{41, true}, {42, false}}));
     EXPECT_TRUE(errors.empty());
+
+    // The handler is named, never written: a name that is not Lua names joined by dots makes no
+    // cloud and is the thread's run-time error.
+    added.clear();
+    for (const char* bad : {"x=1 while true do end --", "smoke()", "smoke.", ".smoke", "2smoke",
+                            "end", "a..b", "smoke;", ""}) {
+        errors.clear();
+        EXPECT_EQ(Eval({"AddParticleCloud_Unit(5, 10, '" + std::string(bad) + "')"}), (Log{"-1"}))
+            << bad;
+        EXPECT_EQ(errors.size(), 1u) << bad;
+    }
+    EXPECT_TRUE(added.empty());
+    errors.clear();
+    EXPECT_EQ(Eval({"AddParticleCloud_Unit(5, 10, 'CPS.smoke_2')"}), (Log{"41"}));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].handler, "CPS.smoke_2");
+    EXPECT_TRUE(errors.empty());
 }
 
 // The display strings are what the script last gave them, element by element a number or a text,
