@@ -137,9 +137,9 @@ int32_t get_multiplayer_player_Num(int32_t side) {
     return i < 0 ? 1 : i + 1;
 }
 
-// Outside multiplayer nobody has chosen an avatar: 0, "none", as the script built-in expects.
+// Outside multiplayer the side itself, like the player number.
 int32_t get_multiplayer_player_Sex(int32_t side) {
-    if (!Multiplayer) return 0;
+    if (!Multiplayer) return side;
     const int32_t i = first_player_of(side);
     return i < 0 ? 0 : MultiDef.Players[i].AvatarSex + 1;
 }

@@ -251,7 +251,7 @@ void WireKelmfull() {
         vybuch_generuj(x, y, sm, kind, 0, 0, false);
     };
     SailWorldHooks.vybuch_generuj = [](int32_t x, int32_t y) {
-        vybuch_generuj(x, y, 6, c_kelmitova_svine, 1, 0, true);
+        vybuch_generuj(x, y, 6, c_kelmitova_svine, 0, 0, true);
     };
     UnitSimHooks.vybuch_materializace = [](TQVUnit& u, bool drawn) {
         vybuch_materializace(u.xs, u.ys, drawn);

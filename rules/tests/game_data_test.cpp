@@ -76,7 +76,7 @@ TEST_F(GameData, ClassPictureFolders) {
 
 TEST_F(GameData, MultiplayerPlayerQueries) {
     EXPECT_EQ(get_multiplayer_player_Num(4), 4);
-    EXPECT_EQ(get_multiplayer_player_Sex(4), 0);
+    EXPECT_EQ(get_multiplayer_player_Sex(4), 4);
     EXPECT_FALSE(get_multiplayer_player_IsSpec(9));
     players({{"A", 3, true, true, false},
              {"X", 5, true, false, true},

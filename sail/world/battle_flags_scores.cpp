@@ -130,12 +130,9 @@ void reset_scores() {
     Multiplayer_with_score = false;
 }
 void impl_AntiCheatCheck(tvalue&, tmythread&, TSailArg*) {}
-void impl_SetNextMission(tvalue&, tmythread& t, TSailArg* a) {
-    try {
-        set_next_mission(a[0].i);
-    } catch (const Exception& e) {
-        runtime_error(&t, e.Message());
-    }
+// A choice out of range fails the built-in; the interpreter raises it on, named.
+void impl_SetNextMission(tvalue&, tmythread&, TSailArg* a) {
+    set_next_mission(a[0].i);
 }
 
 } // namespace

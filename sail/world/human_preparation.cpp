@@ -14,8 +14,11 @@ namespace kelm {
 
 namespace {
 
+// A script may pass a level as large as an integer goes: the rounded level saturates at the
+// largest integer instead of leaving the range.
 int32_t round_half_even(double v) {
-    return static_cast<int32_t>(std::nearbyint(v));
+    return static_cast<int32_t>(
+        std::clamp(std::nearbyint(v), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 int32_t main_skill(int32_t cls) {

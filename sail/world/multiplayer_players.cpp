@@ -24,13 +24,13 @@ const TMultiDef::TPlayer& slot(int32_t i) {
 int32_t me() {
     return std::clamp(MultiDef.PlayersMyPos, 0, 11);
 }
-// A spectator plays side 9; the local slot also when the local side is 9.
+// A slot that watches: its own flag, or the local slot while the local side is 9.
 bool spec(int32_t i) {
-    return slot(i).Color == 9 || (i == me() && ktery_hrac == 9);
+    return slot(i).IsSpec || (i == me() && ktery_hrac == 9);
 }
+// The team the player chose in the game set-up.
 int32_t team(int32_t i) {
-    const int32_t c = slot(i).Color;
-    return c >= 1 && c <= 9 ? MultiDef.Colors[static_cast<size_t>(c)].Team : 0;
+    return slot(i).Team;
 }
 
 void impl_IAmSpec(tvalue& r, tmythread&, TSailArg*) {

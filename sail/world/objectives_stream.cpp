@@ -40,6 +40,8 @@ void load_mission_objectives_full() {
         source.push_back(std::move(o));
     }
     MissionObjectivesSource = std::move(source);
+    // Built twice, as after a change of the objectives: the kept list shows no objective new.
+    build_mission_objectives();
     build_mission_objectives();
 }
 

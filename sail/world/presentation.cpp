@@ -29,9 +29,11 @@
 #include "session/tick/game_tick_hooks.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <string_view>
 
 namespace kelm {
 
@@ -227,14 +229,9 @@ void impl_DeselectUnits(tvalue&, tmythread&, TSailArg* a) {
     select(a, false);
 }
 
-// The local slot of the multiplayer game; a spectator plays side 9, the local slot also when
-// the local side is 9.
+// The local slot of the multiplayer game.
 int32_t my_slot() {
     return std::clamp(MultiDef.PlayersMyPos, 0, 11);
-}
-bool spectator(int32_t slot) {
-    return MultiDef.Players[static_cast<size_t>(slot)].Color == 9 ||
-           (slot == my_slot() && ktery_hrac == 9);
 }
 void send_defeat(int32_t slot) {
     if (SailScreenHooks.send_chat)
@@ -245,7 +242,7 @@ void impl_IAmServer(tvalue& r, tmythread&, TSailArg*) {
     set_bool(r, SailScreenHooks.i_am_server && SailScreenHooks.i_am_server());
 }
 void impl_LooseMessage(tvalue&, tmythread&, TSailArg*) {
-    if (!spectator(my_slot())) send_defeat(my_slot());
+    if (!MultiDef.Players[static_cast<size_t>(my_slot())].IsSpec) send_defeat(my_slot());
 }
 void impl_CompLooseMessage(tvalue&, tmythread&, TSailArg* a) {
     const int32_t slot = a[0].i;
@@ -297,19 +294,47 @@ void impl_ToLua(tvalue& r, tmythread&, TSailArg* a) {
     set_bool(r, true);
 }
 
-int32_t add_particle_cloud(const std::string& handler, int32_t count, int32_t px, int32_t py,
-                           int32_t unit) {
+// A particle handler is named in the particle instance's statements as it stands: only Lua
+// names, joined by dots, may be written there, so that a script names a handler and never
+// writes code of its own into them.
+bool particle_handler_name(const std::string& name) {
+    static constexpr std::array<std::string_view, 22> reserved = {
+        "and",      "break",  "do",   "else", "elseif", "end",  "false", "for",
+        "function", "goto",   "if",   "in",   "local",  "nil",  "not",   "or",
+        "repeat",   "return", "then", "true", "until",  "while"};
+    size_t start = 0;
+    while (true) {
+        const size_t dot = name.find('.', start);
+        const std::string_view part =
+            std::string_view(name).substr(start, dot == std::string::npos ? dot : dot - start);
+        if (part.empty() || (part[0] >= '0' && part[0] <= '9')) return false;
+        for (const char c : part)
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_'))
+                return false;
+        if (std::find(reserved.begin(), reserved.end(), part) != reserved.end()) return false;
+        if (dot == std::string::npos) return true;
+        start = dot + 1;
+    }
+}
+
+int32_t add_particle_cloud(tmythread& t, const std::string& handler, int32_t count, int32_t px,
+                           int32_t py, int32_t unit) {
+    if (!particle_handler_name(handler)) {
+        runtime_error(&t, "AddParticleCloud: bad handler name \"" + handler + "\".");
+        return -1;
+    }
     if (!SailScreenHooks.add_particle_cloud) return -1;
     return SailScreenHooks.add_particle_cloud(handler, count, px, py, unit);
 }
-void impl_AddParticleCloud_Unit(tvalue& r, tmythread&, TSailArg* a) {
-    set_int(r, add_particle_cloud(a[2].s, a[1].i, 0, 0, a[0].i));
+void impl_AddParticleCloud_Unit(tvalue& r, tmythread& t, TSailArg* a) {
+    set_int(r, add_particle_cloud(t, a[2].s, a[1].i, 0, 0, a[0].i));
 }
-void impl_AddParticleCloud_XY(tvalue& r, tmythread&, TSailArg* a) {
+void impl_AddParticleCloud_XY(tvalue& r, tmythread& t, TSailArg* a) {
     if (invalid_hex(a[0].i, a[1].i)) return set_int(r, -1);
     int32_t px = 0, py = 0;
     hex_coordinates(a[0].i, a[1].i, px, py);
-    set_int(r, add_particle_cloud(a[3].s, a[2].i, px, py, -1));
+    set_int(r, add_particle_cloud(t, a[3].s, a[2].i, px, py, -1));
 }
 void impl_DeleteParticleCloud(tvalue&, tmythread&, TSailArg* a) {
     if (SailScreenHooks.delete_particle_cloud)

@@ -92,6 +92,15 @@ TEST_F(FamiliesTest, HumanPreparationFillsTheRecord) {
     const Log second = Eval({"[hc_sex, hc_class, hc_attr, hc_skills]"},
                             "  SAIL_randseed := 99;\n  PrepareHuman(0, 0, 3);\n");
     EXPECT_EQ(first, second);
+    // Levels far outside 0..10: the main skill's level is 70..139 percent of the level, and
+    // where that passes the largest integer it stays the largest integer.
+    const Log huge = Eval({"a"}, "  a := 1;\n  for b := 1 to 20 do\n  begin\n"
+                                 "    PrepareSoldierSkills(-2147483647);\n"
+                                 "    if hc_skills[1] < 1503238550 then a := 0;\n"
+                                 "    PrepareCustomSkills([2147483647]);\n"
+                                 "    if hc_skills[1] < 1503238550 then a := 0;\n"
+                                 "  end;\n");
+    EXPECT_EQ(huge, (Log{"1"}));
 }
 
 TEST_F(FamiliesTest, RocketClassesAndWaves) {

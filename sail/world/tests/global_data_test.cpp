@@ -3,6 +3,7 @@
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "platform/tests/support/temp_folder.h"
+#include "rules/game_data.h"
 #include "rules/unit_table.h"
 #include "sail/world/battle_flags_scores.h"
 #include "sail/world/campaign_builtins.h"
@@ -288,20 +289,33 @@ TEST_F(GlobalDataTest, ValuesMedalsAndResults) {
 
 TEST_F(GlobalDataTest, MultiplayerPlayerCounts) {
     const TMultiDef saved = MultiDef;
+    const int32_t savedSide = ktery_hrac;
     // Slots: 0 me (side 1, team 1), 1 friend (side 2, team 1), 2 and 3 enemies of team 2
-    // (sides 3, 4), 4 a dead enemy of team 3 (side 5), 5 a spectator (side 9).
+    // (sides 3, 4), 4 a dead enemy of team 3 (side 5), 5 a spectator who chose team 4. The teams
+    // are the players' own; the sides' team entries are left at 0.
     MultiDef.PlayerCount = 6;
     MultiDef.PlayersMyPos = 0;
     const int32_t sides[] = {1, 2, 3, 4, 5, 9};
-    const int32_t teams[] = {1, 1, 2, 2, 3, 0};
+    const int32_t teams[] = {1, 1, 2, 2, 3, 4};
     for (int32_t i = 0; i < 6; ++i) {
-        MultiDef.Players[size_t(i)].Color = sides[i];
-        MultiDef.Players[size_t(i)].Alive = i != 4;
-        MultiDef.Colors[size_t(sides[i])].Team = teams[i];
+        TMultiDef::TPlayer& p = MultiDef.Players[size_t(i)];
+        p.Color = sides[i];
+        p.Alive = i != 4;
+        p.Team = teams[i];
+        p.IsSpec = i == 5;
     }
-    const Log out = Eval({"[IAmSpec, PlayerCount, EnemyCount, TeamsCount, FriendsCount]"});
-    // A team counts once however many players it has; a dead player's team still counts.
-    EXPECT_EQ(out, (Log{"[0,3,2,2,1]"}));
+    ktery_hrac = 1;
+    // A team counts once however many players it has; a dead player's team still counts, a
+    // spectator's does not.
+    EXPECT_EQ(Eval({"[IAmSpec, PlayerCount, EnemyCount, TeamsCount, FriendsCount]"}),
+              (Log{"[0,3,2,2,1]"}));
+    // The local slot watches while the local side is 9, and when its own flag is set.
+    ktery_hrac = 9;
+    EXPECT_EQ(Eval({"IAmSpec"}), (Log{"1"}));
+    ktery_hrac = 1;
+    MultiDef.Players[0].IsSpec = true;
+    EXPECT_EQ(Eval({"IAmSpec"}), (Log{"1"}));
+    ktery_hrac = savedSide;
     MultiDef = saved;
 }
 

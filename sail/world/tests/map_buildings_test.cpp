@@ -200,6 +200,26 @@ TEST_F(MapBuildingsTest, ConstructableAnswersNoForPartNumbersBeyondTheRules) {
     EXPECT_EQ(out, (Log{"0", "0", "0", "0", "0", "0"}));
 }
 
+// The activities whose status needs no crew or power, as the status table lists them; anything
+// that is not a building is an error.
+TEST_F(MapBuildingsTest, BuildingStatusByActivity) {
+    TQVBuilding* b = world->AddBuilding(1, world->cx(), world->cy());
+    const TQVVehicle* v = world->AddVehicle(world->cx() + 4, world->cy());
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(v, nullptr);
+    const std::string n = std::to_string(b->cislo);
+    const struct {
+        int32_t activity, status;
+    } rows[] = {{18, 1}, {24, 9}, {25, 9}, {49, 9}, {27, 3}, {28, 3},
+                {29, 5}, {30, 4}, {0, 2},  {19, 2}, {50, 2}};
+    for (const auto& row : rows) {
+        b->FActivity = row.activity;
+        EXPECT_EQ(Eval({"BuildingStatus(" + n + ")"}), (Log{std::to_string(row.status)}))
+            << row.activity;
+    }
+    EXPECT_EQ(Eval({"BuildingStatus(" + std::to_string(v->cislo) + ")"}), (Log{"0"}));
+}
+
 TEST_F(MapBuildingsTest, DepotsAreMadeWithANameAndStores) {
     const Log out = Eval({"c", "GetResources(GetBase(c))"},
                          "  InitUc;\n  InitBc;\n  uc_side := 1;\n  uc_nation := 1;\n"

@@ -34,10 +34,11 @@ TEST(ObjectivesStreamTest, ObjectivesTravelInTheSavedGame) {
     ASSERT_EQ(rdc(), C_MISSION_OBJECTIVES_FULL);
     load_mission_objectives_full();
     closerd();
-    // The new objective is shown new once and then kept open.
+    // A new objective is open once loaded, in the kept list as in the source.
     EXPECT_EQ(States(), "1XM1 1OM2 3OS ONE ");
     ASSERT_EQ(MissionObjectives.size(), 5u);
-    EXPECT_EQ(MissionObjectives[2], u"NCross the river");
+    EXPECT_EQ(MissionObjectives[1], u"XHold the ford");
+    EXPECT_EQ(MissionObjectives[2], u"OCross the river");
     EXPECT_EQ(MissionObjectives[4], u"OFind two wells");
     EXPECT_EQ(MissionObjectivesSource[2].text, u"Find two wells");
 

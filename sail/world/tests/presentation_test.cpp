@@ -150,6 +150,7 @@ TEST_F(PresentationTest, RewardPointsAndTheDefeatMessage) {
     MultiDef.Players[1] = {"Me", true, false, 2};
     MultiDef.Players[2] = {"Bot", true, true, 3};
     MultiDef.Players[0] = {"Spec", true, false, 9};
+    MultiDef.Players[0].IsSpec = true;
     Eval({"Multiplayer_Loose_Message", "Multiplayer_Comp_Loose_Message(2)",
           "Multiplayer_Comp_Loose_Message(1)", "Multiplayer_Comp_Loose_Message(12)", "IAmServer"});
     EXPECT_EQ(chat,
@@ -160,6 +161,10 @@ TEST_F(PresentationTest, RewardPointsAndTheDefeatMessage) {
     SailScreenHooks.i_am_server = [] { return true; };
     EXPECT_EQ(Eval({"Multiplayer_Loose_Message", "IAmServer"}), (Log{"---", "1"}));
     EXPECT_TRUE(chat.empty());
+    // Only the slot's own spectator flag keeps the message back, not the side it plays.
+    MultiDef.Players[0].IsSpec = false;
+    Eval({"Multiplayer_Loose_Message"});
+    EXPECT_EQ(chat, (std::vector<std::string>{"Player Spec was defeated"}));
 }
 
 TEST_F(PresentationTest, RewardScreenAndTeamSelectionGetWhatTheScriptListed) {
@@ -316,6 +321,23 @@ TEST_F(PresentationTest, ParticleCloudsGoToTheInterfacesParticleSystem) {
     EXPECT_EQ(added[1].py, py);
     EXPECT_EQ(added[1].unit, -1);
     EXPECT_EQ(deleted, (std::vector<std::pair<int32_t, bool>>{{41, true}, {42, false}}));
+    EXPECT_TRUE(errors.empty());
+
+    // The handler is named, never written: a name that is not Lua names joined by dots makes no
+    // cloud and is the thread's run-time error.
+    added.clear();
+    for (const char* bad : {"x=1 while true do end --", "smoke()", "smoke.", ".smoke", "2smoke",
+                            "end", "a..b", "smoke;", ""}) {
+        errors.clear();
+        EXPECT_EQ(Eval({"AddParticleCloud_Unit(5, 10, '" + std::string(bad) + "')"}), (Log{"-1"}))
+            << bad;
+        EXPECT_EQ(errors.size(), 1u) << bad;
+    }
+    EXPECT_TRUE(added.empty());
+    errors.clear();
+    EXPECT_EQ(Eval({"AddParticleCloud_Unit(5, 10, 'CPS.smoke_2')"}), (Log{"41"}));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].handler, "CPS.smoke_2");
     EXPECT_TRUE(errors.empty());
 }
 
