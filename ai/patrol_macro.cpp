@@ -328,7 +328,10 @@ std::unique_ptr<TMcPatrol> Load_McPatrol() {
                         at < row.size() ? hex2dec(row.substr(at, 2)) : 0;
                 }
             }
-            if (rdc() != C_END_OF_AREAS) expected("END_OF_AREAS");
+            if (const int32_t end = rdc(); end != C_END_OF_AREAS) {
+                if (end == 0) UnknownKeyword();
+                UnexpectedKeyword(end);
+            }
             p->sel = std::move(s);
             break;
         }

@@ -408,7 +408,9 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
          "mcmoveload: units count mismatch"},
         {"MC_COMMANDS IDENT 7 1 UNITS 900 LAST END_OF_MC_COMMANDS", "900"},
         {"MC_COMMANDS IDENT 7 1 IDENT", "IDENT"},
-        {"MC_COMMANDS IDENT 7 6 SPECS AREAS 0 0 2 1 \"0102\" LAST", "END_OF_AREAS"},
+        // A patrol mask must be closed by its own end keyword.
+        {"MC_COMMANDS IDENT 7 6 SPECS AREAS 0 0 2 1 \"0102\" LAST", "Unexpected keyword 'LAST'"},
+        {"MC_COMMANDS IDENT 7 6 SPECS AREAS 0 0 2 1 \"0102\" NOWORD", "Unknown keyword found"},
         {"MC_COMMANDS IDENT 7 8 LAST IDENT 263 8 LAST END_OF_MC_COMMANDS", "Mc load error."},
         {"MC_COMMANDS UNITS", "UNITS"},
         {"MC_COMMANDS IDENT 7 4 REMEMBER 1 5 LAST END_OF_MC_COMMANDS", "'REMEMBER'"},
