@@ -10,6 +10,7 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
+#include "session/orders/task_list_ops.h"
 #include "units/testing/sim_world.h"
 
 #include <cmath>
@@ -387,6 +388,45 @@ TEST_F(SkirmishPlannerTest, ADepotWithoutKnownCratesAsksForThemOnceACollectorIsD
     EXPECT_TRUE(Ski().nejsoubedny);
     EXPECT_EQ(run.doporuceny, worker->cislo);
     (void)d;
+}
+
+TEST_F(SkirmishPlannerTest, ACollectorOnItsWayKeepsItsCrateAndANewOneTakesTheNearestFreePile) {
+    Depot(10, 10, 0);
+    TQVHuman* on_way = Person(12, 14);
+    TQVHuman* fresh = Person(13, 14);
+    // A pile of 1 at distance 4 and one of 2 at distance 10 from the depot, both in sight.
+    for (const auto& [x, amount] : {std::pair{14, 1}, std::pair{20, 2}}) {
+        tcratecreate r;
+        r.unitcr.x = x;
+        r.unitcr.y = 10;
+        r.unitcr.nplaced = true;
+        r.unitcr.nhp = 200;
+        r.nkolik = amount;
+        r.nstav2 = -1;
+        TQVUnit* c = create_crates(r);
+        ASSERT_NE(c, nullptr);
+        c->kdokolikvidi[static_cast<size_t>(side_fog[1])] = 1;
+        jakvidet(x, 10, static_cast<size_t>(side_fog[1])) = 1;
+    }
+    // The first worker is already going for the farther pile.
+    tukol* t = pridej_dalsi_ukol(*on_way, true);
+    t->druh = 's';
+    t->cilxs = 20;
+    t->cilys = 10;
+    Ski().mainlist = {Item(titemtype::i_material, 0, 0, 30)};
+    TSkirmishRun run(Mc(), Ski());
+    ASSERT_TRUE(run.Plan());
+    ASSERT_EQ(run.beden, 2);
+    ASSERT_NE(on_way->ukol, nullptr);
+    EXPECT_EQ(on_way->ukol->druh, 's');
+    EXPECT_EQ(on_way->ukol->cilxs, 20);
+    // The other is sent to the nearest pile nobody fetches; each human takes one crate of it.
+    ASSERT_NE(fresh->ukol, nullptr);
+    EXPECT_EQ(fresh->ukol->druh, 's');
+    EXPECT_EQ(fresh->ukol->cilxs, 14);
+    EXPECT_EQ(fresh->ukol->cilys, 10);
+    EXPECT_EQ(run.bedny[1].amount, 0);
+    EXPECT_EQ(run.bedny[2].amount, 1);
 }
 
 } // namespace
