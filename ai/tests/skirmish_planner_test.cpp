@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "map/bases.h"
 #include "map/hex_map.h"
+#include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
@@ -427,6 +428,53 @@ TEST_F(SkirmishPlannerTest, ACollectorOnItsWayKeepsItsCrateAndANewOneTakesTheNea
     EXPECT_EQ(fresh->ukol->cilys, 10);
     EXPECT_EQ(run.bedny[1].amount, 0);
     EXPECT_EQ(run.bedny[2].amount, 1);
+}
+
+TEST_F(SkirmishPlannerTest, AResearcherIsRetrainedFromWhereverItIs) {
+    TQVBuilding* depot = Depot(10, 10, 0);
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 20, 20, 1);
+    TQVVehicle* car = world->AddVehicle(8, 20);
+    const tmainitem line = Item(titemtype::i_research, 0, 5);
+    enum class where { outside, in_vehicle, in_other_building, in_lab };
+    struct {
+        where at;
+        // The orders, in order, of whoever gets them: the vehicle for a rider, else the human.
+        std::vector<char> orders;
+    } cases[] = {
+        {where::outside, {'e', '!'}},
+        {where::in_vehicle, {'U', 'e', '!'}},
+        {where::in_other_building, {'u', 'e', '!'}},
+        {where::in_lab, {'!'}},
+    };
+    int32_t x = 26;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.at));
+        TQVHuman* h = Person(x++, 30, 1);
+        if (c.at == where::in_vehicle) enter_vehicle(*h, *car);
+        if (c.at == where::in_other_building) h->jeuvnitr = depot;
+        if (c.at == where::in_lab) h->jeuvnitr = lab;
+        TSkirmishRun run(Mc(), Ski());
+        tjob& job = run.jobs[static_cast<size_t>(run.add_job(tjobtype::j_research, lab, 6))];
+        job.status = tjobstatus::js_open;
+        job.destitem = &line;
+        job.desttech = 5;
+        incl_sezn(h->cislo, job.people);
+        run.Tasking();
+        TQVUnit* given = c.at == where::in_vehicle ? static_cast<TQVUnit*>(car) : h;
+        std::vector<char> orders;
+        for (const tukol* t = given->ukol.get(); t; t = t->dalsi.get()) {
+            orders.push_back(static_cast<char>(t->druh));
+            if (t->druh == 'e') EXPECT_EQ(t->cilobj, lab);
+            if (t->druh == '!') EXPECT_EQ(t->param1, 4);
+        }
+        EXPECT_EQ(orders, c.orders);
+        if (c.at == where::in_vehicle) EXPECT_EQ(h->ukol, nullptr);
+        // The laboratory is told to research the line's technology.
+        ASSERT_NE(lab->ukol, nullptr);
+        EXPECT_EQ(lab->ukol->druh, 'i');
+        EXPECT_EQ(lab->ukol->param1, 5);
+        if (c.at != where::in_vehicle) h->jeuvnitr = nullptr;
+    }
 }
 
 } // namespace
