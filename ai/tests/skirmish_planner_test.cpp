@@ -8,6 +8,7 @@
 #include "map/unit_creators.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/people_rules.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
@@ -474,6 +475,51 @@ TEST_F(SkirmishPlannerTest, AResearcherIsRetrainedFromWhereverItIs) {
         EXPECT_EQ(lab->ukol->druh, 'i');
         EXPECT_EQ(lab->ukol->param1, 5);
         if (c.at != where::in_vehicle) h->jeuvnitr = nullptr;
+    }
+}
+
+TEST_F(SkirmishPlannerTest, AnApeTechnologyWaitsForAnApemanAndAPrerequisiteComesFirst) {
+    Depot(10, 10, 100);
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 20, 12, 1);
+    Person(4, 20, 4);
+    int32_t ape_class = 0;
+    for (size_t c = 1; c < defhumans.classes.size() && ape_class == 0; ++c)
+        if (static_cast<int32_t>(defhumans.classes[c].class_type) == 6)
+            ape_class = static_cast<int32_t>(c);
+    ASSERT_GT(ape_class, 0);
+    // Technology 5 is made to need technology 6 for this test only.
+    struct TRestore {
+        tdeftech saved = deftechs[5];
+        ~TRestore() { deftechs[5] = saved; }
+    } restore;
+    deftechs[5].req1 = 6;
+    deftechs[5].req2 = 0;
+    ASSERT_FALSE(techs[6][1].res);
+    struct {
+        int32_t tech;
+        bool apeman;
+        int32_t researched; // 0: the line opens no research job
+    } cases[] = {
+        {2, false, 0}, {11, false, 0}, {2, true, 2}, {11, true, 11}, {5, false, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tech * 10 + (c.apeman ? 1 : 0));
+        if (c.apeman && Mc().units.size() < 2) Person(6, 20, ape_class);
+        Ski().mainlist = {Item(titemtype::i_research, 0, c.tech)};
+        TSkirmishRun run(Mc(), Ski());
+        ASSERT_GE(run.InitUnits(), 1);
+        run.InitJobs();
+        run.LookMainList();
+        int32_t opened = 0;
+        for (int32_t j = 1; j <= run.njobs; ++j) {
+            const tjob& job = run.jobs[static_cast<size_t>(j)];
+            if (job.jobtype != tjobtype::j_research || job.status != tjobstatus::js_open) continue;
+            EXPECT_EQ(job.owner, lab);
+            EXPECT_EQ(job.dest, lab);
+            EXPECT_EQ(job.priority, magnitude(1));
+            opened = job.desttech;
+        }
+        EXPECT_EQ(opened, c.researched);
     }
 }
 
