@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "map/bases.h"
 #include "map/hex_map.h"
+#include "map/map_areas.h"
 #include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "rules/building_rules.h"
@@ -521,6 +522,65 @@ TEST_F(SkirmishPlannerTest, AnApeTechnologyWaitsForAnApemanAndAPrerequisiteComes
         }
         EXPECT_EQ(opened, c.researched);
     }
+}
+
+TEST_F(SkirmishPlannerTest, ParkedVehiclesAreTakenToTheirParkingArea) {
+    // Map area 1: the hexes (30, 30) and (31, 30).
+    areas[1] = std::make_unique<tarea>();
+    areas[1]->sel = std::make_unique<tselection>();
+    *areas[1]->sel = {30, 30, 2, 1, {1, 1}, {}};
+    nareas = 1;
+    struct TAreasGone {
+        ~TAreasGone() { delete_areas(); }
+    } areas_gone;
+    TQVVehicle* manual = world->AddVehicle(5, 25);
+    TQVVehicle* computer = world->AddVehicle(9, 25);
+    computer->controler = 3;
+    TQVVehicle* parked = world->AddVehicle(30, 30);
+    TQVHuman* driver = Person(6, 27, 3);
+    for (TQVVehicle* v : {manual, computer, parked})
+        McSkirmishParking(slot, v->cislo, true);
+    // The manual vehicle's group parks in area 1; the others go to the main parking, area 1 too.
+    tvehgroup& g = Ski().vehgroup[1];
+    g.enabled = true;
+    g.parking = {1, 1, 0, 0, 0};
+    incl_sezn(manual->cislo, g.vehnumbers);
+    McSkirmishMainParking(slot, 1);
+    TSkirmishRun run(Mc(), Ski());
+    EXPECT_EQ(run.get_parking_area(manual->cislo), 1);
+    EXPECT_TRUE(run.parkuje(parked, 1));
+    EXPECT_FALSE(run.parkuje(manual, 1));
+    EXPECT_TRUE(run.parkuje(manual, 2));
+    incl_sezn(driver->cislo, run.tmp_units[cat_people]);
+    run.ParkJob();
+    ASSERT_EQ(run.njobs, 1);
+    const tjob& job = run.jobs[1];
+    EXPECT_EQ(job.jobtype, tjobtype::j_parking);
+    EXPECT_EQ(job.status, tjobstatus::js_open);
+    EXPECT_EQ(job.priority, magnitude(3));
+    // Only the manual vehicle outside its area needs a driver.
+    EXPECT_EQ(job.maxpeople, 1);
+    run.Proportion();
+    run.Delegate();
+    ASSERT_EQ(job.people.n, 1);
+    run.Tasking();
+    // The driver is sent to take the vehicle and drive it into the area.
+    ASSERT_NE(driver->ukol, nullptr);
+    EXPECT_EQ(driver->ukol->druh, 'E');
+    EXPECT_EQ(driver->ukol->cilobj, manual);
+    const tukol* then = driver->ukol->dalsi.get();
+    ASSERT_NE(then, nullptr);
+    EXPECT_EQ(then->druh, 'M');
+    EXPECT_EQ(then->cilobj, nullptr);
+    EXPECT_EQ(then->cilxs, 0);
+    EXPECT_EQ(then->cilys, 0);
+    EXPECT_EQ(then->param2, 1);
+    // A computer-driven vehicle moves by itself; one in its area is left alone.
+    ASSERT_NE(computer->ukol, nullptr);
+    EXPECT_EQ(computer->ukol->druh, 'M');
+    EXPECT_EQ(computer->ukol->param2, 1);
+    EXPECT_EQ(parked->ukol, nullptr);
+    EXPECT_EQ(manual->ukol, nullptr);
 }
 
 } // namespace
