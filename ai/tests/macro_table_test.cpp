@@ -391,6 +391,39 @@ TEST_F(MacroUnitsTest, SectionRoundTripsInBothForms) {
     EXPECT_EQ(blocks, 6u);
 }
 
+TEST_F(MacroUnitsTest, ARegisteredEnemyKeepsItsCountdownThroughASavedGame) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    // Unit 1 is the registry's own side; the enemy has a higher number than the count of
+    // registered units, so its countdown is not the one of unit 1.
+    world->AddHuman(3, 3, 1);
+    world->AddHuman(4, 3, 1);
+    TQVHuman* enemy = world->AddHuman(12, 12, 2);
+    ASSERT_GT(enemy->cislo, 1);
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        init_mc();
+        tmc& reg = Open(mc_registry, -128);
+        StartMcRegistry(mc_slot(reg.id), 1, nullptr);
+        reg.reg->ignore_fog = true;
+        reg.reg->area_to_guard = {2, 0, 12, 12, 2};
+        McReg_registry_enemies(*reg.reg);
+        ASSERT_EQ(reg.reg->nregunits, 1);
+        EXPECT_EQ(reg.reg->regtime[static_cast<size_t>(enemy->cislo)], 70);
+        const std::string saved = WriteSection(file, binary);
+        ReadSection(file, binary, saved);
+        TMcReg& loaded = *mc[static_cast<size_t>(mc_slot(reg.id))].reg;
+        EXPECT_EQ(loaded.regtime[static_cast<size_t>(enemy->cislo)], 70);
+        // Out of the guarded area the enemy stays registered while its countdown lasts: 70 - 35.
+        loaded.area_to_guard = {};
+        McReg_registry_enemies(loaded);
+        EXPECT_EQ(loaded.nregunits, 1);
+        EXPECT_EQ(loaded.regtime[static_cast<size_t>(enemy->cislo)], 35);
+        // Units that are not registered have no countdown to carry.
+        EXPECT_EQ(loaded.regtime[1], 0);
+    }
+}
+
 TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
     TempFolder temp;
     const std::string file = (temp.Path() / "mc.txt").string();
