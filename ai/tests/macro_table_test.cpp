@@ -424,6 +424,29 @@ TEST_F(MacroUnitsTest, ARegisteredEnemyKeepsItsCountdownThroughASavedGame) {
     }
 }
 
+TEST_F(MacroUnitsTest, AnAggressivePatrolStaysAggressiveThroughASavedGame) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    for (bool aggressive : {true, false})
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(aggressive * 10 + binary);
+            init_mc();
+            tmc& reg = Open(mc_registry, -128);
+            StartMcRegistry(mc_slot(reg.id), 1, nullptr);
+            reg.reg->area_to_guard = {2, 0, 10, 10, 3};
+            tmc& pat = Open(mc_patrol, 2);
+            tvalue options;
+            empty_list(options);
+            add_int_at_end(options, aggressive ? 11 : -11);
+            StartMcPatrol(mc_slot(pat.id), nullptr, reg.id, &options);
+            finalize_var(options);
+            ASSERT_EQ(pat.pat->agressive, aggressive);
+            ReadSection(file, binary, WriteSection(file, binary));
+            ASSERT_TRUE(mc[static_cast<size_t>(mc_slot(pat.id))].pat);
+            EXPECT_EQ(mc[static_cast<size_t>(mc_slot(pat.id))].pat->agressive, aggressive);
+        }
+}
+
 TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
     TempFolder temp;
     const std::string file = (temp.Path() / "mc.txt").string();
