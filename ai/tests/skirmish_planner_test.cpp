@@ -466,11 +466,17 @@ TEST_F(SkirmishPlannerTest, AResearcherIsRetrainedFromWhereverItIs) {
         std::vector<char> orders;
         for (const tukol* t = given->ukol.get(); t; t = t->dalsi.get()) {
             orders.push_back(static_cast<char>(t->druh));
-            if (t->druh == 'e') EXPECT_EQ(t->cilobj, lab);
-            if (t->druh == '!') EXPECT_EQ(t->param1, 4);
+            if (t->druh == 'e') {
+                EXPECT_EQ(t->cilobj, lab);
+            }
+            if (t->druh == '!') {
+                EXPECT_EQ(t->param1, 4);
+            }
         }
         EXPECT_EQ(orders, c.orders);
-        if (c.at == where::in_vehicle) EXPECT_EQ(h->ukol, nullptr);
+        if (c.at == where::in_vehicle) {
+            EXPECT_EQ(h->ukol, nullptr);
+        }
         // The laboratory is told to research the line's technology.
         ASSERT_NE(lab->ukol, nullptr);
         EXPECT_EQ(lab->ukol->druh, 'i');
