@@ -282,6 +282,8 @@ void Save_McPatrol(const TMcPatrol& p) {
     save_keyword_value(C_OUT_OF_FUEL, p.out_of_fuel);
     save_keyword_value(C_RETREAT_LIVES_PEOPLE, p.retreat_lives_people);
     save_keyword_value(C_RETREAT_LIVES_VEHICLES, p.retreat_lives_vehicles);
+    // Only an aggressive patrol says so, so that the others are written as they always were.
+    if (p.agressive) save_keyword_flag(C_ATTACK, true);
     if (!p.sel) return;
     const tpatrolmask& s = *p.sel;
     wrc(C_AREAS);
@@ -328,10 +330,16 @@ std::unique_ptr<TMcPatrol> Load_McPatrol() {
                         at < row.size() ? hex2dec(row.substr(at, 2)) : 0;
                 }
             }
-            if (rdc() != C_END_OF_AREAS) expected("END_OF_AREAS");
+            if (const int32_t end = rdc(); end != C_END_OF_AREAS) {
+                if (end == 0) UnknownKeyword();
+                UnexpectedKeyword(end);
+            }
             p->sel = std::move(s);
             break;
         }
+        case C_ATTACK:
+            p->agressive = rdl();
+            break;
         case 0:
             UnknownKeyword();
         default:

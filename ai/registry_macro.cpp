@@ -213,8 +213,10 @@ void Save_McReg(const TMcReg& r) {
         wri(r.nregunits);
         for (int32_t i = 1; i <= r.nregunits; ++i)
             wri(r.regunits[static_cast<size_t>(i)]);
+        // The countdowns of the registered units: only these are above 0, so a loaded game
+        // drops and keeps the same enemies as the one that went on.
         for (int32_t i = 1; i <= r.nregunits; ++i)
-            wri(r.regtime[static_cast<size_t>(i)]);
+            wri(r.regtime[static_cast<size_t>(r.regunits[static_cast<size_t>(i)])]);
         ln();
     }
     line(C_LAST, {r.lastnregunits, r.laststrength});
@@ -288,7 +290,7 @@ std::unique_ptr<TMcReg> Load_McReg() {
             for (int32_t i = 1; i <= r->nregunits; ++i)
                 r->regunits[static_cast<size_t>(i)] = rdi_range(0, 20000);
             for (int32_t i = 1; i <= r->nregunits; ++i)
-                r->regtime[static_cast<size_t>(i)] = rdi();
+                r->regtime[static_cast<size_t>(r->regunits[static_cast<size_t>(i)])] = rdi();
             break;
         }
         case C_LAST:

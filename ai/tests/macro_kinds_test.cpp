@@ -5,6 +5,7 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/task_lists.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_lookups.h"
 #include "sail/runtime/values.h"
 #include "units/testing/sim_world.h"
@@ -194,6 +195,77 @@ TEST_F(MacroKindsTest, MoveMacroWithAnAheadUnitMakesItWait) {
     EXPECT_EQ(fast->ukol->druh, '4');
     ASSERT_TRUE(slow->ukol);
     EXPECT_EQ(slow->ukol->druh, 'M');
+}
+
+TEST_F(MacroKindsTest, MoveUnitsArriveWithinTheirRadiusAndWaitForAllAtAWaypoint) {
+    // One unit per case, d hexes west of the only (last) waypoint in its own row.
+    struct {
+        bool vehicle;
+        int32_t d;
+        int8_t through;
+        bool arrived;
+    } cases[] = {
+        {false, 3, 0, true}, {false, 4, 0, false}, {true, 5, 0, true},
+        {true, 6, 0, false}, {false, 0, 1, true},  {false, 1, 1, false},
+    };
+    int32_t row = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row);
+        init_mc();
+        row += 3;
+        TQVUnit* u = c.vehicle ? static_cast<TQVUnit*>(world->AddVehicle(20 - c.d, row))
+                               : world->AddHuman(20 - c.d, row, 1);
+        // A vehicle that drives itself: one without a driver would leave the group.
+        if (TQVVehicle* v = as_vehicle(u)) v->controler = 3;
+        tmc& move = Open(mc_move, 0);
+        const tvalue units = UnitList({u});
+        make_units(move, &units, true);
+        move.waypoints = {{20, static_cast<int16_t>(row)}};
+        move.options[2] = c.through;
+        move.unitprops.assign(maxmcunits, {});
+        move.unitprops[0].akt_wp = 1;
+        move.unitprops[0].dosla = true;
+        McMove(mc_slot(move.id)); // sets out
+        ASSERT_EQ(move.typ, mc_move);
+        EXPECT_EQ(move.unitprops[0].vzd_dalsi, c.d);
+        McMove(mc_slot(move.id));
+        EXPECT_EQ(move.unitprops[0].status, c.arrived ? 2 : 1);
+    }
+    // Two units and two waypoints: the near one arrives at the first and, with option 3, waits
+    // there until the other has arrived too; without the option it goes on.
+    init_mc();
+    TQVHuman* near = world->AddHuman(10, 35, 1);
+    TQVHuman* far = world->AddHuman(2, 35, 1);
+    tmc& move = Open(mc_move, 0);
+    const tvalue units = UnitList({near, far});
+    make_units(move, &units, true);
+    move.waypoints = {{12, 35}, {30, 35}};
+    move.options[3] = 1;
+    move.unitprops.assign(maxmcunits, {});
+    for (size_t i = 0; i < 2; ++i) {
+        move.unitprops[i].akt_wp = 1;
+        move.unitprops[i].dosla = true;
+    }
+    const int32_t mci = mc_slot(move.id);
+    McMove(mci);
+    McMove(mci);
+    EXPECT_EQ(move.unitprops[0].status, 4);
+    EXPECT_TRUE(move.unitprops[0].dosla);
+    ASSERT_TRUE(near->ukol);
+    EXPECT_EQ(near->ukol->druh, '4');
+    EXPECT_EQ(move.unitprops[1].status, 1);
+    McMove(mci);
+    EXPECT_EQ(move.unitprops[0].status, 4);
+    EXPECT_EQ(move.unitprops[0].akt_wp, 1);
+    move.options[3] = 0;
+    McMove(mci);
+    EXPECT_EQ(move.unitprops[0].status, 1);
+    EXPECT_EQ(move.unitprops[0].akt_wp, 2);
+    EXPECT_EQ(move.wp, 2);
+    bool to_second = false;
+    for (const tukol* t = near->ukol.get(); t; t = t->dalsi.get())
+        to_second = to_second || (t->druh == 'M' && t->cilxs == 30 && t->cilys == 35);
+    EXPECT_TRUE(to_second);
 }
 
 } // namespace

@@ -391,6 +391,62 @@ TEST_F(MacroUnitsTest, SectionRoundTripsInBothForms) {
     EXPECT_EQ(blocks, 6u);
 }
 
+TEST_F(MacroUnitsTest, ARegisteredEnemyKeepsItsCountdownThroughASavedGame) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    // Unit 1 is the registry's own side; the enemy has a higher number than the count of
+    // registered units, so its countdown is not the one of unit 1.
+    world->AddHuman(3, 3, 1);
+    world->AddHuman(4, 3, 1);
+    TQVHuman* enemy = world->AddHuman(12, 12, 2);
+    ASSERT_GT(enemy->cislo, 1);
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        init_mc();
+        tmc& reg = Open(mc_registry, -128);
+        StartMcRegistry(mc_slot(reg.id), 1, nullptr);
+        reg.reg->ignore_fog = true;
+        reg.reg->area_to_guard = {2, 0, 12, 12, 2};
+        McReg_registry_enemies(*reg.reg);
+        ASSERT_EQ(reg.reg->nregunits, 1);
+        EXPECT_EQ(reg.reg->regtime[static_cast<size_t>(enemy->cislo)], 70);
+        const std::string saved = WriteSection(file, binary);
+        ReadSection(file, binary, saved);
+        TMcReg& loaded = *mc[static_cast<size_t>(mc_slot(reg.id))].reg;
+        EXPECT_EQ(loaded.regtime[static_cast<size_t>(enemy->cislo)], 70);
+        // Out of the guarded area the enemy stays registered while its countdown lasts: 70 - 35.
+        loaded.area_to_guard = {};
+        McReg_registry_enemies(loaded);
+        EXPECT_EQ(loaded.nregunits, 1);
+        EXPECT_EQ(loaded.regtime[static_cast<size_t>(enemy->cislo)], 35);
+        // Units that are not registered have no countdown to carry.
+        EXPECT_EQ(loaded.regtime[1], 0);
+    }
+}
+
+TEST_F(MacroUnitsTest, AnAggressivePatrolStaysAggressiveThroughASavedGame) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    for (bool aggressive : {true, false})
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(aggressive * 10 + binary);
+            init_mc();
+            tmc& reg = Open(mc_registry, -128);
+            StartMcRegistry(mc_slot(reg.id), 1, nullptr);
+            reg.reg->area_to_guard = {2, 0, 10, 10, 3};
+            tmc& pat = Open(mc_patrol, 2);
+            tvalue options;
+            empty_list(options);
+            add_int_at_end(options, aggressive ? 11 : -11);
+            StartMcPatrol(mc_slot(pat.id), nullptr, reg.id, &options);
+            finalize_var(options);
+            ASSERT_EQ(pat.pat->agressive, aggressive);
+            ReadSection(file, binary, WriteSection(file, binary));
+            ASSERT_TRUE(mc[static_cast<size_t>(mc_slot(pat.id))].pat);
+            EXPECT_EQ(mc[static_cast<size_t>(mc_slot(pat.id))].pat->agressive, aggressive);
+        }
+}
+
 TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
     TempFolder temp;
     const std::string file = (temp.Path() / "mc.txt").string();
@@ -408,7 +464,9 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
          "mcmoveload: units count mismatch"},
         {"MC_COMMANDS IDENT 7 1 UNITS 900 LAST END_OF_MC_COMMANDS", "900"},
         {"MC_COMMANDS IDENT 7 1 IDENT", "IDENT"},
-        {"MC_COMMANDS IDENT 7 6 SPECS AREAS 0 0 2 1 \"0102\" LAST", "END_OF_AREAS"},
+        // A patrol mask must be closed by its own end keyword.
+        {"MC_COMMANDS IDENT 7 6 SPECS AREAS 0 0 2 1 \"0102\" LAST", "Unexpected keyword 'LAST'"},
+        {"MC_COMMANDS IDENT 7 6 SPECS AREAS 0 0 2 1 \"0102\" NOWORD", "Unknown keyword found"},
         {"MC_COMMANDS IDENT 7 8 LAST IDENT 263 8 LAST END_OF_MC_COMMANDS", "Mc load error."},
         {"MC_COMMANDS UNITS", "UNITS"},
         {"MC_COMMANDS IDENT 7 4 REMEMBER 1 5 LAST END_OF_MC_COMMANDS", "'REMEMBER'"},

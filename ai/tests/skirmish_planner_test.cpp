@@ -4,12 +4,16 @@
 #include "core/diag/assertion.h"
 #include "map/bases.h"
 #include "map/hex_map.h"
+#include "map/map_areas.h"
+#include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/people_rules.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
+#include "session/orders/task_list_ops.h"
 #include "units/testing/sim_world.h"
 
 #include <cmath>
@@ -387,6 +391,202 @@ TEST_F(SkirmishPlannerTest, ADepotWithoutKnownCratesAsksForThemOnceACollectorIsD
     EXPECT_TRUE(Ski().nejsoubedny);
     EXPECT_EQ(run.doporuceny, worker->cislo);
     (void)d;
+}
+
+TEST_F(SkirmishPlannerTest, ACollectorOnItsWayKeepsItsCrateAndANewOneTakesTheNearestFreePile) {
+    Depot(10, 10, 0);
+    TQVHuman* on_way = Person(12, 14);
+    TQVHuman* fresh = Person(13, 14);
+    // A pile of 1 at distance 4 and one of 2 at distance 10 from the depot, both in sight.
+    for (const auto& [x, amount] : {std::pair{14, 1}, std::pair{20, 2}}) {
+        tcratecreate r;
+        r.unitcr.x = x;
+        r.unitcr.y = 10;
+        r.unitcr.nplaced = true;
+        r.unitcr.nhp = 200;
+        r.nkolik = amount;
+        r.nstav2 = -1;
+        TQVUnit* c = create_crates(r);
+        ASSERT_NE(c, nullptr);
+        c->kdokolikvidi[static_cast<size_t>(side_fog[1])] = 1;
+        jakvidet(x, 10, static_cast<size_t>(side_fog[1])) = 1;
+    }
+    // The first worker is already going for the farther pile.
+    tukol* t = pridej_dalsi_ukol(*on_way, true);
+    t->druh = 's';
+    t->cilxs = 20;
+    t->cilys = 10;
+    Ski().mainlist = {Item(titemtype::i_material, 0, 0, 30)};
+    TSkirmishRun run(Mc(), Ski());
+    ASSERT_TRUE(run.Plan());
+    ASSERT_EQ(run.beden, 2);
+    ASSERT_NE(on_way->ukol, nullptr);
+    EXPECT_EQ(on_way->ukol->druh, 's');
+    EXPECT_EQ(on_way->ukol->cilxs, 20);
+    // The other is sent to the nearest pile nobody fetches; each human takes one crate of it.
+    ASSERT_NE(fresh->ukol, nullptr);
+    EXPECT_EQ(fresh->ukol->druh, 's');
+    EXPECT_EQ(fresh->ukol->cilxs, 14);
+    EXPECT_EQ(fresh->ukol->cilys, 10);
+    EXPECT_EQ(run.bedny[1].amount, 0);
+    EXPECT_EQ(run.bedny[2].amount, 1);
+}
+
+TEST_F(SkirmishPlannerTest, AResearcherIsRetrainedFromWhereverItIs) {
+    TQVBuilding* depot = Depot(10, 10, 0);
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 20, 20, 1);
+    TQVVehicle* car = world->AddVehicle(8, 20);
+    const tmainitem line = Item(titemtype::i_research, 0, 5);
+    enum class where { outside, in_vehicle, in_other_building, in_lab };
+    struct {
+        where at;
+        // The orders, in order, of whoever gets them: the vehicle for a rider, else the human.
+        std::vector<char> orders;
+    } cases[] = {
+        {where::outside, {'e', '!'}},
+        {where::in_vehicle, {'U', 'e', '!'}},
+        {where::in_other_building, {'u', 'e', '!'}},
+        {where::in_lab, {'!'}},
+    };
+    int32_t x = 26;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.at));
+        TQVHuman* h = Person(x++, 30, 1);
+        if (c.at == where::in_vehicle) enter_vehicle(*h, *car);
+        if (c.at == where::in_other_building) h->jeuvnitr = depot;
+        if (c.at == where::in_lab) h->jeuvnitr = lab;
+        TSkirmishRun run(Mc(), Ski());
+        tjob& job = run.jobs[static_cast<size_t>(run.add_job(tjobtype::j_research, lab, 6))];
+        job.status = tjobstatus::js_open;
+        job.destitem = &line;
+        job.desttech = 5;
+        incl_sezn(h->cislo, job.people);
+        run.Tasking();
+        TQVUnit* given = c.at == where::in_vehicle ? static_cast<TQVUnit*>(car) : h;
+        std::vector<char> orders;
+        for (const tukol* t = given->ukol.get(); t; t = t->dalsi.get()) {
+            orders.push_back(static_cast<char>(t->druh));
+            if (t->druh == 'e') {
+                EXPECT_EQ(t->cilobj, lab);
+            }
+            if (t->druh == '!') {
+                EXPECT_EQ(t->param1, 4);
+            }
+        }
+        EXPECT_EQ(orders, c.orders);
+        if (c.at == where::in_vehicle) {
+            EXPECT_EQ(h->ukol, nullptr);
+        }
+        // The laboratory is told to research the line's technology.
+        ASSERT_NE(lab->ukol, nullptr);
+        EXPECT_EQ(lab->ukol->druh, 'i');
+        EXPECT_EQ(lab->ukol->param1, 5);
+        if (c.at != where::in_vehicle) h->jeuvnitr = nullptr;
+    }
+}
+
+TEST_F(SkirmishPlannerTest, AnApeTechnologyWaitsForAnApemanAndAPrerequisiteComesFirst) {
+    Depot(10, 10, 100);
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 20, 12, 1);
+    Person(4, 20, 4);
+    int32_t ape_class = 0;
+    for (size_t c = 1; c < defhumans.classes.size() && ape_class == 0; ++c)
+        if (static_cast<int32_t>(defhumans.classes[c].class_type) == 6)
+            ape_class = static_cast<int32_t>(c);
+    ASSERT_GT(ape_class, 0);
+    // Technology 5 is made to need technology 6 for this test only.
+    struct TRestore {
+        tdeftech saved = deftechs[5];
+        ~TRestore() { deftechs[5] = saved; }
+    } restore;
+    deftechs[5].req1 = 6;
+    deftechs[5].req2 = 0;
+    ASSERT_FALSE(techs[6][1].res);
+    struct {
+        int32_t tech;
+        bool apeman;
+        int32_t researched; // 0: the line opens no research job
+    } cases[] = {
+        {2, false, 0}, {11, false, 0}, {2, true, 2}, {11, true, 11}, {5, false, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tech * 10 + (c.apeman ? 1 : 0));
+        if (c.apeman && Mc().units.size() < 2) Person(6, 20, ape_class);
+        Ski().mainlist = {Item(titemtype::i_research, 0, c.tech)};
+        TSkirmishRun run(Mc(), Ski());
+        ASSERT_GE(run.InitUnits(), 1);
+        run.InitJobs();
+        run.LookMainList();
+        int32_t opened = 0;
+        for (int32_t j = 1; j <= run.njobs; ++j) {
+            const tjob& job = run.jobs[static_cast<size_t>(j)];
+            if (job.jobtype != tjobtype::j_research || job.status != tjobstatus::js_open) continue;
+            EXPECT_EQ(job.owner, lab);
+            EXPECT_EQ(job.dest, lab);
+            EXPECT_EQ(job.priority, magnitude(1));
+            opened = job.desttech;
+        }
+        EXPECT_EQ(opened, c.researched);
+    }
+}
+
+TEST_F(SkirmishPlannerTest, ParkedVehiclesAreTakenToTheirParkingArea) {
+    // Map area 1: the hexes (30, 30) and (31, 30).
+    areas[1] = std::make_unique<tarea>();
+    areas[1]->sel = std::make_unique<tselection>();
+    *areas[1]->sel = {30, 30, 2, 1, {1, 1}, {}};
+    nareas = 1;
+    struct TAreasGone {
+        ~TAreasGone() { delete_areas(); }
+    } areas_gone;
+    TQVVehicle* manual = world->AddVehicle(5, 25);
+    TQVVehicle* computer = world->AddVehicle(9, 25);
+    computer->controler = 3;
+    TQVVehicle* parked = world->AddVehicle(30, 30);
+    TQVHuman* driver = Person(6, 27, 3);
+    for (TQVVehicle* v : {manual, computer, parked})
+        McSkirmishParking(slot, v->cislo, true);
+    // The manual vehicle's group parks in area 1; the others go to the main parking, area 1 too.
+    tvehgroup& g = Ski().vehgroup[1];
+    g.enabled = true;
+    g.parking = {1, 1, 0, 0, 0};
+    incl_sezn(manual->cislo, g.vehnumbers);
+    McSkirmishMainParking(slot, 1);
+    TSkirmishRun run(Mc(), Ski());
+    EXPECT_EQ(run.get_parking_area(manual->cislo), 1);
+    EXPECT_TRUE(run.parkuje(parked, 1));
+    EXPECT_FALSE(run.parkuje(manual, 1));
+    EXPECT_TRUE(run.parkuje(manual, 2));
+    incl_sezn(driver->cislo, run.tmp_units[cat_people]);
+    run.ParkJob();
+    ASSERT_EQ(run.njobs, 1);
+    const tjob& job = run.jobs[1];
+    EXPECT_EQ(job.jobtype, tjobtype::j_parking);
+    EXPECT_EQ(job.status, tjobstatus::js_open);
+    EXPECT_EQ(job.priority, magnitude(3));
+    // Only the manual vehicle outside its area needs a driver.
+    EXPECT_EQ(job.maxpeople, 1);
+    run.Proportion();
+    run.Delegate();
+    ASSERT_EQ(job.people.n, 1);
+    run.Tasking();
+    // The driver is sent to take the vehicle and drive it into the area.
+    ASSERT_NE(driver->ukol, nullptr);
+    EXPECT_EQ(driver->ukol->druh, 'E');
+    EXPECT_EQ(driver->ukol->cilobj, manual);
+    const tukol* then = driver->ukol->dalsi.get();
+    ASSERT_NE(then, nullptr);
+    EXPECT_EQ(then->druh, 'M');
+    EXPECT_EQ(then->cilobj, nullptr);
+    EXPECT_EQ(then->cilxs, 0);
+    EXPECT_EQ(then->cilys, 0);
+    EXPECT_EQ(then->param2, 1);
+    // A computer-driven vehicle moves by itself; one in its area is left alone.
+    ASSERT_NE(computer->ukol, nullptr);
+    EXPECT_EQ(computer->ukol->druh, 'M');
+    EXPECT_EQ(computer->ukol->param2, 1);
+    EXPECT_EQ(parked->ukol, nullptr);
+    EXPECT_EQ(manual->ukol, nullptr);
 }
 
 } // namespace
