@@ -188,7 +188,9 @@ void TSSaveGame::GetSaves() {
     }
     for (const fs::path& p : listing) {
         const std::string n = p.filename().string();
-        if (platform::AsciiUpper(n).find(".QVP") == std::string::npos) continue;
+        // The extension names a save, not a ".qvp" elsewhere in the name.
+        if (platform::AsciiUpper(p.extension().string()).find(".QVP") == std::string::npos)
+            continue;
         FSaves.push_back({n, file_date(p)});
     }
     FLTTime = 0;

@@ -77,6 +77,8 @@ TEST_F(SavedGameList, TheListLeavesOutTheGamesOwnSaves) {
     fs::create_directories(Saves() + "plain folder");
     fs::create_directories(Saves() + "Old.qvp");
     fs::create_directories(Saves() + "___interrupt");
+    // A folder whose extension is another, with ".qvp" earlier in its name.
+    fs::create_directories(Saves() + "Older.qvp.bak");
     LUAScript->ToLua("QV_SAVEGAME_GET()");
     ASSERT_EQ(Eval("#LIST"), "3");
     // Folders first, then files, each in name order.
