@@ -260,6 +260,10 @@ TEST_F(InterfaceActionsTest, FormsCloseWithTheirResultsUnlessAPlacementIsShown) 
     EXPECT_EQ(end_of_mission, -4);
     EXPECT_EQ(closed, std::vector<std::string>{"9=1"});
     EXPECT_EQ(answers.Boxes()[0].flags & 0xF, platform::MB_YESNO);
+    // The game's question dialog (here, without a running interface, the system's box standing
+    // in for it) with its two answers.
+    EXPECT_NE(answers.Boxes()[0].text.find("Yes: "), std::string::npos) << answers.Boxes()[0].text;
+    EXPECT_NE(answers.Boxes()[0].text.find("No: "), std::string::npos) << answers.Boxes()[0].text;
     end_of_mission = 0;
 }
 
