@@ -275,10 +275,11 @@ int QV_TEAMSELECT_CANCEL(lua_State* L) {
 
 int QV_ERROR(lua_State* L) {
     const std::u16string text = platform::Utf8ToUtf16(LuaText(L, 1));
+    // The game's question dialog with the one answer OK, waited for.
     if (InterfaceActionHooks.ShowError)
         InterfaceActionHooks.ShowError(text);
     else
-        ShowGameMessage(text, false);
+        GameDialog(text, {LangGetString(TID_msg_Ok)});
     return 0;
 }
 
