@@ -8,6 +8,7 @@
 #include "core/text/text_ids.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
+#include "front/game_dialogs.h"
 #include "front/game_screen.h"
 #include "front/interface_bindings.h"
 #include "kgui/kgui_desktop.h"
@@ -262,10 +263,10 @@ int QV_FORM_CLOSE_TOP(lua_State* L) {
 }
 
 int QV_TEAMSELECT_CANCEL(lua_State* L) {
-    const std::string question =
-        platform::Utf16ToUtf8(LangGetString(TID_InGame_File_menu_Confirm_Quit_Mission));
-    if (platform::MessageBox(question, "Kelmfront", platform::MB_YESNO | platform::MB_DEFBUTTON2) !=
-        platform::IDYES)
+    // The game's own question dialog, drawn by the scripts over the selection screen; answer 0
+    // is yes.
+    if (GameDialog(LangGetString(TID_InGame_File_menu_Confirm_Quit_Mission),
+                   {LangGetString(TID_msg_Yes), LangGetString(TID_msg_No)}) != 0)
         return 0;
     end_of_mission = kMissionAbandoned;
     if (InterfaceActionHooks.CloseForm) InterfaceActionHooks.CloseForm(LuaInt(L, 1), 1);
@@ -274,10 +275,11 @@ int QV_TEAMSELECT_CANCEL(lua_State* L) {
 
 int QV_ERROR(lua_State* L) {
     const std::u16string text = platform::Utf8ToUtf16(LuaText(L, 1));
+    // The game's question dialog with the one answer OK, waited for.
     if (InterfaceActionHooks.ShowError)
         InterfaceActionHooks.ShowError(text);
     else
-        ShowGameMessage(text, false);
+        GameDialog(text, {LangGetString(TID_msg_Ok)});
     return 0;
 }
 

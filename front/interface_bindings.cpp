@@ -1,6 +1,7 @@
 // The interface's element bindings and face panels; see interface_bindings.h.
 #include "front/interface_bindings.h"
 
+#include "faces/bio_names.h"
 #include "faces/interface/unit_faces.h"
 #include "front/comm_panel.h"
 #include "front/face_boxes.h"
@@ -166,6 +167,10 @@ void FacePanelClick(int32_t n, int32_t i, uint8_t shift) {
     if (unit && !unit->DeadUnit) click_on_unit(unit, shift, true);
 }
 
+std::u16string MakeShortName(const std::u16string& name) {
+    return BioShortName(name);
+}
+
 void FacePanelMove(int32_t n, int32_t i) {
     const TMyFace* face = FaceOf(n, i);
     LastFaceMouseOver = face ? unit_by_number(face->Index) : nullptr;
@@ -218,9 +223,9 @@ void InstallFacePanel(TKGUI_UnitList* list, int32_t n) {
             FacePanelClick(user, i, shift);
         },
         FacePanelMove,
-        // The faces draw nothing of their own; names are not shortened.
-        [](int32_t, int32_t, const TKGUI_UL_UpdateData&, int32_t, int32_t) {}, nullptr, nullptr,
-        nullptr);
+        // The faces draw nothing of their own.
+        [](int32_t, int32_t, const TKGUI_UL_UpdateData&, int32_t, int32_t) {}, MakeShortName,
+        nullptr, nullptr);
 }
 
 } // namespace

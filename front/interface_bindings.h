@@ -42,6 +42,9 @@ void FacePanelUpdateUnit(int32_t n, int32_t i, uint32_t now, TKGUI_UL_UpdateUnit
 // A click on cell i with the GUI's shift state; a move over cell i (-1: off every cell).
 void FacePanelClick(int32_t n, int32_t i, uint8_t shift);
 void FacePanelMove(int32_t n, int32_t i);
+// The short form of a name too wide for its cell, for the unit lists (face panels, reward and
+// character selection).
+std::u16string MakeShortName(const std::u16string& name);
 
 // The scripts' order of a face list (FaceHooks.SortFaceList): each face's unit table goes to
 // KGUI_SORTTABLE with the sort function; the positions in the order the sort handed back. The

@@ -17,6 +17,7 @@
 #include "session/control/saved_game.h"
 #include "session/tick/game_tick_hooks.h"
 
+#include <algorithm>
 #include <lua5.2/lua.h>
 #include <utility>
 
@@ -34,10 +35,26 @@ int push_xy(lua_State* L, int32_t x, int32_t y) {
     return 1;
 }
 
+// Map pixels lie well inside this bound (65535 hexes of 28 pixels); a point beyond it is on no
+// map, and the searches never see it.
+constexpr int64_t kFarOff = int64_t{1} << 24;
+
+// The value clamped into the span from first to last widened by its own length on both sides:
+// the scale conversions of a point from a script stay in range whatever the script gives.
+int32_t near_span(int32_t v, int32_t first, int32_t last) {
+    const int64_t w = std::max<int64_t>(int64_t{last} - first, 0);
+    return static_cast<int32_t>(std::clamp<int64_t>(v, int64_t{first} - w, int64_t{last} + w));
+}
+
 int L_findhex(lua_State* L) {
     // Without a hex there, X is 0 and Y one past the map's last row.
     int32_t hx = 0, hy = 0;
-    const bool found = map && mouse::find_hex(LuaInt(L, 1) + mvr.x, LuaInt(L, 2) + mvr.y, hx, hy);
+    const int64_t px = int64_t{LuaInt(L, 1)} + mvr.x, py = int64_t{LuaInt(L, 2)} + mvr.y;
+    bool found = false;
+    if (map && (px < -kFarOff || px > kFarOff || py < -kFarOff || py > kFarOff))
+        hy = map->hmaxy + 1;
+    else if (map)
+        found = mouse::find_hex(int32_t(px), int32_t(py), hx, hy);
     push_xy(L, hx, hy);
     lua_pushboolean(L, found);
     lua_setfield(L, -2, "FOUND");
@@ -64,15 +81,22 @@ int L_setmvrxy(lua_State* L) {
     return 0;
 }
 
+// Without a map both conversions answer 0, 0.
 int L_maptominimap(lua_State* L) {
     int32_t x = 0, y = 0;
-    map_to_minimap(LuaInt(L, 1), LuaInt(L, 2), x, y);
+    if (map) {
+        const TRect& m = map->maprect;
+        map_to_minimap(near_span(LuaInt(L, 1), m.Left, m.Right),
+                       near_span(LuaInt(L, 2), m.Top, m.Bottom), x, y);
+    }
     return push_xy(L, x, y);
 }
 
 int L_minimaptomap(lua_State* L) {
     int32_t x = 0, y = 0;
-    Minimap_to_map(LuaInt(L, 1), LuaInt(L, 2), x, y);
+    if (map)
+        Minimap_to_map(near_span(LuaInt(L, 1), actrect32.Left, actrect32.Right),
+                       near_span(LuaInt(L, 2), actrect32.Top, actrect32.Bottom), x, y);
     return push_xy(L, x, y);
 }
 

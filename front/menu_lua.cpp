@@ -8,6 +8,7 @@
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
 #include "session/control/game_engine.h"
+#include "sound/game_music.h"
 
 #include <algorithm>
 #include <lua5.2/lua.h>
@@ -52,7 +53,11 @@ void SetVolume(int32_t channel, int32_t volume) {
     };
     switch (channel) {
     case 0:
-        store(VolumeMusic, "VolumeMusic");
+        // The playing track takes the new volume at once, not only the next one.
+        if (VolumeMusic != stored) {
+            store(VolumeMusic, "VolumeMusic");
+            SetMusicVolume();
+        }
         break;
     case 1:
         store(VolumeEffects, "VolumeEffects");

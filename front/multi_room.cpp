@@ -178,20 +178,11 @@ TWaitFor& WaitFor() {
     return *ConnLostForm;
 }
 
-// The host's position in the player list: the hosting player's own client, else the player the
-// dedicated server leads its room with.
-int32_t ServerPlayer(const std::vector<TMultiPlayer>& players) {
-    if (Multi && Multi->IAMServer()) return Multi->MyPosition();
-    for (size_t i = 0; i < players.size(); ++i)
-        if (players[i].IsDedi) return int32_t(i);
-    return 0;
-}
-
 void WaitListIdle() {
     if (!Multi) return;
     const auto players = Multi->Players();
     WaitFor().Idle(
-        Now(), players, ServerPlayer(players), [](const std::string& s) { return Safe(s); },
+        Now(), players, ServerPlayerPosition(players), [](const std::string& s) { return Safe(s); },
         RunInGameLua);
 }
 
@@ -209,6 +200,13 @@ void ErrorDialog() {
 }
 
 } // namespace
+
+int32_t ServerPlayerPosition(const std::vector<TMultiPlayer>& players) {
+    if (Multi && Multi->IAMServer()) return Multi->MyPosition();
+    for (size_t i = 0; i < players.size(); ++i)
+        if (players[i].IsDedi) return int32_t(i);
+    return 0;
+}
 
 bool MultiGameRuns() {
     return multiGameRuns;

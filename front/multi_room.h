@@ -219,6 +219,12 @@ uint32_t GetXichtPortraitTexture(int32_t Sex, int32_t Nation, bool Linear,
 void BindMultiAvatarLuaFunctions();
 // Binds the room's Lua functions.
 void BindMultiRoomLuaFunctions();
+// The host's position in the player list: the hosting player's own client, else the player the
+// dedicated server leads its room with.
+int32_t ServerPlayerPosition(const std::vector<TMultiPlayer>& players);
+// "FROMQV_MULTI_PLAYERINFO({DATA={...},COUNT=n})" of the first 12 players; ISSERVER marks the
+// one at serverPlayer.
+std::string PlayerInfoText(const std::vector<TMultiPlayer>& players, int32_t serverPlayer);
 // "FROMQV_MULTI_ATTITUDES({rows},allied)" of the sides' attitudes and the own side's allied
 // victory, and "FROMQV_MULTI_STATS({...});" of the host's and client's socket traffic.
 std::string AttitudesText();

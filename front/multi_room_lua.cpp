@@ -26,11 +26,13 @@
 #include "net/restrictions.h"
 #include "net/server.h"
 #include "net/steam.h"
+#include "net/wait_for.h"
 #include "platform/clock.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/multi_def.h"
 
+#include <algorithm>
 #include <cmath>
 #include <lua5.2/lauxlib.h>
 #include <lua5.2/lua.h>
@@ -333,31 +335,7 @@ int L_mapparams_clear(lua_State*) {
 int L_playerinfo(lua_State*) {
     if (!Multi) return 0;
     const auto players = Multi->Players();
-    std::string data;
-    for (size_t i = 0; i < players.size() && i < 12; ++i) {
-        const TMultiPlayer& p = players[i];
-        const int32_t nation = p.Color >= 1 && p.Color <= 9
-                                   ? MultiDef.Colors[size_t(p.Color)].Nation
-                                   : int32_t(p.Nation);
-        std::string f =
-            "NAME=" + SafeString_UTF8(p.Name) + ",SIDE=" + std::to_string(p.Side) +
-            ",PING=" + std::to_string(p.Ping) + ",COLOUR=" + std::to_string(p.Color) +
-            ",PLID=" + std::to_string(p.PLID) + ",NATION=" + std::to_string(nation) +
-            ",ISCOMP=" + LUASTR_BOOLTOSTR(p.IsComp) + ",ISSPEC=" + LUASTR_BOOLTOSTR(p.IsSpec) +
-            ",ISDEDI=" + LUASTR_BOOLTOSTR(p.IsDedi) + ",TEAM=" + std::to_string(p.Team) +
-            ",TEAMPOS=" + std::to_string(p.TeamPos) + ",ALIVE=" + LUASTR_BOOLTOSTR(p.Alive) +
-            ",NORESPONSE=" + LUASTR_BOOLTOSTR(p.NoResponse) +
-            ",LOADED=" + LUASTR_BOOLTOSTR(p.Loaded) +
-            ",ISSERVER=" + LUASTR_BOOLTOSTR(p.IsDediHost) + ",LASTNM=" + std::to_string(p.LastNM) +
-            ",LASTOKTEAM=" + std::to_string(p.LastOkTeam) +
-            ",LASTMAP=" + std::to_string(p.LastMap) + ",AVATAR={";
-        for (size_t k = 0; k < p.Avatar.size(); ++k)
-            f += "[" + std::to_string(k + 1) + "]=" + std::to_string(p.Avatar[k]) + ",";
-        f += "},AVATARSEX=" + std::to_string(p.AvatarSex) + ",";
-        data += "[" + std::to_string(i + 1) + "]={" + f + "},";
-    }
-    RunInGameLua("FROMQV_MULTI_PLAYERINFO({DATA={" + data +
-                 "},COUNT=" + std::to_string(players.size()) + "})");
+    RunInGameLua(PlayerInfoText(players, ServerPlayerPosition(players)));
     return 0;
 }
 
@@ -369,6 +347,7 @@ int L_waitfor_event(lua_State* L) {
             Multi->ForceLeave();
         } else if (state == TGameState::PeopleRoom || state == TGameState::Load ||
                    state == TGameState::Game) {
+            if (ConnLostForm) ConnLostForm->Hide();
             RunInGameLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
             CloseGame();
             GameRunning = false;
@@ -404,6 +383,35 @@ uint32_t BitMask(int32_t bits) {
 }
 
 } // namespace
+
+std::string PlayerInfoText(const std::vector<TMultiPlayer>& players, int32_t serverPlayer) {
+    std::string data;
+    const size_t count = std::min<size_t>(players.size(), 12);
+    for (size_t i = 0; i < count; ++i) {
+        const TMultiPlayer& p = players[i];
+        const int32_t nation = p.Color >= 1 && p.Color <= 9
+                                   ? MultiDef.Colors[size_t(p.Color)].Nation
+                                   : int32_t(p.Nation);
+        std::string f =
+            "NAME=" + SafeString_UTF8(p.Name) + ",SIDE=" + std::to_string(p.Side) +
+            ",PING=" + std::to_string(p.Ping) + ",COLOUR=" + std::to_string(p.Color) +
+            ",PLID=" + std::to_string(p.PLID) + ",NATION=" + std::to_string(nation) +
+            ",ISCOMP=" + LUASTR_BOOLTOSTR(p.IsComp) + ",ISSPEC=" + LUASTR_BOOLTOSTR(p.IsSpec) +
+            ",ISDEDI=" + LUASTR_BOOLTOSTR(p.IsDedi) + ",TEAM=" + std::to_string(p.Team) +
+            ",TEAMPOS=" + std::to_string(p.TeamPos) + ",ALIVE=" + LUASTR_BOOLTOSTR(p.Alive) +
+            ",NORESPONSE=" + LUASTR_BOOLTOSTR(p.NoResponse) +
+            ",LOADED=" + LUASTR_BOOLTOSTR(p.Loaded) +
+            ",ISSERVER=" + LUASTR_BOOLTOSTR(int32_t(i) == serverPlayer) +
+            ",LASTNM=" + std::to_string(p.LastNM) + ",LASTOKTEAM=" + std::to_string(p.LastOkTeam) +
+            ",LASTMAP=" + std::to_string(p.LastMap) + ",AVATAR={";
+        for (size_t k = 0; k < p.Avatar.size(); ++k)
+            f += "[" + std::to_string(k + 1) + "]=" + std::to_string(p.Avatar[k]) + ",";
+        f += "},AVATARSEX=" + std::to_string(p.AvatarSex) + ",";
+        data += "[" + std::to_string(i + 1) + "]={" + f + "},";
+    }
+    return "FROMQV_MULTI_PLAYERINFO({DATA={" + data + "},COUNT=" + std::to_string(players.size()) +
+           "})";
+}
 
 int32_t QVBinaryAdd(int32_t value, int32_t newval, int32_t pos, int32_t bits) {
     const uint32_t m = BitMask(bits);

@@ -510,7 +510,7 @@ int QV_REWARDUNITLIST_SETUP(lua_State* L) {
         [](int32_t, int32_t i, const TKGUI_UL_UpdateData& grid, int32_t x, int32_t y) {
             RewardCustomDraw(i, grid, x, y);
         },
-        nullptr, [](int32_t) { return RewardUnitListSortPairInfo(); },
+        MakeShortName, [](int32_t) { return RewardUnitListSortPairInfo(); },
         [](int32_t) { RewardUnitListSortPair(); });
     return 0;
 }
@@ -533,7 +533,7 @@ int QV_TEAMSELECTUNITLIST_SETUP(lua_State* L) {
             [list](int32_t user, int32_t i, uint8_t) {
                 CharacterSelectionUnitListClick(user, i, list->FLastClickDouble);
             },
-            nullptr, TeamCustomDraw, nullptr, CharacterSelectionUnitListSortPairInfo,
+            nullptr, TeamCustomDraw, MakeShortName, CharacterSelectionUnitListSortPairInfo,
             CharacterSelectionUnitListSortPair);
     }
     return 0;

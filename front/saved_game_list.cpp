@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <lua5.2/lua.h>
 
@@ -158,10 +157,15 @@ int L_set_replay_fn(lua_State* L) {
 } // namespace
 
 std::string SavePrefix() {
-    if (mission_number == 0 || mission_campaign <= 0 || mission_campaign >= 7) return "";
-    char code[8];
-    std::snprintf(code, sizeof code, "%02d ", mission_number % 100);
-    return std::string(camp_names[mission_campaign]) + code;
+    // The campaigns' missions by number from 1: the branching missions after 15 carry the
+    // number they branch from and a letter.
+    static const char* const mission_names[20] = {"01 ", "02 ", "03 ", "04 ", "05 ", "06 ", "07 ",
+                                                  "08 ", "09 ", "10 ", "11 ", "12 ", "13 ", "14 ",
+                                                  "15 ", "12a", "13a", "14a", "15a", "12b"};
+    if (mission_number <= 0 || mission_number > 20 || mission_campaign <= 0 ||
+        mission_campaign >= 7)
+        return "";
+    return std::string(camp_names[mission_campaign]) + mission_names[mission_number - 1];
 }
 
 void TSSaveGame::GetSaves() {
@@ -184,7 +188,9 @@ void TSSaveGame::GetSaves() {
     }
     for (const fs::path& p : listing) {
         const std::string n = p.filename().string();
-        if (platform::AsciiUpper(n).find(".QVP") == std::string::npos) continue;
+        // The extension names a save, not a ".qvp" elsewhere in the name.
+        if (platform::AsciiUpper(p.extension().string()).find(".QVP") == std::string::npos)
+            continue;
         FSaves.push_back({n, file_date(p)});
     }
     FLTTime = 0;

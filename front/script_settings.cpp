@@ -7,6 +7,7 @@
 #include "core/startup/helpers.h"
 #include "core/startup/kelm_init.h"
 #include "core/startup/lang_load.h"
+#include "core/startup/language_choice.h"
 #include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
 #include "front/display.h"
@@ -18,6 +19,7 @@
 #include "platform/path.h"
 #include "render/renderer.h"
 
+#include <algorithm>
 #include <lua5.2/lua.h>
 
 namespace kelm {
@@ -45,8 +47,27 @@ bool SwitchOf(const TSpecialValue& v) {
     return !s.empty() && s != "0";
 }
 
+// A stored value is one line of the settings file: a line break or another control byte
+// would end it and write keys of the script's choosing.
+bool OneLine(const std::string& value) {
+    return std::none_of(value.begin(), value.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+// A language code names folders and archive entries ("#" + code, "." + code + "\"): letters
+// and digits only, so that a script's text cannot lead a path elsewhere.
+bool LanguageCode(const std::string& code) {
+    return code.size() <= 8 && std::all_of(code.begin(), code.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
 // A resolution "WxH": false changes nothing (no "x", or a size the game cannot use).
 bool SetResolution(const std::string& value) {
+    if (!OneLine(value)) {
+        SError("QV_SPECIAL_SETTINGS_SET", "unusable resolution <" + value + ">", nullptr);
+        return false;
+    }
     const std::string lower = AsciiLower(value);
     const size_t x = lower.find('x');
     if (x == std::string::npos) return false;
@@ -67,6 +88,10 @@ bool SetResolution(const std::string& value) {
 bool SetTextLanguage(const std::string& value) {
     const std::string code = AsciiUpper(value);
     if (code == ForceInstLang) return false;
+    if (!LanguageCode(code)) {
+        SError("QV_SPECIAL_SETTINGS_SET", "unusable language <" + value + ">", nullptr);
+        return false;
+    }
     Store("kelm.ini", "Main", "Language", code);
     if (!code.empty() && code != "ENG") {
         LangSignature = "#" + code;
@@ -83,12 +108,16 @@ bool SetTextLanguage(const std::string& value) {
 bool SetSpeechLanguage(const std::string& value) {
     const std::string code = AsciiUpper(value);
     if (code == ForceDubbingLang) return false;
+    if (!LanguageCode(code)) {
+        SError("QV_SPECIAL_SETTINGS_SET", "unusable language <" + value + ">", nullptr);
+        return false;
+    }
     Store("kelm.ini", "Main", "Language_Dubbing", code);
     if (!code.empty() && code != "ENG") {
-        LangDirExt = "." + code + "\\";
+        LangDirExt = LangDirExt2 = "." + code + "\\";
         ForceDubbingLang = code;
     } else {
-        LangDirExt = "\\";
+        LangDirExt = LangDirExt2 = "\\";
         ForceDubbingLang.clear();
     }
     return true;

@@ -4,6 +4,7 @@
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
+#include "drawing/minimap.h"
 #include "front/game_dialogs.h"
 #include "front/map_view_lua.h"
 #include "front/mission_result.h"
@@ -247,6 +248,32 @@ TEST(GameFlows, TheViewFunctionsWithoutAMapAndWithACentringPending) {
     EXPECT_EQ(eval("QV_MAP_RECT().X .. ',' .. QV_MAP_RECT().W .. ',' .. QV_MAP_RECT().H"), "0,0,0");
     EXPECT_EQ(eval("QV_HEXTOSCREEN(3, 4).X .. ',' .. QV_HEXTOSCREEN(3, 4).Y"), "-1,-1");
     EXPECT_EQ(eval("QV_FINDHEX(10, 10).FOUND"), "false");
+    // The minimap conversions answer without a map, from any point a script gives.
+    EXPECT_EQ(eval("QV_MAPTOMINIMAPXY(2147483647, -2147483648).X .. ',' .. "
+                   "QV_MINIMAPTOMAPXY(-2147483648, 5).Y"),
+              "0,0");
+    // With a map, points from anywhere a script may give: none is on a hex, and each
+    // conversion answers a point near the rectangles.
+    tmap m;
+    m.hmaxy = 7;
+    m.maprect = {0, 0, 2800, 1800};
+    const TRect savedMinimap = actrect32;
+    actrect32 = {10, 10, 210, 140};
+    map = &m;
+    mvr.x = 40;
+    EXPECT_EQ(
+        eval("tostring(QV_FINDHEX(2147483647, 0).FOUND) .. ',' .. QV_FINDHEX(2147483647, 0).Y"),
+        "false,8");
+    EXPECT_EQ(eval("QV_MAPTOMINIMAPXY(1400, 900).X .. ',' .. QV_MAPTOMINIMAPXY(1400, 900).Y"),
+              "110,75");
+    for (const char* point : {"2147483647, -2147483648", "-2147483648, 2147483647"}) {
+        const int32_t x = std::stoi(eval(std::string("QV_MAPTOMINIMAPXY(") + point + ").X"));
+        const int32_t y = std::stoi(eval(std::string("QV_MINIMAPTOMAPXY(") + point + ").Y"));
+        EXPECT_TRUE(x >= 10 - 400 && x <= 210 + 400) << point << " " << x;
+        EXPECT_TRUE(y >= -2 * 1800 && y <= 3 * 1800) << point << " " << y;
+    }
+    map = nullptr;
+    actrect32 = savedMinimap;
     mvr.x = 40;
     mvr.y = 20;
     center_on_unit = 5;

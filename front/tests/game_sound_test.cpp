@@ -10,8 +10,10 @@
 #include "core/startup/globals.h"
 #include "core/startup/reg_tree.h"
 #include "front/game_sound.h"
+#include "front/menu_lua.h"
 #include "platform/audio.h"
 #include "platform/tests/support/temp_folder.h"
+#include "sound/game_music.h"
 
 #include <chrono>
 #include <filesystem>
@@ -76,6 +78,51 @@ TEST_F(GameSoundTest, TheEffectsStartAndTheStoredVolumesReachTheMusicSystem) {
     EXPECT_EQ(VolumeSpeech, -100);
     const std::vector<std::pair<int32_t, float>> expected = {{0, 0.5f}, {1, 0.9f}, {2, 0.98f}};
     EXPECT_EQ(gains, expected);
+}
+
+TEST_F(GameSoundTest, TheScriptsVolumesAreStoredAsAttenuationsAndReachThePlayingMusic) {
+    Inicializace(nullptr);
+    Sound->ManualCycles = true;
+    InicializaceSfx();
+    ASSERT_TRUE(Sound->SThr);
+    const int32_t savedMusicID = MusicID;
+    MusicID = 7;
+    std::vector<std::pair<int32_t, float>> gains;
+    OALUpdateVolumeHook = [&](int32_t channel, float gain) { gains.emplace_back(channel, gain); };
+    auto musicVolumeRequests = [&] {
+        std::vector<int32_t> out;
+        for (const auto& r : Sound->SfxFronta)
+            if (r->Akce == SFX_VOLUME && r->ID == 7) out.push_back(r->Hlasitost);
+        return out;
+    };
+    // Channel, volume given, the channel's stored attenuation, the OpenAL gain.
+    const struct {
+        int32_t channel, volume, stored;
+        float gain;
+    } cases[] = {{0, 6000, 0, 1.0f},     {1, -7, -5000, 0.0f}, {0, 2500, -2500, 0.5f},
+                 {2, 1000, -4000, 0.2f}, {3, 5000, 3, 1.0f},   {9, 2500, 9, 0.5f}};
+    for (const auto& c : cases) {
+        gains.clear();
+        SetVolume(c.channel, c.volume);
+        EXPECT_EQ(GetVolume(c.channel), c.stored) << c.channel << " " << c.volume;
+        ASSERT_EQ(gains.size(), 1u);
+        EXPECT_EQ(gains[0].first, c.channel);
+        EXPECT_FLOAT_EQ(gains[0].second, c.gain);
+    }
+    EXPECT_EQ(GameOpt->ReadInt("VolumeMusic", 1), -2500);
+    EXPECT_EQ(GameOpt->ReadInt("VolumeEffects", 1), -5000);
+    EXPECT_EQ(GameOpt->ReadInt("VolumeSpeech", 1), -4000);
+    const std::vector<int32_t> playing = {0, -2500};
+    EXPECT_EQ(musicVolumeRequests(), playing) << "the playing track takes each new volume";
+
+    // The same volume again: the stored option and the track are left alone, the gain is set.
+    GameOpt->WriteInt("VolumeMusic", 1);
+    gains.clear();
+    SetVolume(0, 2500);
+    EXPECT_EQ(GameOpt->ReadInt("VolumeMusic", 0), 1);
+    EXPECT_EQ(musicVolumeRequests(), playing);
+    EXPECT_EQ(gains.size(), 1u);
+    MusicID = savedMusicID;
 }
 
 TEST_F(GameSoundTest, TheListenerFollowsTheViewAndAmbientSoundsTheirAreas) {

@@ -4,6 +4,8 @@
 #include "core/diag/serr.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "core/text/lang_texts.h"
+#include "core/text/text_ids.h"
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
 #include "front/tests/interface_lua_scope.h"
@@ -19,6 +21,7 @@
 #include "map/bases.h"
 #include "map/hex_map.h"
 #include "platform/dialog.h"
+#include "platform/utf.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
@@ -260,6 +263,10 @@ TEST_F(InterfaceActionsTest, FormsCloseWithTheirResultsUnlessAPlacementIsShown) 
     EXPECT_EQ(end_of_mission, -4);
     EXPECT_EQ(closed, std::vector<std::string>{"9=1"});
     EXPECT_EQ(answers.Boxes()[0].flags & 0xF, platform::MB_YESNO);
+    // The game's question dialog (here, without a running interface, the system's box standing
+    // in for it) with its two answers.
+    EXPECT_NE(answers.Boxes()[0].text.find("Yes: "), std::string::npos) << answers.Boxes()[0].text;
+    EXPECT_NE(answers.Boxes()[0].text.find("No: "), std::string::npos) << answers.Boxes()[0].text;
     end_of_mission = 0;
 }
 
@@ -269,7 +276,12 @@ TEST_F(InterfaceActionsTest, ErrorsAndHintsShowInABox) {
     EXPECT_TRUE(ShowGameMessage(u"There", true));
     EXPECT_FALSE(ShowGameMessage(u"There", true));
     ASSERT_EQ(boxes.Boxes().size(), 3u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "Fehler: \xC3\xA4");
+    // The game's question dialog with its answer OK (the system's box standing in for it
+    // without a running interface).
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("Fehler: \xC3\xA4\n", 0), 0u) << boxes.Boxes()[0].text;
+    EXPECT_NE(boxes.Boxes()[0].text.find(platform::Utf16ToUtf8(LangGetString(TID_msg_Ok))),
+              std::string::npos)
+        << boxes.Boxes()[0].text;
     EXPECT_EQ(boxes.Boxes()[0].flags & 0xF, platform::MB_OK);
     EXPECT_EQ(boxes.Boxes()[1].flags & 0xF, platform::MB_YESNO);
     EXPECT_EQ(boxes.Boxes()[1].text.rfind("There", 0), 0u);

@@ -248,6 +248,9 @@ TEST_F(InterfaceBindingsLuaTest, ScriptsBindTheirElementsAndNothingForAnIdWithou
     EXPECT_EQ(KGUI_FaceBoxes, (std::array<int32_t, 3>{0, list, 0}));
     auto* unitList = static_cast<TKGUI_UnitList*>(KGUI_Registry.GetElement(list));
     EXPECT_EQ(unitList->FUserData, 2);
+    // A name too wide for its cell is shortened to the initials and the last name.
+    ASSERT_TRUE(unitList->FShortNameProc);
+    EXPECT_EQ(unitList->FShortNameProc(u"Peter Paul Smith"), u"P. P. Smith");
     add<TQVVehicle>(1);
     add<TQVVehicle>(2);
     Build();

@@ -149,6 +149,45 @@ TEST(MultiRoom, AttitudesAndTrafficTexts) {
 namespace kelm {
 namespace {
 
+TEST(MultiRoom, PlayerInformationMarksTheHostAndTheColourGroupsNation) {
+    EXPECT_EQ(PlayerInfoText({}, 0), "FROMQV_MULTI_PLAYERINFO({DATA={},COUNT=0})");
+    const TMultiDef savedDef = MultiDef;
+    MultiDef.Colors[3].Nation = 2;
+    std::vector<TMultiPlayer> players(3);
+    players[0].Name = "Host";
+    players[0].Nation = 1;
+    players[1].Name = "Guest";
+    players[1].Nation = 3;
+    players[1].Color = 3;
+    players[2].Name = "Dedicated";
+    players[2].IsDedi = true;
+    // Without a client of its own the host is the dedicated server's entry.
+    ASSERT_FALSE(Multi);
+    EXPECT_EQ(ServerPlayerPosition(players), 2);
+    EXPECT_EQ(ServerPlayerPosition(std::vector<TMultiPlayer>(2)), 0);
+    const std::string text = PlayerInfoText(players, 0);
+    MultiDef = savedDef;
+    EXPECT_EQ(text.rfind("FROMQV_MULTI_PLAYERINFO({DATA={[1]={NAME=", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 13), "},},COUNT=3})") << text;
+    // Player number, its colour's or its own nation, whether it hosts.
+    const struct {
+        int n;
+        const char* fields;
+    } cases[] = {{1, ",COLOUR=0,PLID=0,NATION=1,"},
+                 {2, ",COLOUR=3,PLID=0,NATION=2,"},
+                 {1, ",LOADED=false,ISSERVER=true,LASTNM="},
+                 {2, ",LOADED=false,ISSERVER=false,LASTNM="},
+                 {3, ",LOADED=false,ISSERVER=false,LASTNM="}};
+    for (const auto& c : cases) {
+        const size_t from = text.find("[" + std::to_string(c.n) + "]={NAME=");
+        const size_t to = text.find("AVATARSEX=", from);
+        ASSERT_NE(to, std::string::npos) << c.n;
+        EXPECT_NE(text.substr(from, to - from).find(c.fields), std::string::npos)
+            << c.n << " " << c.fields << "\n"
+            << text;
+    }
+}
+
 TEST(MultiRoom, LobbyRowNamesTheGameAndItsRoomCode) {
     TServerItem s;
     s.Addr = MakeNetAddr(192, 168, 1, 2, 27963);

@@ -230,6 +230,10 @@ TEST_F(RewardTeamTest, TheUnitListsShowTheListsAndTheirSelection) {
     auto* reward = dynamic_cast<TKGUI_UnitList*>(lists[4]);
     ASSERT_TRUE(hired && reward && hired->FUpdateProc && reward->FUpdateProc);
     EXPECT_EQ(hired->FUserData, CHL_HIRED);
+    // Names too wide for their cells are shortened to the initials and the last name.
+    ASSERT_TRUE(hired->FShortNameProc && reward->FShortNameProc);
+    EXPECT_EQ(hired->FShortNameProc(u"John Smith"), u"J. Smith");
+    EXPECT_EQ(reward->FShortNameProc(u"John Smith"), u"J. Smith");
     CharacterSelectionAdd(CHL_HIRED, a->cislo, true, true);
     CharacterSelectionAdd(CHL_HIRED, b->cislo, true, true);
     TKGUI_UL_UpdateData layout;

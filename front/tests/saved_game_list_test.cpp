@@ -77,6 +77,8 @@ TEST_F(SavedGameList, TheListLeavesOutTheGamesOwnSaves) {
     fs::create_directories(Saves() + "plain folder");
     fs::create_directories(Saves() + "Old.qvp");
     fs::create_directories(Saves() + "___interrupt");
+    // A folder whose extension is another, with ".qvp" earlier in its name.
+    fs::create_directories(Saves() + "Older.qvp.bak");
     LUAScript->ToLua("QV_SAVEGAME_GET()");
     ASSERT_EQ(Eval("#LIST"), "3");
     // Folders first, then files, each in name order.
@@ -91,9 +93,18 @@ TEST_F(SavedGameList, TheListLeavesOutTheGamesOwnSaves) {
 
 TEST_F(SavedGameList, ThePrefixOfACampaignMission) {
     EXPECT_EQ(Eval("QV_SAVEGAME_PREFIX()"), "");
-    mission_campaign = 1;
-    mission_number = 1;
-    EXPECT_EQ(Eval("QV_SAVEGAME_PREFIX()"), std::string(camp_names[1]) + "01 ");
+    // Campaign number, mission number, prefix: the missions after 15 are the branches 12a to
+    // 12b; a number past the campaigns' missions names none.
+    const struct {
+        int32_t campaign, mission;
+        const char* prefix;
+    } cases[] = {{1, 1, "Am01 "},  {3, 15, "Ru15 "}, {2, 16, "Ar12a"}, {6, 19, "X215a"},
+                 {4, 20, "Ap12b"}, {1, 21, ""},      {0, 5, ""},       {5, 0, ""}};
+    for (const auto& c : cases) {
+        mission_campaign = c.campaign;
+        mission_number = c.mission;
+        EXPECT_EQ(Eval("QV_SAVEGAME_PREFIX()"), c.prefix) << c.campaign << " " << c.mission;
+    }
 }
 
 TEST_F(SavedGameList, DeletingAsksFirstAndPrefersTheArchive) {

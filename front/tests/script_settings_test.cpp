@@ -2,6 +2,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "core/startup/language_choice.h"
 #include "core/text/ini_file.h"
 #include "front/mouse_limit.h"
 #include "front/script_settings.h"
@@ -23,10 +24,10 @@ namespace {
 class SpecialSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = {ExeDir,           ScrWidth,         ScrHeight,        ForceInstLang,
-                 ForceDubbingLang, LangSignature,    LangSignature2,   LangDirExt,
-                 WindowFullScreen, EnableNOVSYNC,    EnableFPSCounter, DisableFpsCounter,
-                 LimitMouse2,      LimitWithClipRect};
+        saved = {ExeDir,           ScrWidth,          ScrHeight,        ForceInstLang,
+                 ForceDubbingLang, LangSignature,     LangSignature2,   LangDirExt,
+                 WindowFullScreen, EnableNOVSYNC,     EnableFPSCounter, DisableFpsCounter,
+                 LimitMouse2,      LimitWithClipRect, LangDirExt2};
         ExeDir = folder.Str();
         ScrWidth = 1024;
         ScrHeight = 768;
@@ -34,7 +35,7 @@ protected:
         ForceDubbingLang.clear();
         LangSignature.clear();
         LangSignature2.clear();
-        LangDirExt = "\\";
+        LangDirExt = LangDirExt2 = "\\";
         WindowFullScreen = true;
         EnableNOVSYNC = true;
         EnableFPSCounter = false;
@@ -55,7 +56,7 @@ protected:
         KGUI_Restart_Check(true);
         std::tie(ExeDir, ScrWidth, ScrHeight, ForceInstLang, ForceDubbingLang, LangSignature,
                  LangSignature2, LangDirExt, WindowFullScreen, EnableNOVSYNC, EnableFPSCounter,
-                 DisableFpsCounter, LimitMouse2, LimitWithClipRect) = saved;
+                 DisableFpsCounter, LimitMouse2, LimitWithClipRect, LangDirExt2) = saved;
         EXPECT_TRUE(errors.empty()) << errors[0];
     }
     void Run(const std::string& chunk) { LUAScript->ToLua(chunk); }
@@ -67,7 +68,7 @@ protected:
 
     test::TempFolder folder;
     std::tuple<std::string, int32_t, int32_t, std::string, std::string, std::string, std::string,
-               std::string, bool, bool, bool, bool, bool, bool>
+               std::string, bool, bool, bool, bool, bool, bool, std::string>
         saved;
     std::vector<std::string> errors;
 };
@@ -103,6 +104,29 @@ TEST_F(SpecialSettingsTest, ResolutionAndLanguageInOneCallAreStoredWithOneRestar
     EXPECT_EQ(ForceInstLang, "ENG");
     EXPECT_EQ(LangSignature, "");
     EXPECT_EQ(LangSignature2, "");
+}
+
+TEST_F(SpecialSettingsTest, TextsThatWouldBreakTheSettingsFileOrLeaveTheFoldersAreRefused) {
+    // Each a value a script may give: a line break would write keys of its own into the file,
+    // a language code names folders.
+    const char* const calls[] = {
+        "QV_SPECIAL_SETTINGS_SET(SETTING_SPECIAL_RESOLUTION, '800x600\\n[Main]\\nWindowed=1')",
+        "QV_SPECIAL_SETTINGS_SET(SETTING_SPECIAL_TEXTLANG, 'GER\\nWindowed=1')",
+        "QV_SPECIAL_SETTINGS_SET(SETTING_SPECIAL_TEXTLANG, '..\\\\..\\\\X')",
+        "QV_SPECIAL_SETTINGS_SET(SETTING_SPECIAL_AUDIOLANG, 'A/B')",
+        "QV_SPECIAL_SETTINGS_SET(SETTING_SPECIAL_AUDIOLANG, 'ABCDEFGHI')",
+    };
+    for (const char* call : calls) {
+        Run(call);
+        EXPECT_FALSE(std::filesystem::exists(folder / "eset.ini")) << call;
+        EXPECT_FALSE(std::filesystem::exists(folder / "kelm.ini")) << call;
+        EXPECT_FALSE(RestartAsked()) << call;
+    }
+    EXPECT_EQ(ScrWidth, 1024);
+    EXPECT_EQ(ForceInstLang, "");
+    EXPECT_EQ(LangSignature, "");
+    EXPECT_EQ(LangDirExt, "\\");
+    EXPECT_EQ(LangDirExt2, "\\");
 }
 
 TEST_F(SpecialSettingsTest, SwitchesAreStoredAndReadBack) {
@@ -142,6 +166,7 @@ TEST_F(SpecialSettingsTest, SwitchesAreStoredAndReadBack) {
     EXPECT_FALSE(EnableNOVSYNC);
     EXPECT_FALSE(DisableFpsCounter);
     EXPECT_EQ(LangDirExt, ".CZE\\");
+    EXPECT_EQ(LangDirExt2, ".CZE\\");
     EXPECT_FALSE(LimitWithClipRect);
     EXPECT_EQ(Eval("QV_SPECIAL_SETTINGS_GET(42)"), "false");
 }

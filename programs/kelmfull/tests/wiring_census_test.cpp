@@ -260,7 +260,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TCreationHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TFogHooks.unit_is_enemy_of_side", "its default beside its declaration answers"},
     {"TFogHooks.Get_nearest_human_in_sight", "its default beside its declaration answers"},
-    {"TInterfaceActionHooks.ShowError", "the message box of ShowGameMessage answers"},
+    {"TInterfaceActionHooks.ShowError", "the game's question dialog with the answer OK shows it"},
 #if defined(KELM_CENSUS_WIRING_OF_KELMED)
     // The loading form's end waits in single play for a key, or for the interface scripts to
     // close it, on the game's window, which stays hidden through the editor's whole start.
