@@ -497,6 +497,10 @@ void register_creation_sail_functions() {
         InitBc();
         SAILbcTread = true;
         SAILcomqueue = false;
+        // A script run starts with prediction on and human prediction off, whatever the last
+        // mission's script set.
+        Prediction = true;
+        HumanPrediction = false;
     });
 }
 

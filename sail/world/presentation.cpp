@@ -529,7 +529,7 @@ void register_presentation_sail_functions() {
         48, [](tvalue& o) { copy_value(o, SAILDebugStrings); },
         [](const tvalue& v) { copy_value(SAILDebugStrings, v); });
     SailLibraryResets().push_back([] {
-        finalize_var(SAILDisplayStrings);
+        empty_list(SAILDisplayStrings);
         empty_list(SAILDebugStrings);
     });
     register_sail_fce(97, impl_Query);

@@ -1,6 +1,8 @@
 // Mission loading and the mission description reader.
 #include "session/mission/mission_load.h"
 
+#include "core/archive/active_folders.h"
+#include "core/archive/pak_stacks.h"
 #include "core/sound/sound_paks.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
@@ -244,8 +246,13 @@ void load_mission_script(const std::string& name, const std::string& coldefs) {
     if (MissionLoadHooks.priprav_paletu_travy) MissionLoadHooks.priprav_paletu_travy();
     if (SetLoadingPhase) SetLoadingPhase(422);
     // An up-to-date compiled script beside the sources wins; a packed mission carries its
-    // compiled code in the archive; otherwise the sources are compiled.
-    if (!read_compiled_mission_code()) {
+    // compiled code in the archive; otherwise the sources are compiled. A mission that a mod's
+    // or the community maps' archives hold is compiled from their sources unless they hold its
+    // code too: the main game's code of the mission is not the code of those sources.
+    if (UseMod && DoesGamePakFileExist(folder + "description.txt", true) &&
+        !DoesGamePakFileExist(folder + "code.bin", true)) {
+        compile_and_link_mission();
+    } else if (!read_compiled_mission_code()) {
         std::vector<uint8_t> image;
         if (GameFileHooks.ReadFile && GameFileHooks.ReadFile(folder + "code.bin", false, image)) {
             CloseSAIL();

@@ -194,6 +194,18 @@ TEST_F(CreationTest, APredictedHumanArrivesLater) {
     HumanPrediction = false;
 }
 
+// A new script run starts with prediction on and human prediction off, whatever the script
+// before it set.
+TEST_F(CreationTest, AScriptRunStartsWithTheDefaultPredictionFlags) {
+    Eval({}, "  disable_prediction := true;\n  enable_human_prediction := true;\n");
+    ASSERT_FALSE(Prediction);
+    ASSERT_TRUE(HumanPrediction);
+    InitSailFunctions();
+    EXPECT_TRUE(Prediction);
+    EXPECT_FALSE(HumanPrediction);
+    EXPECT_EQ(Eval({"disable_prediction", "enable_human_prediction"}), (Log{"0", "0"}));
+}
+
 TEST_F(CreationTest, APlacedBuildingsCompanionPartsFollowItsFacing) {
     // One step in direction d adds these to column and row; direction 6 stays.
     const int32_t step[6][2] = {{0, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}};

@@ -342,14 +342,17 @@ TEST_F(PresentationTest, ParticleCloudsGoToTheInterfacesParticleSystem) {
 }
 
 // The display strings are what the script last gave them, element by element a number or a text,
-// for the tick to expand; a new script run starts without any, and a value that is no list
-// shows none.
+// for the tick to expand; a new script run starts with the empty list, and a value that is no
+// list shows none.
 TEST_F(PresentationTest, DisplayStringsAreTheListTheScriptGaveThem) {
     InitSailFunctions();
-    EXPECT_FALSE(sail_display_strings());
-    const Log out =
+    ASSERT_TRUE(sail_display_strings());
+    EXPECT_TRUE(sail_display_strings()->empty());
+    const Log out = Eval({"display_strings", "debug_strings"}, "");
+    EXPECT_EQ(out, (Log{"[]", "[]"})) << "both lists start empty";
+    const Log given =
         Eval({"display_strings"}, "  display_strings := ['#Players', 0, 12, 'east'];\n");
-    EXPECT_EQ(out, (Log{R"(["#Players",0,12,"east"])"}));
+    EXPECT_EQ(given, (Log{R"(["#Players",0,12,"east"])"}));
     const auto items = sail_display_strings();
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 4u);
@@ -365,7 +368,8 @@ TEST_F(PresentationTest, DisplayStringsAreTheListTheScriptGaveThem) {
     EXPECT_FALSE(sail_display_strings());
     Eval({}, "  display_strings := ['#Players'];\n");
     InitSailFunctions();
-    EXPECT_FALSE(sail_display_strings()) << "a new script run starts without display strings";
+    ASSERT_TRUE(sail_display_strings());
+    EXPECT_TRUE(sail_display_strings()->empty()) << "a new script run starts without lines";
 }
 
 } // namespace
