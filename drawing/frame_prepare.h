@@ -27,6 +27,8 @@ struct TFrameHooks {
     std::function<void()> anim_undo, ground_prepare, obj_prepare, anim_prepare;
     std::function<void()> obj_tick, anim_tick, selanim_tick;
     std::function<bool()> game_paused;
+    // A script's in-game video runs: the units show no overlays.
+    std::function<bool()> ingame_video;
     std::function<uint32_t()> time_tick;
     std::function<void(bool force)> draw_minimap32;
     std::function<tlayer*()> final_layer;
@@ -65,6 +67,7 @@ extern TFrameHooks FrameHooks;
     X(TFrameHooks, anim_tick)                                                                      \
     X(TFrameHooks, selanim_tick)                                                                   \
     X(TFrameHooks, game_paused)                                                                    \
+    X(TFrameHooks, ingame_video)                                                                   \
     X(TFrameHooks, time_tick)                                                                      \
     X(TFrameHooks, draw_minimap32)                                                                 \
     X(TFrameHooks, final_layer)                                                                    \

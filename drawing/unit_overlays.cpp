@@ -170,6 +170,7 @@ bool unit_hostile(const TQVUnit& u) {
 }
 
 bool overlay_shown(const TQVUnit& u) {
+    if (FrameHooks.ingame_video && FrameHooks.ingame_video()) return false;
     if (const_cast<TQVUnit&>(u).ShowHPBar() || u.selected > 0) return true;
     if (u.Flash <= 0) return false;
     const int32_t g = viewing_fog_group();

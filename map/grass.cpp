@@ -53,6 +53,23 @@ template <typename F> void three_nodes(int32_t hx, int32_t hy, F f) {
 void recompute_circle(int32_t x, int32_t y, int32_t r) {
     spocti_narocnosti_po_slapnuti(x, y, r);
 }
+// The people index of a hex reads its seven nodes, and a load computes every index from the saved
+// nodes: an index left behind its nodes would make a loaded game search paths another way. A
+// hex's seven nodes are read by it and its six neighbours alone.
+void renew_indices_around(int32_t hx, int32_t hy, int32_t r) {
+    if (map) spocti_narocnosti_po_slapnuti(hx, hy, r);
+}
+// A hex that has node (nx, ny) as its centre or one of its corners.
+void hex_of_node(int32_t nx, int32_t ny, int32_t& hx, int32_t& hy) {
+    for (size_t d = 0; d <= 6; ++d) {
+        // A centre node (2x - y + 1, x + y + 1) has column plus row 3x + 2.
+        const int32_t cx = nx - dxn[d], cy = ny - dyn[d], s = cx + cy - 2;
+        if (((s % 3) + 3) % 3 != 0) continue;
+        hx = s / 3;
+        hy = cy - 1 - hx;
+        return;
+    }
+}
 // Takes okolik eighths off a node's amount, down to none (sniz_travu's change).
 void lower(tnode& n, int32_t okolik) {
     set_amount(n, std::max(0, amount_eighths(n) - okolik));
@@ -112,6 +129,7 @@ void grow_grass_at_node(int32_t nx, int32_t ny, int32_t amount, int32_t kind) {
 void sniz_travu_hexu(int32_t hx, int32_t hy, int32_t okolik) {
     if (invalid_hex(hx, hy)) return;
     three_nodes(hx, hy, [&](int32_t nx, int32_t ny) { sniz_travu(nx, ny, okolik); });
+    renew_indices_around(hx, hy, 1);
 }
 
 void poloz_travu(int32_t nx, int32_t ny, int32_t okolik, int32_t hranice) {
@@ -129,6 +147,7 @@ void ukousni_travu(int32_t x, int32_t y) {
         hex_node(x, y, d, nx, ny);
         sniz_travu(nx, ny, 3);
     }
+    renew_indices_around(x, y, 1);
 }
 
 void znic_travu(int32_t hx, int32_t hy) {
@@ -143,6 +162,7 @@ void znic_travu(int32_t hx, int32_t hy) {
         }
     }
     fog_trava_hex(hx, hy);
+    renew_indices_around(hx, hy, 1);
 }
 
 void znic_travu_spec(int32_t hx, int32_t hy, int32_t xr, int32_t yr) {
@@ -168,6 +188,7 @@ void znic_travu_spec(int32_t hx, int32_t hy, int32_t xr, int32_t yr) {
         n->objektek |= 1;
     }
     fog_trava_hex(hx, hy);
+    renew_indices_around(hx, hy, 1);
 }
 
 void nastav_odstin_travy(int32_t nx, int32_t ny, int32_t odstin) {
@@ -206,6 +227,10 @@ void vyrvi_travu_kolem_nodu(int32_t nx, int32_t ny) {
         m->trava2 = static_cast<uint8_t>((m->trava2 & 0x3F) | ((m->trava2 & 0x80) >> 1));
         changed(*m, x, y);
     }
+    // The node's neighbours are corners of hexes within two of any hex that has the node.
+    int32_t hx = 0, hy = 0;
+    hex_of_node(nx, ny, hx, hy);
+    renew_indices_around(hx, hy, 2);
 }
 
 void zmen_odstin_travy_hexu(int32_t hx, int32_t hy, int32_t odstin) {

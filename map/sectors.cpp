@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace kelm {
@@ -21,6 +22,27 @@ std::array<tsectorpos, cmaxsectorchange + 1> changelist_visible{};
 int32_t changecount_visible = 0;
 
 namespace {
+
+// A hex whose picture reaches sectors more than one step from its owner (a tall hex on a cliff)
+// keeps, besides its owner and the neighbour bits, the sectors it showed in before each takeover:
+// a change of its display redraws every sector showing it. Such hexes are few; a bit per hex
+// tells which have any.
+std::vector<bool> has_far_sectors;
+std::map<size_t, std::vector<tsectorpos>> far_sectors;
+
+// The sectors a hex's owner and neighbour bits name, kept for the hex before another sector
+// takes it over.
+void keep_far_sectors(int32_t hx, int32_t hy, const thex& h) {
+    static constexpr int8_t ox[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    static constexpr int8_t oy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    const size_t cell = hex_cell(hx, hy);
+    if (has_far_sectors.empty()) has_far_sectors.assign(size_t(maxhexrows) * maxhexcols, false);
+    has_far_sectors[cell] = true;
+    std::vector<tsectorpos>& kept = far_sectors[cell];
+    kept.push_back({h.sec_x, h.sec_y});
+    for (int32_t b = 0; b < 8; ++b)
+        if (h.sec_others & (1 << b)) kept.push_back({h.sec_x + ox[b], h.sec_y + oy[b]});
+}
 
 int32_t ceil_div(int32_t a, int32_t b) {
     return a <= 0 ? 0 : (a + b - 1) / b;
@@ -72,6 +94,7 @@ void calculate_sector_hex(int32_t sx, int32_t sy, THexRects& rects) {
             }
             const int32_t dx = sx - h.sec_x, dy = sy - h.sec_y;
             if (std::abs(dx) > 1 || std::abs(dy) > 1) {
+                keep_far_sectors(hx, hy, h);
                 h.sec_x = static_cast<int16_t>(sx);
                 h.sec_y = static_cast<int16_t>(sy);
                 h.sec_others = 0;
@@ -102,7 +125,7 @@ void queue_sector(int32_t sx, int32_t sy) {
     changelist_visible[changecount_visible++] = {sx, sy};
 }
 
-void queue_hex(const thex& h) {
+void queue_hex(int32_t hx, int32_t hy, const thex& h) {
     if (h.sec_x == -1 && h.sec_y == -1) return;
     if (!valid_sector(h.sec_x, h.sec_y)) return;
     queue_sector(h.sec_x, h.sec_y);
@@ -110,6 +133,10 @@ void queue_hex(const thex& h) {
     static constexpr int8_t oy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
     for (int32_t b = 0; b < 8; ++b)
         if (h.sec_others & (1 << b)) queue_sector(h.sec_x + ox[b], h.sec_y + oy[b]);
+    const size_t cell = hex_cell(hx, hy);
+    if (cell < has_far_sectors.size() && has_far_sectors[cell])
+        for (const tsectorpos& p : far_sectors[cell])
+            queue_sector(p.x, p.y);
 }
 
 } // namespace
@@ -117,6 +144,8 @@ void queue_hex(const thex& h) {
 void sectors_init() {
     KELM_ASSERT(sectors.empty());
     KELM_ASSERT(map != nullptr);
+    has_far_sectors.clear();
+    far_sectors.clear();
     for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
         for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
             hexes[y][x].sec_x = -1;
@@ -149,6 +178,8 @@ void sectors_init() {
 void sectors_close() {
     sectors.clear();
     changecount_visible = 0;
+    has_far_sectors.clear();
+    far_sectors.clear();
 }
 
 void sectors_update() {
@@ -185,7 +216,7 @@ void sectors_set_zobrfog(int32_t hx, int32_t hy, uint8_t code) {
     KELM_ASSERT(!invalid_hex(hx, hy) && sectors_ready());
     thex& h = hexes[hy][hx];
     h.draw_fog = static_cast<uint8_t>(code & ~cfs_change);
-    if (code & cfs_change) queue_hex(h);
+    if (code & cfs_change) queue_hex(hx, hy, h);
 }
 
 int32_t sectors_get_zobrfog_old(int32_t hx, int32_t hy) {
@@ -227,8 +258,8 @@ int32_t sectors_get_rect_types(const TRect& r, const TRect* parts, int32_t npart
     rect2sectorrect(r, range[0]);
     TRect box = range[0];
     for (int32_t i = 0; i < nparts; ++i) {
-        rect2sectorrect(parts[i], range[size_t(i + 1)]);
-        joinrects(box, range[size_t(i + 1)], box);
+        rect2sectorrect(parts[i], range[size_t(i) + 1]);
+        joinrects(box, range[size_t(i) + 1], box);
     }
     // Each sector's status once, into every range holding it; the sectors outside the whole's
     // range only when the parts are read.
@@ -256,7 +287,7 @@ int32_t sectors_get_rect_types(const TRect& r, const TRect* parts, int32_t npart
     const bool one_fog = whole == cfs_free || whole == cfs_gray || whole == cfs_black;
     if (nparts > 0 && !one_fog) read(box, true);
     for (int32_t i = 0; i < nparts; ++i)
-        part_types[i] = one_fog ? whole : type[size_t(i + 1)] & ~cfs_change;
+        part_types[i] = one_fog ? whole : type[size_t(i) + 1] & ~cfs_change;
     return whole;
 }
 

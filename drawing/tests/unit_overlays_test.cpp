@@ -1,6 +1,7 @@
 // Unit overlays: the bar pictures of values, and the pictures a selected vehicle registers in the
 // animation layer's backup list (frame by kind and attitude, health, driver and fuel bars).
 #include "drawing/anim_layer.h"
+#include "drawing/frame_prepare.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_overlays.h"
@@ -76,6 +77,39 @@ TEST(UnitOverlays, ASelectedHostileVehicleWithDriverAndFuel) {
     EXPECT_EQ(pids, (std::vector<int32_t>{38, 2, 11, 103}));
     ktery_hrac = saved_side;
     attitudes[1][2] = 0;
+    anim_close();
+    for (auto& s : pg_selekce)
+        s.reset();
+}
+
+// While a script's in-game video runs, a selected unit shows neither its frame nor its bars.
+TEST(UnitOverlays, AnInGameVideoHidesTheOverlaysOfSelectedUnits) {
+    pg_selekce[0] = SetOf(44);
+    pg_selekce[1] = SetOf(42);
+    pg_selekce[2] = SetOf(123);
+    anim_init();
+    PLayer layer = create_zlayer(200, 200, "overlays");
+    U_anim::RegBackup->SetLayer(layer.get());
+    mvr.x = mvr.y = 0;
+    TQVHuman h;
+    h.health = h.maxhealth = 1000;
+    h.selected = 1;
+    h.SelectedCount = 1;
+    h.draw_x = h.draw_y = 100;
+    TQVVehicle v;
+    v.health = v.maxhealth = 1000;
+    v.selected = 1;
+    v.SelectedCount = 1;
+    v.draw_x = v.draw_y = 100;
+    for (const bool video : {false, true}) {
+        FrameHooks.ingame_video = [video] { return video; };
+        U_anim::RegBackup->Clear();
+        anim_draw_clovek_sel(h);
+        anim_draw_vozidlo_sel(v);
+        // Without the video: the human's bar and frame, the vehicle's frame and bar.
+        EXPECT_EQ(U_anim::RegBackup->Fitem_list.size(), video ? 0U : 4U) << "video " << video;
+    }
+    FrameHooks.ingame_video = nullptr;
     anim_close();
     for (auto& s : pg_selekce)
         s.reset();

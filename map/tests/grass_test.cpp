@@ -198,6 +198,51 @@ TEST_F(GrassFixture, AVehiclesTreadLeavesEveryIndexAsItsNodesGiveIt) {
     defvehicles.chassis[1] = {};
 }
 
+void tear_grass_at(int32_t hx, int32_t hy, int32_t dir) {
+    int32_t nx = 0, ny = 0;
+    hex_to_node_with_dir(hx, hy, dir, nx, ny);
+    vyrvi_travu_kolem_nodu(nx, ny);
+}
+
+// Grazing, hits, blasts and destruction change the amount or the upright state of nodes that
+// several hexes read; a load computes every index from the saved nodes, so each change must leave
+// every hex's index as its nodes give it, at the map's edge as in the middle.
+TEST_F(GrassFixture, EveryGrassChangeLeavesEveryIndexAsItsNodesGiveIt) {
+    struct Case {
+        const char* what;
+        void (*change)(int32_t hx, int32_t hy);
+    };
+    const std::vector<Case> cases = {
+        {"a bite", [](int32_t x, int32_t y) { ukousni_travu(x, y); }},
+        {"a hex thinned", [](int32_t x, int32_t y) { sniz_travu_hexu(x, y, 100); }},
+        {"a hex destroyed", [](int32_t x, int32_t y) { znic_travu(x, y); }},
+        {"a hex beside a building", [](int32_t x, int32_t y) { znic_travu_spec(x, y, x + 3, y); }},
+        {"torn out at a centre", [](int32_t x, int32_t y) { tear_grass_at(x, y, 6); }},
+        {"torn out at corner 0", [](int32_t x, int32_t y) { tear_grass_at(x, y, 0); }},
+        {"torn out at corner 3", [](int32_t x, int32_t y) { tear_grass_at(x, y, 3); }},
+    };
+    const std::vector<std::pair<int32_t, int32_t>> places = {
+        {cx, cy}, {map->hminx[map->hminy], map->hminy}, {map->hmaxx[map->hmaxy], map->hmaxy}};
+    for (const Case& c : cases)
+        for (const auto& [px, py] : places) {
+            for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+                for (int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx) {
+                    nodes[ny][nx].trava1 = 15;
+                    set_stand(nodes[ny][nx], 31);
+                }
+            nastav_narocnosti();
+            c.change(px, py);
+            for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+                for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                    uint8_t& index = hexes[y][x].terenprolidi;
+                    const uint8_t kept = index;
+                    spocti_teren_pro_lidi(x, y);
+                    EXPECT_EQ(kept, index)
+                        << c.what << " at " << px << "," << py << ", hex " << x << "," << y;
+                }
+        }
+}
+
 TEST_F(GrassFixture, RegrowthSweepDrawsFromTheGrassStream) {
     init_rand(7);
     const int32_t before = randomseed(TRandStream::trava);

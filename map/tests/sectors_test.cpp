@@ -187,6 +187,32 @@ TEST_F(Sectors, QueueingAndPopping) {
     EXPECT_EQ(changecount_visible, 0);
 }
 
+// A hex on a cliff, whose picture reaches over several sector rows, shows in sectors more than
+// one step from the one that owns it: a change of its display queues every sector that lists it.
+TEST_F(Sectors, AChangeOfATallHexQueuesEverySectorShowingIt) {
+    map_create(10, 12);
+    const int32_t hx = 6, hy = 8;
+    int32_t nx = 0, ny = 0;
+    hex_to_node_with_dir(hx, hy, 0, nx, ny); // the hex's top corner
+    for (const int32_t lift : {60, 120, 200}) {
+        nodes[ny][nx].vyska = static_cast<uint8_t>(lift);
+        sectors_update();
+        std::set<std::pair<int32_t, int32_t>> showing;
+        for (int32_t sy = 0; sy < sec_dy; ++sy)
+            for (int32_t sx = 0; sx < sec_dx; ++sx)
+                for (const thexitem& it : sectors[sy][sx].hexlist)
+                    if (it.x == hx && it.y == hy) showing.insert({sx, sy});
+        sectors_set_zobrfog(hx, hy, 1 | cfs_change);
+        std::set<std::pair<int32_t, int32_t>> queued;
+        for (int32_t i = 0; i < changecount_visible; ++i)
+            queued.insert({changelist_visible[size_t(i)].x, changelist_visible[size_t(i)].y});
+        EXPECT_GT(showing.size(), lift / 48u) << "a top corner " << lift << " pixels up";
+        for (const auto& s : showing)
+            EXPECT_TRUE(queued.count(s)) << "lift " << lift << ": sector " << s.first << ","
+                                         << s.second << " shows the hex but is not queued";
+    }
+}
+
 TEST_F(Sectors, PixelsToSectors) {
     make(10, 6);
     int32_t sx, sy;

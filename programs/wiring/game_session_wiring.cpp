@@ -182,6 +182,7 @@ void WireMapViewDrawing() {
     FrameHooks.obj_tick = objdraw_tick;
     FrameHooks.anim_tick = anim_tick;
     FrameHooks.game_paused = [] { return GamePaused; };
+    FrameHooks.ingame_video = [] { return ingame_video; };
     FrameHooks.time_tick = [] { return time_tick; };
     FrameHooks.final_layer = get_it_obj;
     FogHooks.ground_grass_change = ground_grass_change;

@@ -13,6 +13,7 @@
 #include "map/creation_checks.h"
 #include "map/creation_hooks.h"
 #include "map/hex_map.h"
+#include "map/terrain_preparation.h"
 #include "map/unit_creators.h"
 #include "map/view_rect.h"
 #include "pictures/ground_anims.h"
@@ -156,6 +157,8 @@ void InitBefore() {
 void reset_tick_and_context() {
     tick = 0;
     init_kontakt();
+    // The shades below 0 draw from the part of the grass palette that explosions blacken.
+    zrus_spodni_cast_palety_travy_protoze_ted_je_tam_cerno_po_vybuchu_coz_drive_nebylo_takze_by_to_delalo_bordel();
     for (int32_t n = 1; n <= njednotek; ++n)
         if (TQVUnit* u = jednotky[n]) u->macro = 0;
     // The music of the campaign's nation: the campaign names it, or the first three campaigns

@@ -897,6 +897,20 @@ TEST_F(Session, AChangeOfMapCarriesTheGlobalDataAndTheCampaignSave) {
     mission_subcampaign = 0;
 }
 
+// A mission's map may hold shades below 0, which draw from the part of the grass palette that
+// explosions blacken: a loaded mission starts with none of them, the others kept. The demo's map
+// holds shades -1, 0 and 1.
+TEST_F(Session, ALoadedMissionStartsWithNoShadeBelowZero) {
+    LoadGame("demo");
+    ASSERT_NE(map, nullptr);
+    std::map<int32_t, int32_t> shades;
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[ny]; nx <= map->nmaxx[ny]; ++nx)
+            ++shades[nodes[ny][nx].odstin];
+    EXPECT_EQ(shades.begin()->first, 0);
+    EXPECT_GT(shades[1], 0);
+}
+
 // After a mission is loaded the music plays the tracks of the campaign's nation: the one the
 // campaign names, else that of the first three campaigns by their index, else every nation's.
 TEST_F(Session, TheMusicPlaysTheNationOfTheCampaign) {
