@@ -1,8 +1,8 @@
 // The minimap: a 256 x 200 true-colour picture of the whole map (terrain colours by hex, units
 // in their side's colour, crates, deposits and detections, fog, map areas and the circles of
-// materialisations, predictions and kelmite blasts), refreshed at
-// most every 500 ms with the terrain colours recomputed at most every 250 ms, and exported as a
-// tight image (the written rectangle) that the game screen uploads. A click on it moves the view.
+// materialisations, predictions and kelmite blasts), refreshed at most every 500 ms with the
+// terrain colours recomputed at most every 250 ms, and exported as a tight image (the written
+// rectangle) that the game screen uploads. A click on it moves the view.
 #pragma once
 
 #include "pictures/rect.h"

@@ -1,5 +1,6 @@
 // The minimap: its scale by map size, where hexes land, the colours of units, fog and areas, its
-// two throttles, the circles' cap, the exported rectangle and a click that moves the view.
+// two throttles, the circles' cap, the exported rectangle, a click that moves the view, what the
+// laboratories find and the rings of a crate about to appear.
 #include "drawing/minimap.h"
 #include "map/fog_objects.h"
 #include "map/fog_state.h"
