@@ -2,6 +2,7 @@
 #include "drawing/minimap.h"
 
 #include "drawing/effects_common.h"
+#include "map/bases.h"
 #include "map/fog_objects.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
@@ -16,7 +17,15 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/rule_blocks.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_create.h"
+#include "rules/unit_lookups.h"
+#include "rules/unit_predicates.h"
+#include "rules/unit_services.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 #include "session/game_clock.h"
 #include "units/attacks.h"
@@ -24,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace kelm {
 
@@ -382,6 +392,110 @@ void DrawMinimapFogsObj() {
     }
 }
 
+namespace {
+
+// The viewing side's laboratory finding: the technology researched and the laboratory in use.
+bool side_finds(int32_t side, int32_t tech, bool TMikroItem::*lab) {
+    if (side < 0 || side > 9) return false;
+    return techs[size_t(tech)][size_t(side)].res && MikroParams[size_t(side)].*lab;
+}
+
+bool weapon_costs_kelmite(int32_t weapon) {
+    return weapon >= 1 && weapon <= maxweapons &&
+           defvehicles.weapons[size_t(weapon)].material[3] > 0;
+}
+
+// The kelmite detection's find: whether it marks the unit, and the hex it is marked on.
+bool kelmite_find(const TQVUnit& u, int32_t& x, int32_t& y) {
+    x = u.xs;
+    y = u.ys;
+    if (const TQVHuman* h = as_human(&u)) return h->conese == 3;
+    if (const TQVVehicle* v = as_vehicle(&u)) {
+        if (Unit_is_mastodont(v)) return false;
+        if (v->motor != 3 && v->Kolik_ceho_veze[3] <= 0 && !weapon_costs_kelmite(v->zbran))
+            return false;
+        // Behind the vehicle, where its tank is.
+        const size_t s = size_t(v->smer % 6);
+        x = v->xs - dxh[s];
+        y = v->ys - dyh[s];
+        return true;
+    }
+    if (const TQVBuilding* b = as_building(&u)) {
+        const tbase* base = base_of(b->base);
+        if (base && base->depot == b && pool_material(b->base, 3) > MatDiff) return true;
+        const int32_t kind = get_kind(b->druh);
+        if (kind == 11 || kind == 14 || kind == 21 || kind == 28 || kind == 30 || kind == 34)
+            return true;
+        return (kind == 32 || kind == 33) && weapon_costs_kelmite(b->zbran);
+    }
+    return false;
+}
+
+bool bio_find(const TQVUnit& u, int32_t level) {
+    if (const TQVHuman* h = as_human(&u)) return h->jeuvnitr == nullptr;
+    if (const TQVVehicle* v = as_vehicle(&u)) {
+        if (Unit_is_mastodont(v)) return true;
+        return level > 0 && ((v->controler == 1 && v->driver) || v->controler == 5);
+    }
+    if (const TQVBuilding* b = as_building(&u)) return level == 2 && b->nuvnitr > 0;
+    return false;
+}
+
+void paint_hex(int32_t x, int32_t y, uint32_t colour) {
+    if (map_hex(x, y)) set_minimap_pixel(x, y, colour);
+}
+
+} // namespace
+
+void DrawMinimapDetections() {
+    if (!map) return;
+    const int32_t s = ktery_hrac;
+    const bool bio = side_finds(s, tech_BioDet, &TMikroItem::BioLab);
+    const bool kelmite = side_finds(s, tech_SibLoc, &TMikroItem::SibLab);
+    const bool fog = fog_in_force();
+    const int32_t g = viewing_fog_group();
+    const bool group = g >= 0 && g <= 9;
+    for (int32_t i = 1; i <= std::min(nspecs, maxspecs); ++i) {
+        const tspec& d = specs[size_t(i)];
+        if (d.typ >= 3 && d.typ <= 9) break;
+        if (d.typ != 1 && d.typ != 2) continue;
+        if (!map_hex(d.hx, d.hy) || hexes[d.hy][d.hx].jedn) continue;
+        const bool seen = group && d.videt[size_t(g)];
+        if (fog && !seen && (d.typ == 1 || !kelmite)) continue;
+        set_minimap_pixel(d.hx, d.hy, d.typ == 1 ? OilColor : SibColor);
+    }
+    if (!fog) return;
+    const int32_t level = s >= 0 && s <= 9 ? get_upgrade_value(45, s) : 0;
+    for (int32_t n = 1; n <= njednotek; ++n) {
+        TQVUnit* u = jednotky[size_t(n)];
+        if (!u || !u->placed || u->strana == s || u->FTyp == jednbedny) continue;
+        if (group && u->kdokolikvidi[size_t(g)] != 0) continue;
+        u->UnitDetected = 0;
+        int32_t x = u->xs, y = u->ys;
+        const bool sib = kelmite && kelmite_find(*u, x, y);
+        if (!sib) {
+            x = u->xs;
+            y = u->ys;
+        }
+        if (bio && bio_find(*u, level)) {
+            u->UnitDetected = 1;
+            paint_hex(x, y, BioColor);
+        } else if (sib) {
+            u->UnitDetected = 2;
+            paint_hex(x, y, SibColor);
+        }
+    }
+    for (tjednabedna* c = seznam_beden; c; c = c->next) {
+        TQVUnit* crate = c->obj;
+        if (!crate) continue;
+        crate->UnitDetected = 0;
+        if (kelmite && crate->placed && crate->CrateType == 3 && crate->stav2 <= tick) {
+            crate->UnitDetected = 2;
+            paint_hex(crate->xs, crate->ys, SibColor);
+        }
+    }
+}
+
 void RefreshMinimap(int32_t x0, int32_t y0, int32_t r) {
     if (!map) return;
     const uint32_t now = now_ms();
@@ -407,6 +521,7 @@ void RefreshMinimap(int32_t x0, int32_t y0, int32_t r) {
                 set_minimap_pixel(x, y, 0);
     }
     DrawMinimapFogsObj();
+    DrawMinimapDetections();
     LastRefreshTick = tick;
     if (UpdateMinimapData()) Minimap_Refreshed = true;
 }
@@ -448,8 +563,47 @@ void DrawMinimapEffects(bool& refreshed) {
         }
         circles.push_back({x, y, colour, r});
     };
+    const int32_t s = ktery_hrac;
+    const TMikroItem* side = s >= 0 && s <= 9 ? &MikroParams[size_t(s)] : nullptr;
+    const int32_t delay = std::max(1, Materialization_Delay);
+    const bool predicts = side_finds(s, tech_MatPred, &TMikroItem::CompLab);
+    const int32_t g = viewing_fog_group();
+    // The shrinking and growing ring of a materialisation T ticks ahead.
+    const auto materialisation = [&](int32_t x, int32_t y, int32_t T) {
+        const double R = double((int64_t{tick} - T) * 2 + delay) * Materialization_Radius / delay;
+        if (R != 0 && std::fabs(R) < 10)
+            add(x, y, R >= 0 ? CrateMaterializationColor2 : CrateMaterializationColor1,
+                std::fabs(R));
+    };
+    // The pulsing ring round where a thing T ticks ahead is to appear.
+    const auto prediction = [&](int32_t x, int32_t y, int32_t T, uint32_t colour) {
+        const double R = std::sin(double(int64_t{T} - tick) * 2 * std::numbers::pi / 60) *
+                             Prediction_Radius / 3 +
+                         Prediction_Radius * 2.0 / 3;
+        if (R != 0 && map_hex(x, y)) add(x, y, colour, R);
+    };
+    if (side && side->CrateEffect) {
+        const bool opto = side_finds(s, tech_MatDet, &TMikroItem::OptoLab);
+        for (tjednabedna* c = seznam_beden; c; c = c->next) {
+            const TQVUnit* crate = c->obj;
+            if (!crate || !map_hex(crate->xs, crate->ys)) continue;
+            const int32_t T = crate->stav2;
+            if (T < tick) continue;
+            if (T <= tick + delay) {
+                const bool sees =
+                    opto || !fog_in_force() ||
+                    (g >= 0 && g <= 9 && jakvidet(crate->xs, crate->ys, size_t(g)) > 0);
+                if (sees) materialisation(crate->xs, crate->ys, T);
+            } else if (T > tick + delay + 5 && T <= tick + Prediction_Duration && predicts) {
+                prediction(crate->xs + crate->CrateDX, crate->ys + crate->CrateDY, T,
+                           CratePredictionColor);
+            }
+        }
+    }
     const int32_t duration = std::max(1, KelmiteExplosion_Duration);
+    const bool blasts = side && side->KelmiteExplosionEffect;
     for (const tutok& a : utoky) {
+        if (!blasts) break;
         if (a.deleted || a.typ != typutoku_KelmiteExplosion) continue;
         const int32_t c = a.cas - tick;
         if ((int64_t{KelmiteRocket_Range} * c) % duration != 0 && !refreshed) continue;
@@ -457,6 +611,16 @@ void DrawMinimapEffects(bool& refreshed) {
         if (KelmiteRocket_Range - 1 > R && map_hex(a.xh, a.yh))
             add(a.xh, a.yh, KelmiteExplosionColor, R);
     }
+    if (side && side->CrateEffect && predicts)
+        for (int32_t n = 1; n <= njednotek; ++n) {
+            const TQVHuman* h = as_human(jednotky[size_t(n)]);
+            if (!h || h->placed || !map_hex(h->xs, h->ys)) continue;
+            const int32_t T = h->stav2;
+            if (T < tick) continue;
+            if (T <= tick + delay) materialisation(h->xs, h->ys, T);
+            if (T > tick + delay + 5 && T <= tick + Prediction_Duration)
+                prediction(h->xs + h->CrateDX, h->ys + h->CrateDY, T, HumanPredictionColor);
+        }
     for (const Circle& c : circles)
         DrawMinimapCircle(c.x, c.y, c.colour, c.r);
 }

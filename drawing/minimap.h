@@ -1,7 +1,8 @@
 // The minimap: a 256 x 200 true-colour picture of the whole map (terrain colours by hex, units
-// in their side's colour, crates, fog, map areas and the circles of kelmite blasts), refreshed at
-// most every 500 ms with the terrain colours recomputed at most every 250 ms, and exported as a
-// tight image (the written rectangle) that the game screen uploads. A click on it moves the view.
+// in their side's colour, crates, deposits and detections, fog, map areas and the circles of
+// materialisations, predictions and kelmite blasts), refreshed at most every 500 ms with the
+// terrain colours recomputed at most every 250 ms, and exported as a tight image (the written
+// rectangle) that the game screen uploads. A click on it moves the view.
 #pragma once
 
 #include "pictures/rect.h"
@@ -27,6 +28,8 @@ extern std::array<uint32_t, 10> SideColor;
 
 constexpr uint32_t BioColor = 0x0000FF, SibColor = 0x44E844, OilColor = 0x222222,
                    CrateColor = 0xE8E0B8, ArtefactColor = 0xFFFFFF,
+                   CrateMaterializationColor1 = 0x008080, CrateMaterializationColor2 = 0x00FFFF,
+                   CratePredictionColor = 0xFF00FF, HumanPredictionColor = 0x008000,
                    KelmiteExplosionColor = 0x008000, AttackFlashColor = 0x0000FF,
                    EnvironmentColor1 = 0x103800, EnvironmentColor2 = 0x808080;
 
@@ -61,6 +64,10 @@ void Hex_to_minimap_pixel(int32_t hx, int32_t hy, int32_t& px, int32_t& py);
 // stands in as the darkest non-zero colour, 0 meaning the hex's own).
 void DrawMinimapFogsObj();
 uint32_t crate_colour(int32_t type);
+// What the viewing side's laboratories find: the oil and kelmite deposits, and the units of other
+// sides out of its sight that its biological or kelmite detection marks (their `UnitDetected` 1
+// or 2, which the map's unit marks show too).
+void DrawMinimapDetections();
 void DrawMinimapEffects(bool& refreshed);
 void DrawMinimapCircle(int32_t x, int32_t y, uint32_t colour, double R);
 // Copies the written rectangle into the exported picture; true when the picture changed (a

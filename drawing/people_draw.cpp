@@ -373,9 +373,10 @@ const tframerow& FrameRow(const TQVHuman& h) {
     return frametab[size_t(row - 1)][size_t(entry)];
 }
 
-int32_t WalkCycle(const tframepair& t, const TQVHuman& h) {
+// nfazi as the caller guards it: a saved game may carry a walk of no phases.
+int32_t WalkCycle(const tframepair& t, const TQVHuman& h, int32_t nfazi) {
     const int32_t half = t.count / 2;
-    int32_t p = t.first + int32_t(int64_t(half) * (h.faze - 1) / h.nfazi) + 1;
+    int32_t p = t.first + int32_t(int64_t(half) * (h.faze - 1) / nfazi) + 1;
     if (h.leva_noha) p += half;
     return std::min(p, t.first + t.count);
 }
@@ -470,12 +471,12 @@ void predraw_clovek_(TQVHuman& h, TRegPic& rp) {
         } else {
             hd = h.e_s;
             if ((h.chce_strilet || h.kdystrilel > 0) && h.typ_utoku == 1) {
-                p = WalkCycle(T[5], h);
+                p = WalkCycle(T[5], h, nfazi);
             } else if (h.conese != 0) {
-                p = WalkCycle(T[5], h);
+                p = WalkCycle(T[5], h, nfazi);
                 B = p - T[5].first + 2;
             } else {
-                p = WalkCycle(T[1], h);
+                p = WalkCycle(T[1], h, nfazi);
             }
         }
         break;
@@ -538,7 +539,7 @@ void predraw_clovek_(TQVHuman& h, TRegPic& rp) {
         break;
     case act_push_vehicle:
         hd = h.e_s;
-        p = WalkCycle(T[8], h);
+        p = WalkCycle(T[8], h, nfazi);
         walking = true;
         break;
     case act_place_mine:

@@ -6,6 +6,7 @@
 #include "pictures/draw_data.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_lookups.h"
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
@@ -95,7 +96,8 @@ void kresli_vystrel_(TRegPic& rp, int32_t x, int32_t y, int32_t shot, int32_t a,
 bool weap_can_rotate(const TQVUnit& u) {
     if (u.FTyp == jednbudova) {
         const auto& b = static_cast<const TQVBuilding&>(u);
-        return !(b.druh == 32 && b.nuvnitr == 0);
+        // A bunker by its rules kind: its type number is the rules' own.
+        return !(get_kind(b.druh) == 32 && b.nuvnitr == 0);
     }
     if (u.FTyp == jednvozidlo) {
         const auto& v = static_cast<const TQVVehicle&>(u);

@@ -1,15 +1,22 @@
 // The minimap: its scale by map size, where hexes land, the colours of units, fog and areas, its
-// two throttles, the circles' cap, the exported rectangle and a click that moves the view.
+// two throttles, the circles' cap, the exported rectangle, a click that moves the view, what the
+// laboratories find and the rings of a crate about to appear.
 #include "drawing/minimap.h"
 #include "map/fog_objects.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/sectors.h"
 #include "map/view_rect.h"
+#include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/rule_blocks.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_create.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
 #include "rules/world_rules.h"
+#include "session/game_clock.h"
 #include "units/testing/sim_world.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +230,140 @@ TEST_F(Minimap, RememberedBuildingsAndCratesShowUnderFog) {
     fogobjs[0].reset();
     fogobjs[1].reset();
     nfogobj = saved;
+}
+
+// What the viewing side's laboratories find under fog: oil deposits it has seen, kelmite deposits
+// (seen or, with kelmite detection, not), the scan ending at the first marker of type 3..9, and
+// units of other sides out of sight: a human by biological detection, a vehicle with a kelmite
+// engine by kelmite detection one hex behind it. Without the laboratories none of it shows.
+TEST_F(Minimap, DetectionsShowDepositsAndUnseenUnits) {
+    const int32_t x = world_->cx(), y = world_->cy();
+    for (int32_t yy = map->hminy; yy <= map->hmaxy; ++yy)
+        for (int32_t xx = map->hminx[size_t(yy)]; xx <= map->hmaxx[size_t(yy)]; ++xx)
+            hexes[yy][xx].draw_fog = cfs_black;
+    const int32_t g = viewing_fog_group();
+    ASSERT_GE(g, 0);
+    const auto saved_specs = specs;
+    const int32_t saved_nspecs = nspecs;
+    const auto spec = [](int32_t i, int32_t hx, int32_t hy, int8_t typ, bool seen, int32_t grp) {
+        specs[size_t(i)] = tspec{};
+        specs[size_t(i)].hx = hx;
+        specs[size_t(i)].hy = hy;
+        specs[size_t(i)].typ = typ;
+        specs[size_t(i)].videt[size_t(grp)] = seen;
+    };
+    spec(1, x - 6, y, 1, true, g);  // oil, seen
+    spec(2, x - 4, y, 1, false, g); // oil, never seen
+    spec(3, x - 2, y, 2, false, g); // kelmite, never seen
+    spec(4, x + 8, y, 3, true, g);  // ends the scan
+    spec(5, x + 10, y, 1, true, g); // past the end
+    nspecs = 5;
+    TQVHuman* human = world_->AddHuman(x + 2, y - 4, 2);
+    TQVVehicle* vehicle = world_->AddVehicle(x + 4, y + 4, 3, 2);
+    vehicle->motor = 3;
+    vehicle->smer = 0;
+    human->kdokolikvidi.fill(0);
+    vehicle->kdokolikvidi.fill(0);
+    minimap_scale = 4; // a pixel a hex
+    const auto pixel = [](int32_t hx, int32_t hy) {
+        int32_t px = 0, py = 0;
+        Hex_to_minimap_pixel(hx, hy, px, py);
+        return LayerMinimap32[size_t(py) * cMinimapW + size_t(px)] & 0xFFFFFF;
+    };
+    const int32_t s = ktery_hrac;
+    struct Case {
+        bool labs;
+        uint32_t oil_seen, oil_unseen, kelmite, past_end, human, behind_vehicle;
+        uint8_t human_mark, vehicle_mark;
+    };
+    for (const Case& c : {Case{false, OilColor, 0, 0, 0, 0, 0, 0, 0},
+                          Case{true, OilColor, 0, SibColor, 0, BioColor, SibColor, 1, 2}}) {
+        techs[tech_BioDet][size_t(s)].res = c.labs;
+        techs[tech_SibLoc][size_t(s)].res = c.labs;
+        MikroParams[size_t(s)].BioLab = c.labs;
+        MikroParams[size_t(s)].SibLab = c.labs;
+        RefreshMinimap(0, 0, 0);
+        EXPECT_EQ(pixel(x - 6, y), c.oil_seen) << c.labs;
+        EXPECT_EQ(pixel(x - 4, y), c.oil_unseen) << c.labs;
+        EXPECT_EQ(pixel(x - 2, y), c.kelmite) << c.labs;
+        EXPECT_EQ(pixel(x + 10, y), c.past_end) << c.labs;
+        EXPECT_EQ(pixel(x + 2, y - 4), c.human) << c.labs;
+        EXPECT_EQ(pixel(x + 4, y + 5), c.behind_vehicle) << c.labs;
+        EXPECT_EQ(pixel(x + 4, y + 4), 0u) << c.labs;
+        EXPECT_EQ(human->UnitDetected, c.human_mark) << c.labs;
+        EXPECT_EQ(vehicle->UnitDetected, c.vehicle_mark) << c.labs;
+    }
+    techs[tech_BioDet][size_t(s)].res = techs[tech_SibLoc][size_t(s)].res = false;
+    MikroParams[size_t(s)] = TMikroItem{};
+    specs = saved_specs;
+    nspecs = saved_nspecs;
+}
+
+// The rings of a crate that is to appear: while its tick is within the materialisation delay, a
+// ring shrinking to nothing at half the delay and growing again in the second colour; further
+// ahead, with prediction, a pulsing ring round where it is to land. Without the side's crate
+// effect nothing.
+TEST_F(Minimap, CrateRingsBeforeItAppears) {
+    const int32_t x = world_->cx(), y = world_->cy();
+    druh_fogu = 2;
+    auto crate = std::make_unique<TQVUnit>();
+    crate->FTyp = jednbedny;
+    crate->xs = x;
+    crate->ys = y;
+    crate->CrateDX = 3;
+    tjednabedna entry;
+    entry.obj = crate.get();
+    tjednabedna* const saved_list = seznam_beden;
+    seznam_beden = &entry;
+    minimap_scale = 4;
+    const int32_t s = ktery_hrac;
+    const auto pixel = [](int32_t hx, int32_t hy, int32_t dx, int32_t dy) {
+        int32_t px = 0, py = 0;
+        Hex_to_minimap_pixel(hx, hy, px, py);
+        return LayerMinimap32[size_t(py + dy) * cMinimapW + size_t(px + dx)] & 0xFFFFFF;
+    };
+    struct Case {
+        bool effect, predicts;
+        int32_t ahead;
+        uint32_t ring;
+        bool drawn;
+        int32_t hx;     // the ring's centre
+        int32_t radius; // in hexes, a hex row a pixel at this scale
+    };
+    const int32_t delay = Materialization_Delay, radius = Materialization_Radius;
+    // Materialisation radius ((tick - T) x 2 + delay) x radius / delay: the full radius in the
+    // second colour as it appears, in the first a delay before. Prediction (T more than delay + 5
+    // ahead): sin(75 x 2 pi / 60) x 12 / 3 + 12 x 2 / 3 = 12 hexes round the landing point.
+    const Case cases[] = {
+        {true, false, 0, CrateMaterializationColor2, true, x, radius},
+        {true, false, delay, CrateMaterializationColor1, true, x, radius},
+        {false, false, 0, CrateMaterializationColor2, false, x, radius},
+        {true, true, 75, CratePredictionColor, true, x + 3, 12},
+        {true, false, 75, CratePredictionColor, false, x + 3, 12},
+    };
+    const auto saved_tick = tick;
+    for (const Case& c : cases) {
+        tick = 1000;
+        crate->stav2 = tick + c.ahead;
+        MikroParams[size_t(s)] = TMikroItem{};
+        MikroParams[size_t(s)].CrateEffect = c.effect;
+        MikroParams[size_t(s)].CompLab = c.predicts;
+        techs[tech_MatPred][size_t(s)].res = c.predicts;
+        RefreshMinimap(0, 0, 0);
+        bool refreshed = true;
+        DrawMinimapEffects(refreshed);
+        // The ring's top: the points a tenth of a pixel short of the centre column, truncated.
+        const uint32_t top = pixel(c.hx, y, 0, -(c.radius - 1));
+        if (c.drawn) {
+            EXPECT_EQ(top, c.ring) << c.ahead << " " << c.effect << " " << c.predicts;
+        } else {
+            EXPECT_NE(top, c.ring) << c.ahead << " " << c.effect << " " << c.predicts;
+        }
+    }
+    tick = saved_tick;
+    techs[tech_MatPred][size_t(s)].res = false;
+    MikroParams[size_t(s)] = TMikroItem{};
+    seznam_beden = saved_list;
 }
 
 } // namespace

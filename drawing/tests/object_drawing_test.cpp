@@ -16,6 +16,7 @@
 #include "pictures/palette_registry.h"
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/view_geometry.h"
+#include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
 #include "rules/unit_classes.h"
@@ -577,17 +578,35 @@ TEST_F(ObjectDrawing, WeaponPicturesAndMuzzles) {
     EXPECT_EQ(v.hlaven_draw_x2, 100);
     EXPECT_EQ(v.hlaven_draw_z, 50);
 
-    // A spinning weapon on an empty bunker stays on picture 1.
+    // A spinning weapon on an empty bunker (rules kind 32, whatever its type number) stays on
+    // picture 1; on a manned one, or on a building of another kind numbered 32, it spins.
     defvehicles.weapons[22].rotate_type = TRotateType(7);
     pg_zbrane[22] = SetOf('X', 40);
-    TQVBuilding bunker;
-    bunker.FTyp = jednbudova;
-    bunker.druh = 32;
-    for (tick = 0; tick < 10; ++tick) {
-        rp.clear_list();
-        kresli_zbran_univ_(rp, 0, 0, 0, nullptr, 1, 0, 22, bunker, 50);
-        EXPECT_EQ(rp.pic_list.at(0)->pid, 1u);
+    const size_t old_count = defbuildings.buildings.size();
+    defbuildings.buildings.resize(std::max<size_t>(old_count, 33));
+    const int32_t old_kind7 = defbuildings.buildings[7].kind,
+                  old_kind32 = defbuildings.buildings[32].kind;
+    defbuildings.buildings[7].kind = 32;
+    defbuildings.buildings[32].kind = 5;
+    struct Spin {
+        int32_t druh, inside;
+        bool spins;
+    };
+    for (const Spin& c : {Spin{7, 0, false}, Spin{7, 1, true}, Spin{32, 0, true}}) {
+        TQVBuilding bunker;
+        bunker.FTyp = jednbudova;
+        bunker.druh = uint8_t(c.druh);
+        bunker.nuvnitr = c.inside;
+        for (tick = 0; tick < 10; ++tick) {
+            rp.clear_list();
+            kresli_zbran_univ_(rp, 0, 0, 0, nullptr, 1, 0, 22, bunker, 50);
+            EXPECT_EQ(rp.pic_list.at(0)->pid, c.spins ? uint32_t(tick / 2 + 1) : 1u)
+                << c.druh << " " << c.inside << " " << tick;
+        }
     }
+    defbuildings.buildings[7].kind = old_kind7;
+    defbuildings.buildings[32].kind = old_kind32;
+    defbuildings.buildings.resize(old_count);
 
     // A firing weapon flashes at both muzzles.
     tdefweapon& w = defvehicles.weapons[21];

@@ -209,6 +209,28 @@ TEST_F(UnitDrawing, SoldierWalksThroughTheWalkingPictures) {
     EXPECT_NE(xs.front(), xs.back());
 }
 
+// A walk of no phases, as a saved game can carry one, draws the first step's picture (as one
+// phase would) instead of dividing by zero.
+TEST_F(UnitDrawing, WalkOfNoPhasesDrawsItsFirstStep) {
+    const int32_t count = defhumans.classes[kSoldier].anim_count;
+    struct Case {
+        bool carrying;
+        int32_t first; // T1 (walking) or T5 (walking with a load) of class row 1
+    };
+    for (const Case& c : {Case{false, 8}, Case{true, 32}}) {
+        auto h = Human(kSoldier, 1, 1, 10, 10, 2);
+        Start(*h, act_forward, 8);
+        h->conese = c.carrying ? 1 : 0;
+        h->leva_noha = false;
+        h->nfazi = 0;
+        h->faze = 1;
+        TRegPic rp("walk");
+        predraw_clovek_(*h, rp);
+        ASSERT_GE(rp.pic_count(), 2) << c.carrying;
+        EXPECT_EQ(Pictures(rp)[1], uint32_t(count * 2 + c.first + 1)) << c.carrying;
+    }
+}
+
 // Aiming 9 weapon steps to the right of the body draws the picture two steps to the right; 4
 // steps to the left draws two steps to the left. The snap is the picture's: the simulation's
 // weapon direction, by which it turns and fires in every program, stays as it was.

@@ -29,7 +29,7 @@ int32_t koef_vlnky1 = 3, koef_vlnky2 = 3;
 int32_t barva_vlnky1 = 0, barva_vlnky2 = 0;
 bool kreslit_muchy = false;
 int32_t muchy_x = 0, muchy_y = 0, muchy_dx = 0, muchy_dy = 0;
-int32_t eagles_requested = 0, small_bird_probability = 0;
+int32_t eagles_requested = 0, small_bird_probability = 50;
 
 namespace {
 
@@ -156,6 +156,9 @@ void load_game_definitions() {
     barva_vlnky1 = barva_vlnky2 = rgb(208, 224, 255);
     koef_vlnky1 = koef_vlnky2 = 3;
     kreslit_muchy = false;
+    // A map without birds of its own has none: the last map's are not carried over.
+    eagles_requested = 0;
+    small_bird_probability = 50;
     if (MapFinishHooks.animground_clear) MapFinishHooks.animground_clear();
     small_save_version = false;
     for (;;) {

@@ -209,6 +209,19 @@ TEST_F(MapStream, TheLatestStartTickLoads) {
     EXPECT_EQ(tick, 1000000000);
 }
 
+// The birds are the map's own: a map that names none has none, with the small birds' share at
+// its default of a half, whatever the map before asked for.
+TEST_F(MapStream, BirdsComeWithTheirMapOnly) {
+    prepare_session(1);
+    ASSERT_EQ(load_text("MAIN_DEFINITIONS SIZE 12 10 EAGLES 4 30 END_OF_MAIN_DEFINITIONS\n"), "");
+    EXPECT_EQ(eagles_requested, 4);
+    EXPECT_EQ(small_bird_probability, 30);
+    prepare_session(1);
+    ASSERT_EQ(load_text(small_map("")), "");
+    EXPECT_EQ(eagles_requested, 0);
+    EXPECT_EQ(small_bird_probability, 50);
+}
+
 TEST_F(MapStream, MissingTextMapIsAnError) {
     EXPECT_THROW(load_map_as(folder(), "nothing.txt", false), std::exception);
     EXPECT_THROW(load_map_as(folder(), "nothing.bin2", true), std::exception);
