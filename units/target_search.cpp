@@ -125,9 +125,18 @@ int32_t fog_group(const TQVUnit& obj) {
 }
 
 int32_t nevhodnost_cile(const TQVUnit& obj, const TQVUnit& cil) {
-    const int32_t cached = static_cast<int16_t>(cil.getNevhodnost_cile(obj));
-    if (cached < -1) return -1;
-    if (cached >= 0) return cached;
+    // A computer player's attack rates its targets; a disabled one is rated as any unit would
+    // rate it, unless the attack finishes people off and it is a person.
+    const bool rated_anew = obj.macro != 0 && cil.health <= 250 &&
+                            UnitSimHooks.macro_attack_murder && !Unit_is_Stimulated(&cil) && [&] {
+                                const int32_t murder = UnitSimHooks.macro_attack_murder(obj.macro);
+                                return murder >= 0 && !(murder == 1 && as_human(&cil));
+                            }();
+    if (!rated_anew) {
+        const int32_t cached = static_cast<int16_t>(cil.getNevhodnost_cile(obj));
+        if (cached < -1) return -1;
+        if (cached >= 0) return cached;
+    }
     int32_t score = -1;
     if (const TQVHuman* h = as_human(&cil)) {
         const bool down = (h->health <= 250 && !Unit_is_Stimulated(h)) || h->Slept > 0;
