@@ -591,7 +591,14 @@ void rekvalifikuj(TQVHuman& h, int32_t povolani) {
     // The new class's sprite sets may not have been loaded for this mission yet.
     if (UnitPictureHooks.priprav_obrazky_cloveka) UnitPictureHooks.priprav_obrazky_cloveka(h);
     if (UnitPictureHooks.priprav_paletu_pro_cloveka) UnitPictureHooks.priprav_paletu_pro_cloveka(h);
-    change_human_face(h);
+    {
+        // The portrait's new clothes are drawn from the clothing stream as it stands, which goes
+        // on afterwards as if none had been drawn: a game with portraits and one without keep the
+        // same streams.
+        const int32_t clothes = randomseed(TRandStream::xichty_saty);
+        change_human_face(h);
+        randomseed(TRandStream::xichty_saty) = clothes;
+    }
     // What a building consumes or gives can depend on the classes of those inside.
     if (const TQVBuilding* b = as_building(h.jeuvnitr); b && b->base != 0) resolve_power(b->base);
     jednotky_zmeneny = true;
