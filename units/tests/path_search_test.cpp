@@ -785,6 +785,39 @@ TEST_F(TargetSearchFixture, AnAttackMacroRatesADisabledTargetAnew) {
     me->macro = 0;
 }
 
+// A wounded friendly animal is a living friend: a scientist's healing goal, never a mechanic's
+// repair goal.
+TEST_F(TargetSearchFixture, AWoundedAnimalIsHealedNotRepaired) {
+    const TClassType saved = defhumans.classes[3].class_type;
+    defhumans.classes[3].class_type = clt_mechanic;
+    struct Case {
+        uint8_t cls;
+        ttaskkind job; // the job found next to the animal, ' ' none
+    };
+    for (const Case c : {Case{cl_scientist, ukolheal}, Case{cl_mechanic, ukolnic}}) {
+        SCOPED_TRACE(int{c.cls});
+        TQVHuman* worker = member(10, 10, 1, c.cls, 0);
+        TQVVehicle* animal = vehicle(11, 10, velikost1, pohyb_kola, 0);
+        animal->typ_vozidla = typvozidla_zvire;
+        animal->health = 400;
+        animal->maxhealth = 1000;
+        animal->placed = true;
+        animal->cislo = static_cast<int16_t>(++njednotek);
+        jednotky[njednotek] = animal;
+        order(worker, ukolhledejcile, 0, 0);
+        nejlepsi_ukol = ukolnic;
+        nejlepsi_cil = nullptr;
+        hledej_cile(*worker, 1000);
+        EXPECT_EQ(nejlepsi_ukol, c.job);
+        EXPECT_EQ(nejlepsi_cil, c.job == ukolnic ? nullptr : animal);
+        hexes[10][10].jedn = nullptr;
+        hexes[10][11].jedn = nullptr;
+        jednotky[worker->cislo] = nullptr;
+        jednotky[animal->cislo] = nullptr;
+    }
+    defhumans.classes[3].class_type = saved;
+}
+
 TEST_F(TargetSearchFixture, ADodgeStepsOffTheRequestersWay) {
     TQVHuman* mover = member(5, 5, 1, 1, 0);
     TQVHuman* d = member(7, 5, 1, 1, 0);
