@@ -302,6 +302,8 @@ void remote_control(TQVUnit* u) {
             sim::update_parameters(*u);
             place_unit_correctly(u, false);
             u->stav3 = -1;
+            // Its mark of lost power goes.
+            view_blackouts();
         }
         return;
     }

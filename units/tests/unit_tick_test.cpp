@@ -5,6 +5,7 @@
 #include "core/text/lang_texts.h"
 #include "map/face_portrait.h"
 #include "map/hex_map.h"
+#include "map/power.h"
 #include "map/unit_creators.h"
 #include "map/unit_pictures.h"
 #include "rules/building_rules.h"
@@ -14,6 +15,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
@@ -265,6 +267,29 @@ TEST(UnitTick, AChangeOfClassPreparesTheNewClassesPictures) {
     EXPECT_EQ(pictures, std::vector<int32_t>{2});
     EXPECT_EQ(palettes, std::vector<int32_t>{2});
     EXPECT_EQ(faces, std::vector<int32_t>{h->cislo});
+}
+
+// A remote-controlled vehicle that is under control again loses its mark of lost power.
+TEST(UnitTick, ARemoteVehicleBackUnderControlLosesItsPowerMark) {
+    TSimWorld w;
+    TQVVehicle* v = w.AddVehicle(w.cx(), w.cy());
+    TQVHuman* controller = w.AddHuman(w.cx() + 4, w.cy(), 1, 3);
+    v->controler = controler_radar;
+    v->Remote_driver = controller;
+    v->stav3 = 5; // out of control for a while
+    const auto marks = [] {
+        int32_t n = 0;
+        for (int32_t j = 1; j <= nspecs; ++j)
+            if (specs[size_t(j)].typ == spec_PowerZero) ++n;
+        return n;
+    };
+    view_blackouts();
+    ASSERT_EQ(marks(), 1);
+    start_activity(v, act_wait, 0, 10); // with an activity it counts as controlled
+    w.Run(1);
+    EXPECT_EQ(v->stav3, -1);
+    EXPECT_EQ(marks(), 0);
+    v->Remote_driver = nullptr;
 }
 
 TEST(UnitTick, ACrateAppearsAheadOfItsTickAndOnlyOnce) {
