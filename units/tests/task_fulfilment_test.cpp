@@ -5,9 +5,11 @@
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
+#include "rules/unit_predicates.h"
 #include "rules/vehicle_rules.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
+#include "units/target_search.h"
 #include "units/task_fulfilment.h"
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
@@ -173,6 +175,27 @@ TEST(TargetSearch, AFleeingHumanRunsBackIntoItsWaitingVehicle) {
             EXPECT_EQ(h->ukol->druh, ukolagrjed) << "the search failed";
         }
         EXPECT_EQ(h->plan, 0);
+    }
+}
+
+// A damaged building of the engineer's side is repair work, unless the side is taking it down.
+TEST(TargetSearch, ABuildingBeingDismantledIsNoRepairWork) {
+    for (const int32_t dismantlers : {0, 1}) {
+        SCOPED_TRACE(dismantlers);
+        TSimWorld w;
+        TQVBuilding* b = w.AddBuilding(1, w.cx(), w.cy());
+        ASSERT_TRUE(b && b->okoli && b->okoli->count > 0);
+        b->health = 600;
+        b->Dismantlement = static_cast<uint8_t>(dismantlers);
+        const tshortpoint near = b->okoli->points[0];
+        TQVHuman* eng = w.AddHuman(b->xs + near.x, b->ys + near.y, 1, cl_engineer);
+        ASSERT_TRUE(eng->placed);
+        ASSERT_TRUE(unit_can_repair_building(eng, b));
+        TSimWorld::Order(eng, ukolhledejcile, 0, 0, nullptr, false, false);
+        nejlepsi_ukol = ukolnic;
+        nejlepsi_cil = nullptr;
+        hledej_cile(*eng, defml.search_max_job);
+        EXPECT_EQ(nejlepsi_ukol == ukoloprstav && nejlepsi_cil == b, dismantlers == 0);
     }
 }
 
