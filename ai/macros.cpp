@@ -689,6 +689,12 @@ int32_t macro_kind(int32_t macro) {
     return mc[static_cast<size_t>(mc_slot(macro))].typ;
 }
 
+int32_t macro_attack_murder(int32_t macro) {
+    const tmc& m = mc[static_cast<size_t>(mc_slot(macro))];
+    if (!m.att) return -1;
+    return m.att->murder ? 1 : 0;
+}
+
 int32_t& macro_mczavazi(int32_t macro) {
     return mc[static_cast<size_t>(mc_slot(macro))].mczavazi;
 }

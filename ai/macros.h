@@ -309,6 +309,9 @@ void Mc_expire(TQVUnit& unit);
 void Mc_capture(int32_t macro, TQVUnit& target);
 void Mc_goesfromred(TQVUnit& unit, TQVUnit& target);
 int32_t macro_kind(int32_t macro);
+// Whether the macro attacks and finishes people off: -1 not an attack macro, 1 with its murder
+// option set, 0 without.
+int32_t macro_attack_murder(int32_t macro);
 int32_t& macro_mczavazi(int32_t macro);
 
 // The "MC_COMMANDS" section: the writer writes it whole, the reader is called after its opening

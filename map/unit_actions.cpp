@@ -180,7 +180,11 @@ void enter_vehicle_from_building(TQVHuman& h, TQVVehicle& v) {
     h.plan = 0;
     h.SetActivity(0);
     h.novacinnost = true;
-    if (ActiveUnit == &h) ActiveUnit = &v;
+    if (h.selected) v.selected = h.selected;
+    if (ActiveUnit == &h)
+        ActiveUnit = &v;
+    else if (!ActiveUnit && v.selected && unit_is_friend2(&v))
+        ActiveUnit = &v;
     refresh(v);
     if (h.RemoteCount > 0 && UnitStateHooks.UpdateRemoteVehicles)
         UnitStateHooks.UpdateRemoteVehicles(h);

@@ -100,6 +100,12 @@ bool in_range_now(const TQVUnit& obj, const TQVUnit& u) {
     return UnitSimHooks.jednotka_v_dostrelu && UnitSimHooks.jednotka_v_dostrelu(obj, u);
 }
 
+// Its own side takes it down: nobody repairs it meanwhile.
+bool being_dismantled(const TQVUnit& u) {
+    const TQVBuilding* b = as_building(&u);
+    return b && b->Dismantlement > 0;
+}
+
 void forget_attacker(TQVUnit& obj) {
     obj.kdo_postrelil = 0;
     obj.kdy_postrelil = 0;
@@ -125,9 +131,18 @@ int32_t fog_group(const TQVUnit& obj) {
 }
 
 int32_t nevhodnost_cile(const TQVUnit& obj, const TQVUnit& cil) {
-    const int32_t cached = static_cast<int16_t>(cil.getNevhodnost_cile(obj));
-    if (cached < -1) return -1;
-    if (cached >= 0) return cached;
+    // A computer player's attack rates its targets; a disabled one is rated as any unit would
+    // rate it, unless the attack finishes people off and it is a person.
+    const bool rated_anew = obj.macro != 0 && cil.health <= 250 &&
+                            UnitSimHooks.macro_attack_murder && !Unit_is_Stimulated(&cil) && [&] {
+                                const int32_t murder = UnitSimHooks.macro_attack_murder(obj.macro);
+                                return murder >= 0 && !(murder == 1 && as_human(&cil));
+                            }();
+    if (!rated_anew) {
+        const int32_t cached = static_cast<int16_t>(cil.getNevhodnost_cile(obj));
+        if (cached < -1) return -1;
+        if (cached >= 0) return cached;
+    }
     int32_t score = -1;
     if (const TQVHuman* h = as_human(&cil)) {
         const bool down = (h->health <= 250 && !Unit_is_Stimulated(h)) || h->Slept > 0;
@@ -232,17 +247,18 @@ void priprav_cil_search_new1(tsearch& s, TQVUnit& obj) {
                         check(ukolpomstav, u);
                     }
                 } else if (need >= 0) {
-                    if (u->FTyp == jednclovek && pen(p, TJob::heal) >= 0 && o <= MaxDistReach) {
+                    if (unit_is_live(u) && pen(p, TJob::heal) >= 0 && o <= MaxDistReach) {
                         clear_before_first_goal(s, obj);
                         priprav_cil_tounit1(s, u, need + pen(p, TJob::heal));
                         check(ukolheal, u);
-                    } else if (u->FTyp == jednvozidlo && pen(p, TJob::repair) >= 0 &&
+                    } else if (unit_is_mechanical(u) && pen(p, TJob::repair) >= 0 &&
                                o <= MaxDistReach + 1) {
                         clear_before_first_goal(s, obj);
                         priprav_cil_tounit1(s, u, need + pen(p, TJob::repair));
                         check(ukolrepair, u);
                     } else if (building && pen(p, TJob::repair_building) >= 0 &&
-                               unit_can_repair_building(&obj, u) && o <= MaxDistReach + 2) {
+                               unit_can_repair_building(&obj, u) && o <= MaxDistReach + 2 &&
+                               !being_dismantled(*u)) {
                         clear_before_first_goal(s, obj);
                         priprav_cil_near1(s, u, need + pen(p, TJob::repair_building));
                         check(ukoloprstav, u);
@@ -343,7 +359,8 @@ void priprav_cil_search7(tsearch& s, TQVUnit& obj, bool jeSpec) {
                 clear_before_first_goal(s, obj);
                 priprav_cil_zacouvej(s, obj, u, 0);
                 check(ukolpomstav, u);
-            } else if (u->health < 1000 && unit_can_repair_building(&obj, u)) {
+            } else if (u->health < 1000 && !being_dismantled(*u) &&
+                       unit_can_repair_building(&obj, u)) {
                 clear_before_first_goal(s, obj);
                 priprav_cil_zacouvej(s, obj, u, 0);
                 check(ukoloprstav, u);

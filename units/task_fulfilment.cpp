@@ -15,6 +15,7 @@
 #include "rules/random_streams.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_services.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -272,6 +273,17 @@ int32_t target_search(TQVUnit* u) {
             u->plan = 0;
             wait(u, 35);
             return -1;
+        }
+        // A fleeing human whose vehicle waits near by runs back into it.
+        if (nejlepsi_ukol == ukolUtecOdNepritele && HomeInVehicle(u)) {
+            if (TQVUnit* home = unit_by_number(u->domovy)) {
+                t.druh = ukolnastup;
+                t.cilobj = home;
+                t.cilxs = home->xs;
+                t.cilys = home->ys;
+                u->plan = 0;
+                return -1;
+            }
         }
         if (t.druh == ukolhledejcile) {
             remove_first_task(u, false);

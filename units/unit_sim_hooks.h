@@ -178,6 +178,8 @@ struct TUnitSimHooks {
     // The kind of the unit's macro and its mczavazi field (a move macro is kind 2).
     std::function<int32_t(int32_t macro)> macro_kind;
     std::function<int32_t&(int32_t macro)> macro_mczavazi;
+    // Whether an attack macro finishes people off: -1 no attack macro, 1 yes, 0 no.
+    std::function<int32_t(int32_t macro)> macro_attack_murder;
     std::function<void(TQVUnit& asking, TQVUnit& fixed)> mc_move_reaguj_na_zavazeni;
     // The mechanic brought the vehicle out of critical damage (its repair macro is told).
     std::function<void(TQVUnit& mechanic, TQVUnit& vehicle)> Mc_goesfromred;
@@ -282,6 +284,7 @@ inline int32_t side_upgrade_percent(int32_t side, int32_t upgrade) {
     X(TUnitSimHooks, Mc_expire)                                                                    \
     X(TUnitSimHooks, macro_kind)                                                                   \
     X(TUnitSimHooks, macro_mczavazi)                                                               \
+    X(TUnitSimHooks, macro_attack_murder)                                                          \
     X(TUnitSimHooks, mc_move_reaguj_na_zavazeni)                                                   \
     X(TUnitSimHooks, Mc_goesfromred)                                                               \
     X(TUnitSimHooks, McSkirmish_zaeviduj_vozidlo)                                                  \

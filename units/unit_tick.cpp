@@ -4,14 +4,18 @@
 #include "core/startup/global_init.h"
 #include "core/text/text_ids.h"
 #include "map/experience.h"
+#include "map/face_portrait.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
 #include "map/grass.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/power.h"
 #include "map/sight.h"
 #include "map/unit_actions.h"
+#include "map/unit_creators.h"
+#include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "platform/clock.h"
 #include "rules/game_constants.h"
@@ -211,13 +215,15 @@ void materialise_humans() {
         if (when == tick) {
             if (Place_crate(u, Materialization_Dispersal)) {
                 if (UnitSimHooks.slapni_na_travu) UnitSimHooks.slapni_na_travu(*u);
+                SetSortNumber(*u);
                 // Materialised once: a later removal from the map must not bring it back.
                 u->stav2 = -1;
             }
         }
         if (local_crate_effect_by_tech(9, &TMikroItem::CompLab))
             MikroParams[ktery_hrac % 10].CrateEffect = true;
-        if (u->placed && when == tick + Materialization_Delay && UnitSimHooks.vybuch_materializace)
+        // The effect comes ahead of the human, on the hex it is to appear on.
+        if (when == tick + Materialization_Delay && UnitSimHooks.vybuch_materializace)
             UnitSimHooks.vybuch_materializace(*u, true);
     }
 }
@@ -296,6 +302,8 @@ void remote_control(TQVUnit* u) {
             sim::update_parameters(*u);
             place_unit_correctly(u, false);
             u->stav3 = -1;
+            // Its mark of lost power goes.
+            view_blackouts();
         }
         return;
     }
@@ -556,8 +564,12 @@ void zpracuj_fuel(TQVVehicle& v) {
             sim::exclamation(at_others, v, ex_out_of_fuel, 0, true);
         else if (v.fuel * 4 < v.maxfuel && v.motor != 2)
             sim::exclamation(at_others, v, ex_fuel_low_warning, 0, false);
-        if (v.fuel <= 0 && v.out_of_fuel && v.driver)
-            sim::exclamation(at_others, *v.driver, ex_out_of_fuel, 0, false);
+        if (v.fuel <= 0 && v.out_of_fuel) {
+            // Without a driver, the one pushing it tells.
+            TQVUnit* teller = v.driver;
+            if (!teller && UnitSimHooks.vozidlo_tlaceno) teller = UnitSimHooks.vozidlo_tlaceno(v);
+            if (teller) sim::exclamation(at_others, *teller, ex_out_of_fuel, 0, false);
+        }
     }
     if (v.motor == 2 && (tick + v.cislo) % 4 == 0 && v.fuel < v.maxfuel) {
         const double gain = std::nearbyint(solarrechargepercent * 10.0);
@@ -570,12 +582,27 @@ void zpracuj_fuel(TQVVehicle& v) {
 }
 
 void rekvalifikuj(TQVHuman& h, int32_t povolani) {
+    // The interface images shown for the unit are of its old class.
+    if (DestroyFaceList_hook) DestroyFaceList_hook(h.cislo);
     h.conese = 0;
     h.povolani = static_cast<uint8_t>(povolani);
     h.AktivniUtok = 1;
     h.nabijeni = 0;
     h.strileni = 0;
     h.faze_strelby = 0;
+    // The new class's sprite sets may not have been loaded for this mission yet.
+    if (UnitPictureHooks.priprav_obrazky_cloveka) UnitPictureHooks.priprav_obrazky_cloveka(h);
+    if (UnitPictureHooks.priprav_paletu_pro_cloveka) UnitPictureHooks.priprav_paletu_pro_cloveka(h);
+    {
+        // The portrait's new clothes are drawn from the clothing stream as it stands, which goes
+        // on afterwards as if none had been drawn: a game with portraits and one without keep the
+        // same streams.
+        const int32_t clothes = randomseed(TRandStream::xichty_saty);
+        change_human_face(h);
+        randomseed(TRandStream::xichty_saty) = clothes;
+    }
+    // What a building consumes or gives can depend on the classes of those inside.
+    if (const TQVBuilding* b = as_building(h.jeuvnitr); b && b->base != 0) resolve_power(b->base);
     jednotky_zmeneny = true;
     info_zmeneno = true;
     ikony_zmeneny = true;

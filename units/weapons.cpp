@@ -2,6 +2,7 @@
 #include "units/weapons.h"
 
 #include "core/startup/global_init.h"
+#include "map/double_lasers.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -31,6 +32,7 @@
 #include "units/unit_sim_calls.h"
 #include "units/wounds.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelm {
@@ -1065,6 +1067,51 @@ void ProcessBehemoth(TQVVehicle& v, bool is_component) {
     }
 }
 
+namespace {
+
+const tdefattack* double_laser_attack() {
+    if (size_t(weap_us_DoubleLaser) >= defvehicles.weapons.size()) return nullptr;
+    return &defvehicles.weapons[size_t(weap_us_DoubleLaser)].attack;
+}
+
+// A double laser picks a target only every second-aiming-time ticks (counted from its number, so
+// that the lasers of a side take turns) and shoots it at once; it keeps no target between ticks.
+void double_laser_shot(TQVUnit& laser, bool stopped) {
+    const tdefattack* a = double_laser_attack();
+    const int32_t period = a ? a->aiming_time2 : 0;
+    if (!stopped && period > 0 && laser.nabijeni == 0 && unit_ready_for_fire(&laser) &&
+        (static_cast<int64_t>(laser.cislo) + tick) % period == 0)
+        vyber_cil_utoku(laser, true);
+    else
+        laser.AttackTarget = nullptr;
+    if (TQVUnit* target = laser.AttackTarget; target && jednotka_v_dostrelu(&laser, target))
+        vystreli(laser, target, target->xs, target->ys, true, typutoku_DoubleLaser2);
+    laser.AttackTarget = nullptr;
+}
+
+bool laser_powered(const TQVUnit& u) {
+    return !UnitStateHooks.UnitPowered || UnitStateHooks.UnitPowered(u);
+}
+
+// A unit standing in the beam between two linked enemy double lasers is shot by both, which then
+// reload for the double laser's aiming time.
+void double_laser_beam(TQVUnit& unit) {
+    const TFindLaserPath beam = Unit_is_in_DoubleLaser(&unit);
+    TQVUnit* l1 = beam.obj1;
+    TQVUnit* l2 = beam.obj2;
+    if (!l1 || !l2 || l1->nabijeni != 0 || l2->nabijeni != 0 || !laser_powered(*l1) ||
+        !laser_powered(*l2))
+        return;
+    vystreli(*l1, &unit, unit.xs, unit.ys, true, 0);
+    vystreli(*l2, &unit, unit.xs, unit.ys, true, 0);
+    const tdefattack* a = double_laser_attack();
+    const auto reload = static_cast<uint8_t>(std::clamp(a ? a->aiming_time : 0, 0, 255));
+    l1->nabijeni = reload;
+    l2->nabijeni = reload;
+}
+
+} // namespace
+
 void weapons_tick(TQVUnit& unit, bool stopped) {
     TQVVehicle* v = as_vehicle(&unit);
     if (v && Unit_is_Behemoth(v)) {
@@ -1072,17 +1119,26 @@ void weapons_tick(TQVUnit& unit, bool stopped) {
         return;
     }
     if (v && component(*v)) return; // its behemoth drives it
+    const int32_t number = unit.cislo;
+    const bool double_laser = GlobalParams.DoubleLaserExist && Unit_is_DoubleLaser(&unit);
+    if (double_laser) double_laser_shot(unit, stopped);
     if (stopped) return;
-    if (unit_ready_for_fire(&unit))
+    if (double_laser) {
+        // Its shot is done; the weapon only counts its reload down.
+    } else if (unit_ready_for_fire(&unit)) {
         vyber_cil_utoku(unit, false);
-    else
+    } else {
         unit.AttackTarget = nullptr;
+    }
     if (TQVHuman* h = as_human(&unit))
         zpracuj_cinnost_pistole(*h);
     else if (v)
         zpracuj_cinnost_zbrane(*v);
     else if (TQVBuilding* b = as_building(&unit))
         zpracuj_cinnost_vnitrnich_zbrani(*b);
+    // Unless its weapons destroyed it.
+    if (GlobalParams.DoubleLaserExist && unit_by_number(number) == &unit && unit.placed)
+        double_laser_beam(unit);
 }
 
 } // namespace kelm

@@ -378,6 +378,40 @@ TEST_F(UnitStateMap, AnotherSidesVehicleIsSelectedAlone) {
     ktery_hrac = 0;
 }
 
+// A human leaving a building for a new vehicle hands it its selection and its place as the
+// active unit; the vehicle stays selected only as the active unit.
+TEST_F(UnitStateMap, AVehicleEnteredFromABuildingTakesTheHumansSelection) {
+    struct Case {
+        const char* what;
+        uint8_t selected;
+        int32_t active; // 0 none, 1 the human, 2 another unit
+        bool vehicle_active;
+    };
+    TQVHuman* h = make_human(cx(), cy, cl_mechanic, 1);
+    TQVHuman* other = make_human(cx(), cy + 3, cl_soldier, 1);
+    remove_unit_correctly(h, false);
+    h->placed = false;
+    tvehiclecreate r = vehicle_at(cx() + 4, cy, 1, controler_human, 1);
+    ASSERT_TRUE(can_create_vehicle(r)) << errormesg;
+    TQVVehicle* v = create_vehicle(r);
+    for (const Case c : {Case{"the active human", 1, 1, true},
+                         Case{"a selected human, no active unit", 1, 0, true},
+                         Case{"a selected human, another active unit", 1, 2, false},
+                         Case{"an unselected human", 0, 0, false}}) {
+        SCOPED_TRACE(c.what);
+        v->selected = 0;
+        h->selected = c.selected;
+        ActiveUnit = c.active == 1 ? static_cast<TQVUnit*>(h) : c.active == 2 ? other : nullptr;
+        enter_vehicle_from_building(*h, *v);
+        EXPECT_EQ(ActiveUnit == v, c.vehicle_active);
+        EXPECT_EQ(v->selected, c.vehicle_active ? c.selected : 0);
+        EXPECT_EQ(v->driver, h);
+        ActiveUnit = nullptr;
+        v->driver = nullptr;
+        h->jeuvnitr = nullptr;
+    }
+}
+
 TEST_F(UnitStateMap, ACapturedVehicleIsLoggedForBothSides) {
     std::vector<std::pair<int32_t, int32_t>> logged; // (side, event)
     UnitStateHooks.debriefing_event = [&](int32_t side, int32_t event) {

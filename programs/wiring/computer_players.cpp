@@ -21,6 +21,7 @@ void WireComputerPlayers() {
     UnitSimHooks.Mc_expire = Mc_expire;
     UnitSimHooks.macro_kind = macro_kind;
     UnitSimHooks.macro_mczavazi = macro_mczavazi;
+    UnitSimHooks.macro_attack_murder = macro_attack_murder;
     UnitSimHooks.mc_move_reaguj_na_zavazeni = mc_move_blocked;
     UnitSimHooks.Mc_goesfromred = Mc_goesfromred;
     UnitStateHooks.Mc_capture = Mc_capture;

@@ -2,7 +2,9 @@
 // of hand weapons; charges; the order of attacks due on one tick; corpses; dying; and the faults
 // of the fight's own state reported without a crash.
 #include "map/bases.h"
+#include "map/double_lasers.h"
 #include "map/fog_state.h"
+#include "map/hex_map.h"
 #include "map/unit_creators.h"
 #include "map/unit_destruction.h"
 #include "pictures/view_geometry.h"
@@ -14,6 +16,7 @@
 #include "rules/rule_blocks.h"
 #include "rules/unit_create.h"
 #include "rules/unit_predicates.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
@@ -704,6 +707,57 @@ TEST_F(TFight, AShotTakesItsTypesFlightAndLandingNode) {
     EXPECT_EQ(shooter->FActivity, act_bulldozer_forward);
     EXPECT_EQ(shooter->faze, 1);
     UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+}
+
+// A unit in the beam between two linked double lasers of an enemy side is shot by both, which
+// then reload for the double laser's aiming time; a reloading laser, a friend of the lasers or
+// a unit beside the beam is not shot.
+TEST_F(TFight, AUnitInTheBeamOfTwoLinkedDoubleLasersIsShotByBoth) {
+    struct TCase {
+        const char* what;
+        int32_t side, dy, reload;
+        bool shot;
+    };
+    for (const TCase& c : {TCase{"an enemy in the beam", 2, 0, 0, true},
+                           TCase{"a laser still reloading", 2, 0, 3, false},
+                           TCase{"a friend in the beam", 1, 0, 0, false},
+                           TCase{"an enemy beside the beam", 2, 2, 0, false}}) {
+        SCOPED_TRACE(c.what);
+        ResetAttacks();
+        TSimWorld w;
+        // The demo's rules leave the double laser's times open; the test gives it one.
+        tdefattack& laser_attack = defvehicles.weapons[size_t(weap_us_DoubleLaser)].attack;
+        const int32_t saved_aiming = laser_attack.aiming_time;
+        laser_attack.aiming_time = 12;
+        const int32_t x = w.cx(), y = w.cy();
+        TQVVehicle* l1 = w.AddVehicle(x - 4, y);
+        TQVVehicle* l2 = w.AddVehicle(x + 4, y);
+        for (TQVVehicle* l : {l1, l2}) {
+            l->zbran = uint8_t(weap_us_DoubleLaser);
+            l->controler = controler_computer;
+        }
+        ASSERT_TRUE(Unit_is_DoubleLaser(l1));
+        Link_DoubleLaser(l1, l2);
+        ASSERT_GT(hexes[y][x].LasersCount, 0);
+        l2->nabijeni = uint8_t(c.reload);
+        TQVHuman* target = fresh(w, x, y + c.dy, c.side, 10);
+        MikroParams[1].DoubleLasersCount = 2;
+        MikroParams[1].DoubleLasers[1] = l1;
+        MikroParams[1].DoubleLasers[2] = l2;
+        GlobalParams.DoubleLaserExist = true;
+        UnitStateHooks.UnitPowered = [](const TQVUnit&) { return true; };
+        const int32_t health = target->health;
+        weapons_tick(*target, false);
+        UnitStateHooks.UnitPowered = nullptr;
+        GlobalParams.DoubleLaserExist = false;
+        MikroParams[1] = {};
+        const bool shot = !utoky.empty() || target->health < health;
+        EXPECT_EQ(shot, c.shot);
+        EXPECT_EQ(l1->nabijeni, c.shot ? 12 : 0);
+        EXPECT_EQ(l2->nabijeni, c.shot ? 12 : c.reload);
+        laser_attack.aiming_time = saved_aiming;
+        Unlink_DoubleLaser(l1, nullptr, false);
+    }
 }
 
 TEST_F(TFight, AVehiclesTurretRestsAfterHalfTheTimeSinceItsLastShot) {

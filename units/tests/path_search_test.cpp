@@ -25,6 +25,7 @@
 #include "units/goal_marking.h"
 #include "units/path_search.h"
 #include "units/target_search.h"
+#include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 
 #include <array>
@@ -745,6 +746,76 @@ TEST_F(TargetSearchFixture, TargetScores) {
         c.set();
         EXPECT_EQ(nevhodnost_cile(*me, *c.target), c.score) << c.what;
     }
+}
+
+// A unit of a computer player's attack rates a disabled target anew, as any unit would, unless
+// the attack finishes people off and the target is a person; a fit target keeps its rating.
+TEST_F(TargetSearchFixture, AnAttackMacroRatesADisabledTargetAnew) {
+    TQVHuman* me = member(10, 10, 1, 1, 3);
+    TQVHuman* p = member(14, 10, 2, 1, 0);
+    TQVVehicle* v = vehicle(10, 20, velikost7, pohyb_kola, 0);
+    v->strana = 2;
+    p->dulezitost = 30;
+    struct Case {
+        const char* what;
+        int32_t macro, murder; // murder: the hook's answer
+        const TQVUnit* target;
+        int32_t health, score;
+    };
+    const Case cases[] = {
+        {"no macro: the rating", 0, 0, p, 200, 7},
+        {"an attack macro, disabled person: anew", 5, 0, p, 200, 30 + 250 + 4},
+        {"an attack macro, fit person: the rating", 5, 0, p, 600, 7},
+        {"finishing people off: the rating", 5, 1, p, 200, 7},
+        {"finishing people off, a vehicle: anew", 5, 1, v, 200, -1},
+        {"another macro: the rating", 5, -1, p, 200, 7},
+    };
+    for (const Case& c : cases) {
+        me->macro = c.macro;
+        UnitSimHooks.macro_attack_murder = [&c](int32_t m) {
+            EXPECT_EQ(m, c.macro);
+            return c.murder;
+        };
+        p->health = v->health = c.health;
+        p->Nevhodnost_cile.fill(7);
+        v->Nevhodnost_cile.fill(7);
+        EXPECT_EQ(nevhodnost_cile(*me, *c.target), c.score) << c.what;
+    }
+    UnitSimHooks.macro_attack_murder = nullptr;
+    me->macro = 0;
+}
+
+// A wounded friendly animal is a living friend: a scientist's healing goal, never a mechanic's
+// repair goal.
+TEST_F(TargetSearchFixture, AWoundedAnimalIsHealedNotRepaired) {
+    const TClassType saved = defhumans.classes[3].class_type;
+    defhumans.classes[3].class_type = clt_mechanic;
+    struct Case {
+        uint8_t cls;
+        ttaskkind job; // the job found next to the animal, ' ' none
+    };
+    for (const Case c : {Case{cl_scientist, ukolheal}, Case{cl_mechanic, ukolnic}}) {
+        SCOPED_TRACE(int{c.cls});
+        TQVHuman* worker = member(10, 10, 1, c.cls, 0);
+        TQVVehicle* animal = vehicle(11, 10, velikost1, pohyb_kola, 0);
+        animal->typ_vozidla = typvozidla_zvire;
+        animal->health = 400;
+        animal->maxhealth = 1000;
+        animal->placed = true;
+        animal->cislo = static_cast<int16_t>(++njednotek);
+        jednotky[njednotek] = animal;
+        order(worker, ukolhledejcile, 0, 0);
+        nejlepsi_ukol = ukolnic;
+        nejlepsi_cil = nullptr;
+        hledej_cile(*worker, 1000);
+        EXPECT_EQ(nejlepsi_ukol, c.job);
+        EXPECT_EQ(nejlepsi_cil, c.job == ukolnic ? nullptr : animal);
+        hexes[10][10].jedn = nullptr;
+        hexes[10][11].jedn = nullptr;
+        jednotky[worker->cislo] = nullptr;
+        jednotky[animal->cislo] = nullptr;
+    }
+    defhumans.classes[3].class_type = saved;
 }
 
 TEST_F(TargetSearchFixture, ADodgeStepsOffTheRequestersWay) {

@@ -5,8 +5,11 @@
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
+#include "rules/unit_predicates.h"
+#include "rules/vehicle_rules.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
+#include "units/target_search.h"
 #include "units/task_fulfilment.h"
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
@@ -131,6 +134,68 @@ TEST(TargetSearch, AnInvisibleBestTargetIsNoTarget) {
             EXPECT_EQ(h->ukol->druh, ukolagrhledejcile);
             EXPECT_TRUE(is_step_activity(h->FActivity));
         }
+    }
+}
+
+// A search that tells a human to flee while its home vehicle waits near by, empty and whole,
+// sends it back into the vehicle; without such a vehicle the search simply failed.
+TEST(TargetSearch, AFleeingHumanRunsBackIntoItsWaitingVehicle) {
+    struct Case {
+        int32_t distance;
+        bool driven;
+        bool back_in;
+    };
+    for (const Case c : {Case{3, false, true}, Case{7, false, false}, Case{3, true, false}}) {
+        SCOPED_TRACE(c.distance * 10 + c.driven);
+        TSimWorld w;
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, cl_mechanic, 1);
+        TQVVehicle* v = w.AddVehicle(w.cx() + c.distance, w.cy());
+        v->controler = controler_human;
+        TQVHuman* other = nullptr;
+        if (c.driven) {
+            other = w.AddHuman(w.cx() - 4, w.cy(), 1, cl_mechanic);
+            v->driver = other;
+        }
+        h->domovx = -1;
+        h->domovy = v->cislo;
+        UnitSimHooks.hledej_cile = [](TQVUnit&, int32_t) {
+            nejlepsi_ukol = ukolUtecOdNepritele;
+            nejlepsi_cil = nullptr;
+            return -1;
+        };
+        TSimWorld::Order(h, ukolagrhledejcile, 0, 0, nullptr, false, false);
+        pln_ukol(h);
+        if (other) v->driver = nullptr;
+        ASSERT_TRUE(h->ukol);
+        if (c.back_in) {
+            EXPECT_EQ(h->ukol->druh, ukolnastup);
+            EXPECT_EQ(h->ukol->cilobj, v);
+            EXPECT_EQ(h->ukol->cilxs * 1000 + h->ukol->cilys, v->xs * 1000 + v->ys);
+        } else {
+            EXPECT_EQ(h->ukol->druh, ukolagrjed) << "the search failed";
+        }
+        EXPECT_EQ(h->plan, 0);
+    }
+}
+
+// A damaged building of the engineer's side is repair work, unless the side is taking it down.
+TEST(TargetSearch, ABuildingBeingDismantledIsNoRepairWork) {
+    for (const int32_t dismantlers : {0, 1}) {
+        SCOPED_TRACE(dismantlers);
+        TSimWorld w;
+        TQVBuilding* b = w.AddBuilding(1, w.cx(), w.cy());
+        ASSERT_TRUE(b && b->okoli && b->okoli->count > 0);
+        b->health = 600;
+        b->Dismantlement = static_cast<uint8_t>(dismantlers);
+        const tshortpoint near = b->okoli->points[0];
+        TQVHuman* eng = w.AddHuman(b->xs + near.x, b->ys + near.y, 1, cl_engineer);
+        ASSERT_TRUE(eng->placed);
+        ASSERT_TRUE(unit_can_repair_building(eng, b));
+        TSimWorld::Order(eng, ukolhledejcile, 0, 0, nullptr, false, false);
+        nejlepsi_ukol = ukolnic;
+        nejlepsi_cil = nullptr;
+        hledej_cile(*eng, defml.search_max_job);
+        EXPECT_EQ(nejlepsi_ukol == ukoloprstav && nejlepsi_cil == b, dismantlers == 0);
     }
 }
 

@@ -3,8 +3,11 @@
 // answering with the unit model's own procedures when no stand-in replaces them.
 #include "core/diag/exception.h"
 #include "core/text/lang_texts.h"
+#include "map/face_portrait.h"
 #include "map/hex_map.h"
+#include "map/power.h"
 #include "map/unit_creators.h"
+#include "map/unit_pictures.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -12,6 +15,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
@@ -159,6 +163,7 @@ TEST(UnitTick, AContaminatedHumanLosesOneHealthATick) {
 TEST(UnitTick, TheIdleReportIsForcedOnceAtTheUnitsOwnTime) {
     TSimWorld w;
     std::vector<TQVHuman*> h;
+    h.reserve(7);
     for (int32_t i = 0; i < 7; ++i)
         h.push_back(w.AddHuman(w.cx() - 6 + 2 * i, w.cy()));
     TQVHuman* seventh = h[6];
@@ -187,6 +192,104 @@ TEST(UnitTick, AMaterialisedHumanDoesNotMaterialiseAgain) {
     h->placed = false;
     w.Run(Prediction_Duration + 5);
     EXPECT_FALSE(h->placed) << "taken off the map, it stays off";
+}
+
+// The effect shows the delay ahead of the human, while it is not yet on the map; when it appears
+// it takes its drawing order from the tick and its importance.
+TEST(UnitTick, AMaterialisingHumanIsAnnouncedAheadAndSorted) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    remove_unit_correctly(h, false);
+    h->placed = false;
+    h->dulezitost = 40;
+    h->SortNumber = -7;
+    const int32_t due = tick + Materialization_Delay + 2;
+    h->stav2 = due;
+    std::vector<std::pair<int32_t, bool>> effects;
+    UnitSimHooks.vybuch_materializace = [&](TQVUnit& u, bool drawn) {
+        EXPECT_EQ(&u, h);
+        effects.emplace_back(tick, drawn);
+    };
+    int32_t placed_at = -1;
+    for (int32_t i = 0; i < Materialization_Delay + 4 && placed_at < 0; ++i) {
+        w.Run(1);
+        if (h->placed) placed_at = tick;
+    }
+    UnitSimHooks.vybuch_materializace = nullptr;
+    EXPECT_EQ(effects,
+              (std::vector<std::pair<int32_t, bool>>{{due - Materialization_Delay, true}}));
+    ASSERT_EQ(placed_at, due);
+    EXPECT_EQ(h->SortNumber, due - 40);
+}
+
+// A driverless vehicle that runs dry while being pushed: the one pushing it reports it.
+TEST(UnitTick, AnEmptyVehicleWithoutDriverIsReportedByTheOnePushingIt) {
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed);
+        TSimWorld w;
+        TQVVehicle* v = w.AddVehicle(w.cx(), w.cy());
+        TQVHuman* pusher = w.AddHuman(w.cx() + 3, w.cy(), 1, 3);
+        v->motor = 1;
+        v->maxfuel = 100000;
+        v->fuel = 0;
+        v->out_of_fuel = true;
+        v->driver = nullptr;
+        v->SetActivity(1);
+        if (pushed) {
+            pusher->SetActivity(act_push_vehicle);
+            pusher->cilcinnosti = v;
+        }
+        w.calls.clear();
+        zpracuj_fuel(*v);
+        std::vector<int32_t> told;
+        for (const auto& c : w.calls)
+            if (c.hook == "ProcessExclamation" && c.b == ex_out_of_fuel * 2) told.push_back(c.unit);
+        EXPECT_EQ(told, pushed ? std::vector<int32_t>{pusher->cislo} : std::vector<int32_t>{});
+    }
+}
+
+// A new class needs its own sprite sets and interface images, whatever was loaded before.
+TEST(UnitTick, AChangeOfClassPreparesTheNewClassesPictures) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, 1);
+    std::vector<int32_t> pictures, palettes, faces;
+    UnitPictureHooks.priprav_obrazky_cloveka = [&](TQVHuman& u) { pictures.push_back(u.povolani); };
+    UnitPictureHooks.priprav_paletu_pro_cloveka = [&](TQVHuman& u) {
+        palettes.push_back(u.povolani);
+    };
+    const auto saved_faces = DestroyFaceList_hook;
+    DestroyFaceList_hook = [&](int32_t n) { faces.push_back(n); };
+    rekvalifikuj(*h, 2);
+    UnitPictureHooks.priprav_obrazky_cloveka = nullptr;
+    UnitPictureHooks.priprav_paletu_pro_cloveka = nullptr;
+    DestroyFaceList_hook = saved_faces;
+    EXPECT_EQ(h->povolani, 2);
+    EXPECT_EQ(pictures, std::vector<int32_t>{2});
+    EXPECT_EQ(palettes, std::vector<int32_t>{2});
+    EXPECT_EQ(faces, std::vector<int32_t>{h->cislo});
+}
+
+// A remote-controlled vehicle that is under control again loses its mark of lost power.
+TEST(UnitTick, ARemoteVehicleBackUnderControlLosesItsPowerMark) {
+    TSimWorld w;
+    TQVVehicle* v = w.AddVehicle(w.cx(), w.cy());
+    TQVHuman* controller = w.AddHuman(w.cx() + 4, w.cy(), 1, 3);
+    v->controler = controler_radar;
+    v->Remote_driver = controller;
+    v->stav3 = 5; // out of control for a while
+    const auto marks = [] {
+        int32_t n = 0;
+        for (int32_t j = 1; j <= nspecs; ++j)
+            if (specs[size_t(j)].typ == spec_PowerZero) ++n;
+        return n;
+    };
+    view_blackouts();
+    ASSERT_EQ(marks(), 1);
+    start_activity(v, act_wait, 0, 10); // with an activity it counts as controlled
+    w.Run(1);
+    EXPECT_EQ(v->stav3, -1);
+    EXPECT_EQ(marks(), 0);
+    v->Remote_driver = nullptr;
 }
 
 TEST(UnitTick, ACrateAppearsAheadOfItsTickAndOnlyOnce) {
