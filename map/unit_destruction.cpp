@@ -630,6 +630,19 @@ void destroy_enviroment(tprekazka*& o) {
     o = nullptr;
 }
 
+void renew_blocking_around(int32_t x, int32_t y, int32_t reach) {
+    // A hex blocks its neighbours, and a hex's costs read its neighbours' blocking.
+    if (UnitStateHooks.nastav_blokovani_lokalne)
+        UnitStateHooks.nastav_blokovani_lokalne(x, y, std::max(reach + 1, 2));
+}
+
+void destroy_enviroment_in_play(tprekazka*& o) {
+    if (!o) return;
+    const int32_t x = o->xs, y = o->ys, reach = env_reach(*o);
+    destroy_enviroment(o);
+    renew_blocking_around(x, y, reach);
+}
+
 void DestroyEnvironment(int32_t x, int32_t y) {
     if (invalid_hex(x, y)) return;
     tprekazka* o = hexes[y][x].prek;
@@ -638,10 +651,13 @@ void DestroyEnvironment(int32_t x, int32_t y) {
         return;
     if (UnitStateHooks.hidden_cameras_look) UnitStateHooks.hidden_cameras_look(x, y, 15, false);
     Look_units_in_sight(nullptr, x, y, false, 0);
+    const int32_t ox = o->xs, oy = o->ys, reach = env_reach(*o);
     destroy_enviroment(o);
     Look_units_in_sight(nullptr, x, y, true, 0);
     if (UnitStateHooks.hidden_cameras_look) UnitStateHooks.hidden_cameras_look(x, y, 15, true);
+    // Around the hex asked about, as always, and over the whole of a larger obstacle.
     if (UnitStateHooks.nastav_blokovani_lokalne) UnitStateHooks.nastav_blokovani_lokalne(x, y, 2);
+    if (reach > 0) renew_blocking_around(ox, oy, reach);
 }
 
 void DestroyEnvironmentsUnderBehemoth(const TQVUnit& u) {

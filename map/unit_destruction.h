@@ -78,6 +78,12 @@ void prepare_bflag(int32_t j);
 void destroy_bflag(int32_t j);
 
 void destroy_enviroment(tprekazka*& obstacle);
+// The blocking and terrain costs of the hexes within reach of (x, y), and of the hexes around
+// them, renewed from the obstacles and grass now on the map: what a load computes for them. An
+// obstacle that goes or changes its shape in play renews them over its old and new reach.
+void renew_blocking_around(int32_t x, int32_t y, int32_t reach);
+// Destroys an obstacle in play and renews the blocking and costs of every hex it covered.
+void destroy_enviroment_in_play(tprekazka*& obstacle);
 void DestroyEnvironment(int32_t x, int32_t y);
 void DestroyEnvironmentsUnderBehemoth(const TQVUnit& unit);
 void destroy_game_structures();

@@ -569,6 +569,32 @@ void remove_env_from_map(tprekazka* o) {
     }
 }
 
+int32_t env_reach(const tprekazka& o) {
+    if (o.velikost == 3) return 1;
+    if (o.velikost != 0) return 0;
+    const thexshape* s = env_shape(o);
+    const int32_t n = shape_count(s);
+    int32_t reach = 0;
+    for (int32_t i = 0; i < n; ++i)
+        reach =
+            std::max({reach, std::abs(int32_t{s->points[i].x}), std::abs(int32_t{s->points[i].y})});
+    return reach;
+}
+
+void change_env_kind(tprekazka& o, int32_t set, int32_t picture) {
+    remove_env_from_map(&o);
+    o.sada = static_cast<uint8_t>(set);
+    o.cislo_v_sade = static_cast<uint8_t>(picture);
+    if (set >= 1 && set <= maxenviroments) {
+        const tdefenviroment& type = defenviroments.enviroments[static_cast<size_t>(set)];
+        o.typ = type.envtype == 1 ? 2 : type.envtype;
+        // The shape's hexes make the obstacle's size, as its creation decides.
+        if (o.velikost <= 1 && o.cislo_v_sade >= 1)
+            o.velikost = type.shapes[o.cislo_v_sade].count > 0 ? 0 : 1;
+    }
+    place_env_to_map(&o);
+}
+
 void remove_env(tprekazka* o) {
     if (!o) return;
     remove_env_from_map(o);

@@ -77,6 +77,11 @@ void place_env(tprekazka* obstacle);
 void place_env_to_map(tprekazka* obstacle);
 void remove_env(tprekazka* obstacle);
 void remove_env_from_map(tprekazka* obstacle);
+// How far an obstacle's hexes lie from its own hex, in either coordinate (0 for one hex).
+int32_t env_reach(const tprekazka& obstacle);
+// Gives an obstacle on the map another set and picture. Its size, kind and hexes follow the new
+// shape, as the obstacle's creation from a saved game gives them.
+void change_env_kind(tprekazka& obstacle, int32_t set, int32_t picture);
 
 // Hooks set by the areas that own these jobs. Sight: add (true) or take out (false) the unit's
 // sight.

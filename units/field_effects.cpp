@@ -86,12 +86,14 @@ void burn(int32_t x, int32_t y, bool nine_remains) {
     if (!type || !type->destroy) return;
     const int32_t burnt = burnt_partner(o->sada);
     const tdefenviroment* after = environment_type(burnt);
-    o->sada = static_cast<uint8_t>(burnt);
     sight_inputs_changed(); // a burnt obstacle may block sight otherwise
     const int32_t pictures = nine_remains && burnt == kGenericRemains ? 9
                              : after                                  ? std::max(1, after->count)
                                                                       : 1;
-    o->cislo_v_sade = static_cast<uint8_t>(rand_create(pictures) + 1);
+    // The burnt form stands on the hexes of its own shape, as a loaded game places it.
+    const int32_t reach = env_reach(*o);
+    change_env_kind(*o, burnt, rand_create(pictures) + 1);
+    renew_blocking_around(o->xs, o->ys, std::max(reach, env_reach(*o)));
     if (UnitPictureHooks.priprav_obrazky_prekazky) UnitPictureHooks.priprav_obrazky_prekazky(*o);
     unreg_see_area(-1, o->xs, o->ys);
 }
@@ -155,7 +157,7 @@ void KelmiteRocketEffect_on_hexes(tutok& Utok, int32_t Faze) {
     if (Faze == 0) {
         if (invalid_hex(Utok.xh, Utok.yh)) return;
         if (hexes[Utok.yh][Utok.xh].prek) {
-            destroy_enviroment(hexes[Utok.yh][Utok.xh].prek);
+            destroy_enviroment_in_play(hexes[Utok.yh][Utok.xh].prek);
             Utok.sm = 100;
         }
         znic_travu(Utok.xh, Utok.yh);
@@ -172,7 +174,7 @@ void KelmiteRocketEffect_on_hexes(tutok& Utok, int32_t Faze) {
             zmen_odstin_travy_hexu(x, y, round_even(-60000.0 / (int64_t{k} * k + 1)));
             if (!hexes[y][x].prek) return;
             if (Faze <= KelmiteExplosion_TotalDestroyRange) {
-                destroy_enviroment(hexes[y][x].prek);
+                destroy_enviroment_in_play(hexes[y][x].prek);
                 Utok.sm = 100;
             } else if (Faze < KelmiteRocket_RuinRange) {
                 BurnEnvironment(x, y);

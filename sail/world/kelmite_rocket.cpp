@@ -99,13 +99,17 @@ void effect_on_hexes(int32_t x, int32_t y, int32_t n) {
                 if (effect == 1) {
                     const uint8_t burnt = burnt_set(p->sada);
                     if (burnt != p->sada) {
-                        p->sada = burnt;
+                        // The burnt form stands on the hexes of its own shape, as a loaded game
+                        // places it.
+                        const int32_t reach = env_reach(*p);
+                        change_env_kind(*p, burnt, p->cislo_v_sade);
+                        renew_blocking_around(p->xs, p->ys, std::max(reach, env_reach(*p)));
                         sight_inputs_changed(); // the burnt set may block sight otherwise
                         if (UnitPictureHooks.priprav_obrazky_prekazky)
                             UnitPictureHooks.priprav_obrazky_prekazky(*p);
                     }
                 } else if (effect == 2) {
-                    destroy_enviroment(p);
+                    destroy_enviroment_in_play(p);
                 }
             }
         if (!reached) return;

@@ -2,6 +2,7 @@
 // units, the oil barrel, space and time shifting, burning map objects and torn grass.
 #include "map/grass.h"
 #include "map/hex_map.h"
+#include "map/terrain_costs.h"
 #include "map/unit_creators.h"
 #include "map/unit_placement.h"
 #include "rules/env_rules.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -279,6 +281,76 @@ TEST_F(TFieldEffects, ATreeBurnsOnceIntoItsBurntForm) {
     types[4] = saved4;
     types[5] = saved5;
     types[7] = saved7;
+}
+
+// A large obstacle burnt or blown away in play leaves the map as a loaded game finds it: its
+// burnt form on the hexes of its own shape, and every hex's blocking and costs as computed afresh
+// from what stands on the map.
+TEST_F(TFieldEffects, AnObstacleThatBurnsOrGoesLeavesTheMapAsALoadFindsIt) {
+    struct Case {
+        const char* name;
+        bool burn;
+    };
+    for (const Case c : {Case{"burnt", true}, Case{"blown away", false}}) {
+        SCOPED_TRACE(c.name);
+        TSimWorld w;
+        auto& types = defenviroments.enviroments;
+        const auto saved10 = types[10], saved31 = types[31];
+        types[10].defined = types[10].destroy = true;
+        types[10].count = 1;
+        // A shape reaching three hexes east, beyond the two around the hex hit.
+        types[10].shapes[1].points = {{1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}};
+        types[10].shapes[1].count = 5;
+        types[31].defined = types[31].destroy = true;
+        types[31].count = 1;
+        types[31].shapes[1] = {};
+        const int32_t x = w.cx(), y = w.cy();
+        auto* rock = new tprekazka;
+        rock->sada = 10;
+        rock->cislo_v_sade = 1;
+        rock->velikost = 0;
+        rock->xs = x;
+        rock->ys = y;
+        place_env(rock);
+        nastav_vsechno();
+        ASSERT_EQ(hexes[y][x + 3].prek, rock);
+        if (c.burn) {
+            BurnEnvironment(x, y);
+            EXPECT_EQ(rock->sada, 31);
+            EXPECT_EQ(hexes[y][x].prek, rock);
+            EXPECT_EQ(hexes[y][x + 3].prek, nullptr) << "the burnt form covers its own hex only";
+            EXPECT_EQ(hexes[y + 1][x + 1].prek, nullptr);
+        } else {
+            tutok r;
+            r.xh = x;
+            r.yh = y;
+            KelmiteRocketEffect_on_hexes(r, 0);
+            EXPECT_EQ(hexes[y][x].prek, nullptr);
+            EXPECT_EQ(hexes[y][x + 3].prek, nullptr);
+        }
+        std::vector<std::tuple<uint8_t, uint8_t, std::array<uint16_t, 7>>> kept;
+        for (int32_t hy = map->hminy; hy <= map->hmaxy; ++hy)
+            for (int32_t hx = map->hminx[hy]; hx <= map->hmaxx[hy]; ++hx) {
+                const thex& h = hexes[hy][hx];
+                kept.emplace_back(h.blokovano, h.terenprolidi, h.terenproauta);
+            }
+        nastav_blokovani();
+        nastav_narocnosti();
+        size_t i = 0, stale = 0;
+        for (int32_t hy = map->hminy; hy <= map->hmaxy; ++hy)
+            for (int32_t hx = map->hminx[hy]; hx <= map->hmaxx[hy]; ++hx, ++i) {
+                const thex& h = hexes[hy][hx];
+                if (kept[i] != std::make_tuple(h.blokovano, h.terenprolidi, h.terenproauta))
+                    ++stale;
+            }
+        EXPECT_EQ(stale, 0u);
+        if (c.burn) {
+            remove_env(rock);
+            delete rock;
+        }
+        types[10] = saved10;
+        types[31] = saved31;
+    }
 }
 
 TEST_F(TFieldEffects, AnOilBarrelHitsTheHexAndItsNeighboursWithTheRecordsDamage) {

@@ -5,6 +5,7 @@
 #include "map/hex_map.h"
 #include "map/map_areas.h"
 #include "map/sight.h"
+#include "map/terrain_costs.h"
 #include "map/unit_placement.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
@@ -156,6 +157,50 @@ TEST_F(FamiliesTest, SightLooksPastATreeTheRocketBurnt) {
     sets[2].obstacle = tree_blocked;
     sets[33].obstacle = remains_blocked;
     sight_inputs_changed();
+}
+
+// A large tree the rocket burns stands, burnt, on the hexes of its burnt shape, and the map's
+// blocking and costs are as a loaded game computes them from what stands on it.
+TEST_F(FamiliesTest, ATreeTheRocketBurntStandsAsALoadPlacesIt) {
+    const int32_t x0 = world->cx(), y0 = world->cy();
+    auto& sets = defenviroments.enviroments;
+    const auto saved2 = sets[2], saved33 = sets[33];
+    sets[2].shapes[1].points = {{1, 0}, {2, 0}, {3, 0}, {0, 1}};
+    sets[2].shapes[1].count = 4;
+    sets[33].defined = true;
+    sets[33].count = std::max(sets[33].count, 1);
+    sets[33].shapes[1] = {};
+    auto* tree = new tprekazka;
+    tree->sada = 2;
+    tree->cislo_v_sade = 1;
+    tree->velikost = 0;
+    tree->xs = x0 - 3;
+    tree->ys = y0;
+    place_env(tree);
+    nastav_vsechno();
+    ASSERT_EQ(hexes[y0][x0].prek, tree);
+    // Its nearest hex six hexes from the blast: distance class 3, where the rocket burns what
+    // it finds.
+    const std::string x = std::to_string(x0 + 6), y = std::to_string(y0);
+    Eval({"0"}, "  PrepareKelmiteRocket;\n  KelmiteRocket(" + x + ", " + y + ", 1, 0);\n");
+    EXPECT_EQ(tree->sada, 33);
+    EXPECT_EQ(hexes[y0][x0 - 3].prek, tree);
+    EXPECT_EQ(hexes[y0][x0].prek, nullptr) << "the burnt form covers its own hex only";
+    std::vector<std::pair<uint8_t, uint8_t>> kept;
+    for (int32_t hy = map->hminy; hy <= map->hmaxy; ++hy)
+        for (int32_t hx = map->hminx[hy]; hx <= map->hmaxx[hy]; ++hx)
+            kept.emplace_back(hexes[hy][hx].blokovano, hexes[hy][hx].terenprolidi);
+    nastav_blokovani();
+    nastav_narocnosti();
+    size_t i = 0, stale = 0;
+    for (int32_t hy = map->hminy; hy <= map->hmaxy; ++hy)
+        for (int32_t hx = map->hminx[hy]; hx <= map->hmaxx[hy]; ++hx, ++i)
+            stale += kept[i] != std::make_pair(hexes[hy][hx].blokovano, hexes[hy][hx].terenprolidi);
+    EXPECT_EQ(stale, 0u);
+    remove_env(tree);
+    delete tree;
+    sets[2] = saved2;
+    sets[33] = saved33;
 }
 
 TEST_F(FamiliesTest, EnvironmentAndItsErrors) {
