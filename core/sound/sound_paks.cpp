@@ -95,8 +95,8 @@ void PSndSysInit(const TSoundStartSettings& settings) {
     if (!settings.Words.empty() && settings.Words[0] == "make_sound") {
         BuildSoundPak();
         platform::Beep();
-        // A maker run that did its work ends as a success.
-        platform::TerminateProcess(platform::kExitNormal);
+        // The maker's run ends the program with the code its build scripts look for.
+        platform::TerminateProcess(MakeSoundExitCode);
     }
     SoundPak = OpenBaseArchive("SoundPak", "Data2");
     SoundPak2 = OpenBaseArchive("SoundPak", "Data2");

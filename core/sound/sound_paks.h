@@ -25,6 +25,9 @@ namespace kelm {
 
 extern const std::array<std::string, 10> SoundLangs;
 
+// The exit code of a "make_sound" run that built its archive.
+constexpr int MakeSoundExitCode = 1;
+
 // The sound system's start, called once by the global initialisation with the command line's
 // words and the profile's output quality.
 void PSndSysInit(const TSoundStartSettings& settings);
