@@ -22,12 +22,39 @@ TEST(SubtitleCleaning, BracketsAndStarsBecomeBlanksAndBlanksAreTidied) {
         {u"   spaced    out   ", u"spaced out"},
         {u"(all)", u""},
         {u"a]b)c", u"a]b)c"},
+        {u"x (a] b) y", u"x y"},
+        {u"((a)", u"((a)"},
+        {u"one [two (three] four) five] six", u"one six"},
+        {u"a****b", u"a *b"},
     };
     for (const auto& [in, out] : cases) {
         std::u16string s = in;
         nahrad_zavorky_mezerou(s);
         EXPECT_EQ(s, out);
     }
+}
+
+// A script's text may be long and bracketed without end: it is cleaned without running out of
+// stack and in one pass.
+TEST(SubtitleCleaning, LongAndDeeplyBracketedTextsAreCleaned) {
+    constexpr size_t n = 2'000'000;
+    std::u16string open(n, u'(');
+    nahrad_zavorky_mezerou(open);
+    EXPECT_EQ(open.size(), n) << "an unmatched opener keeps the text";
+
+    std::u16string nested = u"a " + std::u16string(n, u'[') + std::u16string(n, u']') + u" b";
+    nahrad_zavorky_mezerou(nested);
+    EXPECT_EQ(nested, u"a b");
+
+    std::u16string pairs = u"a";
+    for (size_t i = 0; i < n / 2; ++i)
+        pairs += u"()";
+    nahrad_zavorky_mezerou(pairs);
+    EXPECT_EQ(pairs, u"a");
+
+    std::u16string stars = u"s" + std::u16string(3 * n, u'*') + u"t";
+    nahrad_zavorky_mezerou(stars);
+    EXPECT_EQ(stars, u"s t");
 }
 
 TEST(EnvironmentTable, TheMapsSectionIsReadWithAtMostTwentyEntriesAKind) {
