@@ -47,7 +47,7 @@ platform::PcmFormat FormatOf(const TWaveFormat& wf) {
 
 } // namespace
 
-TSfxThread::TSfxThread(TSoundSystem& owner) : owner_(owner) {
+TSfxThread::TSfxThread(TSoundSystem& owner) : owner_(owner), useMod_(UseMod) {
     if (!owner_.ManualCycles) thread_ = std::thread([this] { Execute(); });
 }
 
@@ -369,7 +369,7 @@ bool TSfxThread::NovyZvuk(TSfxPozadavek& request, std::unique_ptr<TKanal>& chann
     // An entry the archive cannot read as a stream (a compressed entry in a mod's archive) is a
     // missing sound, said once in the log: the mixer and the game go on.
     try {
-        if (UseMod && SoundPak_Dir2) wav = SoundPak_Dir2->OpenWav(request.WavJm, request.Looped);
+        if (useMod_ && SoundPak_Dir2) wav = SoundPak_Dir2->OpenWav(request.WavJm, request.Looped);
         if (!wav && SoundPak2) wav = SoundPak2->OpenWav(request.WavJm, request.Looped);
     } catch (const EPakException& e) {
         if (unplayable_.insert(request.WavJm).second)

@@ -38,7 +38,8 @@ void PSndSysDone();
 // meanwhile: every playing sound stops.
 void AddRemoveSoundPak(const std::string& FName, bool DoAdd, TAddRule AddRule);
 // The mod's sound stacks (SoundPak_Dir, SoundPak_Dir2) made again for the current mod, each
-// keeping the owner thread of the one it replaces.
+// keeping the owner thread of the one it replaces; the mixer thread is off meanwhile, so every
+// playing sound stops.
 void ReplaceModSoundPaks();
 
 // The makers.

@@ -105,6 +105,40 @@ TEST_F(SoundThreadTest, WaitsForADeadThreadEnd) {
     EXPECT_LT(MsSince(start), 200);
 }
 
+// A sound asked for right before a mod switch, with the mixer running, is started from the new
+// mod's archive once the switch is done; nothing keeps reading the replaced one.
+TEST_F(SoundThreadTest, ASoundAskedForAtAModSwitchPlaysFromTheNewMod) {
+    // Ring streams, which go on reading their archive while they play; the sizes tell them apart.
+    const int oldSize = SFX_BUF_SIZE * 2;
+    const int newSize = SFX_BUF_SIZE * 2 + 800;
+    WriteSound("../mods/Old/sound/Hudba/long.wav", FlatWav(oldSize, 22050, 1000));
+    WriteSound("../mods/New/sound/Hudba/long.wav", FlatWav(newSize, 22050, 1000));
+    UseMod = true;
+    ModDir = "Old";
+    ReplaceModSoundPaks();
+    Start();
+    for (int round = 0; round < 20; ++round) {
+        Sound->Play("Hudba\\long.wav", false, 0, false);
+        WaitForChannels(1);
+        ModDir = round % 2 ? "Old" : "New";
+        // As the mod loader does: the channels go, then the stacks are replaced.
+        EXPECT_TRUE(Sound->ClearAllNow());
+        const int32_t asked = Sound->Play("Hudba\\long.wav", false, 0, false);
+        ReplaceModSoundPaks();
+        WaitForChannels(1);
+        {
+            std::lock_guard lock(Sound->KanalyMutex);
+            ASSERT_EQ(Kanaly.size(), 1u) << "round " << round;
+            EXPECT_EQ(Kanaly[0]->ID, asked);
+            EXPECT_EQ(Kanaly[0]->DataSize, round % 2 ? oldSize : newSize) << "round " << round;
+        }
+        Sound->StopAll();
+    }
+    Sound->SetSfxEnabled(false);
+    UseMod = false;
+    ModDir.clear();
+}
+
 // FNV-1a over the recorded samples.
 uint64_t Checksum(const std::vector<int16_t>& samples) {
     uint64_t h = 1469598103934665603ull;
