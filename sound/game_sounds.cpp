@@ -531,7 +531,7 @@ int32_t rekni(TQVUnit& obj, std::string name, const std::u16string& Msg, bool Fr
     nahrad_zavorky_mezerou(last_title);
     if (FromSail) {
         last_unit_say_sail = obj.cislo;
-        if (SpeechSubtitleHook) SpeechSubtitleHook(obj, Msg);
+        if (SpeechSubtitleHook) SpeechSubtitleHook(obj, getXichtText());
     }
     return id;
 }

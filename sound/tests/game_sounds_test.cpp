@@ -5,6 +5,8 @@
 #include "core/text/stream.h"
 #include "platform/clock.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_table.h"
+#include "rules/world_rules.h"
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
 #include "sound/tests/game_sound_fixture.h"
@@ -160,6 +162,39 @@ TEST_F(GameSoundsTest, SpeechPlaysItsRecordingOrKeepsTheSpeakerBusyForItsLength)
     std::string missing = "M01\\nothing";
     EXPECT_FALSE(GetSndExists2(missing));
     EXPECT_EQ(missing, "M01\\nothing");
+}
+
+// A mission script's line goes to the interface as the speaker's caption: the name in its side's
+// colour, ":", a carriage return and the cleaned line; without the name a blank takes its place.
+TEST_F(GameSoundsTest, AScriptsLineGoesToTheInterfaceAsTheSpeakersCaption) {
+    static std::vector<std::u16string> captions;
+    captions.clear();
+    SpeechSubtitleHook = [](const TQVUnit&, const std::u16string& caption) {
+        captions.push_back(caption);
+    };
+    TQVHuman speaker;
+    speaker.cislo = 7;
+    speaker.strana = 2;
+    speaker.jmeno = "Bob";
+    speaker.zvuk = -1;
+    jednotky[7] = &speaker;
+    const uint32_t savedColour = defsides.sides[2].text_color;
+    defsides.sides[2].text_color = 0x00010203;
+    last_unit_say_sail = 0;
+
+    rekni(speaker, "?", u"Hello (smiles) there", true, false, true);
+    EXPECT_EQ(last_unit_say_sail, 7);
+    rekni(speaker, "?", u"Quiet [now] please", true, false, false);
+    rekni(speaker, "?", u"Not from a script", false, false, true);
+
+    defsides.sides[2].text_color = savedColour;
+    jednotky[7] = nullptr;
+    SpeechSubtitleHook = nullptr;
+    SimulovaneID.clear();
+    SimulovaneTime.clear();
+    ASSERT_EQ(captions.size(), 2u) << "only the script's lines";
+    EXPECT_EQ(captions[0], u"#C010203Bob:\rHello there");
+    EXPECT_EQ(captions[1], u" \rQuiet please");
 }
 
 } // namespace
