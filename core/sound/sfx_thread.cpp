@@ -485,7 +485,8 @@ void TSfxThread::AktualizujKanal(TKanal& k) {
             }
             const int64_t dx = int64_t(k.PX) - sx;
             const int64_t dy = int64_t(k.PY) - sy;
-            distance = std::sqrt(double(dx * dx + dy * dy));
+            // In reals: a moved sound's position is not bounded like a played one's.
+            distance = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
             int64_t pan = std::clamp<int64_t>(dx * 50, -800, 800);
             if (owner_.PrehodKanaly) pan = -pan;
             checkpoint_ = 102;

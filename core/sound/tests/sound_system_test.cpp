@@ -230,6 +230,13 @@ TEST_F(SoundTest, MovingAndVolumeRequestsReachTheChannel) {
     Sound->ZmenaHlasitosti(id, 500);
     Cycle();
     EXPECT_EQ(Channel(id)->IDSKanal->GetVolume(), -1200);
+    // A move is not bounded like a start: as far away as 32 bits reach, it is silent at the right.
+    PlochaStredX = -2'000'000'000;
+    PlochaStredY = 2'000'000'000;
+    Sound->ZmenaPoz(id, 2'000'000'000, -2'000'000'000);
+    Cycle();
+    EXPECT_EQ(Channel(id)->IDSKanal->GetPan(), 800);
+    EXPECT_EQ(Channel(id)->IDSKanal->GetVolume(), -10000);
 }
 
 TEST_F(SoundTest, PauseKeepsTheChannelAndResumesWhereItWas) {
