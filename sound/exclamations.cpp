@@ -7,6 +7,7 @@
 #include "core/text/wide_string.h"
 #include "map/experience.h"
 #include "map/fog_of_war.h"
+#include "rules/display_texts.h"
 #include "rules/game_data.h"
 #include "rules/media_rules.h"
 #include "rules/name_tables.h"
@@ -292,7 +293,7 @@ void Exclamation(int32_t ExclamationType, TQVUnit* obj, bool Commander_) {
     const std::u16string text = exclamation_subtitle(ident);
     Say(*speaker, "EX_" + ident, text, face);
     if (!text.empty() && kind->Log && ConsoleAddLineHook)
-        ConsoleAddLineHook(speaker->jmeno + ": " + Utf16ToUtf8(text));
+        ConsoleAddLineHook(Utf16ToUtf8(Get_jmeno(speaker->jmeno) + u": " + text));
 }
 
 std::string GetHeroName(int32_t HeroNumber) {

@@ -452,39 +452,56 @@ bool SoundFileExists(const std::string& name) {
 // ---- Speech ----
 
 void nahrad_zavorky_mezerou(std::u16string& s) {
-    // The closer of the bracket at `open`, skipping nested pairs of either kind; npos if none.
-    auto closer = [&s](size_t open, auto& self) -> size_t {
-        const char16_t want = s[open] == u'(' ? u')' : u']';
-        for (size_t i = open + 1; i < s.size(); ++i) {
-            if (s[i] == u'(' || s[i] == u'[') {
-                const size_t inner = self(i, self);
-                if (inner == std::u16string::npos) return inner;
-                i = inner;
-            } else if (s[i] == want) {
-                return i;
+    // Spoken texts come from mission scripts: the brackets are matched with a list of the
+    // closers awaited rather than by recursion, and every step is one pass, so that a long or
+    // deeply bracketed text costs neither the stack nor time.
+    std::u16string text;
+    text.reserve(s.size());
+    std::vector<char16_t> awaited;
+    size_t pos = 0;
+    for (;;) {
+        const size_t open = s.find_first_of(u"([", pos);
+        if (open == std::u16string::npos) break;
+        // The closer of the bracket at `open`, skipping nested pairs of either kind.
+        awaited.assign(1, s[open] == u'(' ? u')' : u']');
+        size_t close = open + 1;
+        for (; close < s.size(); ++close) {
+            const char16_t c = s[close];
+            if (c == u'(' || c == u'[') {
+                awaited.push_back(c == u'(' ? u')' : u']');
+            } else if (c == awaited.back()) {
+                awaited.pop_back();
+                if (awaited.empty()) break;
             }
         }
-        return std::u16string::npos;
-    };
-    for (;;) {
-        const size_t open = s.find_first_of(u"([");
-        if (open == std::u16string::npos) break;
-        const size_t close = closer(open, closer);
-        if (close == std::u16string::npos) break;
-        s.replace(open, close - open + 1, u" ");
+        if (close >= s.size()) break;
+        text.append(s, pos, open - pos);
+        text += u' ';
+        pos = close + 1;
     }
-    for (size_t at = s.find(u"***"); at != std::u16string::npos; at = s.find(u"***", at + 1))
-        s.replace(at, 3, u" ");
-    const size_t first = s.find_first_not_of(u' ');
+    text.append(s, pos, std::u16string::npos);
+
+    std::u16string unstarred;
+    unstarred.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 3, u"***") == 0) {
+            unstarred += u' ';
+            i += 3;
+        } else {
+            unstarred += text[i++];
+        }
+    }
+    const size_t first = unstarred.find_first_not_of(u' ');
     if (first == std::u16string::npos) {
         s.clear();
         return;
     }
-    s = s.substr(first, s.find_last_not_of(u' ') - first + 1);
+    const size_t last = unstarred.find_last_not_of(u' ');
     std::u16string out;
-    for (char16_t c : s)
-        if (!(c == u' ' && !out.empty() && out.back() == u' ')) out += c;
-    s = out;
+    out.reserve(last - first + 1);
+    for (size_t i = first; i <= last; ++i)
+        if (!(unstarred[i] == u' ' && out.back() == u' ')) out += unstarred[i];
+    s = std::move(out);
 }
 
 void vysilacka(std::string name) {
@@ -514,7 +531,7 @@ int32_t rekni(TQVUnit& obj, std::string name, const std::u16string& Msg, bool Fr
     nahrad_zavorky_mezerou(last_title);
     if (FromSail) {
         last_unit_say_sail = obj.cislo;
-        if (SpeechSubtitleHook) SpeechSubtitleHook(obj, Msg);
+        if (SpeechSubtitleHook) SpeechSubtitleHook(obj, getXichtText());
     }
     return id;
 }

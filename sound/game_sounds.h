@@ -29,8 +29,9 @@ extern bool stop_talking;          // speech is switched off
 // The active building's work sound after its activity changed (aktualizuj_zvuk_budovy unless a
 // test sets its own).
 extern std::function<void(TQVUnit& building)> BuildingWorkSoundHook;
-// A mission character's line for the interface, as the speaker's face says it (set by the front
-// end, which runs FROMQV_XICHT_SAY).
+// A mission character's line for the interface, as the speaker's face says it: the caption text
+// (the speaker's name in its side's colour, ":", a line break and the cleaned line; set by the
+// front end, which runs FROMQV_XICHT_SAY with it).
 extern std::function<void(const TQVUnit& speaker, const std::u16string& line)> SpeechSubtitleHook;
 
 // The activity the active building had when its work sound started.

@@ -5,8 +5,8 @@
 // game's Lua instance when it stops or loops ("%data" becomes "OAL_SSSTOP" or "OAL_SSLOOP").
 // Everything runs on the main thread; the frame procedure calls Tick once a frame.
 //
-// Without an OpenAL device the start shows its message and OALSoundSystem stays empty: every
-// caller then plays nothing, and the game goes on silent.
+// Without an OpenAL device the start logs it and OALSoundSystem stays empty: every caller then
+// plays nothing, and the game goes on silent.
 #pragma once
 
 #include "core/text/stream.h"
@@ -166,8 +166,8 @@ extern std::function<ALCdevice*()> OALOpenDevice;
     X(kelm, OALRunLua)                                                                             \
     X(kelm, OALOpenDevice)
 
-// The start: opens the default device (a missing device shows "OpenAL is not Installed. Please
-// Install It." and leaves the system empty), makes the context, the listener and the system.
+// The start: opens the default device (without one it logs a line and leaves the system
+// empty), makes the context, the listener and the system.
 void OALInitialization();
 // The same on a device the caller opened (tests open a loopback device); `attributes` are the
 // context's (zero-ended) or null. False when no context could be made; the device is then

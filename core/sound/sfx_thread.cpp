@@ -47,7 +47,7 @@ platform::PcmFormat FormatOf(const TWaveFormat& wf) {
 
 } // namespace
 
-TSfxThread::TSfxThread(TSoundSystem& owner) : owner_(owner) {
+TSfxThread::TSfxThread(TSoundSystem& owner) : owner_(owner), useMod_(UseMod) {
     if (!owner_.ManualCycles) thread_ = std::thread([this] { Execute(); });
 }
 
@@ -369,7 +369,7 @@ bool TSfxThread::NovyZvuk(TSfxPozadavek& request, std::unique_ptr<TKanal>& chann
     // An entry the archive cannot read as a stream (a compressed entry in a mod's archive) is a
     // missing sound, said once in the log: the mixer and the game go on.
     try {
-        if (UseMod && SoundPak_Dir2) wav = SoundPak_Dir2->OpenWav(request.WavJm, request.Looped);
+        if (useMod_ && SoundPak_Dir2) wav = SoundPak_Dir2->OpenWav(request.WavJm, request.Looped);
         if (!wav && SoundPak2) wav = SoundPak2->OpenWav(request.WavJm, request.Looped);
     } catch (const EPakException& e) {
         if (unplayable_.insert(request.WavJm).second)
@@ -485,7 +485,8 @@ void TSfxThread::AktualizujKanal(TKanal& k) {
             }
             const int64_t dx = int64_t(k.PX) - sx;
             const int64_t dy = int64_t(k.PY) - sy;
-            distance = std::sqrt(double(dx * dx + dy * dy));
+            // In reals: a moved sound's position is not bounded like a played one's.
+            distance = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
             int64_t pan = std::clamp<int64_t>(dx * 50, -800, 800);
             if (owner_.PrehodKanaly) pan = -pan;
             checkpoint_ = 102;

@@ -96,6 +96,9 @@ private:
     void Release(size_t index);
 
     TSoundSystem& owner_;
+    // The mod switch as it was when the thread was made: a change of mod reaches the mixer when
+    // the mod's sound stacks are replaced, which starts a new thread; this one reads its copy.
+    const bool useMod_;
     std::atomic<int32_t> checkpoint_{0};
     std::atomic<bool> finished_{false};
     std::atomic<bool> failed_{false};

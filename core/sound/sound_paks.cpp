@@ -81,6 +81,12 @@ void AddRemoveSoundPak(const std::string& FName, bool DoAdd, TAddRule AddRule) {
 }
 
 void ReplaceModSoundPaks() {
+    // The mixer opens the sounds it starts in its mod stack, and its streamed channels go on
+    // reading from it: a request taken after the channels were dropped would reach the stack
+    // while it is replaced. So the mixer is off meanwhile (which also drops its channels); what
+    // was asked for stays queued and the new thread starts it from the new mod.
+    const bool wasOn = Sound && Sound->SfxEnabled();
+    if (Sound) Sound->SetSfxEnabled(false);
     const std::thread::id owner = SoundPak_Dir ? SoundPak_Dir->PakThreadID : std::thread::id();
     const std::thread::id owner2 = SoundPak_Dir2 ? SoundPak_Dir2->PakThreadID : owner;
     SoundPak_Dir.reset();
@@ -89,14 +95,15 @@ void ReplaceModSoundPaks() {
     SoundPak_Dir2 = MakeModSoundPak();
     SoundPak_Dir->SetNewOwnerThread(owner);
     SoundPak_Dir2->SetNewOwnerThread(owner2);
+    if (Sound && wasOn) Sound->SetSfxEnabled(true);
 }
 
 void PSndSysInit(const TSoundStartSettings& settings) {
     if (!settings.Words.empty() && settings.Words[0] == "make_sound") {
         BuildSoundPak();
         platform::Beep();
-        // A maker run that did its work ends as a success.
-        platform::TerminateProcess(platform::kExitNormal);
+        // The maker's run ends the program with the code its build scripts look for.
+        platform::TerminateProcess(MakeSoundExitCode);
     }
     SoundPak = OpenBaseArchive("SoundPak", "Data2");
     SoundPak2 = OpenBaseArchive("SoundPak", "Data2");

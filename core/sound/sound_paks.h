@@ -25,6 +25,9 @@ namespace kelm {
 
 extern const std::array<std::string, 10> SoundLangs;
 
+// The exit code of a "make_sound" run that built its archive.
+constexpr int MakeSoundExitCode = 1;
+
 // The sound system's start, called once by the global initialisation with the command line's
 // words and the profile's output quality.
 void PSndSysInit(const TSoundStartSettings& settings);
@@ -35,7 +38,8 @@ void PSndSysDone();
 // meanwhile: every playing sound stops.
 void AddRemoveSoundPak(const std::string& FName, bool DoAdd, TAddRule AddRule);
 // The mod's sound stacks (SoundPak_Dir, SoundPak_Dir2) made again for the current mod, each
-// keeping the owner thread of the one it replaces.
+// keeping the owner thread of the one it replaces; the mixer thread is off meanwhile, so every
+// playing sound stops.
 void ReplaceModSoundPaks();
 
 // The makers.

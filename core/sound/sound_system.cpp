@@ -202,11 +202,13 @@ int32_t TSoundSystem::PlayInternal(const std::string& Jm, bool HasPosition, int3
     if (SoundPak) wav = SoundPak->OpenWav(name, false);
     if (!wav && UseMod && SoundPak_Dir) wav = SoundPak_Dir->OpenWav(name, false);
     if (!wav) return 0;
-    // A file that claims no bytes per second has no length to wait for.
+    // A file that claims no bytes per second has no length to wait for; one that claims a length
+    // beyond the 32-bit milliseconds waits that long.
     int32_t duration = 0;
     if (wav->WF.nAvgBytesPerSec > 0)
-        duration =
-            int32_t(std::nearbyint(double(wav->DataSize) / wav->WF.nAvgBytesPerSec * 1000.0));
+        duration = int32_t(
+            std::min(std::nearbyint(double(wav->DataSize) / wav->WF.nAvgBytesPerSec * 1000.0),
+                     double(INT32_MAX)));
     wav.reset();
     return SimulateSound(duration);
 }

@@ -145,12 +145,9 @@ void WireGameSound() {
         DisableMenuMusic = false;
     });
     FrameServiceHooks.push_back([](double) { MusicTick(false); });
-    SpeechSubtitleHook = [](const TQVUnit& speaker, const std::u16string& line) {
-        const TQVHuman* human = as_human(&speaker);
-        const std::u16string name = human ? Utf8ToUtf16(human->jmeno) : std::u16string();
+    SpeechSubtitleHook = [](const TQVUnit&, const std::u16string& caption) {
         if (LUAScript)
-            LUAScript->ToLua("FROMQV_XICHT_SAY(" + TLUA::SafeString_UTF8(name + u":\n" + line) +
-                             ");");
+            LUAScript->ToLua("FROMQV_XICHT_SAY(" + TLUA::SafeString_UTF8(caption) + ");");
     };
 }
 

@@ -2,9 +2,13 @@
 // the seeded exclamation stream, redirects to other kinds, enemies, and speech without a
 // recording, on the mixer over the recording null device.
 #include "core/archive/pak_globals.h"
+#include "core/startup/global_routines.h"
 #include "core/startup/language_choice.h"
+#include "core/text/lang_texts.h"
+#include "core/text/unicode_string_list.h"
 #include "rules/game_data.h"
 #include "rules/media_rules.h"
+#include "rules/name_tables.h"
 #include "rules/people_rules.h"
 #include "rules/random_streams.h"
 #include "rules/task_lists.h"
@@ -270,6 +274,43 @@ TEST_F(ExclamationsTest, DisplayedKindsShowTheCleanedTextWithTheFace) {
     ProcessExclamation(kSelect, &human_, 0, 0, false);
     EXPECT_EQ(last_title_ident, 5);
     Said();
+}
+
+// A kind marked for the log writes the speaker's shown name (the character names list translates
+// it), ": " and the text as a console line; a kind without its text writes none.
+TEST_F(ExclamationsTest, LoggedKindsWriteTheShownNameAndTheTextToTheConsole) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    const ConsoleAddLineProc previousConsole = ConsoleAddLineHook;
+    ConsoleAddLineHook = [](const std::string& line) { lines.push_back(line); };
+    std::unique_ptr<TUnicodeStringList> savedNames = std::move(CharNames);
+    CharNames = std::make_unique<TUnicodeStringList>();
+    for (const char16_t* line : {u"-", u"Ada", u"Adela Novak"})
+        CharNames->Add(line);
+    std::unique_ptr<TExclamationsWri> savedWri = std::move(defExclamationsWri);
+    defExclamationsWri = std::make_unique<TExclamationsWri>();
+    defExclamationsWri->Add("EX_K1-Joe-1", u"Ready.");
+    defExclamationsWri->Sort();
+    human_.jmeno = "Ada";
+
+    defExclamations[1].Log = true;
+    ProcessExclamation(kSelect, &human_, 0, 0, false);
+    Said();
+    defExclamations[1].Log = false;
+    ProcessExclamation(kSelect, &human_, 0, 0, false);
+    Said();
+    defExclamationsWri->Clear();
+    defExclamations[1].Log = true;
+    ProcessExclamation(kSelect, &human_, 0, 0, false);
+    Said();
+
+    defExclamations[1].Log = false;
+    human_.jmeno.clear();
+    defExclamationsWri = std::move(savedWri);
+    CharNames = std::move(savedNames);
+    ConsoleAddLineHook = previousConsole;
+    ASSERT_EQ(lines.size(), 1u) << "only the logged kind with a text";
+    EXPECT_EQ(lines[0], "Adela Novak: Ready.");
 }
 
 } // namespace

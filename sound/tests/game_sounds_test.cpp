@@ -5,6 +5,8 @@
 #include "core/text/stream.h"
 #include "platform/clock.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_table.h"
+#include "rules/world_rules.h"
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
 #include "sound/tests/game_sound_fixture.h"
@@ -22,12 +24,39 @@ TEST(SubtitleCleaning, BracketsAndStarsBecomeBlanksAndBlanksAreTidied) {
         {u"   spaced    out   ", u"spaced out"},
         {u"(all)", u""},
         {u"a]b)c", u"a]b)c"},
+        {u"x (a] b) y", u"x y"},
+        {u"((a)", u"((a)"},
+        {u"one [two (three] four) five] six", u"one six"},
+        {u"a****b", u"a *b"},
     };
     for (const auto& [in, out] : cases) {
         std::u16string s = in;
         nahrad_zavorky_mezerou(s);
         EXPECT_EQ(s, out);
     }
+}
+
+// A script's text may be long and bracketed without end: it is cleaned without running out of
+// stack and in one pass.
+TEST(SubtitleCleaning, LongAndDeeplyBracketedTextsAreCleaned) {
+    constexpr size_t n = 2'000'000;
+    std::u16string open(n, u'(');
+    nahrad_zavorky_mezerou(open);
+    EXPECT_EQ(open.size(), n) << "an unmatched opener keeps the text";
+
+    std::u16string nested = u"a " + std::u16string(n, u'[') + std::u16string(n, u']') + u" b";
+    nahrad_zavorky_mezerou(nested);
+    EXPECT_EQ(nested, u"a b");
+
+    std::u16string pairs = u"a";
+    for (size_t i = 0; i < n / 2; ++i)
+        pairs += u"()";
+    nahrad_zavorky_mezerou(pairs);
+    EXPECT_EQ(pairs, u"a");
+
+    std::u16string stars = u"s" + std::u16string(3 * n, u'*') + u"t";
+    nahrad_zavorky_mezerou(stars);
+    EXPECT_EQ(stars, u"s t");
 }
 
 TEST(EnvironmentTable, TheMapsSectionIsReadWithAtMostTwentyEntriesAKind) {
@@ -133,6 +162,39 @@ TEST_F(GameSoundsTest, SpeechPlaysItsRecordingOrKeepsTheSpeakerBusyForItsLength)
     std::string missing = "M01\\nothing";
     EXPECT_FALSE(GetSndExists2(missing));
     EXPECT_EQ(missing, "M01\\nothing");
+}
+
+// A mission script's line goes to the interface as the speaker's caption: the name in its side's
+// colour, ":", a carriage return and the cleaned line; without the name a blank takes its place.
+TEST_F(GameSoundsTest, AScriptsLineGoesToTheInterfaceAsTheSpeakersCaption) {
+    static std::vector<std::u16string> captions;
+    captions.clear();
+    SpeechSubtitleHook = [](const TQVUnit&, const std::u16string& caption) {
+        captions.push_back(caption);
+    };
+    TQVHuman speaker;
+    speaker.cislo = 7;
+    speaker.strana = 2;
+    speaker.jmeno = "Bob";
+    speaker.zvuk = -1;
+    jednotky[7] = &speaker;
+    const uint32_t savedColour = defsides.sides[2].text_color;
+    defsides.sides[2].text_color = 0x00010203;
+    last_unit_say_sail = 0;
+
+    rekni(speaker, "?", u"Hello (smiles) there", true, false, true);
+    EXPECT_EQ(last_unit_say_sail, 7);
+    rekni(speaker, "?", u"Quiet [now] please", true, false, false);
+    rekni(speaker, "?", u"Not from a script", false, false, true);
+
+    defsides.sides[2].text_color = savedColour;
+    jednotky[7] = nullptr;
+    SpeechSubtitleHook = nullptr;
+    SimulovaneID.clear();
+    SimulovaneTime.clear();
+    ASSERT_EQ(captions.size(), 2u) << "only the script's lines";
+    EXPECT_EQ(captions[0], u"#C010203Bob:\rHello there");
+    EXPECT_EQ(captions[1], u" \rQuiet please");
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(SoundPaksTest, AnEntryThatCannotBeStreamedIsAMissingSoundLoggedOnce) {
     DiagFolderHook = previousFolder;
 }
 
-TEST_F(SoundPaksTest, MakeSoundBuildsTheSoundArchiveAndEndsAsASuccess) {
+TEST_F(SoundPaksTest, MakeSoundBuildsTheSoundArchiveAndEndsWithCode1) {
     // The sources lie below "r:\Sound\" of the folder the maker starts in.
     const fs::path work = fs::path(game_) / "work";
     for (const char* rel :
@@ -211,7 +211,7 @@ TEST_F(SoundPaksTest, MakeSoundBuildsTheSoundArchiveAndEndsAsASuccess) {
         code = e.code;
     }
     fs::current_path(cwd);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
     EXPECT_FALSE(Sound) << "the game does not start";
 
     TPak built("check", "", "Data2");
@@ -239,8 +239,7 @@ TEST_F(SoundPaksTest, MakeSoundWithoutItsSourcesRefusesAndLeavesTheArchive) {
         ended = e;
     }
     fs::current_path(cwd);
-    EXPECT_NE(ended.code, 0);
-    EXPECT_NE(ended.code, -1) << "the maker ends the program";
+    EXPECT_EQ(ended.code, platform::kExitFatal) << "the maker ends the program as a failure";
     EXPECT_NE(ended.message.find("no sound sources"), std::string::npos) << ended.message;
     EXPECT_NE(ended.message.find(elsewhere.string()), std::string::npos) << ended.message;
     TPak data2("check", "", "Data2");

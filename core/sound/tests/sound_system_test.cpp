@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <climits>
 #include <stdexcept>
 #include <thread>
 
@@ -229,6 +230,13 @@ TEST_F(SoundTest, MovingAndVolumeRequestsReachTheChannel) {
     Sound->ZmenaHlasitosti(id, 500);
     Cycle();
     EXPECT_EQ(Channel(id)->IDSKanal->GetVolume(), -1200);
+    // A move is not bounded like a start: as far away as 32 bits reach, it is silent at the right.
+    PlochaStredX = -2'000'000'000;
+    PlochaStredY = 2'000'000'000;
+    Sound->ZmenaPoz(id, 2'000'000'000, -2'000'000'000);
+    Cycle();
+    EXPECT_EQ(Channel(id)->IDSKanal->GetPan(), 800);
+    EXPECT_EQ(Channel(id)->IDSKanal->GetVolume(), -10000);
 }
 
 TEST_F(SoundTest, PauseKeepsTheChannelAndResumesWhereItWas) {
@@ -325,6 +333,27 @@ TEST_F(SoundTest, SpeechWithoutAThreadIsSimulatedForItsTrueLength) {
     EXPECT_TRUE(Sound->Playing(long1));
     Sound->StopAll();
     EXPECT_FALSE(Sound->Playing(long1));
+}
+
+// A stranger's speech file may claim one byte a second for megabytes of data: its silent length
+// is the longest the timer holds, not an overflow.
+TEST_F(SoundTest, ASpeechFileClaimingAnEndlessLengthWaitsTheLongestTime) {
+    std::vector<uint8_t> wav = FlatWav(400, 22050);
+    const auto put32 = [&wav](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    put32(28, 1);         // bytes per second
+    put32(40, 3'000'000); // data bytes claimed: 3 000 000 000 ms
+    WriteSound("Dialogs\\endless.wav", wav);
+    const uint32_t before = platform::GetTickCount();
+    const int32_t id = Sound->Play("Dialogs\\endless.wav", false, 0, false);
+    const uint32_t after = platform::GetTickCount();
+    ASSERT_EQ(SimulovaneTime.size(), 1u);
+    EXPECT_GE(SimulovaneTime[0] - before, uint32_t(INT32_MAX));
+    EXPECT_LE(SimulovaneTime[0] - after, uint32_t(INT32_MAX));
+    EXPECT_TRUE(Sound->Playing(id));
+    Sound->Stop(id);
 }
 
 TEST_F(SoundTest, IdsEndWithAnOverflowError) {

@@ -105,6 +105,46 @@ TEST_F(SoundThreadTest, WaitsForADeadThreadEnd) {
     EXPECT_LT(MsSince(start), 200);
 }
 
+// A mod switch while the mixer runs and sounds are asked for: no channel goes on reading the
+// replaced mod's archive, and what is asked for afterwards comes from the new mod. (A sound asked
+// for at the switch itself is either dropped with the old channels or started from the new mod.)
+TEST_F(SoundThreadTest, AfterAModSwitchOnlyTheNewModsSoundsPlay) {
+    // Ring streams, which go on reading their archive while they play; the sizes tell them apart.
+    const int oldSize = SFX_BUF_SIZE * 2;
+    const int newSize = SFX_BUF_SIZE * 2 + 800;
+    WriteSound("../mods/Old/sound/Hudba/long.wav", FlatWav(oldSize, 22050, 1000));
+    WriteSound("../mods/New/sound/Hudba/long.wav", FlatWav(newSize, 22050, 1000));
+    UseMod = true;
+    ModDir = "Old";
+    ReplaceModSoundPaks();
+    Start();
+    for (int round = 0; round < 20; ++round) {
+        const bool toNew = round % 2 == 0;
+        Sound->Play("Hudba\\long.wav", false, 0, false);
+        WaitForChannels(1);
+        ModDir = toNew ? "New" : "Old";
+        // As the mod loader does: the channels go, then the stacks are replaced.
+        EXPECT_TRUE(Sound->ClearAllNow());
+        Sound->Play("Hudba\\long.wav", false, 0, false);
+        ReplaceModSoundPaks();
+        const int32_t after = Sound->Play("Hudba\\long.wav", false, 0, false);
+        WaitForChannels(1);
+        {
+            std::lock_guard lock(Sound->KanalyMutex);
+            bool afterPlays = false;
+            for (const auto& k : Kanaly) {
+                EXPECT_EQ(k->DataSize, toNew ? newSize : oldSize) << "round " << round;
+                afterPlays = afterPlays || k->ID == after;
+            }
+            EXPECT_TRUE(afterPlays) << "round " << round;
+        }
+        Sound->StopAll();
+    }
+    Sound->SetSfxEnabled(false);
+    UseMod = false;
+    ModDir.clear();
+}
+
 // FNV-1a over the recorded samples.
 uint64_t Checksum(const std::vector<int16_t>& samples) {
     uint64_t h = 1469598103934665603ull;
