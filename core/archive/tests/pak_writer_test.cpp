@@ -6,6 +6,7 @@
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 #include "core/archive/wav_file.h"
+#include "core/diag/assertion.h"
 #include "platform/dialog.h"
 #include "platform/tests/support/file_size_limit.h"
 #include "platform/tests/support/temp_folder.h"
@@ -415,7 +416,13 @@ TEST_F(WavStream, CompressedEntryStreamsBlockByBlock) {
     auto whole = pak->GetMemAndReadFile("s.wav");
     ASSERT_TRUE(whole);
     EXPECT_TRUE(std::equal(got.begin(), got.begin() + 5000, whole->begin() + 44));
-    EXPECT_THROW(w->Seek(0), EWavException);
+    // A coded stream cannot seek: the program's assertion names it.
+    try {
+        w->Seek(0);
+        FAIL() << "no assertion";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Not implemented (", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(WavStream, RawEntriesAndLooseFiles) {
