@@ -467,5 +467,56 @@ TEST_F(WavStream, ADamagedStreamEndsEarly) {
     EXPECT_EQ(w->GetData(got.data(), 9000), 2048 + (700 - 518 - 6) * 4);
 }
 
+// The stored header comes from the archive: sizes that lie about the samples behind them end the
+// stream where the stored bytes end, and a stream past its end keeps returning 0.
+TEST_F(WavStream, LyingStoredSizesEndTheStreamWhereTheBytesEnd) {
+    WriteBytes(src / "s.wav", MakeWav({1, 16, 22050, 5000}));
+    Build();
+    const std::string archive = stem + ".QVP";
+    const std::string clean = Read(archive);
+    const size_t at = clean.find("RIFF");
+    ASSERT_NE(at, std::string::npos);
+    struct Case {
+        const char* what;
+        uint8_t isComp;
+        int32_t dtSize;
+        uint32_t compDtSize;
+        int32_t delivered;
+    } cases[] = {
+        // Three blocks are stored (518, 518, 232 bytes); the claimed size asks 518 bytes for the
+        // third, which cannot be read whole, so the stream ends after the first two.
+        {"coded, both sizes far too large", 1, 0x7FFFFFF0, 0x7FFFFFF0, 4096},
+        {"coded, true stored size, too many samples", 1, 0x7FFFFFF0, 1268, 5000},
+        {"coded, no stored bytes", 1, 5000, 0, 0},
+        {"coded, stored size inside the state bytes", 1, 5000, 4, 0},
+        {"coded, negative sample count", 1, -8, 1268, 0},
+        {"raw, sample count far too large", 0, 0x7FFFFFF0, 0x7FFFFFF0, 1268},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = clean;
+        auto* h = reinterpret_cast<uint8_t*>(bytes.data() + at);
+        TWavHdr hdr = TWavHdr::Read(h);
+        hdr.IsComp = c.isComp;
+        hdr.DtSize = c.dtSize;
+        hdr.CompDtSize = c.compDtSize;
+        hdr.Write(h);
+        std::ofstream(archive, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+        auto pak = Open();
+        auto w = pak->OpenWav("s.wav", false);
+        ASSERT_TRUE(w);
+        std::vector<uint8_t> got(8192);
+        int32_t total = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int32_t n = w->GetData(got.data(), int32_t(got.size()));
+            ASSERT_GE(n, 0);
+            ASSERT_LE(n, int32_t(got.size()));
+            total += n;
+        }
+        EXPECT_EQ(total, c.delivered);
+    }
+}
+
 } // namespace
 } // namespace kelm
