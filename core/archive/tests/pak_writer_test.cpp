@@ -435,6 +435,10 @@ TEST_F(WavStream, RawEntriesAndLooseFiles) {
     EXPECT_TRUE(w->ValidMarkers);
     EXPECT_EQ(w->NewMarker1, 2000);
     EXPECT_EQ(w->NewMarker2, 6000);
+    // Markers not asked for are not valid, whatever the entry stores.
+    auto unmarked = pak->OpenWav("loop.wav", false);
+    ASSERT_TRUE(unmarked);
+    EXPECT_FALSE(unmarked->ValidMarkers);
     w->Seek(100);
     uint8_t b[4];
     EXPECT_EQ(w->GetData(b, 4), 4);
