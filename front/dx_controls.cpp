@@ -66,7 +66,7 @@ void RegisterFrontThreadErrors() {
     if (!registered(&WndProcException))
         slots.insert(slots.begin(), TThreadErrorSlot{"WndProc", "WndProc: ", &WndProcException});
     if (!registered(&ExtrnExceptionMasterServer))
-        RegisterThreadErrorSlot("MasterServer thread",
+        RegisterThreadErrorSlot("Master Server thread",
                                 "MasterServer thread error:  ", &ExtrnExceptionMasterServer);
 }
 

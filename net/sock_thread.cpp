@@ -33,8 +33,7 @@ TNetAddr FromEndpoint(const platform::Ipv4Endpoint& e) {
 } // namespace
 
 TSockThread::TSockThread(bool FixedPort, int32_t DefTimeout, bool Disabled, int32_t Port) {
-    RegisterThreadErrorSlot("Multiplayer socket thread",
-                            "Multiplayer fatal error:  ", &PSockException);
+    RegisterThreadErrorSlot("Multiplayer", "Multiplayer fatal error:  ", &PSockException);
     NetPort = FixedPort ? Port : 0;
     NextTimeout = uint32_t(DefTimeout);
     EnabledOnPacket = !Disabled;

@@ -1,8 +1,9 @@
 // IMA ADPCM with the published step and index tables, integer arithmetic only.
 #include "core/archive/adpcm.h"
 
+#include "core/diag/assertion.h"
+
 #include <algorithm>
-#include <cassert>
 
 namespace kelm {
 
@@ -85,7 +86,7 @@ void CallEncoder(const int16_t* source, uint8_t* dest, int n, TDecoderState& Sta
         Encoder2(source, dest, n, Stav1, 1);
         return;
     }
-    assert(n % 4 == 0);
+    KELM_ASSERT(n % 4 == 0);
     Encoder2(source, dest, n / 2, Stav1, 2);
     Encoder2(source + 1, dest + n / 4, n / 2, Stav2, 2);
 }
@@ -96,7 +97,7 @@ void CallDecoder(const uint8_t* source, int16_t* dest, int n, TDecoderState& Sta
         Decoder2(source, dest, n, Stav1, 1);
         return;
     }
-    assert(n % 4 == 0);
+    KELM_ASSERT(n % 4 == 0);
     Decoder2(source, dest, n / 2, Stav1, 2);
     Decoder2(source + n / 4, dest + 1, n / 2, Stav2, 2);
 }

@@ -3,10 +3,12 @@
 
 #include "core/archive/pak.h"
 #include "core/archive/pak_vfs.h"
+#include "core/diag/assertion.h"
 #include "core/text/little_endian.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace kelm {
 
@@ -126,14 +128,14 @@ int32_t TWavFile::GetCompressed(uint8_t* buffer, int32_t count) {
             DPos += n;
             DBufZbyva -= n;
         }
-    } catch (const EWavException&) {
+    } catch (const std::exception&) {
         // Recorded by the exception hook when it was made; the mixer plays what there is.
     }
     return copied;
 }
 
 void TWavFile::Seek(int32_t position) {
-    if (IsComp) throw EWavException("Not implemented");
+    if (IsComp) AssertionFailure("Not implemented", __FILE__, __LINE__);
     PakObj->VFS->FileSeek(FH, int64_t(DataStart) + position, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
+#include "core/diag/thread_errors.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
@@ -19,6 +20,7 @@
 #include "render/ogl.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -68,6 +70,19 @@ TEST_F(FrontTest, MessageLoopRaisesAWorkerThreadsError) {
         ADD_FAILURE() << "the loop should have raised";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "MasterServer thread error:  no route");
+    }
+    // The names the crash report gives these sources.
+    const struct {
+        TThreadErrorText* slot;
+        const char* name;
+    } names[] = {{&WndProcException, "WndProc"},
+                 {&ExtrnExceptionMasterServer, "Master Server thread"}};
+    for (const auto& n : names) {
+        const auto& slots = ThreadErrorSlots();
+        const auto slot = std::find_if(slots.begin(), slots.end(),
+                                       [&](const TThreadErrorSlot& s) { return s.slot == n.slot; });
+        ASSERT_NE(slot, slots.end()) << n.name;
+        EXPECT_EQ(slot->name, n.name);
     }
 }
 

@@ -1,6 +1,7 @@
 // The socket thread over loopback: binding, framed exchange, dropped datagrams, the time-out
 // period under traffic, forced time-outs, broadcasts and errors on the thread.
 #include "core/diag/exception.h"
+#include "core/diag/thread_errors.h"
 #include "core/multi/packet.h"
 #include "net/sock_thread.h"
 #include "net/wire_codec.h"
@@ -300,6 +301,13 @@ TEST(SockThread, AnErrorOnTheThreadIsLeftForTheMainLoop) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Multiplayer fatal error:  broken handler");
     }
+    // The crash report names the source by its slot.
+    const auto& slots = ThreadErrorSlots();
+    const auto slot = std::find_if(slots.begin(), slots.end(), [](const TThreadErrorSlot& s) {
+        return s.slot == &PSockException;
+    });
+    ASSERT_NE(slot, slots.end());
+    EXPECT_EQ(slot->name, "Multiplayer");
 }
 
 } // namespace

@@ -1,17 +1,71 @@
 // Fuzzes the archive reader: trailers, footer and directory of the input taken as an archive,
 // the entry list built from its directory, then every entry body it lists decoded by its
-// storage kind. Reading may refuse the input with an error; it must never crash, read outside
-// the input or allocate beyond what it holds.
+// storage kind, and every sound entry streamed block by block as the mixer reads it. Reading may
+// refuse the input with an error; it must never crash, hang, read outside the input or allocate
+// beyond what it holds.
 #include "core/archive/pak.h"
 #include "core/archive/pak_format.h"
+#include "core/archive/wav_file.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// The input as an archive file, its sound entries opened as streams and read to their end (the
+// stored form's header and blocks come from the input), with seeks to the loop markers of raw
+// ones.
+void StreamSoundEntries(const uint8_t* data, size_t size) {
+    using namespace kelm;
+    static const std::string stem = std::filesystem::temp_directory_path().string() +
+                                    "/kelm_fuzz_pak_" + std::to_string(::getpid());
+    if (FILE* f = std::fopen((stem + ".QVP").c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    } else {
+        return;
+    }
+    std::unique_ptr<TPak> pak;
+    try {
+        pak = std::make_unique<TPak>("FuzzPak", "", "|" + stem);
+    } catch (const Exception&) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : pak->Files)
+        if (entry.Item->CompType == CT_ADPCM && names.size() < 16) names.push_back(entry.Name());
+    std::vector<uint8_t> buffer(4096);
+    for (const std::string& name : names) {
+        std::unique_ptr<TWavFile> w;
+        try {
+            w = pak->OpenWav(name, true);
+        } catch (const Exception&) {
+            continue;
+        }
+        if (!w) continue;
+        // A stream never delivers more than it was asked for, and ends: it only reads forwards
+        // through the entry's own bytes, so their number bounds the calls that deliver.
+        for (int calls = 0; calls < 4096; ++calls) {
+            const int32_t n = w->GetData(buffer.data(), int32_t(buffer.size()));
+            if (n < 0 || n > int32_t(buffer.size())) __builtin_trap();
+            if (n == 0) break;
+        }
+        if (!w->IsComp && w->ValidMarkers) {
+            w->Seek(w->NewMarker1);
+            (void)w->GetData(buffer.data(), int32_t(buffer.size()));
+        }
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelm;
@@ -63,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (++decoded == 64) break;
     }
+    StreamSoundEntries(data, size);
     return 0;
 }

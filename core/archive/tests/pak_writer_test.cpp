@@ -6,6 +6,7 @@
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 #include "core/archive/wav_file.h"
+#include "core/diag/assertion.h"
 #include "platform/dialog.h"
 #include "platform/tests/support/file_size_limit.h"
 #include "platform/tests/support/temp_folder.h"
@@ -415,7 +416,13 @@ TEST_F(WavStream, CompressedEntryStreamsBlockByBlock) {
     auto whole = pak->GetMemAndReadFile("s.wav");
     ASSERT_TRUE(whole);
     EXPECT_TRUE(std::equal(got.begin(), got.begin() + 5000, whole->begin() + 44));
-    EXPECT_THROW(w->Seek(0), EWavException);
+    // A coded stream cannot seek: the program's assertion names it.
+    try {
+        w->Seek(0);
+        FAIL() << "no assertion";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Not implemented (", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(WavStream, RawEntriesAndLooseFiles) {
@@ -428,6 +435,10 @@ TEST_F(WavStream, RawEntriesAndLooseFiles) {
     EXPECT_TRUE(w->ValidMarkers);
     EXPECT_EQ(w->NewMarker1, 2000);
     EXPECT_EQ(w->NewMarker2, 6000);
+    // Markers not asked for are not valid, whatever the entry stores.
+    auto unmarked = pak->OpenWav("loop.wav", false);
+    ASSERT_TRUE(unmarked);
+    EXPECT_FALSE(unmarked->ValidMarkers);
     w->Seek(100);
     uint8_t b[4];
     EXPECT_EQ(w->GetData(b, 4), 4);
@@ -458,6 +469,57 @@ TEST_F(WavStream, ADamagedStreamEndsEarly) {
     w->CompDataSize = 700;
     std::vector<uint8_t> got(9000);
     EXPECT_EQ(w->GetData(got.data(), 9000), 2048 + (700 - 518 - 6) * 4);
+}
+
+// The stored header comes from the archive: sizes that lie about the samples behind them end the
+// stream where the stored bytes end, and a stream past its end keeps returning 0.
+TEST_F(WavStream, LyingStoredSizesEndTheStreamWhereTheBytesEnd) {
+    WriteBytes(src / "s.wav", MakeWav({1, 16, 22050, 5000}));
+    Build();
+    const std::string archive = stem + ".QVP";
+    const std::string clean = Read(archive);
+    const size_t at = clean.find("RIFF");
+    ASSERT_NE(at, std::string::npos);
+    struct Case {
+        const char* what;
+        uint8_t isComp;
+        int32_t dtSize;
+        uint32_t compDtSize;
+        int32_t delivered;
+    } cases[] = {
+        // Three blocks are stored (518, 518, 232 bytes); the claimed size asks 518 bytes for the
+        // third, which cannot be read whole, so the stream ends after the first two.
+        {"coded, both sizes far too large", 1, 0x7FFFFFF0, 0x7FFFFFF0, 4096},
+        {"coded, true stored size, too many samples", 1, 0x7FFFFFF0, 1268, 5000},
+        {"coded, no stored bytes", 1, 5000, 0, 0},
+        {"coded, stored size inside the state bytes", 1, 5000, 4, 0},
+        {"coded, negative sample count", 1, -8, 1268, 0},
+        {"raw, sample count far too large", 0, 0x7FFFFFF0, 0x7FFFFFF0, 1268},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = clean;
+        auto* h = reinterpret_cast<uint8_t*>(bytes.data() + at);
+        TWavHdr hdr = TWavHdr::Read(h);
+        hdr.IsComp = c.isComp;
+        hdr.DtSize = c.dtSize;
+        hdr.CompDtSize = c.compDtSize;
+        hdr.Write(h);
+        std::ofstream(archive, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+        auto pak = Open();
+        auto w = pak->OpenWav("s.wav", false);
+        ASSERT_TRUE(w);
+        std::vector<uint8_t> got(8192);
+        int32_t total = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int32_t n = w->GetData(got.data(), int32_t(got.size()));
+            ASSERT_GE(n, 0);
+            ASSERT_LE(n, int32_t(got.size()));
+            total += n;
+        }
+        EXPECT_EQ(total, c.delivered);
+    }
 }
 
 } // namespace

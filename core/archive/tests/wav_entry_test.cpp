@@ -1,6 +1,7 @@
 // Sound entries: sizes of the stored form, loop markers, and decoding back to a WAV image.
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
+#include "core/diag/assertion.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +51,18 @@ TEST(Adpcm, HighNibbleHoldsTheEarlierSample) {
     Encoder2(in, &code, 2, s, 1);
     EXPECT_EQ(code & 0x80, 0);
     EXPECT_EQ(code & 0x08, 0x08);
+}
+
+// A stereo block codes each channel into half of its bytes, so the halves must be whole bytes:
+// in every build, a count that splits a byte between the channels fails the program's assertion.
+TEST(Adpcm, StereoCountsThatSplitAByteFailTheAssertion) {
+    std::vector<int16_t> pcm(8, 100);
+    std::vector<uint8_t> codes(4, 0);
+    TDecoderState s1, s2;
+    EXPECT_NO_THROW(CallEncoder(pcm.data(), codes.data(), 8, s1, s2, true));
+    EXPECT_NO_THROW(CallDecoder(codes.data(), pcm.data(), 8, s1, s2, true));
+    EXPECT_THROW(CallEncoder(pcm.data(), codes.data(), 6, s1, s2, true), EAssertionFailed);
+    EXPECT_THROW(CallDecoder(codes.data(), pcm.data(), 6, s1, s2, true), EAssertionFailed);
 }
 
 struct StoredCase {
