@@ -8,6 +8,7 @@
 #include "drawing/minimap.h"
 #include "drawing/object_layer.h"
 #include "front/app_quit.h"
+#include "front/hint_bar.h"
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "front/mod_switch.h"
@@ -17,6 +18,7 @@
 #include "lua/game_lua.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "net/lockstep.h"
 #include "net/online_services.h"
 #include "pictures/change_list.h"
 #include "pictures/colour_formats.h"
@@ -32,6 +34,7 @@
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/game_clock.h"
+#include "session/tick/game_tick.h"
 
 #include <algorithm>
 #include <chrono>
@@ -320,10 +323,29 @@ void TGameScreen::FormHide() {
 }
 
 void TGameScreen::ToggleHud() {
+    // Hidden by the key, the interface leaves the whole screen to the map view; shown again, the
+    // view takes back its place.
+    if (HUDVIS && GameWindow) {
+        TGameWindow& view = *GameWindow;
+        GW = {view.Left, view.Top, view.Width, view.Height};
+        GWSaved = true;
+        view.Left = 0;
+        view.Top = 0;
+        view.Width = Width;
+        view.Height = Height;
+    }
     SetHudVisible(!HUDVIS);
 }
 
 void TGameScreen::SetHudVisible(bool visible) {
+    if (visible && GWSaved && GameWindow) {
+        TGameWindow& view = *GameWindow;
+        view.Left = GW[0];
+        view.Top = GW[1];
+        view.Width = GW[2];
+        view.Height = GW[3];
+    }
+    if (visible) GWSaved = false;
     HUDVIS = visible;
     if (GameWindow) GameWindow->FullDrawCount = 2;
 }
@@ -399,6 +421,13 @@ int32_t TGameScreen::TickSchedule() {
             if (Timedemo) ++TimedemoTimes.ticks;
             ++ran;
             if (end_of_mission != 0) return ran;
+            // A peer that joined late works off the host's backlog at the start of a game.
+            while (multi && tick < 100 && MultiQ > 20 && GameLoopHooks.MultiWaitForTick &&
+                   GameLoopHooks.MultiWaitForTick()) {
+                if (GameLoopHooks.DoGameTick) GameLoopHooks.DoGameTick();
+                ++ran;
+                if (end_of_mission != 0) return ran;
+            }
             if (FirstGameTick) {
                 if (HlavniOknoHW) HlavniOknoHW->ShowCursor(false);
                 FirstGameTick = false;
@@ -423,6 +452,8 @@ void TGameScreen::Idle() {
         return;
     }
     if (GameWindow) GameWindow->FullDrawCount = 2;
+    // Hints do not expire while the game stands behind a form or a pause.
+    HintPauseAdjust(GameLoopClock(), !Enabled || GamePaused);
     if (Enabled && end_of_mission != 0) {
         LeaveGame();
         return;
@@ -447,6 +478,7 @@ void TGameScreen::Idle() {
         GameWasPaused = false;
         next_tick = GameLoopClock();
     }
+    ShowFilmBars(!HUDVIS || tick == 0);
     int32_t ran = 0;
     if (!GamePaused) ran = TickSchedule();
     // The map scrolls in steps of 10 ms of frame time, each step told 15 ms.
@@ -471,7 +503,17 @@ void TGameScreen::Idle() {
         reset_state_zobr_onShiftOff = false;
         reset_state_zobr();
     }
+    if (TKGUI_Element* label = BoundElement(KGUI_PausedLabel);
+        label && label->FVisible != (GamePausedByUser || MultiPaused))
+        label->SetVisible(GamePausedByUser || MultiPaused);
     KGUI_SpeedChange();
+}
+
+void ShowFilmBars(bool show) {
+    TKGUI_Element* film = BoundElement(KGUI_Film1);
+    const bool shown = film && film->Visibility();
+    if (show != shown && LUAScript)
+        LUAScript->ToLua(show ? "FROMQV_SHOWFILMS(true)" : "FROMQV_SHOWFILMS(false)");
 }
 
 void KGUI_SpeedChange() {

@@ -189,6 +189,9 @@ public:
 
 private:
     bool HUDVIS = true;
+    // The map view's place (left, top, width, height) while the interface is hidden.
+    std::array<int32_t, 4> GW{};
+    bool GWSaved = false;
     uint32_t PoslST = 0;
 };
 
@@ -215,6 +218,9 @@ struct TTimedemoTimes {
     int32_t GraphicsMs() const;
 };
 extern TTimedemoTimes TimedemoTimes;
+// The cinema bars: the scripts are asked to show the films (true) or hide them whenever the film
+// element's visibility differs from what is wanted.
+void ShowFilmBars(bool show);
 // Tells Lua a changed game speed: "FROMQV_SETSPEED(7,<speed>)".
 void KGUI_SpeedChange();
 // The interface hint line (an empty text clears it; DispTime 0: no time limit), and the form
