@@ -720,6 +720,8 @@ void zjisti_tlacitka() {
         AktBudova = true;
         AC = true;
         U = fictive_human->jeuvnitr;
+        // Under Shift the building is shown as its own work would leave it too.
+        if (ShiftPressed) U->FActivity = 0;
         Jednotka_ready = unit_ready(U);
         Jednotka_utoci = U->max_dosah_utoku > 0;
         // The building's own buttons only when the building itself is selected too.

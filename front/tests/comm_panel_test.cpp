@@ -952,6 +952,31 @@ TEST_F(CommPanelTest, TheButtonPassOffersGroundAttacksAndTheExitByTheShownUnit) 
     ActiveUnit = nullptr;
 }
 
+// A human inside a selected building shows the building's own buttons; under Shift the building
+// is shown without its current work (a paused lab offers no resume), which stays untouched.
+TEST_F(CommPanelTest, UnderShiftTheBuildingOfAnOccupantIsShownWithoutItsWork) {
+    TQVHuman* h = Human(10, 4);
+    TQVBuilding* lab = Building(20, 2);
+    ASSERT_TRUE(h && lab);
+    h->jeuvnitr = lab;
+    lab->nuvnitr = 1;
+    lab->uvnitr[1] = h;
+    lab->selected = 1;
+    lab->FActivity = 30;
+    ActiveUnit = h;
+    zjisti_tlacitka();
+    EXPECT_EQ(Row(IT_ActionResume), S::Normal);
+    K_SHIFT = true;
+    zjisti_tlacitka();
+    EXPECT_EQ(Row(IT_ActionResume), S::Hidden);
+    EXPECT_EQ(lab->FActivity, 30);
+    K_SHIFT = false;
+    h->jeuvnitr = nullptr;
+    lab->nuvnitr = 0;
+    lab->uvnitr[1] = nullptr;
+    ActiveUnit = nullptr;
+}
+
 } // namespace
 } // namespace kelm
 
