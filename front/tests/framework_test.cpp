@@ -10,6 +10,7 @@
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "kgui/kgui_desktop.h"
+#include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
@@ -22,6 +23,7 @@
 #include "session/game_clock.h"
 #include "session/tick/game_tick.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
@@ -660,6 +662,35 @@ TEST_F(GameLoopTest, AGuiRestartEndsTheRunningGameFirst) {
     KGUIRestartHook = nullptr;
     GuiRestartSteps = {};
     end_of_mission = 0;
+}
+
+// The frame procedure runs the GUI's hint clock: a pointer that rests on a hinted element for
+// 0.7 s of frame time gets its hint shown.
+TEST_F(GameLoopTest, TheFramesShowTheHoverHintOfAnElementAfterItsDelay) {
+    KGUI_MakeDesktop(800, 600);
+    TKGUI_Element* e = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    ASSERT_TRUE(e);
+    e->FHint = u"tip";
+    e->FMouseOver = true;
+    std::vector<std::string> ran;
+    const auto savedRun = KGUI_LuaRun;
+    KGUI_LuaRun = [&](const std::string& chunk) { ran.push_back(chunk); };
+    std::unique_ptr<THiRes_Timer> savedTimer = std::move(SystemTimer);
+    SystemTimer = std::make_unique<THiRes_Timer>();
+    KGUIDesktop->SetActiveHint(e, 3, 4);
+    UIDrawTick();
+    EXPECT_TRUE(ran.empty()) << "not at once";
+    const auto shown = [&] {
+        return std::count(ran.begin(), ran.end(), "FROMKGUI_HINT_SHOW([[\ntip]],3,4)");
+    };
+    for (int i = 0; i < 20 && shown() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        UIDrawTick();
+    }
+    EXPECT_EQ(shown(), 1);
+    SystemTimer = std::move(savedTimer);
+    KGUI_LuaRun = savedRun;
+    KGUI_FreeTree();
 }
 
 TEST_F(GameLoopTest, ScreenCommandsAskWhereTheyMustAndReachTheirServices) {
