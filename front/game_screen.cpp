@@ -404,7 +404,8 @@ int32_t TGameScreen::TickSchedule() {
     if (Timedemo) tickTime = 1;
     if (multi) tickTime = MultiTickLength;
     int32_t ran = 0;
-    if (static_cast<int32_t>(now - next_tick) >= 0) {
+    FTickDue = static_cast<int32_t>(now - next_tick) >= 0;
+    if (FTickDue) {
         for (;;) {
             if (FPSTimer) FPSTimer->RefreshTick(false);
             uint32_t waited = 0;
@@ -479,8 +480,8 @@ void TGameScreen::Idle() {
         next_tick = GameLoopClock();
     }
     ShowFilmBars(!HUDVIS || tick == 0);
-    int32_t ran = 0;
-    if (!GamePaused) ran = TickSchedule();
+    FTickDue = false;
+    if (!GamePaused) TickSchedule();
     // The map scrolls in steps of 10 ms of frame time, each step told 15 ms.
     ScrollTickTime += (FPSTimer ? FPSTimer->FrameTime() : 0) * 1000.0;
     while (ScrollTickTime >= ScrollSpeed) {
@@ -488,7 +489,9 @@ void TGameScreen::Idle() {
         ScrollTickTime -= ScrollSpeed;
     }
     if (GameWindow) SyncViewSize(GameWindow->Width, GameWindow->Height);
-    if (FVisible && (ran > 0 || GamePaused) && GameLoopHooks.DoDrawTick) {
+    // A tick that was due is drawn even when the multiplayer wait held it back; a pause is
+    // drawn for the view's own changes.
+    if (FVisible && (FTickDue || GamePaused || MultiPaused) && GameLoopHooks.DoDrawTick) {
         const TTimedemoSpan span(TimedemoTimes.graphics_us);
         GameLoopHooks.DoDrawTick();
     }

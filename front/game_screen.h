@@ -189,6 +189,8 @@ public:
 
 private:
     bool HUDVIS = true;
+    // A game tick was due in this pass of the loop.
+    bool FTickDue = false;
     // The map view's place (left, top, width, height) while the interface is hidden.
     std::array<int32_t, 4> GW{};
     bool GWSaved = false;

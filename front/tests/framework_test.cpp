@@ -465,6 +465,37 @@ TEST_F(GameLoopTest, AMultiplayerPeerWorksOffALongQueueAtTheStart) {
     MultiQ = 0;
 }
 
+// The map is drawn in a pass whose tick was due (even when the multiplayer wait held the tick
+// back), and in every pass of a pause, the player's or a multiplayer one; not between ticks.
+TEST_F(GameLoopTest, TheMapIsDrawnWhenATickWasDueOrTheGameIsPaused) {
+    int draws = 0;
+    GameLoopHooks.DoDrawTick = [&] { ++draws; };
+    PastTheFirstTicks();
+    draws = 0;
+    now += 29;
+    GameScreen->Idle();
+    EXPECT_EQ(draws, 1);
+    now += 5;
+    GameScreen->Idle();
+    EXPECT_EQ(draws, 1) << "no tick due";
+    MultiPaused = true;
+    GameScreen->Idle();
+    EXPECT_EQ(draws, 2) << "a multiplayer pause";
+    MultiPaused = false;
+    GamePaused = true;
+    GameScreen->Idle();
+    EXPECT_EQ(draws, 3) << "the player's pause";
+    GamePaused = false;
+    IsMultiplayerHook = [] { return true; };
+    GameLoopHooks.MultiWaitForTick = [] { return false; };
+    now += 100;
+    ticks = 0;
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(draws, 4) << "the tick was due";
+    IsMultiplayerHook = nullptr;
+}
+
 // While the game stands (paused, or the screen covered by a form) the hints' expiry moves on with
 // the clock, so a hint outlives the stand by its own lifetime; a hint without expiry keeps none.
 TEST_F(GameLoopTest, HintsDoNotExpireWhileTheGameStands) {
