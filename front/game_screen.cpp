@@ -12,6 +12,7 @@
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "front/mod_switch.h"
+#include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
@@ -509,7 +510,13 @@ void TGameScreen::Idle() {
     if (TKGUI_Element* label = BoundElement(KGUI_PausedLabel);
         label && label->FVisible != (GamePausedByUser || MultiPaused))
         label->SetVisible(GamePausedByUser || MultiPaused);
-    KGUI_SpeedChange();
+    // In multiplayer the speed is the host's tick length, which the host's interface shows. The
+    // game's own speed stays as the orders set it: the peers see the length change at different
+    // ticks, and the simulation reads the speed.
+    if (!InMultiplayer())
+        KGUI_SpeedChange();
+    else if (MultiIAMHost())
+        SendSpeedShown(MultiSpeedShown(MultiTickLength));
 }
 
 void ShowFilmBars(bool show) {
@@ -519,11 +526,19 @@ void ShowFilmBars(bool show) {
         LUAScript->ToLua(show ? "FROMQV_SHOWFILMS(true)" : "FROMQV_SHOWFILMS(false)");
 }
 
-void KGUI_SpeedChange() {
+int32_t MultiSpeedShown(int32_t tickLength) {
+    return 8 - (tickLength / 5 - 1);
+}
+
+void SendSpeedShown(int32_t speed) {
     static int32_t lastSent = -1;
-    if (current_speed == lastSent) return;
-    lastSent = current_speed;
-    if (LUAScript) LUAScript->ToLua("FROMQV_SETSPEED(7," + std::to_string(current_speed) + ")");
+    if (speed == lastSent) return;
+    lastSent = speed;
+    if (LUAScript) LUAScript->ToLua("FROMQV_SETSPEED(7," + std::to_string(speed) + ")");
+}
+
+void KGUI_SpeedChange() {
+    SendSpeedShown(current_speed);
 }
 
 namespace {

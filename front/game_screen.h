@@ -225,6 +225,10 @@ extern TTimedemoTimes TimedemoTimes;
 void ShowFilmBars(bool show);
 // Tells Lua a changed game speed: "FROMQV_SETSPEED(7,<speed>)".
 void KGUI_SpeedChange();
+// The same for a speed shown other than the game's own (only when it changed).
+void SendSpeedShown(int32_t speed);
+// The speed a multiplayer tick length shows: 8 - (length div 5 - 1), so 29 ms shows 4.
+int32_t MultiSpeedShown(int32_t tickLength);
 // The interface hint line (an empty text clears it; DispTime 0: no time limit), and the form
 // the simulation's hints reach it in (SIH_Proc).
 void SetInterfaceHint(const std::u16string& text, int32_t DispTime);

@@ -496,6 +496,46 @@ TEST_F(GameLoopTest, TheMapIsDrawnWhenATickWasDueOrTheGameIsPaused) {
     IsMultiplayerHook = nullptr;
 }
 
+// The speed shown: the game's own in single play, sent when it changes; in multiplayer the
+// host's tick length gives it, and only the host's interface is told.
+TEST_F(GameLoopTest, TheSpeedShownFollowsTheGameOrTheHostsTickLength) {
+    const struct {
+        int32_t length, shown;
+    } lengths[] = {{10, 7}, {15, 6}, {20, 5}, {29, 4}, {30, 3}, {25, 4}};
+    for (const auto& c : lengths)
+        EXPECT_EQ(MultiSpeedShown(c.length), c.shown) << c.length;
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->Open();
+    LUAScript->ToLua(
+        "seen = '' function FROMQV_SETSPEED(m, s) seen = seen .. m .. '/' .. s .. ' ' end");
+    auto seen = [] {
+        LUAScript->ToLua("r = seen seen = ''");
+        lua_getglobal(LUAScript->Lua(), "r");
+        std::string r = lua_tostring(LUAScript->Lua(), -1);
+        lua_pop(LUAScript->Lua(), 1);
+        return r;
+    };
+    current_speed = 6;
+    GameScreen->Idle();
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "7/6 ");
+    current_speed = 2;
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "7/2 ");
+    // A peer that is not the host shows nothing new, and the game's speed stays.
+    IsMultiplayerHook = [] { return true; };
+    GameLoopHooks.MultiWaitForTick = [] { return false; };
+    MultiTickLength = 15;
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "");
+    EXPECT_EQ(current_speed, 2);
+    IsMultiplayerHook = nullptr;
+    MultiTickLength = 29;
+    current_speed = 4;
+    GameScreen->Idle();
+    LUAScript.reset();
+}
+
 // While the game stands (paused, or the screen covered by a form) the hints' expiry moves on with
 // the clock, so a hint outlives the stand by its own lifetime; a hint without expiry keeps none.
 TEST_F(GameLoopTest, HintsDoNotExpireWhileTheGameStands) {
