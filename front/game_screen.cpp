@@ -8,15 +8,18 @@
 #include "drawing/minimap.h"
 #include "drawing/object_layer.h"
 #include "front/app_quit.h"
+#include "front/hint_bar.h"
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "front/mod_switch.h"
+#include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "net/lockstep.h"
 #include "net/online_services.h"
 #include "pictures/change_list.h"
 #include "pictures/colour_formats.h"
@@ -32,6 +35,7 @@
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/game_clock.h"
+#include "session/tick/game_tick.h"
 
 #include <algorithm>
 #include <chrono>
@@ -320,10 +324,29 @@ void TGameScreen::FormHide() {
 }
 
 void TGameScreen::ToggleHud() {
+    // Hidden by the key, the interface leaves the whole screen to the map view; shown again, the
+    // view takes back its place.
+    if (HUDVIS && GameWindow) {
+        TGameWindow& view = *GameWindow;
+        GW = {view.Left, view.Top, view.Width, view.Height};
+        GWSaved = true;
+        view.Left = 0;
+        view.Top = 0;
+        view.Width = Width;
+        view.Height = Height;
+    }
     SetHudVisible(!HUDVIS);
 }
 
 void TGameScreen::SetHudVisible(bool visible) {
+    if (visible && GWSaved && GameWindow) {
+        TGameWindow& view = *GameWindow;
+        view.Left = GW[0];
+        view.Top = GW[1];
+        view.Width = GW[2];
+        view.Height = GW[3];
+    }
+    if (visible) GWSaved = false;
     HUDVIS = visible;
     if (GameWindow) GameWindow->FullDrawCount = 2;
 }
@@ -382,7 +405,8 @@ int32_t TGameScreen::TickSchedule() {
     if (Timedemo) tickTime = 1;
     if (multi) tickTime = MultiTickLength;
     int32_t ran = 0;
-    if (static_cast<int32_t>(now - next_tick) >= 0) {
+    FTickDue = static_cast<int32_t>(now - next_tick) >= 0;
+    if (FTickDue) {
         for (;;) {
             if (FPSTimer) FPSTimer->RefreshTick(false);
             uint32_t waited = 0;
@@ -399,6 +423,13 @@ int32_t TGameScreen::TickSchedule() {
             if (Timedemo) ++TimedemoTimes.ticks;
             ++ran;
             if (end_of_mission != 0) return ran;
+            // A peer that joined late works off the host's backlog at the start of a game.
+            while (multi && tick < 100 && MultiQ > 20 && GameLoopHooks.MultiWaitForTick &&
+                   GameLoopHooks.MultiWaitForTick()) {
+                if (GameLoopHooks.DoGameTick) GameLoopHooks.DoGameTick();
+                ++ran;
+                if (end_of_mission != 0) return ran;
+            }
             if (FirstGameTick) {
                 if (HlavniOknoHW) HlavniOknoHW->ShowCursor(false);
                 FirstGameTick = false;
@@ -423,6 +454,8 @@ void TGameScreen::Idle() {
         return;
     }
     if (GameWindow) GameWindow->FullDrawCount = 2;
+    // Hints do not expire while the game stands behind a form or a pause.
+    HintPauseAdjust(GameLoopClock(), !Enabled || GamePaused);
     if (Enabled && end_of_mission != 0) {
         LeaveGame();
         return;
@@ -447,8 +480,9 @@ void TGameScreen::Idle() {
         GameWasPaused = false;
         next_tick = GameLoopClock();
     }
-    int32_t ran = 0;
-    if (!GamePaused) ran = TickSchedule();
+    ShowFilmBars(!HUDVIS || tick == 0);
+    FTickDue = false;
+    if (!GamePaused) TickSchedule();
     // The map scrolls in steps of 10 ms of frame time, each step told 15 ms.
     ScrollTickTime += (FPSTimer ? FPSTimer->FrameTime() : 0) * 1000.0;
     while (ScrollTickTime >= ScrollSpeed) {
@@ -456,7 +490,9 @@ void TGameScreen::Idle() {
         ScrollTickTime -= ScrollSpeed;
     }
     if (GameWindow) SyncViewSize(GameWindow->Width, GameWindow->Height);
-    if (FVisible && (ran > 0 || GamePaused) && GameLoopHooks.DoDrawTick) {
+    // A tick that was due is drawn even when the multiplayer wait held it back; a pause is
+    // drawn for the view's own changes.
+    if (FVisible && (FTickDue || GamePaused || MultiPaused) && GameLoopHooks.DoDrawTick) {
         const TTimedemoSpan span(TimedemoTimes.graphics_us);
         GameLoopHooks.DoDrawTick();
     }
@@ -471,14 +507,38 @@ void TGameScreen::Idle() {
         reset_state_zobr_onShiftOff = false;
         reset_state_zobr();
     }
-    KGUI_SpeedChange();
+    if (TKGUI_Element* label = BoundElement(KGUI_PausedLabel);
+        label && label->FVisible != (GamePausedByUser || MultiPaused))
+        label->SetVisible(GamePausedByUser || MultiPaused);
+    // In multiplayer the speed is the host's tick length, which the host's interface shows. The
+    // game's own speed stays as the orders set it: the peers see the length change at different
+    // ticks, and the simulation reads the speed.
+    if (!InMultiplayer())
+        KGUI_SpeedChange();
+    else if (MultiIAMHost())
+        SendSpeedShown(MultiSpeedShown(MultiTickLength));
+}
+
+void ShowFilmBars(bool show) {
+    TKGUI_Element* film = BoundElement(KGUI_Film1);
+    const bool shown = film && film->Visibility();
+    if (show != shown && LUAScript)
+        LUAScript->ToLua(show ? "FROMQV_SHOWFILMS(true)" : "FROMQV_SHOWFILMS(false)");
+}
+
+int32_t MultiSpeedShown(int32_t tickLength) {
+    return 8 - (tickLength / 5 - 1);
+}
+
+void SendSpeedShown(int32_t speed) {
+    static int32_t lastSent = -1;
+    if (speed == lastSent) return;
+    lastSent = speed;
+    if (LUAScript) LUAScript->ToLua("FROMQV_SETSPEED(7," + std::to_string(speed) + ")");
 }
 
 void KGUI_SpeedChange() {
-    static int32_t lastSent = -1;
-    if (current_speed == lastSent) return;
-    lastSent = current_speed;
-    if (LUAScript) LUAScript->ToLua("FROMQV_SETSPEED(7," + std::to_string(current_speed) + ")");
+    SendSpeedShown(current_speed);
 }
 
 namespace {

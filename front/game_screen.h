@@ -189,6 +189,11 @@ public:
 
 private:
     bool HUDVIS = true;
+    // A game tick was due in this pass of the loop.
+    bool FTickDue = false;
+    // The map view's place (left, top, width, height) while the interface is hidden.
+    std::array<int32_t, 4> GW{};
+    bool GWSaved = false;
     uint32_t PoslST = 0;
 };
 
@@ -215,8 +220,15 @@ struct TTimedemoTimes {
     int32_t GraphicsMs() const;
 };
 extern TTimedemoTimes TimedemoTimes;
+// The cinema bars: the scripts are asked to show the films (true) or hide them whenever the film
+// element's visibility differs from what is wanted.
+void ShowFilmBars(bool show);
 // Tells Lua a changed game speed: "FROMQV_SETSPEED(7,<speed>)".
 void KGUI_SpeedChange();
+// The same for a speed shown other than the game's own (only when it changed).
+void SendSpeedShown(int32_t speed);
+// The speed a multiplayer tick length shows: 8 - (length div 5 - 1), so 29 ms shows 4.
+int32_t MultiSpeedShown(int32_t tickLength);
 // The interface hint line (an empty text clears it; DispTime 0: no time limit), and the form
 // the simulation's hints reach it in (SIH_Proc).
 void SetInterfaceHint(const std::u16string& text, int32_t DispTime);

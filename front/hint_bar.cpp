@@ -159,6 +159,16 @@ void HintTick() {
         if (TKGUI_Element* element = ElementOf((*it)->Element)) element->BringToFront();
 }
 
+void HintPauseAdjust(uint32_t now, bool standing) {
+    static uint32_t LastHintCheckTime = 0;
+    const uint32_t since = now - LastHintCheckTime;
+    if (since < 100) return;
+    LastHintCheckTime = now;
+    if (!standing) return;
+    for (const auto& h : GameHints)
+        if (h->ExpireTime != 0) h->ExpireTime += since;
+}
+
 void ClearHints() {
     if (!KGUI_IS_RESTARTING)
         for (const auto& h : GameHints)

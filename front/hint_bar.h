@@ -50,6 +50,10 @@ std::string HintPicture(int32_t Typ);
 void AddHint(const std::u16string& Hint, uint32_t ExpireTime, int32_t Typ, int32_t x, int32_t y);
 // Moves the hints along the bar and removes the expired ones.
 void HintTick();
+// At most every 100 ms of the clock (now, milliseconds): while the game stands (paused, or its
+// screen covered by a form) every hint with an expiry has it moved later by the time since the
+// previous check, so hints do not expire while the game stands.
+void HintPauseAdjust(uint32_t now, bool standing);
 // Removes every hint (a game closes); the GUI's restart frees the elements itself.
 void ClearHints();
 // Forgets the hints without touching their elements (program exit).

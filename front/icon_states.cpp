@@ -139,7 +139,8 @@ bool ArtifactQualifies(const tartuse& a, const TQVBuilding& b) {
 }
 
 // The rows of a building shown to its own side (ready).
-void BuildingRows(TQVBuilding& b, bool AB, bool AC, bool AB2, bool ShiftPressed) {
+void BuildingRows(TQVBuilding& b, bool AB, bool AC, bool AB2, bool ShiftPressed,
+                  bool attackGround) {
     const int32_t side = std::min<int32_t>(b.strana, 9), nation = b.narod;
     const int32_t kind = KindOfType(b.druh);
     const int32_t k1 = b.druh1 ? KindOfType(b.druh1) : -1, k2 = b.druh2 ? KindOfType(b.druh2) : -1;
@@ -192,7 +193,7 @@ void BuildingRows(TQVBuilding& b, bool AB, bool AC, bool AB2, bool ShiftPressed)
             const TQVHuman* h = as_human(u);
             if (!h) return;
             if (h->typ_utoku == 4 || h->typ_utoku == 6 || h->typ_utoku == 7 || h->typ_utoku == 19 ||
-                h->typ_utoku == 23)
+                h->typ_utoku == 23 || attackGround)
                 icons.set(IT_AttackGround);
             const auto res = [side](int32_t t) { return techs[size_t(t)][size_t(side)].res; };
             if (res(29) && h->povolani == 9) icons.set(IT_SpaceShifting);
@@ -703,6 +704,15 @@ void zjisti_tlacitka() {
             }
         }
     }
+    // The attack-ground flag of the vehicle's weapon or of the building type's attack.
+    bool attackGround = false;
+    if (const TQVVehicle* v = as_vehicle(fictive_unit)) {
+        if (v->zbran >= 1 && v->zbran <= maxweapons)
+            attackGround = defvehicles.weapons[size_t(v->zbran)].attack.attackGround;
+    } else if (const TQVBuilding* b = as_building(fictive_unit)) {
+        if (b->druh < defbuildings.buildings.size())
+            attackGround = defbuildings.buildings[b->druh].attack.attackGround;
+    }
     // A human inside a building shows the building.
     TQVUnit* U = fictive_unit;
     if (AktClovek && fictive_human->jeuvnitr && fictive_human->jeuvnitr->FTyp == jednbudova) {
@@ -710,6 +720,8 @@ void zjisti_tlacitka() {
         AktBudova = true;
         AC = true;
         U = fictive_human->jeuvnitr;
+        // Under Shift the building is shown as its own work would leave it too.
+        if (ShiftPressed) U->FActivity = 0;
         Jednotka_ready = unit_ready(U);
         Jednotka_utoci = U->max_dosah_utoku > 0;
         // The building's own buttons only when the building itself is selected too.
@@ -729,18 +741,32 @@ void zjisti_tlacitka() {
         const bool OK = U && U->strana == ktery_hrac && Jednotka_ready;
         for (TIconName& row : IconNames)
             row.State = Bool2IS(OK);
-        const bool AttackEnabled = OK && Jednotka_utoci;
+        // A vehicle's or a building's weapon may be one that never fires.
+        const int32_t weapon = as_vehicle(U)    ? as_vehicle(U)->zbran
+                               : as_building(U) ? as_building(U)->zbran
+                                                : 0;
+        const bool AttackEnabled =
+            OK && Jednotka_utoci && (!(as_vehicle(U) || as_building(U)) || !NoAttack(weapon));
         const bool shift = ShiftPressed;
         const bool B = shift && (AktVozidlo || AktClovek) && U && U->ukol;
+        const auto groundType = [](int32_t t) {
+            return t == 4 || t == 6 || t == 7 || t == 19 || t == 23;
+        };
         SetRow(IT_Attack, Bool2IS(AttackEnabled && U->typ_utoku != 23));
+        SetRow(IT_AttackGround,
+               Bool2IS(AttackEnabled && (groundType(U->typ_utoku) || attackGround)));
         SetRow(IT_Free, {S::Hidden, {}, false});
         SetRow(IT_Hold, {S::Hidden, {}, false});
         SetRow(IT_StandGround, {S::Hidden, {}, false});
+        const TQVVehicle* shownVehicle = AktVozidlo ? as_vehicle(U) : nullptr;
+        const bool CanUnload = shownVehicle && shownVehicle->driver &&
+                               (shownVehicle->controler == 1 || shownVehicle->controler == 4);
+        SetRow(IT_ExitVehicle, Bool2IS(cpTechType == TT_Vehicle && CanUnload));
         SetRow(IT_ExitBuilding, Bool2IS(AC && AktBudova));
         SetRow(IT_Patrol, Bool2ISP(B, B && U->ukol->patrol));
         SetRow(IT_Stop, Bool2IS(!B && (AktVozidlo || AktClovek)));
         if (TQVBuilding* b = as_building(U); b && AktBudova && OK)
-            BuildingRows(*b, AB, AC, AB2, shift);
+            BuildingRows(*b, AB, AC, AB2, shift, attackGround);
         if (TQVVehicle* v = as_vehicle(U); v && AktVozidlo) VehicleRows(*v, OK);
         const int32_t base = U ? getBaseWeapon(as_vehicle(U) ? as_vehicle(U)->zbran : 0) : 0;
         if (OK && (AktClovek || (AktVozidlo && (base == 13 || base == 52)))) BuilderRows(*U);

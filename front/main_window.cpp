@@ -21,6 +21,7 @@
 #include "front/game_sound.h"
 #include "front/interface_actions.h"
 #include "front/mouse_limit.h"
+#include "front/saved_game_list.h"
 #include "front/sequence.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_start.h"
@@ -378,6 +379,9 @@ bool UIDrawTick() {
             return true;
         }
         KGUIRestartRequested = false;
+        // The saved-game list's previews wait in elements of the GUI that goes.
+        SSaveGames.FSaves.clear();
+        SSaveGames.FLoadTextures.clear();
         // A running game ends first: the GUI it draws into goes.
         if (GameRunning && GameScreenForm) {
             end_of_mission = -4;
@@ -449,6 +453,8 @@ bool UIDrawTick() {
         if (now - lastFrameReportMs >= kFrameReportMs) ReportFrames(now);
     }
     const double frameTime = SystemTimer ? SystemTimer->FrameTime() : 0.0;
+    // The GUI's hover hint shows once the pointer has rested long enough on its element.
+    if (KGUIDesktop) KGUIDesktop->ActiveHintTimer(frameTime);
     LUAManager().Tick(SystemTimer ? SystemTimer->GetFPS() : 0,
                       SystemTimer ? SystemTimer->GetAverageFPS() : 0, frameTime);
     for (const auto& service : FrameServiceHooks)

@@ -235,7 +235,8 @@ std::u16string GetFinalMultiName(const std::u16string& Name) {
     if (!s.empty()) return s;
     s = Trim(GetProfileName());
     if (!s.empty()) return s;
-    return u"Profile2";
+    // The profile's folder name, which is never empty.
+    return Profile2();
 }
 
 bool IsMultiDescValid(const std::string& FileName) {

@@ -199,7 +199,7 @@ void TSSaveGame::GetSaves() {
 void TSSaveGame::LoadPreview(TKGUI_Element* E, const std::string& Save) {
     if (!E) return;
     E->SetTexture("empty.png");
-    FLoadTextures.emplace_back(without_extension(Save), E);
+    FLoadTextures.emplace_back(without_extension(Save), E->FID);
 }
 
 void TSSaveGame::LoadPreviewTick() {
@@ -217,8 +217,10 @@ void TSSaveGame::LoadPreview_InitLoad() {
 
 void TSSaveGame::DoLoadPreview() {
     if (FLoadTextures.empty()) return;
-    const auto [name, e] = FLoadTextures.front();
+    const auto [name, id] = FLoadTextures.front();
     FLoadTextures.pop_front();
+    TKGUI_Element* e = KGUI_Registry.GetElement(id);
+    if (!e) return;
     if (!plain_name(name)) {
         e->SetTexture("");
         return;

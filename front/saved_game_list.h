@@ -40,7 +40,9 @@ public:
     bool Delete(const std::string& Save);
 
     std::vector<TSave> FSaves;
-    std::deque<std::pair<std::string, TKGUI_Element*>> FLoadTextures;
+    // The previews waiting for their turn: the save's name and the element's id (an element the
+    // scripts freed meanwhile gets none).
+    std::deque<std::pair<std::string, int32_t>> FLoadTextures;
     int64_t FLTTime = 0; // milliseconds of the last preview load; 0 after a listing
 };
 

@@ -452,6 +452,8 @@ bool ChangeMap(TChangeMap kind, const std::string& file) {
     } catch (const std::exception& e) {
         return report_failed_load(file, e);
     }
+    // A game timer the stop held (the editor's test play) runs again for the new map.
+    if (GameTickHooks.run_game) GameTickHooks.run_game();
     StartGameScreen();
     return true;
 }

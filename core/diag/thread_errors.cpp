@@ -1,6 +1,7 @@
 // Errors of worker threads; see thread_errors.h.
 #include "core/diag/thread_errors.h"
 
+#include "core/diag/error_system.h"
 #include "core/diag/exception.h"
 
 #include <algorithm>
@@ -38,7 +39,11 @@ void RegisterThreadErrorSlot(const std::string& name, const std::string& prefix,
 
 void RaisePendingThreadErrors() {
     for (const auto& s : ThreadErrorSlots())
-        if (auto text = s.slot->Take()) throw Exception(s.prefix + *text);
+        if (auto text = s.slot->Take()) {
+            // The fault lies on the worker thread: the main thread's stack would only mislead.
+            IgnoreNextErrorStack = true;
+            throw Exception(s.prefix + *text);
+        }
 }
 
 } // namespace kelm

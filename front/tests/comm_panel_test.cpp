@@ -880,6 +880,103 @@ TEST_F(CommPanelTest, TheButtonPassSetsEveryIcon) {
     EXPECT_EQ(Row(IT_Stop), S::Hidden) << "nobody inside";
 }
 
+// The common rows by the shown unit: a ground attack for the attack types that fire at a place
+// (or a weapon that may), the plain attack not for a kelmite rocket nor for a weapon that never
+// fires, and the exit only for a human-driven vehicle with its driver.
+TEST_F(CommPanelTest, TheButtonPassOffersGroundAttacksAndTheExitByTheShownUnit) {
+    TQVHuman* soldier = Human(10, 1);
+    ASSERT_TRUE(soldier);
+    soldier->max_dosah_utoku = 5;
+    ActiveUnit = soldier;
+    const struct {
+        int32_t attackType;
+        S ground, attack;
+    } humans[] = {{1, S::Hidden, S::Normal},  {4, S::Normal, S::Normal},
+                  {6, S::Normal, S::Normal},  {7, S::Normal, S::Normal},
+                  {19, S::Normal, S::Normal}, {23, S::Normal, S::Hidden}};
+    for (const auto& c : humans) {
+        soldier->typ_utoku = uint8_t(c.attackType);
+        zjisti_tlacitka();
+        EXPECT_EQ(Row(IT_AttackGround), c.ground) << c.attackType;
+        EXPECT_EQ(Row(IT_Attack), c.attack) << c.attackType;
+        EXPECT_EQ(Row(IT_ExitVehicle), S::Hidden);
+    }
+    soldier->typ_utoku = 1;
+    soldier->max_dosah_utoku = 0;
+    zjisti_tlacitka();
+    EXPECT_EQ(Row(IT_AttackGround), S::Hidden) << "out of range of anything";
+
+    tvehiclecreate r = vehicle_at(30, 15);
+    TQVVehicle* v = create_vehicle(r);
+    TQVHuman* driver = Human(14, 3);
+    ASSERT_TRUE(v && driver);
+    v->max_dosah_utoku = 5;
+    v->typ_utoku = 1;
+    v->zbran = 2;
+    tdefweapon& def = defvehicles.weapons[2];
+    const tdefweapon saved = def;
+    def.base_weapon = 0;
+    // A vehicle is ready with its crew.
+    v->controler = 1;
+    v->driver = driver;
+    driver->jeuvnitr = v;
+    ActiveUnit = v;
+    for (const bool flag : {false, true}) {
+        def.attack.attackGround = flag;
+        zjisti_tlacitka();
+        EXPECT_EQ(Row(IT_AttackGround), flag ? S::Normal : S::Hidden) << flag;
+        EXPECT_EQ(Row(IT_Attack), S::Normal);
+    }
+    def.base_weapon = 13;
+    zjisti_tlacitka();
+    EXPECT_EQ(Row(IT_Attack), S::Hidden) << "a crane never fires";
+    EXPECT_EQ(Row(IT_AttackGround), S::Hidden);
+    def = saved;
+    const struct {
+        uint8_t controller;
+        bool withDriver;
+        S exit;
+    } exits[] = {
+        {1, true, S::Normal}, {4, true, S::Normal}, {2, true, S::Hidden}, {1, false, S::Hidden}};
+    for (const auto& c : exits) {
+        v->controler = c.controller;
+        v->driver = c.withDriver ? driver : nullptr;
+        driver->jeuvnitr = c.withDriver ? v : nullptr;
+        zjisti_tlacitka();
+        EXPECT_EQ(cpTechType, TT_Vehicle);
+        EXPECT_EQ(Row(IT_ExitVehicle), c.exit) << int(c.controller) << c.withDriver;
+    }
+    v->driver = nullptr;
+    driver->jeuvnitr = nullptr;
+    v->zbran = 0;
+    ActiveUnit = nullptr;
+}
+
+// A human inside a selected building shows the building's own buttons; under Shift the building
+// is shown without its current work (a paused lab offers no resume), which stays untouched.
+TEST_F(CommPanelTest, UnderShiftTheBuildingOfAnOccupantIsShownWithoutItsWork) {
+    TQVHuman* h = Human(10, 4);
+    TQVBuilding* lab = Building(20, 2);
+    ASSERT_TRUE(h && lab);
+    h->jeuvnitr = lab;
+    lab->nuvnitr = 1;
+    lab->uvnitr[1] = h;
+    lab->selected = 1;
+    lab->FActivity = 30;
+    ActiveUnit = h;
+    zjisti_tlacitka();
+    EXPECT_EQ(Row(IT_ActionResume), S::Normal);
+    K_SHIFT = true;
+    zjisti_tlacitka();
+    EXPECT_EQ(Row(IT_ActionResume), S::Hidden);
+    EXPECT_EQ(lab->FActivity, 30);
+    K_SHIFT = false;
+    h->jeuvnitr = nullptr;
+    lab->nuvnitr = 0;
+    lab->uvnitr[1] = nullptr;
+    ActiveUnit = nullptr;
+}
+
 } // namespace
 } // namespace kelm
 

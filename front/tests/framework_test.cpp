@@ -6,17 +6,24 @@
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
+#include "front/hint_bar.h"
+#include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "kgui/kgui_desktop.h"
+#include "kgui/kgui_element.h"
+#include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/support/lua_wiring.h"
+#include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/display/window.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/game_clock.h"
+#include "session/tick/game_tick.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
@@ -422,6 +429,234 @@ TEST_F(GameLoopTest, APauseIsNotCaughtUp) {
     EXPECT_LE(ticks, 2);
 }
 
+// A peer whose host is far ahead works off the queued ticks in one pass during the first 100
+// ticks of a game, down to 20 queued commands; later it keeps the tick length.
+TEST_F(GameLoopTest, AMultiplayerPeerWorksOffALongQueueAtTheStart) {
+    IsMultiplayerHook = [] { return true; };
+    MultiTickLength = 29;
+    int32_t queued = 30;
+    GameLoopHooks.MultiWaitForTick = [&] {
+        MultiQ = --queued;
+        return true;
+    };
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 10) << "the due tick and nine more, until 20 are queued";
+    EXPECT_EQ(MultiQ, 20);
+    // Past tick 100 a long queue runs at the tick length.
+    tick = 100;
+    queued = 30;
+    ticks = 0;
+    now += 29;
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 1);
+    // A wait that fails ends the catch-up.
+    tick = 10;
+    queued = 30;
+    ticks = 0;
+    int32_t waits = 0;
+    GameLoopHooks.MultiWaitForTick = [&] {
+        MultiQ = --queued;
+        return ++waits < 3;
+    };
+    now += 29;
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 2);
+    IsMultiplayerHook = nullptr;
+    MultiQ = 0;
+}
+
+// The map is drawn in a pass whose tick was due (even when the multiplayer wait held the tick
+// back), and in every pass of a pause, the player's or a multiplayer one; not between ticks.
+TEST_F(GameLoopTest, TheMapIsDrawnWhenATickWasDueOrTheGameIsPaused) {
+    int draws = 0;
+    GameLoopHooks.DoDrawTick = [&] { ++draws; };
+    PastTheFirstTicks();
+    draws = 0;
+    now += 29;
+    GameScreen->Idle();
+    EXPECT_EQ(draws, 1);
+    now += 5;
+    GameScreen->Idle();
+    EXPECT_EQ(draws, 1) << "no tick due";
+    MultiPaused = true;
+    GameScreen->Idle();
+    EXPECT_EQ(draws, 2) << "a multiplayer pause";
+    MultiPaused = false;
+    GamePaused = true;
+    GameScreen->Idle();
+    EXPECT_EQ(draws, 3) << "the player's pause";
+    GamePaused = false;
+    IsMultiplayerHook = [] { return true; };
+    GameLoopHooks.MultiWaitForTick = [] { return false; };
+    now += 100;
+    ticks = 0;
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(draws, 4) << "the tick was due";
+    IsMultiplayerHook = nullptr;
+}
+
+// The speed shown: the game's own in single play, sent when it changes; in multiplayer the
+// host's tick length gives it, and only the host's interface is told.
+TEST_F(GameLoopTest, TheSpeedShownFollowsTheGameOrTheHostsTickLength) {
+    const struct {
+        int32_t length, shown;
+    } lengths[] = {{10, 7}, {15, 6}, {20, 5}, {29, 4}, {30, 3}, {25, 4}};
+    for (const auto& c : lengths)
+        EXPECT_EQ(MultiSpeedShown(c.length), c.shown) << c.length;
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->Open();
+    LUAScript->ToLua(
+        "seen = '' function FROMQV_SETSPEED(m, s) seen = seen .. m .. '/' .. s .. ' ' end");
+    auto seen = [] {
+        LUAScript->ToLua("r = seen seen = ''");
+        lua_getglobal(LUAScript->Lua(), "r");
+        std::string r = lua_tostring(LUAScript->Lua(), -1);
+        lua_pop(LUAScript->Lua(), 1);
+        return r;
+    };
+    current_speed = 6;
+    GameScreen->Idle();
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "7/6 ");
+    current_speed = 2;
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "7/2 ");
+    // A peer that is not the host shows nothing new, and the game's speed stays.
+    IsMultiplayerHook = [] { return true; };
+    GameLoopHooks.MultiWaitForTick = [] { return false; };
+    MultiTickLength = 15;
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "");
+    EXPECT_EQ(current_speed, 2);
+    IsMultiplayerHook = nullptr;
+    MultiTickLength = 29;
+    current_speed = 4;
+    GameScreen->Idle();
+    LUAScript.reset();
+}
+
+// While the game stands (paused, or the screen covered by a form) the hints' expiry moves on with
+// the clock, so a hint outlives the stand by its own lifetime; a hint without expiry keeps none.
+TEST_F(GameLoopTest, HintsDoNotExpireWhileTheGameStands) {
+    HintHooks.Clock = [this] { return now; };
+    PastTheFirstTicks();
+    auto add = [&](uint32_t expire) {
+        auto h = std::make_unique<THint>();
+        h->Time = now;
+        h->ExpireTime = expire;
+        GameHints.push_back(std::move(h));
+    };
+    add(1000);
+    add(0);
+    GamePaused = true;
+    for (int i = 0; i < 30; ++i) {
+        now += 100;
+        GameScreen->Idle();
+    }
+    GamePaused = false;
+    GameScreen->Enabled = false;
+    for (int i = 0; i < 20; ++i) {
+        now += 100;
+        GameScreen->Idle();
+    }
+    GameScreen->Enabled = true;
+    EXPECT_EQ(GameHints[0]->ExpireTime, 6000u);
+    EXPECT_EQ(GameHints[1]->ExpireTime, 0u);
+    // Running again, the hint lasts its 1000 ms of running time.
+    now += 900;
+    GameScreen->Idle();
+    HintTick();
+    EXPECT_EQ(GameHints.size(), 2u);
+    now += 200;
+    GameScreen->Idle();
+    HintTick();
+    ASSERT_EQ(GameHints.size(), 1u);
+    EXPECT_EQ(GameHints[0]->ExpireTime, 0u);
+    GameHints.clear();
+    HintHooks = {};
+}
+
+// The pause label shows exactly while the player paused or a multiplayer pause holds; the film
+// bars are asked for while the interface is hidden or the game stands at tick 0, and taken away
+// otherwise, each only when the film element shows the other state.
+TEST_F(GameLoopTest, ThePauseLabelAndTheFilmBarsFollowTheGame) {
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->Open();
+    LUAScript->ToLua("seen = {} function FROMQV_SHOWFILMS(on) seen[#seen + 1] = tostring(on) end");
+    auto seen = [] {
+        LUAScript->ToLua("r = table.concat(seen, ' ') seen = {}");
+        lua_getglobal(LUAScript->Lua(), "r");
+        std::string r = lua_tostring(LUAScript->Lua(), -1);
+        lua_pop(LUAScript->Lua(), 1);
+        return r;
+    };
+    KGUI_MakeDesktop(800, 600);
+    TKGUI_Element* label = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    TKGUI_Element* film = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    ASSERT_TRUE(label && film);
+    KGUI_PausedLabel = label->FID;
+    KGUI_Film1 = film->FID;
+    film->SetVisible(false);
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "true") << "tick 0";
+    EXPECT_FALSE(label->FVisible);
+    film->SetVisible(true);
+    now += 100;
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "false");
+    film->SetVisible(false);
+    now += 100;
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "");
+    GameScreen->ToggleHud();
+    now += 100;
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "true") << "the interface hidden";
+    film->SetVisible(true);
+    GameScreen->Idle();
+    EXPECT_EQ(seen(), "");
+    GameScreen->ToggleHud();
+    const struct {
+        bool byUser, multi, shown;
+    } pauses[] = {
+        {true, false, true}, {false, false, false}, {false, true, true}, {true, true, true}};
+    for (const auto& p : pauses) {
+        GamePausedByUser = p.byUser;
+        MultiPaused = p.multi;
+        GameScreen->Idle();
+        EXPECT_EQ(label->FVisible, p.shown) << p.byUser << p.multi;
+    }
+    GamePausedByUser = MultiPaused = false;
+    KGUI_PausedLabel = KGUI_Film1 = 0;
+    KGUI_FreeTree();
+    LUAScript.reset();
+}
+
+// Hidden by its key the interface leaves the whole screen to the map view, which takes back its
+// place when the interface shows again; an interface hidden by the scripts leaves the view alone.
+TEST_F(GameLoopTest, TheInterfaceKeyGivesTheMapViewTheWholeScreen) {
+    TGameWindow& view = *GameScreen->GameWindow;
+    auto place = [&] {
+        return std::array<int32_t, 4>{view.Left, view.Top, view.Width, view.Height};
+    };
+    view.Left = 10;
+    view.Top = 20;
+    view.Width = 600;
+    view.Height = 400;
+    GameScreen->ToggleHud();
+    EXPECT_FALSE(GameScreen->HudVisible());
+    EXPECT_EQ(place(), (std::array<int32_t, 4>{0, 0, 800, 600}));
+    GameScreen->ToggleHud();
+    EXPECT_TRUE(GameScreen->HudVisible());
+    EXPECT_EQ(place(), (std::array<int32_t, 4>{10, 20, 600, 400}));
+    GameScreen->SetHudVisible(false);
+    EXPECT_EQ(place(), (std::array<int32_t, 4>{10, 20, 600, 400}));
+    GameScreen->ToggleHud();
+    EXPECT_TRUE(GameScreen->HudVisible());
+    EXPECT_EQ(place(), (std::array<int32_t, 4>{10, 20, 600, 400}));
+}
+
 TEST_F(GameLoopTest, TheMapScrollsOneStepPerTenMillisecondsOfFrameTime) {
     // Frames of 35 ms: two of them give 70 ms, seven steps, each told 15 ms (whatever below one
     // step an earlier pass left over).
@@ -498,6 +733,35 @@ TEST_F(GameLoopTest, AGuiRestartEndsTheRunningGameFirst) {
     KGUIRestartHook = nullptr;
     GuiRestartSteps = {};
     end_of_mission = 0;
+}
+
+// The frame procedure runs the GUI's hint clock: a pointer that rests on a hinted element for
+// 0.7 s of frame time gets its hint shown.
+TEST_F(GameLoopTest, TheFramesShowTheHoverHintOfAnElementAfterItsDelay) {
+    KGUI_MakeDesktop(800, 600);
+    TKGUI_Element* e = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    ASSERT_TRUE(e);
+    e->FHint = u"tip";
+    e->FMouseOver = true;
+    std::vector<std::string> ran;
+    const auto savedRun = KGUI_LuaRun;
+    KGUI_LuaRun = [&](const std::string& chunk) { ran.push_back(chunk); };
+    std::unique_ptr<THiRes_Timer> savedTimer = std::move(SystemTimer);
+    SystemTimer = std::make_unique<THiRes_Timer>();
+    KGUIDesktop->SetActiveHint(e, 3, 4);
+    UIDrawTick();
+    EXPECT_TRUE(ran.empty()) << "not at once";
+    const auto shown = [&] {
+        return std::count(ran.begin(), ran.end(), "FROMKGUI_HINT_SHOW([[\ntip]],3,4)");
+    };
+    for (int i = 0; i < 20 && shown() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        UIDrawTick();
+    }
+    EXPECT_EQ(shown(), 1);
+    SystemTimer = std::move(savedTimer);
+    KGUI_LuaRun = savedRun;
+    KGUI_FreeTree();
 }
 
 TEST_F(GameLoopTest, ScreenCommandsAskWhereTheyMustAndReachTheirServices) {

@@ -1,8 +1,10 @@
 // The room's rules that need no peer: the join address, the room chat line, the scripts' bit
 // helpers and the version comparison.
+#include "core/archive/active_folders.h"
 #include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/debug_log.h"
 #include "core/startup/globals.h"
+#include "core/startup/profile.h"
 #include "core/startup/settings_files.h"
 #include "faces/tests/demo_faces.h"
 #include "front/multi_room.h"
@@ -36,6 +38,25 @@ TEST(MultiRoom, ChatLineKeepsOnlyAColourCodeOfEightCharacters) {
     EXPECT_EQ(RoomChatLine("#C00FF0", "Ann", "hello"), "[Ann] hello");
     EXPECT_EQ(RoomChatLine("#X00FF00", "Ann", "hello"), "[Ann] hello");
     EXPECT_EQ(RoomChatLine("", "A\rnn", "hi"), "[Ann] hi");
+}
+
+// The name for chat and multiplayer: without a Steam name the given one, else the profile's
+// name, else its folder name; blanks around each are dropped and a blank one does not count.
+TEST(MultiRoom, TheFinalMultiplayerNameFallsBackToTheProfile) {
+    const std::u16string savedName = RealProfileName, savedFolder = RealProfile;
+    RealProfile = u"00042";
+    const struct {
+        std::u16string given, profileName, expected;
+    } cases[] = {{u" Bob ", u"Ann", u"Bob"},
+                 {u"  ", u" Ann ", u"Ann"},
+                 {u"", u" ", u"00042"},
+                 {u"\t", u"", u"00042"}};
+    for (const auto& c : cases) {
+        RealProfileName = c.profileName;
+        EXPECT_EQ(GetFinalMultiName(c.given), c.expected);
+    }
+    RealProfileName = savedName;
+    RealProfile = savedFolder;
 }
 
 TEST(MultiRoom, BitHelpers) {

@@ -149,6 +149,14 @@ TEST_F(SavedGameList, PreviewsWaitInTheirElementsUntilTheirTurn) {
     EXPECT_TRUE(SSaveGames.FLoadTextures.empty());
     EXPECT_EQ(a->FTextures[0].Filename, "tried");
     EXPECT_EQ(b->FTextures[0].Filename, "");
+    // An element the scripts free before its turn gets nothing, and the queue goes on.
+    LUAScript->ToLua("QV_SAVEGAME_PREVIEW_GET(" + std::to_string(a->FID) +
+                     ", 'Folder.qvp') QV_SAVEGAME_PREVIEW_GET(" + std::to_string(b->FID) +
+                     ", 'Folder.qvp')");
+    a->Destroy();
+    LUAScript->ToLua("QV_SAVEGAME_PREVIEW_INIT_LOAD()");
+    EXPECT_TRUE(SSaveGames.FLoadTextures.empty());
+    EXPECT_EQ(b->FTextures[0].Filename, "tried");
     LUAScript->ToLua("QV_SAVEGAME_PREVIEW_GET(987654, 'x')");
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], "QV_SAVEGAME_PREVIEW_GET: Unable to find ELEMENT with ID <987654>");

@@ -164,6 +164,39 @@ TEST_F(ErrorSystemTest, RaisingAgainWithANewMessageKeepsTheFirstStack) {
     EXPECT_FALSE(IgnoreNextErrorStack);
 }
 
+// A worker thread's error is raised on the main thread with its slot's prefix, the first slot
+// in order first; the report keeps no stack of the main thread for it.
+TEST_F(ErrorSystemTest, AWorkerThreadsErrorIsRaisedWithoutTheMainThreadsStack) {
+    try {
+        throw EReadTest("earlier fault");
+    } catch (const Exception&) {
+    }
+    const auto stack = SErrorStackTrace;
+    TThreadErrorText window, sound;
+    RegisterThreadErrorSlot("WndProc", "WndProc: ", &window);
+    RegisterThreadErrorSlot("Sound thread", "Sound thread error:  ", &sound);
+    sound.Set("no device");
+    window.Set("bad click");
+    std::string raised;
+    try {
+        RaisePendingThreadErrors();
+    } catch (const Exception& e) {
+        raised = e.Message();
+    }
+    EXPECT_EQ(raised, "WndProc: bad click");
+    EXPECT_EQ(SErrorStackTrace, stack);
+    EXPECT_FALSE(IgnoreNextErrorStack);
+    raised.clear();
+    try {
+        RaisePendingThreadErrors();
+    } catch (const Exception& e) {
+        raised = e.Message();
+    }
+    EXPECT_EQ(raised, "Sound thread error:  no device");
+    EXPECT_EQ(SErrorStackTrace, stack);
+    ThreadErrorSlots().clear();
+}
+
 using ErrorSystemDeathTest = ErrorSystemTest;
 
 TEST_F(ErrorSystemDeathTest, StrictModeWritesACrashReportAndEnds) {
