@@ -331,7 +331,7 @@ std::string LeagueLogin(lua_State* L, std::string& sid, int32_t& uid) {
     return ClanbaseLogin(Utf8ToUtf16(LuaText(L, 1)), Utf8ToUtf16(LuaText(L, 2)), sid, uid);
 }
 
-int PushText(lua_State* L, const std::string& s) {
+int PushLeagueReply(lua_State* L, const std::string& s) {
     lua_pushlstring(L, s.data(), s.size());
     return 1;
 }
@@ -345,13 +345,13 @@ int L_room_clanbase_login(lua_State* L) {
         Param(TCPParam::CPSID, uid, 0, 0, sid);
     else
         Param(TCPParam::CPSID, 0, 0, 0, "NOID");
-    return PushText(L, reply);
+    return PushLeagueReply(L, reply);
 }
 
 int L_clanbase_login(lua_State* L) {
     std::string sid;
     int32_t uid = 0;
-    return PushText(L, LeagueLogin(L, sid, uid));
+    return PushLeagueReply(L, LeagueLogin(L, sid, uid));
 }
 
 // The statistics lines of the last login. The scripts take the keys as the texts "[1]", "[2]",
