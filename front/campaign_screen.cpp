@@ -452,6 +452,11 @@ bool ButDeleteClick() {
     tcampsave* root = akt_save;
     akt_save = nullptr;
     new_save = nullptr;
+    // A click the next frame has not handled yet must not name a node that goes (the tree's
+    // root stays).
+    if (CAMP_CLICKED != savetree &&
+        std::find(nodes.begin(), nodes.end(), CAMP_CLICKED) != nodes.end())
+        CAMP_CLICKED = nullptr;
     delete_camp_subtree(root);
     return true;
 }

@@ -50,6 +50,7 @@ bool KGUI_Do_Quit = false;
 bool DoGameScreenCommand = false;
 int32_t GameScreenCommand = 0;
 bool KGUIRestartRequested = false;
+bool JOINROOM_AFTER_KGUI_RESTART = false;
 bool IgnoreKeyboard = false;
 bool g_bActive = true;
 bool KGUI_IS_RESTARTING = false;
@@ -410,6 +411,12 @@ bool UIDrawTick() {
         }
         if (GuiRestartSteps.GuiRestartSwitchProfile) GuiRestartSteps.GuiRestartSwitchProfile();
         return true;
+    }
+    // The join the mod switch interrupted goes on in the new mod's GUI.
+    if (JOINROOM_AFTER_KGUI_RESTART) {
+        JOINROOM_AFTER_KGUI_RESTART = false;
+        if (Multi && !multi_running && Multi->InitMulti()) multi_running = true;
+        if (LUAScript) LUAScript->ToLua(JoinStatement());
     }
     const bool drawing = OGL && OGL->IsCreated();
     // A picture that stands still is not drawn again until something changes (see

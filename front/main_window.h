@@ -23,6 +23,9 @@ extern bool KGUI_Do_Quit;
 extern bool DoGameScreenCommand;
 extern int32_t GameScreenCommand;
 extern bool KGUIRestartRequested;
+// A join refused because the host runs another mod switched to that mod: once the GUI has
+// started again, the scripts are asked to join the host (FROMQV_MULTIPLAYER_DOJOINROOM).
+extern bool JOINROOM_AFTER_KGUI_RESTART;
 extern bool IgnoreKeyboard;
 // The game's window is the active one (always in a window).
 extern bool g_bActive;

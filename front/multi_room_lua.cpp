@@ -36,6 +36,7 @@
 #include <cmath>
 #include <lua5.2/lauxlib.h>
 #include <lua5.2/lua.h>
+#include <vector>
 
 namespace kelm {
 
@@ -327,6 +328,52 @@ int L_map_info(lua_State* L) {
     return 0;
 }
 
+// The league login of the player (user name, password); the reply, "OK" when logged in.
+std::string LeagueLogin(lua_State* L, std::string& sid, int32_t& uid) {
+    return ClanbaseLogin(Utf8ToUtf16(LuaText(L, 1)), Utf8ToUtf16(LuaText(L, 2)), sid, uid);
+}
+
+int PushLeagueReply(lua_State* L, const std::string& s) {
+    lua_pushlstring(L, s.data(), s.size());
+    return 1;
+}
+
+// The room's login: the host learns the player's league session, or that there is none.
+int L_room_clanbase_login(lua_State* L) {
+    std::string sid;
+    int32_t uid = 0;
+    const std::string reply = LeagueLogin(L, sid, uid);
+    if (reply == "OK")
+        Param(TCPParam::CPSID, uid, 0, 0, sid);
+    else
+        Param(TCPParam::CPSID, 0, 0, 0, "NOID");
+    return PushLeagueReply(L, reply);
+}
+
+int L_clanbase_login(lua_State* L) {
+    std::string sid;
+    int32_t uid = 0;
+    return PushLeagueReply(L, LeagueLogin(L, sid, uid));
+}
+
+// The statistics lines of the last login. The scripts take the keys as the texts "[1]", "[2]",
+// ... and the lines still wrapped in their long brackets.
+int L_clanbase_getstats(lua_State* L) {
+    const std::vector<std::string>& lines = PlayerStats.Text;
+    lua_newtable(L);
+    lua_pushinteger(L, lua_Integer(lines.size()));
+    lua_setfield(L, -2, "COUNT");
+    lua_newtable(L);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string key = "[" + std::to_string(i + 1) + "]";
+        const std::string value = "[=====[" + lines[i] + "]=====]";
+        lua_pushlstring(L, value.data(), value.size());
+        lua_setfield(L, -2, key.c_str());
+    }
+    lua_setfield(L, -2, "ITEMS");
+    return 1;
+}
+
 int L_mapparams_clear(lua_State*) {
     MultiDef.MapParams.fill(0);
     return 0;
@@ -527,6 +574,9 @@ void BindMultiRoomLuaFunctions() {
     SetLuaApiFunction("QV_MULTI_SENDALLCHATMSG", L_all_chat);
     SetLuaApiFunction("QV_MULTI_INGAME_SENDCHATMSG", L_ingame_chat);
     SetLuaApiFunction("QV_MULTI_INGAME_SETCHAT_RECIPIENTS", L_recipients);
+    SetLuaApiFunction("QV_MULTIROOM_CLANBASE_LOGIN", L_room_clanbase_login);
+    SetLuaApiFunction("QV_CLANBASE_LOGIN", L_clanbase_login);
+    SetLuaApiFunction("QV_CLANBASE_GETSTATS", L_clanbase_getstats);
     SetLuaApiFunction("QV_mapparams_clear", L_mapparams_clear);
     SetLuaApiFunction("QV_MULTIROOM_GET_CURRENT_MAP_INFO", L_current_map_info);
     SetLuaApiFunction("QV_MULTIROOM_GET_MAP_INFO", L_map_info);

@@ -169,8 +169,10 @@ void RewardUnitListClick(int32_t, int32_t ID, uint8_t) {
 
 void RewardSkills_SkillSelect(int32_t ID) {
     if (RLIndex < 0 || RLIndex >= int32_t(KGUI_RewardList.size())) return;
-    // A truncating remainder: 1..4 stay, 5 gives 1, 0 gives 0.
-    KGUI_RewardList[size_t(RLIndex)].Skill = uint8_t(std::clamp((ID - 1) % 4 + 1, 0, 255));
+    // A truncating remainder: 1..4 stay, 5 gives 1, 0 gives 0 (in 64 bits, so that the lowest
+    // number a script can pass does not overflow).
+    KGUI_RewardList[size_t(RLIndex)].Skill =
+        uint8_t(std::clamp<int64_t>((int64_t(ID) - 1) % 4 + 1, 0, 255));
     RewardSelectionChanged();
 }
 

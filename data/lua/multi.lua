@@ -202,6 +202,15 @@ function MultiJoinAddress()
   if QV_ROOM_JOIN_IP(kgui_get(mpAddress, PROP_TEXT), "", true) then MultiEnterRoom(false) end
 end
 
+-- A join the game asks for itself: one named on the command line, or the one it makes again
+-- after it switched to the mod the host runs.
+function FROMQV_MULTIPLAYER_DOJOINROOM(code, password)
+  MenuMultiplayer()
+  kgui_set(mpCode, PROP_TEXT, code)
+  QV_ROOM_SETUP(roomChat, 0, roomError)
+  if QV_ROOM_JOIN(code, password, true) then MultiEnterRoom(false) end
+end
+
 function MultiTeam(team)
   QV_MULTIROOM_SET_MYTEAMANDPOS(team, 0)
 end

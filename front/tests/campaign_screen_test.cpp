@@ -455,9 +455,13 @@ TEST_F(CampaignScreenTest, DeletingABranchAsksAndTakesTheSavedGamesOfItOnlyWhenC
     EXPECT_EQ(questions[2], u"Delete 1 saved games too?");
     EXPECT_TRUE(fs::exists(SavePath("Dm02-0$0$B.txt")));
     EXPECT_TRUE(fs::exists(folder.Str() + games + "one.qvp"));
-    // Confirmed twice: the branch and its saved game go.
+    // Confirmed twice: the branch and its saved game go, and so does a click on the branch that
+    // the next frame would have handled.
+    LUAScript->ToLua("QV_campclick('Dm02-0$0$B')");
     answers = {0, 0};
     EXPECT_EQ(Eval("QV_CAMPDELETE()"), "true");
+    EXPECT_EQ(CAMP_CLICKED, nullptr);
+    CampaignCheck();
     EXPECT_FALSE(fs::exists(SavePath("Dm02-0$0$B.txt")));
     EXPECT_TRUE(fs::exists(SavePath("Dm02-0$1$C.txt")));
     EXPECT_FALSE(fs::exists(folder.Str() + games + "one.qvp"));

@@ -8,6 +8,9 @@
 #include "core/startup/settings_files.h"
 #include "faces/tests/demo_faces.h"
 #include "front/multi_room.h"
+#include "lua/game_lua.h"
+#include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "net/league.h"
 #include "platform/tests/support/wait_for.h"
 
@@ -437,6 +440,69 @@ TEST_F(MultiRoomHosting, TheHostListsThePlayersNameAndLeagueLogin) {
     EXPECT_EQ(Multi->Players()[0].Name, Multi->MyName);
     room->LeaveServer();
     Multi.reset();
+    PlayerStats = savedStats;
+    MultiDef = savedDef;
+    multi_running = savedRunning;
+    MSNoListing = savedListing;
+    GlobalMyPort = savedPort;
+}
+
+TEST_F(MultiRoomHosting, TheScriptsLeagueLoginReachesTheHostAndItsStatisticsTheScripts) {
+    ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
+    const int32_t savedPort = GlobalMyPort;
+    const bool savedListing = MSNoListing;
+    const TPlayerStats savedStats = PlayerStats;
+    const TMultiDef savedDef = MultiDef;
+    const bool savedRunning = multi_running;
+    const auto savedRequest = LeagueRequest;
+    GlobalMyPort = 0; // an ephemeral port
+    MSNoListing = true;
+    std::string passwordReply = "OK:Rank 3;Wins 10";
+    LeagueRequest = [&passwordReply](const std::string& data) -> std::string {
+        return data.find("ACTION=LINUN") != std::string::npos ? "OK:sid9;5;77" : passwordReply;
+    };
+    Multi = std::make_unique<TMulti>();
+    auto room = std::make_unique<TSMulti>();
+    room->CreateServer(false);
+    ASSERT_TRUE(Multi->Joined()) << Multi->StatusText();
+    InstallGameLuaApi();
+    BindMultiRoomLuaFunctions();
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->Open();
+    auto eval = [](const std::string& e) { return test::LuaEvalText(*LUAScript, e); };
+    auto hostSees = [](const std::string& sid, uint32_t uid) {
+        return test::WaitFor(
+            [&] {
+                const auto players = Multi->Players();
+                return !players.empty() && players[0].SID == sid && players[0].UID == uid;
+            },
+            5000);
+    };
+
+    // A login the league accepts: the host learns the session and the user, the scripts get
+    // the statistics lines under the keys "[1]", "[2]" with their long brackets kept.
+    EXPECT_EQ(eval("QV_MULTIROOM_CLANBASE_LOGIN('Al', 'pw')"), "OK");
+    EXPECT_TRUE(hostSees("sid9", 77));
+    EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().COUNT"), "2");
+    EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().ITEMS['[1]']"), "[=====[Rank 3]=====]");
+    EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().ITEMS['[2]']"), "[=====[Wins 10]=====]");
+
+    // A refused password: the reply reaches the script and the host hears of no session.
+    passwordReply = "ERR401";
+    EXPECT_EQ(eval("QV_MULTIROOM_CLANBASE_LOGIN('Al', 'bad')"), "Incorrect Password");
+    EXPECT_TRUE(hostSees("NOID", 0));
+    EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().COUNT"), "0");
+
+    // The plain login answers the same way without touching the room.
+    passwordReply = "OK:Rank 1";
+    EXPECT_EQ(eval("QV_CLANBASE_LOGIN('Al', 'pw')"), "OK");
+    EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().ITEMS['[1]']"), "[=====[Rank 1]=====]");
+
+    LUAScript.reset();
+    LUA_CustomRegister = nullptr;
+    room->LeaveServer();
+    Multi.reset();
+    LeagueRequest = savedRequest;
     PlayerStats = savedStats;
     MultiDef = savedDef;
     multi_running = savedRunning;

@@ -70,8 +70,10 @@ TEST_F(RewardTeamTest, TheRewardListTakesExistingHumansAndSendsTheChosenPersonsT
     EXPECT_EQ(Eval("seen[1].ID"), std::to_string(b->cislo));
     EXPECT_EQ(Eval("#seen[1].PIPS[3]"), "100") << "every skill carries 100 pips";
     EXPECT_EQ(Eval("seen[1].EXPSTR[4]"), "+10") << "300 is 10 shown points for the full share";
-    // The skill choice: 5 is skill 1, 0 stays 0.
-    for (auto [choice, skill] : {std::pair{3, 3}, std::pair{5, 1}, std::pair{0, 0}}) {
+    // The skill choice: 5 is skill 1, 0 stays 0, -3 is skill 1; the lowest 32-bit number
+    // leaves no skill chosen.
+    for (auto [choice, skill] : {std::pair{3LL, 3}, std::pair{5LL, 1}, std::pair{0LL, 0},
+                                 std::pair{-3LL, 1}, std::pair{-2147483648LL, 0}}) {
         Run("seen = {} QV_REWARDSKILL_SELECT(" + std::to_string(choice) + ")");
         EXPECT_EQ(KGUI_RewardList[1].Skill, skill) << choice;
         EXPECT_EQ(Eval("seen[1].SELSKILL"), std::to_string(skill));

@@ -557,6 +557,10 @@ void WireKelmfull() {
     };
     // net: the program's client, and in the crash report whether it had joined a game.
     CreateMultiClient();
+    // front: a join refused because the host runs another mod switches to that mod and asks the
+    // scripts to join again once the GUI has started anew.
+    Multi->SwitchModAndJoin = StartModNJoin;
+    ModSwitchHooks.JoinAfterRestart = [] { JOINROOM_AFTER_KGUI_RESTART = true; };
     // front: the multiplayer room: its lobby's list of games and the clicks on it.
     InterfaceActionHooks.LobbyServerListClick = [](const std::string& code) {
         if (!SMultiplayer) return;

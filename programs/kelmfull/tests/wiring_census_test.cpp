@@ -275,8 +275,9 @@ const std::vector<TAbsence> kAbsent = {
      "only the editor's start calls it: the game's start flows drive the loading form themselves"},
 #endif
     {"TModSwitchHooks.LeagueMapListStale", "the game keeps no league map list to fetch again"},
-    {"TModSwitchHooks.JoinAfterRestart",
-     "the frame procedure continues no join after a GUI restart"},
+#if defined(KELM_CENSUS_WIRING_OF_KELMED)
+    {"TModSwitchHooks.JoinAfterRestart", "the editor joins no multiplayer game"},
+#endif
 #if !defined(KELM_CENSUS_WIRING_OF_LUACONSOLE)
     {"TModSwitchHooks.ModLoaded", "only the Lua developer window (kelm_luaconsole) follows a mod"},
 #endif
