@@ -145,15 +145,29 @@ void priprav_obrazky_prekazky(const tprekazka& o) {
     }
 }
 
-void priprav_obrazky_zbrane(int32_t weapon) {
-    if (PicSetsAsShells || weapon < 1 || weapon > maxweapons) return;
+namespace {
+
+// A weapon's sets, then those of the extra weapon its base kind draws with (15 for kind 8, 55
+// for kind 48). Each extra weapon is taken once per call: the rules may give 15 and 55 each
+// other's kind, which would otherwise load them in turn without end.
+void LoadWeaponSets(int32_t weapon, bool took15, bool took55) {
+    if (weapon < 1 || weapon > maxweapons) return;
     const tdefweapon& w = defvehicles.weapons[size_t(weapon)];
     if (!w.symbol.empty() &&
         priprav_gmz("vehicles\\" + w.symbol, pg_zbrane[size_t(weapon)], pp_zbrane[size_t(weapon)]))
         registry_palette(pp_zbrane[size_t(weapon)].get(), PALTYPE_VEHICLE, weapon, w.symbol, 2);
+    took15 = took15 || weapon == 15;
+    took55 = took55 || weapon == 55;
     const int32_t base = getBaseWeapon(weapon);
-    if (base == 8 && weapon != 15) priprav_obrazky_zbrane(15);
-    if (base == 48 && weapon != 55) priprav_obrazky_zbrane(55);
+    if (base == 8 && !took15) LoadWeaponSets(15, true, took55);
+    if (base == 48 && !took55) LoadWeaponSets(55, took15, true);
+}
+
+} // namespace
+
+void priprav_obrazky_zbrane(int32_t weapon) {
+    if (PicSetsAsShells) return;
+    LoadWeaponSets(weapon, false, false);
 }
 
 void nacti_obrazky_vystrelu() {

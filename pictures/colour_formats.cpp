@@ -154,9 +154,9 @@ void modify_hicolor_gamma_LoadSoftGamma() {
     }
     SoftGammaLoaded = true;
     for (int32_t k = 0; k < 256; ++k) {
-        double v = type == 0 ? RoundEven(mocnina(k / 255.0, SoftGamma / 100.0) * 255)
-                             : double(k) + SoftGamma;
-        SoftGammaTab[k] = uint8_t(std::clamp(v, 0.0, 255.0));
+        // Clamped before rounding: a negative gamma from the registry makes the power infinite.
+        double v = type == 0 ? mocnina(k / 255.0, SoftGamma / 100.0) * 255 : double(k) + SoftGamma;
+        SoftGammaTab[k] = uint8_t(RoundEven(std::clamp(v, 0.0, 255.0)));
     }
     for (int32_t c = 0; c < 65536; ++c) {
         uint8_t r, g, b;

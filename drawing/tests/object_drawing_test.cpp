@@ -652,12 +652,14 @@ TEST(SpriteTables, KindsLoadTheirSetsOnceAndRegisterTheirPalettes) {
                                {"vehicles\\w-rocket.p16", p16},
                                {"vehicles\\w-ammo.gmz", gmz},
                                {"vehicles\\w-ammo.p16", p16},
+                               {"vehicles\\w-cells.gmz", gmz},
+                               {"vehicles\\w-cells.p16", p16},
                                {"efects\\fires\\flash1.gma", gma}});
     // The rules entries changed here are put back at the end: other tests share the demo rules.
     const std::string old_symbol = defenviroments.enviroment_symbol;
     const tdefenviroment old_env = defenviroments.enviroments[3];
     const tdefweapon old15 = defvehicles.weapons[15], old40 = defvehicles.weapons[40],
-                     old41 = defvehicles.weapons[41];
+                     old41 = defvehicles.weapons[41], old55 = defvehicles.weapons[55];
     const std::string old_fire2 = defvehicles.fires[2], old_fire3 = defvehicles.fires[3];
     defenviroments.enviroment_symbol = "env";
     tdefenviroment& pine = defenviroments.enviroments[3];
@@ -684,6 +686,15 @@ TEST(SpriteTables, KindsLoadTheirSetsOnceAndRegisterTheirPalettes) {
     defvehicles.weapons[41].symbol = "w-missing";
     priprav_obrazky_zbrane(41);
     EXPECT_FALSE(pg_zbrane[41]);
+    // Rules that give the two extra weapons each other's kind load each of them once.
+    close_nacteni_zbrani();
+    defvehicles.weapons[15].base_weapon = 48;
+    defvehicles.weapons[55].symbol = "w-cells";
+    defvehicles.weapons[55].base_weapon = 8;
+    priprav_obrazky_zbrane(40);
+    EXPECT_TRUE(pg_zbrane[40] && pg_zbrane[15] && pg_zbrane[55]);
+    priprav_obrazky_zbrane(55);
+    EXPECT_TRUE(pg_zbrane[15] && pg_zbrane[55]);
 
     defvehicles.fires[2] = "flash1";
     defvehicles.fires[3] = "flash-missing";
@@ -700,6 +711,7 @@ TEST(SpriteTables, KindsLoadTheirSetsOnceAndRegisterTheirPalettes) {
     defvehicles.weapons[15] = old15;
     defvehicles.weapons[40] = old40;
     defvehicles.weapons[41] = old41;
+    defvehicles.weapons[55] = old55;
     defvehicles.fires[2] = old_fire2;
     defvehicles.fires[3] = old_fire3;
     palette_registry_done();

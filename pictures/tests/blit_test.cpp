@@ -1291,6 +1291,71 @@ TEST(Blitters, WrapGivesThePositionInTheMemory) {
         EXPECT_EQ(blit::Wrap(c.v, c.m), c.want) << c.v << " mod " << c.m;
 }
 
+// The 5-5-5 twins through the dispatch, one pixel each over a white 555 pixel: the masks of
+// the half and eighths blends are 555's (0x7BDE, 0x739C, 0x6318), the 'A' colours are turned
+// into 555 at loading, and the water mix picks its mask from the format at each call.
+TEST(Blitters, FiveFiveFiveTwinsThroughTheDispatch) {
+    test::ScopedFormat f(false);
+    const uint16_t oldWater = barva_vody;
+    barva_vody = 0x001F;
+    uint16_t pal[256] = {};
+    pal[1] = 0x7C00;
+    pal[2] = 0x0000;
+    struct Case {
+        const char* name;
+        uint8_t typ;
+        int32_t pixel;
+        uint16_t element;
+        std::function<void(const TPic&, tlayer*)> draw;
+        uint16_t colour, depth; // expected
+    };
+    const std::vector<Case> cases = {
+        {"X half of black", 'X', 2, 0,
+         [&](const TPic& p, tlayer* l) { p.draw_pichalf(l, 0, 0, pal); }, 0x3DEF, 0},
+        {"S flat", 'S', 0, 0, [&](const TPic& p, tlayer* l) { p.draw_pic(l, 0, 0, nullptr); },
+         0x3DEF, 0},
+        // v = 0x0200 over 0x0140: drawn, the element keeps its low byte.
+        {"S depth", 'S', 0, 0x0140,
+         [&](const TPic& p, tlayer* l) { p.draw_picz(l, 0, 0, nullptr, 0x0200); }, 0x3DEF, 0x0040},
+        {"S depth behind", 'S', 0, 0x0201,
+         [&](const TPic& p, tlayer* l) { p.draw_picz(l, 0, 0, nullptr, 0x0200); }, 0x7FFF, 0x0201},
+        // 565 0x0841 (1, 2, 1) is 555 0x0421; level 4 adds half of the white.
+        {"A level 4", 'A', test::APix(4, 0x0841), 0,
+         [&](const TPic& p, tlayer* l) { p.draw_pic(l, 0, 0, nullptr); }, 0x4210, 0},
+        // Level 2 adds six eighths: a quarter plus a half of each channel.
+        {"A level 2", 'A', test::APix(2, 0x0841), 0,
+         [&](const TPic& p, tlayer* l) { p.draw_pic(l, 0, 0, nullptr); },
+         uint16_t(0x0421 + 0x1CE7 + 0x3DEF), 0},
+        {"A zed2 level 8", 'A', test::APix(8, 0x0841), 0x0120,
+         [&](const TPic& p, tlayer* l) { p.draw_picz(l, 0, 0, nullptr, -0x0120); }, 0x0421, 0x0120},
+        // Hidden over water: half the palette colour plus half the water colour.
+        {"Z in water", 'Z', test::ZPix(1, 0), 0x4050,
+         [&](const TPic& p, tlayer* l) {
+             TPICSET_setwatermode(true);
+             p.draw_picz(l, 0, 0, pal, 0x10);
+             TPICSET_setwatermode(false);
+         },
+         0x3C0F, 0x4050},
+        {"S wrap-around", 'S', 0, 0,
+         [&](const TPic& p, tlayer* l) {
+             l->float_begin = true;
+             p.draw_picz(l, 0, 0, nullptr, 5);
+             l->float_begin = false;
+         },
+         0x3DEF, 0},
+    };
+    for (const Case& c : cases) {
+        auto set = SetOf(c.typ, Pixels{c.pixel}, 1, 1, 0, 0);
+        PLayer l = create_zlayer(2, 1, "555");
+        l->row(0)[0] = 0x7FFF;
+        l->zrow(0)[0] = c.element;
+        c.draw(*set->GetPic(1), l.get());
+        EXPECT_EQ(l->row(0)[0], c.colour) << c.name;
+        EXPECT_EQ(l->zrow(0)[0], c.depth) << c.name;
+    }
+    barva_vody = oldWater;
+}
+
 TEST(Blitters, DispatchErrors) {
     test::ScopedFormat f(true);
     uint16_t pal[256] = {};

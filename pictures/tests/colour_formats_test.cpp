@@ -1,7 +1,9 @@
 // Colour formats: packing and unpacking in both layouts, the rounding, HSV, the whole-buffer
 // conversions and the software gamma.
+#include "core/startup/reg_tree.h"
 #include "pictures/colour_formats.h"
 #include "pictures/tests/pictures_test_util.h"
+#include "platform/registry.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -142,6 +144,47 @@ TEST(ColourFormats, DefaultGammaIsTheIdentity) {
     EXPECT_TRUE(SoftGammaLoaded);
     EXPECT_EQ(SoftGamma, 100);
     ResetSoftGamma();
+}
+
+// The tables from the profile's "Software gamma" and "Software gamma type": a power curve for
+// type 0, an offset for any other, each entry clamped to 0..255.
+TEST(ColourFormats, GammaTablesFromTheRegistry) {
+    test::TempFolder folder;
+    platform::SetRegistryFile(folder.Str() + "registry.ini");
+    InitRegTree(GameOpt, u"Kelmfront\\gammatest");
+    struct Case {
+        int32_t gamma, type;
+        std::array<int, 4> in, out;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {200, 0, {0, 128, 200, 255}, {0, 64, 157, 255}},   // (k/255)^2 x 255, halves to even
+             {50, 0, {0, 1, 64, 255}, {0, 16, 128, 255}},       // square root
+             {20, 1, {0, 8, 240, 255}, {20, 28, 255, 255}},     // offset, clamped above
+             {-30, 3, {0, 8, 40, 255}, {0, 0, 10, 225}},        // offset, clamped below
+             {-10000, 0, {0, 1, 128, 255}, {0, 255, 255, 255}}, // an infinite power clamps
+         }) {
+        GameOpt->WriteInt("Software gamma", c.gamma);
+        GameOpt->WriteInt("Software gamma type", c.type);
+        ResetSoftGamma();
+        modify_hicolor_gamma_LoadSoftGamma();
+        EXPECT_EQ(SoftGamma, c.gamma);
+        for (size_t i = 0; i < c.in.size(); ++i)
+            EXPECT_EQ(SoftGammaTab[c.in[i]], c.out[i])
+                << c.gamma << " " << c.type << " " << c.in[i];
+    }
+    {
+        // The hicolor table maps each channel through the byte table in the current layout.
+        ScopedFormat f(true);
+        GameOpt->WriteInt("Software gamma", 20);
+        GameOpt->WriteInt("Software gamma type", 1);
+        ResetSoftGamma();
+        uint16_t c = rgb_to_hicolor(8, 0, 240);
+        modify_hicolor_gamma(c);
+        EXPECT_EQ(c, rgb_to_hicolor(28, 20, 255));
+    }
+    ResetSoftGamma();
+    GameOpt.reset();
+    platform::SetRegistryFile("");
 }
 
 } // namespace
