@@ -129,7 +129,8 @@ void TKGUI_SpriteMapButton::DoBackground(float a) {
     if (FH != t.Anim.H) FH = t.Anim.H;
     const double cw = t.Anim.W, ch = t.Anim.H, w = t.Width, h = t.Height;
     const double tx = col * cw / w;
-    const double ty = (std::trunc(h / ch) - 1 - FRow) * ch / h;
+    // Rows count from the image's top edge, also when its height is no whole number of cells.
+    const double ty = (h / ch - 1 - FRow) * ch / h;
     const double tw = FSubTexture ? (cw / 2) / w : cw / w;
     KGUI_DrawTexture(t, GetAbsX(), GetAbsY(), FW, FH, tx, ty, tw, ch / h);
     EndPicture(this, false);
