@@ -4,8 +4,11 @@
 #include "core/diag/serr.h"
 #include "kgui/kgui_scroll.h"
 #include "kgui_fixture.h"
+#include "platform/clock.h"
+#include "render/hires_timer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelm::test {
 namespace {
@@ -345,6 +348,78 @@ TEST_F(TreeTest, HiddenElementsDrawNothingUnlessForcedAndResizeRunsAtTheNextDraw
     EXPECT_EQ(Take(), std::vector<std::string>{"resized(2)"});
     D().Draw(false);
     EXPECT_TRUE(Take().empty());
+}
+
+// Frame times of exactly a tenth of a second for the texture animation.
+int64_t animTicks = 0;
+int64_t AnimTicks() {
+    return animTicks;
+}
+int64_t AnimTicksPerSecond() {
+    return 1000;
+}
+
+// Records which frame of a four-frame strip (100 pixels a frame) each quad shows.
+class AnimFrameRenderer : public NullRenderer {
+public:
+    using NullRenderer::NullRenderer;
+    void QuadRender(float x, float y, float w, float h, float tx, float ty, float tw, float th,
+                    bool fx, bool fy) override {
+        NullRenderer::QuadRender(x, y, w, h, tx, ty, tw, th, fx, fy);
+        frames.push_back(static_cast<int32_t>(std::lround(tx * 4)));
+    }
+    std::vector<int32_t> frames;
+};
+
+// A strip of four frames at ten frames a second: played once it stops on its last frame and
+// tells the scripts once; mirrored it runs forward, then backward, and starts again.
+TEST_F(TreeTest, TextureAnimationsEndOnTheirLastFrameOrRunBackAndForth) {
+    animTicks = 0;
+    THiRes_SimpleTimer::Counter = AnimTicks;
+    THiRes_SimpleTimer::Frequency = AnimTicksPerSecond;
+    SystemTimer = std::make_unique<THiRes_Timer>();
+    AnimFrameRenderer frames(kW, kH);
+    Renderer = &frames;
+    D().FNoDraw = true;
+    struct Case {
+        bool loop, mirror;
+        std::vector<int32_t> shown;
+        size_t animEnds;
+        bool playing;
+    };
+    const Case cases[] = {
+        {false, false, {0, 1, 2, 3, 3, 3}, 1, false},
+        {true, false, {0, 1, 2, 3, 0, 1}, 0, true},
+        {true, true, {0, 1, 2, 3, 3, 2, 1, 0, 0, 1}, 0, true},
+    };
+    for (const Case& c : cases) {
+        TKGUI_Element* e = Make(TYPE_ELEMENT, 0, 0, 0, 100, 100);
+        TKGUI_Texture& t = e->FTextures[0];
+        t.Filename = "<NODELETE>";
+        t.ID = 9;
+        t.Width = 400;
+        t.Height = 100;
+        t.Anim = {true, 100, 100, 4, 10, false, c.mirror};
+        e->FLoopAnim = c.loop;
+        e->FCallbacks[CALLBACK_ANIMEND] = "animend %id";
+        Take();
+        frames.frames.clear();
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            animTicks += 100;
+            SystemTimer->Refresh();
+            D().Draw(false);
+        }
+        EXPECT_EQ(frames.frames, c.shown) << c.loop << c.mirror;
+        EXPECT_EQ(std::count(chunks.begin(), chunks.end(), "animend " + std::to_string(e->FID)),
+                  static_cast<std::ptrdiff_t>(c.animEnds))
+            << c.loop << c.mirror;
+        EXPECT_EQ(e->FPlayAnim, c.playing) << c.loop << c.mirror;
+        e->Destroy();
+    }
+    Renderer = renderer.get();
+    THiRes_SimpleTimer::Counter = platform::QueryPerformanceCounter;
+    THiRes_SimpleTimer::Frequency = platform::QueryPerformanceFrequency;
+    SystemTimer = std::make_unique<THiRes_Timer>();
 }
 
 } // namespace
