@@ -24,6 +24,7 @@ TEST_F(TreeTest, DesktopAndCursorComeFirstAndFreedIdsAreReusedLowestFirst) {
     EXPECT_TRUE(D().FCursor->FSpecial);
 
     std::vector<TKGUI_Element*> e;
+    e.reserve(5);
     for (int i = 0; i < 5; ++i)
         e.push_back(Make(TYPE_ELEMENT, 0, 0, 0, 10, 10));
     EXPECT_EQ(e[0]->FID, 2);
