@@ -2,10 +2,12 @@
 // inherited visibility, enabled state and alpha, scroll-bar attachment errors, the desktop's
 // special children.
 #include "core/diag/serr.h"
+#include "core/text/stream.h"
 #include "kgui/kgui_scroll.h"
 #include "kgui_fixture.h"
 #include "platform/clock.h"
 #include "render/hires_timer.h"
+#include "render/png_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +190,44 @@ TEST_F(TreeTest, MaskedHitTestReadsTheMaskScaledToTheElement) {
     EXPECT_FALSE(e->InArea(0, 0));
     e->FMask.Data = {0x01};
     EXPECT_TRUE(e->InArea(0, 0));
+}
+
+// A mask file: a pixel whose alpha is above 126 is solid, rows counted from the image's top. A
+// file that cannot be opened or read leaves no mask.
+TEST_F(TreeTest, AMaskFileMakesPixelsOfAlphaAbove126Solid) {
+    // 3 x 2, top row alphas 126, 127, 255; bottom row 0, 200, 126.
+    const uint8_t alphas[6] = {126, 127, 255, 0, 200, 126};
+    std::vector<uint8_t> rgba;
+    for (uint8_t a : alphas)
+        rgba.insert(rgba.end(), {10, 20, 30, a});
+    const std::string png = EncodePNG_RGBA(rgba.data(), 3, 2);
+    ASSERT_FALSE(png.empty());
+    std::string asked;
+    CustomTextureLoader = [&](std::string& name) -> std::unique_ptr<TStream> {
+        asked = name;
+        if (name == "mask.png")
+            return std::make_unique<TMemoryStream>(std::vector<uint8_t>(png.begin(), png.end()));
+        if (name == "broken.png")
+            return std::make_unique<TMemoryStream>(std::vector<uint8_t>{0x89, 'P', 'N', 'G'});
+        return nullptr;
+    };
+    TKGUI_Element* e = Make(TYPE_ELEMENT, 0, 0, 0, 3, 2);
+    e->SetMask("mask.png");
+    EXPECT_EQ(asked, "mask.png");
+    ASSERT_EQ(e->FMask.W, 3);
+    ASSERT_EQ(e->FMask.H, 2);
+    EXPECT_EQ(e->FMask.Data, (std::vector<uint8_t>{0x16})); // bits 1, 2 and 4
+    const bool solid[2][3] = {{false, true, true}, {false, true, false}};
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(e->InArea(x, y), solid[y][x]) << x << "," << y;
+    for (const char* bad : {"missing.png", "broken.png"}) {
+        e->SetMask("mask.png");
+        e->SetMask(bad);
+        EXPECT_TRUE(e->FMask.Data.empty()) << bad;
+        EXPECT_TRUE(e->InArea(0, 0)) << bad;
+    }
+    CustomTextureLoader = nullptr;
 }
 
 TEST_F(TreeTest, MaskedOverlapTestsThePixelsOverTheOtherElement) {
