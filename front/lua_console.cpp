@@ -83,8 +83,7 @@ void MakeLUADebugConsole() {
     back->FAnchor = SetAnchor(true, true, true, true);
     back->FColour = Grey(100, 150);
     back->SetVisible(false);
-    // The screen's size: the desktop is already sized to it, so its anchors would not stretch
-    // the console later.
+    // The desktop's size, which its anchors follow when the desktop takes the screen's.
     back->SetXYWH(0, 0, KGUIDesktop->FW, KGUIDesktop->FH);
 
     TKGUI_Element* dialog = KGUI_Create_Element(back);

@@ -35,8 +35,9 @@ void DrawTheTexture(int32_t frame, const TKGUI_Texture& t, double x, double y, d
     }
     const int32_t columns = std::max(1, t.Width / t.Anim.W);
     const double tw = t.Width, th = t.Height;
+    const int32_t row = frame / columns; // whole rows of frames
     KGUI_DrawTexture(t, x, y, w, h, t.Anim.W * (frame % columns) / tw,
-                     (frame / columns) * t.Anim.H / th, t.Anim.W / tw, t.Anim.H / th);
+                     static_cast<double>(row) * t.Anim.H / th, t.Anim.W / tw, t.Anim.H / th);
 }
 
 // --- image button ---
@@ -87,7 +88,8 @@ void TKGUI_ImageButton::DoBackground(float a) {
                 const int32_t columns = std::max(1, t1.Width / t1.Anim.W);
                 const double w = t1.Width, h = t1.Height;
                 const double fx = static_cast<double>(t1.Anim.W) * (f % columns);
-                const double fy = static_cast<double>(f / columns) * t1.Anim.H;
+                const int32_t row = f / columns; // whole rows of frames
+                const double fy = static_cast<double>(row) * t1.Anim.H;
                 // A quarter texel in and half a texel smaller, so neighbouring frames do not
                 // bleed in.
                 KGUI_DrawTexture(t1, x, y, FW, FH, 0.25 / w + fx / w, 0.25 / h + fy / h,
@@ -129,7 +131,8 @@ void TKGUI_SpriteMapButton::DoBackground(float a) {
     if (FH != t.Anim.H) FH = t.Anim.H;
     const double cw = t.Anim.W, ch = t.Anim.H, w = t.Width, h = t.Height;
     const double tx = col * cw / w;
-    const double ty = (std::trunc(h / ch) - 1 - FRow) * ch / h;
+    // Rows count from the image's top edge, also when its height is no whole number of cells.
+    const double ty = (h / ch - 1 - FRow) * ch / h;
     const double tw = FSubTexture ? (cw / 2) / w : cw / w;
     KGUI_DrawTexture(t, GetAbsX(), GetAbsY(), FW, FH, tx, ty, tw, ch / h);
     EndPicture(this, false);

@@ -202,18 +202,23 @@ int kgui_set(lua_State* L) {
         Report("KGUI_Set", "<" + std::to_string(prop) + "> is not a valid PROP");
         return 0;
     }
-    if (!p->get) {
+    // A property read back as a constant (the attached bars, the shader) cannot tell whether the
+    // set changed anything.
+    const bool readsItsValue =
+        prop != PROP_SCROLLBAR && prop != PROP_SCROLLBAR2 && prop != PROP_SHADER;
+    if (!p->get || !readsItsValue) {
         FrameDigest.Wake();
         p->set(L, e);
         return 0;
     }
     // Scripts set the same texts and colours on every pass of their loops: a set that leaves the
-    // property as it read before changes nothing on the screen, and lets a still picture rest.
+    // property as it read before changes nothing on the screen, and lets a still picture rest. A
+    // property that reads back no value (a rotation, a blend function) always counts as changed.
     const int top = lua_gettop(L);
     const int before = p->get(L, e);
     p->set(L, e);
     const int after = p->get(L, e);
-    bool same = before == after;
+    bool same = before > 0 && before == after;
     for (int i = 1; same && i <= before; ++i)
         same = SameReading(L, top + i, top + before + i);
     lua_settop(L, top);

@@ -145,7 +145,9 @@ void KGUIStart(int32_t width, int32_t height, bool japMode) {
     KGUIClose();
     TextureManager.Clear();
     KGUIShaderManager.Clear();
-    KGUI_MakeDesktop(width, height);
+    // The scripts build their screens on a desktop of the default size; setting the window's
+    // size afterwards moves and stretches what they anchored to its right and bottom edges.
+    KGUI_MakeDesktop(KGUI_DESKTOP_DEF_WIDTH, KGUI_DESKTOP_DEF_HEIGHT);
     if (KGUI_LuaOpen) KGUI_LuaOpen();
     SError_Callback = KGUI_SErr_CB;
     std::random_device rd;

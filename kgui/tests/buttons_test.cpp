@@ -98,6 +98,19 @@ TEST_F(ButtonsTest, ASpriteMapButtonSamplesTheCellOfItsStateAndRow) {
     D().Draw(false);
     ASSERT_FALSE(texRenderer->tex.empty());
     EXPECT_EQ(texRenderer->tex[0], (std::array<float, 4>{0.25f, 0, 0.25f, 0.5f}));
+    // An image 80 high holds two and a half rows of 32: row 0 is the top 32 pixels (from 48 up),
+    // row 1 the 32 below them (from 16 up).
+    GiveTexture(b->FTextures[0], 128, 80, 32, 32);
+    for (const auto& [row, y] : {std::pair{0, 48.0f / 80}, std::pair{1, 16.0f / 80}}) {
+        b->FRow = static_cast<uint16_t>(row);
+        texRenderer->tex.clear();
+        D().Draw(false);
+        ASSERT_FALSE(texRenderer->tex.empty());
+        EXPECT_FLOAT_EQ(texRenderer->tex[0][1], y) << "row " << row;
+        EXPECT_FLOAT_EQ(texRenderer->tex[0][3], 32.0f / 80) << "row " << row;
+    }
+    b->FRow = 1;
+    GiveTexture(b->FTextures[0], 128, 64, 32, 32);
     // A disabled button still follows the mouse.
     b->FDisabled = true;
     D().MouseMove(300, 300);

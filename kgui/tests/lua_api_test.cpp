@@ -116,7 +116,8 @@ TEST_F(LuaApiTest, EveryPropertyIsSetAndReadBack) {
 // property as it read lets a still picture rest, one that changes it has the next frame drawn.
 TEST_F(LuaApiTest, OnlyASetThatChangesThePropertyEndsAStillPicture) {
     ASSERT_EQ(luaL_dostring(L, "id = kgui_create(TYPE_LABEL, 0) kgui_set(id, PROP_TEXT, 'a') "
-                               "kgui_set(id, PROP_FONT_COL, 10, 20, 30, 255)"),
+                               "kgui_set(id, PROP_FONT_COL, 10, 20, 30, 255) "
+                               "bar = kgui_create(TYPE_SCROLLBAR, 0)"),
               LUA_OK);
     struct Case {
         const char* set;
@@ -126,7 +127,13 @@ TEST_F(LuaApiTest, OnlyASetThatChangesThePropertyEndsAStillPicture) {
                           Case{"kgui_set(id, PROP_FONT_COL, 10, 20, 30, 255)", false},
                           Case{"kgui_set(id, PROP_TEXT, 'b')", true},
                           Case{"kgui_set(id, PROP_FONT_COL, 10, 20, 31, 255)", true},
-                          Case{"kgui_set(id, PROP_VISIBLE, false)", true}}) {
+                          Case{"kgui_set(id, PROP_VISIBLE, false)", true},
+                          // Read back as nothing or as a constant: every set counts.
+                          Case{"kgui_set(id, PROP_ROTATE, 2, 45, false)", true},
+                          Case{"kgui_set(id, PROP_ROTATE, 2, 45, false)", true},
+                          Case{"kgui_set(id, PROP_BLENDFUNC, GL_ONE, GL_ONE)", true},
+                          Case{"kgui_set(id, PROP_SCROLLBAR, bar)", true},
+                          Case{"kgui_set(id, PROP_SHADER, 'none', 64, 64)", true}}) {
         for (int frame = 0; frame < 2; ++frame) {
             FrameDigest.FrameBegun();
             FrameDigest.FrameEnded(1000);

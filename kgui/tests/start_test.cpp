@@ -25,6 +25,7 @@ protected:
         MakeLUADebug = [this] { steps.push_back("debug panel"); };
         KGUI_IncludeStartScript = [this] {
             steps.push_back("start script");
+            scriptDesktop = {KGUIDesktop->FW, KGUIDesktop->FH};
             // The script builds its first screen.
             KGUI_Registry.CreateElement(TYPE_LABEL, 0);
         };
@@ -43,6 +44,7 @@ protected:
         KguiTest::TearDown();
     }
     std::vector<std::string> steps;
+    std::pair<double, double> scriptDesktop;
 };
 
 TEST_F(StartTest, AStartRunsItsStepsInOrderAndGivesTheDesktopAndCursorTheFirstIds) {
@@ -53,6 +55,7 @@ TEST_F(StartTest, AStartRunsItsStepsInOrderAndGivesTheDesktopAndCursorTheFirstId
     EXPECT_EQ(KGUI_Registry.GetElement(0), KGUIDesktop.get());
     EXPECT_EQ(KGUIDesktop->FCursor->FID, 1);
     EXPECT_EQ(KGUI_Registry.GetElement(2)->FParent, KGUIDesktop.get());
+    EXPECT_EQ(scriptDesktop, (std::pair<double, double>{1024, 768}));
     EXPECT_EQ(KGUIDesktop->FW, 800);
     EXPECT_EQ(KGUIDesktop->FH, 600);
     const std::vector<std::string> ran = Take();
@@ -68,6 +71,41 @@ TEST_F(StartTest, AStartRunsItsStepsInOrderAndGivesTheDesktopAndCursorTheFirstId
     EXPECT_EQ(ran[7], "FontList = {};");
     EXPECT_EQ(KGUI_DefaultFontChunk(true),
               "default_font=\"Arial Unicode MS 19,0.DFF\"; japanese=true;");
+}
+
+// The scripts see the default desktop of 1024 x 768; the window's size comes afterwards and the
+// elements they anchored follow it.
+TEST_F(StartTest, TheScriptsAnchorTheirElementsToTheDefaultDesktop) {
+    struct Placed {
+        TKGUI_Anchor anchor;
+        TKGUI_Size expected; // after a start at 800 x 600
+    };
+    const Placed cases[] = {
+        {SetAnchor(true, false, true, false), {900, 700, 100, 50}},   // left and top: stays
+        {SetAnchor(false, true, false, true), {676, 532, 100, 50}},   // right and bottom: moves
+        {SetAnchor(true, true, true, true), {900, 700, -124, -118}},  // all four: shrinks
+        {SetAnchor(false, false, false, false), {788, 616, 100, 50}}, // none: keeps centred
+    };
+    std::vector<TKGUI_Element*> made;
+    KGUI_IncludeStartScript = [&] {
+        for (const Placed& p : cases) {
+            TKGUI_Element* e = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+            e->FAnchor = p.anchor;
+            e->SetXYWH(900, 700, 100, 50);
+            made.push_back(e);
+        }
+    };
+    KGUIStart(800, 600, false);
+    EXPECT_EQ(KGUIDesktop->FW, 800);
+    EXPECT_EQ(KGUIDesktop->FH, 600);
+    ASSERT_EQ(made.size(), std::size(cases));
+    for (size_t i = 0; i < made.size(); ++i) {
+        const TKGUI_Size s = made[i]->GetSize(), want = cases[i].expected;
+        EXPECT_EQ(s.X, want.X) << i;
+        EXPECT_EQ(s.Y, want.Y) << i;
+        EXPECT_EQ(s.W, want.W) << i;
+        EXPECT_EQ(s.H, want.H) << i;
+    }
 }
 
 TEST_F(StartTest, ARestartAskedInACallbackWaitsForTheFrameAndFreesEverything) {

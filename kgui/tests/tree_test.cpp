@@ -2,10 +2,15 @@
 // inherited visibility, enabled state and alpha, scroll-bar attachment errors, the desktop's
 // special children.
 #include "core/diag/serr.h"
+#include "core/text/stream.h"
 #include "kgui/kgui_scroll.h"
 #include "kgui_fixture.h"
+#include "platform/clock.h"
+#include "render/hires_timer.h"
+#include "render/png_writer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelm::test {
 namespace {
@@ -21,6 +26,7 @@ TEST_F(TreeTest, DesktopAndCursorComeFirstAndFreedIdsAreReusedLowestFirst) {
     EXPECT_TRUE(D().FCursor->FSpecial);
 
     std::vector<TKGUI_Element*> e;
+    e.reserve(5);
     for (int i = 0; i < 5; ++i)
         e.push_back(Make(TYPE_ELEMENT, 0, 0, 0, 10, 10));
     EXPECT_EQ(e[0]->FID, 2);
@@ -186,6 +192,44 @@ TEST_F(TreeTest, MaskedHitTestReadsTheMaskScaledToTheElement) {
     EXPECT_TRUE(e->InArea(0, 0));
 }
 
+// A mask file: a pixel whose alpha is above 126 is solid, rows counted from the image's top. A
+// file that cannot be opened or read leaves no mask.
+TEST_F(TreeTest, AMaskFileMakesPixelsOfAlphaAbove126Solid) {
+    // 3 x 2, top row alphas 126, 127, 255; bottom row 0, 200, 126.
+    const uint8_t alphas[6] = {126, 127, 255, 0, 200, 126};
+    std::vector<uint8_t> rgba;
+    for (uint8_t a : alphas)
+        rgba.insert(rgba.end(), {10, 20, 30, a});
+    const std::string png = EncodePNG_RGBA(rgba.data(), 3, 2);
+    ASSERT_FALSE(png.empty());
+    std::string asked;
+    CustomTextureLoader = [&](std::string& name) -> std::unique_ptr<TStream> {
+        asked = name;
+        if (name == "mask.png")
+            return std::make_unique<TMemoryStream>(std::vector<uint8_t>(png.begin(), png.end()));
+        if (name == "broken.png")
+            return std::make_unique<TMemoryStream>(std::vector<uint8_t>{0x89, 'P', 'N', 'G'});
+        return nullptr;
+    };
+    TKGUI_Element* e = Make(TYPE_ELEMENT, 0, 0, 0, 3, 2);
+    e->SetMask("mask.png");
+    EXPECT_EQ(asked, "mask.png");
+    ASSERT_EQ(e->FMask.W, 3);
+    ASSERT_EQ(e->FMask.H, 2);
+    EXPECT_EQ(e->FMask.Data, (std::vector<uint8_t>{0x16})); // bits 1, 2 and 4
+    const bool solid[2][3] = {{false, true, true}, {false, true, false}};
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(e->InArea(x, y), solid[y][x]) << x << "," << y;
+    for (const char* bad : {"missing.png", "broken.png"}) {
+        e->SetMask("mask.png");
+        e->SetMask(bad);
+        EXPECT_TRUE(e->FMask.Data.empty()) << bad;
+        EXPECT_TRUE(e->InArea(0, 0)) << bad;
+    }
+    CustomTextureLoader = nullptr;
+}
+
 TEST_F(TreeTest, MaskedOverlapTestsThePixelsOverTheOtherElement) {
     // A 10 x 10 element whose 2 x 2 mask has only the bottom-right pixel solid: only its own
     // bottom-right pixel (9, 9) counts.
@@ -345,6 +389,78 @@ TEST_F(TreeTest, HiddenElementsDrawNothingUnlessForcedAndResizeRunsAtTheNextDraw
     EXPECT_EQ(Take(), std::vector<std::string>{"resized(2)"});
     D().Draw(false);
     EXPECT_TRUE(Take().empty());
+}
+
+// Frame times of exactly a tenth of a second for the texture animation.
+int64_t animTicks = 0;
+int64_t AnimTicks() {
+    return animTicks;
+}
+int64_t AnimTicksPerSecond() {
+    return 1000;
+}
+
+// Records which frame of a four-frame strip (100 pixels a frame) each quad shows.
+class AnimFrameRenderer : public NullRenderer {
+public:
+    using NullRenderer::NullRenderer;
+    void QuadRender(float x, float y, float w, float h, float tx, float ty, float tw, float th,
+                    bool fx, bool fy) override {
+        NullRenderer::QuadRender(x, y, w, h, tx, ty, tw, th, fx, fy);
+        frames.push_back(static_cast<int32_t>(std::lround(tx * 4)));
+    }
+    std::vector<int32_t> frames;
+};
+
+// A strip of four frames at ten frames a second: played once it stops on its last frame and
+// tells the scripts once; mirrored it runs forward, then backward, and starts again.
+TEST_F(TreeTest, TextureAnimationsEndOnTheirLastFrameOrRunBackAndForth) {
+    animTicks = 0;
+    THiRes_SimpleTimer::Counter = AnimTicks;
+    THiRes_SimpleTimer::Frequency = AnimTicksPerSecond;
+    SystemTimer = std::make_unique<THiRes_Timer>();
+    AnimFrameRenderer frames(kW, kH);
+    Renderer = &frames;
+    D().FNoDraw = true;
+    struct Case {
+        bool loop, mirror;
+        std::vector<int32_t> shown;
+        size_t animEnds;
+        bool playing;
+    };
+    const Case cases[] = {
+        {false, false, {0, 1, 2, 3, 3, 3}, 1, false},
+        {true, false, {0, 1, 2, 3, 0, 1}, 0, true},
+        {true, true, {0, 1, 2, 3, 3, 2, 1, 0, 0, 1}, 0, true},
+    };
+    for (const Case& c : cases) {
+        TKGUI_Element* e = Make(TYPE_ELEMENT, 0, 0, 0, 100, 100);
+        TKGUI_Texture& t = e->FTextures[0];
+        t.Filename = "<NODELETE>";
+        t.ID = 9;
+        t.Width = 400;
+        t.Height = 100;
+        t.Anim = {true, 100, 100, 4, 10, false, c.mirror};
+        e->FLoopAnim = c.loop;
+        e->FCallbacks[CALLBACK_ANIMEND] = "animend %id";
+        Take();
+        frames.frames.clear();
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            animTicks += 100;
+            SystemTimer->Refresh();
+            D().Draw(false);
+        }
+        EXPECT_EQ(frames.frames, c.shown) << c.loop << c.mirror;
+        EXPECT_EQ(std::count(chunks.begin(), chunks.end(), "animend " + std::to_string(e->FID)),
+                  static_cast<std::ptrdiff_t>(c.animEnds))
+            << c.loop << c.mirror;
+        EXPECT_EQ(e->FPlayAnim, c.playing) << c.loop << c.mirror;
+        e->Destroy();
+    }
+    Renderer = renderer.get();
+    THiRes_SimpleTimer::Counter = platform::QueryPerformanceCounter;
+    THiRes_SimpleTimer::Frequency = platform::QueryPerformanceFrequency;
+    SystemTimer = std::make_unique<THiRes_Timer>();
 }
 
 } // namespace
