@@ -291,7 +291,7 @@ void magic_wand(int32_t px, int32_t py, const TShiftKeys& keys, const TWandOptio
 }
 
 void move_selection_start(int32_t px, int32_t py) {
-    undo_save_selection("Move Selection", true);
+    // The tool's press has recorded the step "Move Selection" already.
     last_valid = find_hex(px, py, last_hex_x, last_hex_y);
 }
 

@@ -758,6 +758,8 @@ TEST_F(MapTools, LassoWandAndOutlineMoveSelectThroughTheView) {
     EXPECT_EQ(window().IUndo->text(), "&Undo Move Selection");
     window().IUndo->trigger();
     EXPECT_EQ(selected(), (std::vector<std::pair<int32_t, int32_t>>{row[1], row[2], row[3]}));
+    // The press recorded one step: the next Undo is the lasso's.
+    EXPECT_EQ(window().IUndo->text(), "&Undo Lasso");
 
     // The magic wand on the height layer: the connected hexes of the clicked one's height.
     for (const auto& [x, y] : row)
