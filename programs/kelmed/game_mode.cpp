@@ -27,6 +27,7 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/tool_windows.h"
+#include "programs/kelmed/unit_list_panel.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
@@ -159,6 +160,8 @@ void TFEdMain::LeaveGameMode() {
     mission_fog_choice = druh_fogu;
     druh_fogu = 1;
     displayed_fog_changed();
+    // The play moved, made and destroyed units.
+    if (unit_list) unit_list->refresh_unit_list();
     GameImage->setCursor(Qt::ArrowCursor);
     edit_mode = true;
     measure_hidden = !show_measure_editor;

@@ -2,7 +2,12 @@
 // map view with the raise, lower, hand and delete tools, the hot commands and the
 // "(Selected Hexes)" buttons, the lower status bar, undo, the resource sources, and the saved
 // mission run by the game's headless runner.
+#include "editor/unit_placement.h"
+#include "programs/kelmed/develop_windows.h"
 #include "programs/kelmed/tests/map_tools_fixture.h"
+#include "programs/kelmed/tool_windows.h"
+#include "programs/kelmed/unit_list_panel.h"
+#include "programs/kelmed/unit_panel.h"
 
 namespace kelm {
 namespace {
@@ -284,11 +289,22 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     test_play_procs.log_tick_stats = [&](const std::string& line) { stats.push_back(line); };
     current_speed = 4;
 
+    // The minimap and development windows are closed for the play.
+    TToolWindows& windows = *window().tool_windows;
+    windows.IWinMinimap->setChecked(true);
+    windows.develop->IWinDevelop->setChecked(true);
+    window().UpdateMenus();
+    ASSERT_TRUE(windows.FMinimap->isVisible());
+    ASSERT_TRUE(windows.develop->FDevelop->isVisible());
     ASSERT_TRUE(window().IGameMode->isEnabled());
     EXPECT_EQ(window().IGameMode->text(), "Go to Gam&e Mode");
     window().IGameMode->trigger();
     EXPECT_FALSE(edit_mode);
     EXPECT_FALSE(want_edit);
+    EXPECT_FALSE(windows.FMinimap->isVisible());
+    EXPECT_FALSE(windows.develop->FDevelop->isVisible());
+    window().UpdateMenus();
+    EXPECT_FALSE(windows.FMinimap->isVisible());
     ASSERT_NE(HlavniOknoHW, nullptr);
     EXPECT_TRUE(HlavniOknoHW->Visible());
     EXPECT_TRUE(window().isMinimized());
@@ -326,6 +342,14 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     window().GameTimerTimer();
     EXPECT_EQ(tick, behind + 17);
 
+    // A unit the play made.
+    TUnitPanelSettings made = window().unit_panel->settings();
+    made.page = TUnitPage::human;
+    made.x = 8;
+    made.y = 8;
+    ASSERT_TRUE(create_unit_from_panel(made)) << errormesg;
+    const int32_t made_number = njednotek;
+
     // A breakpoint: the tick is complete, editing is back with the main window.
     bool stop = true;
     test_play_procs.breakpoint_pending = [&] { return std::exchange(stop, false); };
@@ -338,6 +362,11 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     EXPECT_FALSE(window().isMinimized());
     EXPECT_EQ(mvr.dx, window().GameImage->width());
     test_play_procs.breakpoint_pending = nullptr;
+    // The windows are back, and the unit list shows the units as the play left them.
+    EXPECT_TRUE(windows.FMinimap->isVisible());
+    EXPECT_TRUE(windows.develop->FDevelop->isVisible());
+    ASSERT_GE(window().unit_list->SGUnit->rowCount(), made_number);
+    EXPECT_EQ(window().unit_list->SGUnit->item(made_number - 1, 1)->text(), "OK");
 
     // "Go to &Edit Mode" during test play switches at the next step.
     window().IGameMode->trigger();
