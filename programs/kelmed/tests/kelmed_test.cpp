@@ -1163,6 +1163,10 @@ TEST_F(Kelmed, TheWizardMakesTheMissionItsPagesDescribe) {
                                            std::to_string(c.height)),
                   std::string::npos);
         EXPECT_EQ(EditorOpt->ReadString("last_map", ""), c.mission);
+        // A new map's face seed is checked without the warning.
+        EXPECT_NE(editor_face_seed(), 0);
+        for (const std::string& m : prompts_.messages)
+            EXPECT_EQ(m.find("Randomseed"), std::string::npos) << m;
     }
     // Close on the first page makes nothing; "Load a map" goes on to the browser; the tutorials
     // link opens its page.
