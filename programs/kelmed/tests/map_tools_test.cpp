@@ -9,6 +9,8 @@
 #include "programs/kelmed/unit_list_panel.h"
 #include "programs/kelmed/unit_panel.h"
 
+#include <QGroupBox>
+
 namespace kelm {
 namespace {
 
@@ -537,6 +539,11 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
     EXPECT_FALSE(tools().tools[4]->isChecked());
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_FALSE(pages->isTabVisible(pages->indexOf(tools().WandAllHexes->parentWidget())));
+    // The wand's options: the height checks in their group, and the note under them.
+    EXPECT_EQ(tools().WandCheckHeight->parentWidget(), tools().WandHeightOptions);
+    EXPECT_EQ(tools().WandCheckSlopes->parentWidget(), tools().WandHeightOptions);
+    EXPECT_EQ(tools().WandHeightOptions->title(), "Height Layer Options");
+    EXPECT_EQ(tools().WandNote->text(), "Note: \"All Hexes on Map\" uses these options as well");
 
     // Ctrl+Shift+left click with a page open in the SAIL editor: the hex's coordinates at its
     // cursor, and no tool acts.
