@@ -22,6 +22,7 @@
 #include "pictures/change_list.h"
 #include "platform/clock.h"
 #include "platform/display/window.h"
+#include "programs/kelmed/colour_profile_windows.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/picture_commands.h"
 #include "programs/kelmed/prompts.h"
@@ -127,6 +128,7 @@ void TFEdMain::EnterGameMode() {
     measure_hidden = !show_measure_game;
     test_play_state.next_tick_time = 0;
     if (HEdit) HEdit->hide();
+    if (picture_commands) picture_commands->FConfigs->hide();
     edit_mode = false;
     dummy_ground_before_play_ = IDummyGroundMode->isChecked();
     if (dummy_ground_before_play_) {

@@ -3,7 +3,9 @@
 // "(Selected Hexes)" buttons, the lower status bar, undo, the resource sources, and the saved
 // mission run by the game's headless runner.
 #include "editor/unit_placement.h"
+#include "programs/kelmed/colour_profile_windows.h"
 #include "programs/kelmed/develop_windows.h"
+#include "programs/kelmed/picture_commands.h"
 #include "programs/kelmed/tests/map_tools_fixture.h"
 #include "programs/kelmed/tool_windows.h"
 #include "programs/kelmed/unit_list_panel.h"
@@ -291,13 +293,17 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     test_play_procs.log_tick_stats = [&](const std::string& line) { stats.push_back(line); };
     current_speed = 4;
 
-    // The minimap and development windows are closed for the play.
+    // The minimap, development and colour profile windows are closed for the play.
     TToolWindows& windows = *window().tool_windows;
     windows.IWinMinimap->setChecked(true);
     windows.develop->IWinDevelop->setChecked(true);
     window().UpdateMenus();
     ASSERT_TRUE(windows.FMinimap->isVisible());
     ASSERT_TRUE(windows.develop->FDevelop->isVisible());
+    TPictureCommands& pictures = *window().picture_commands;
+    pictures.IWinConfigs->setChecked(true);
+    pictures.show_configs_if_marked();
+    ASSERT_TRUE(pictures.FConfigs->isVisible());
     ASSERT_TRUE(window().IGameMode->isEnabled());
     EXPECT_EQ(window().IGameMode->text(), "Go to Gam&e Mode");
     window().IGameMode->trigger();
@@ -305,6 +311,7 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     EXPECT_FALSE(want_edit);
     EXPECT_FALSE(windows.FMinimap->isVisible());
     EXPECT_FALSE(windows.develop->FDevelop->isVisible());
+    EXPECT_FALSE(pictures.FConfigs->isVisible());
     window().UpdateMenus();
     EXPECT_FALSE(windows.FMinimap->isVisible());
     ASSERT_NE(HlavniOknoHW, nullptr);
@@ -367,6 +374,7 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     // The windows are back, and the unit list shows the units as the play left them.
     EXPECT_TRUE(windows.FMinimap->isVisible());
     EXPECT_TRUE(windows.develop->FDevelop->isVisible());
+    EXPECT_TRUE(pictures.FConfigs->isVisible());
     ASSERT_GE(window().unit_list->SGUnit->rowCount(), made_number);
     EXPECT_EQ(window().unit_list->SGUnit->item(made_number - 1, 1)->text(), "OK");
 
