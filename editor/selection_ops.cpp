@@ -188,6 +188,8 @@ void hand_select(int32_t px, int32_t py, const TShiftKeys& keys, bool drag) {
         selection_to_nodes();
         return;
     }
+    // Each drag is a walk of its own: only a step back within it is refused.
+    last_direction = -1;
     for (;;) {
         int32_t bx = last_hex_x, by = last_hex_y, bdir = -1;
         int64_t best = distance2(last_hex_x, last_hex_y, px, py);
