@@ -92,8 +92,8 @@ std::vector<TPasteTarget> paste_targets(TClipboard& c, int32_t a, int32_t s) {
     return out;
 }
 
-// The objects of the pasted hexes moved by the offset to their target; what would land off the
-// map stays where it is.
+// The objects of the pasted hexes moved by the offset to their target; of what would land off
+// the map, units are taken off it unplaced and the rest stays.
 void move_objects(const std::vector<TPasteTarget>& targets) {
     std::set<const tprekazka*> live;
     for (int32_t i = 1; i <= nprekazek; ++i)
@@ -108,7 +108,18 @@ void move_objects(const std::vector<TPasteTarget>& targets) {
     for (const TPasteTarget& t : targets) {
         TClipHex& c = *t.cell;
         TMoved m{live_unit(c), live_env(c, live), live_source(c), t.x, t.y};
-        if (invalid_hex(t.x, t.y) || (!m.unit && !m.env && !m.source)) continue;
+        if (invalid_hex(t.x, t.y)) {
+            // A unit that would land off the map leaves the map and waits unplaced; the object
+            // and the source stay where they are.
+            if (m.unit) {
+                if (m.unit->placed) remove_unit(m.unit, false);
+                m.unit->placed = false;
+            }
+            c.unit = nullptr;
+            c.env = nullptr;
+            continue;
+        }
+        if (!m.unit && !m.env && !m.source) continue;
         const int32_t dx = t.x - c.from_x, dy = t.y - c.from_y;
         if (m.unit) {
             if (m.unit->placed) remove_unit(m.unit, false);

@@ -188,6 +188,8 @@ void hand_select(int32_t px, int32_t py, const TShiftKeys& keys, bool drag) {
         selection_to_nodes();
         return;
     }
+    // Each drag is a walk of its own: only a step back within it is refused.
+    last_direction = -1;
     for (;;) {
         int32_t bx = last_hex_x, by = last_hex_y, bdir = -1;
         int64_t best = distance2(last_hex_x, last_hex_y, px, py);
@@ -291,7 +293,7 @@ void magic_wand(int32_t px, int32_t py, const TShiftKeys& keys, const TWandOptio
 }
 
 void move_selection_start(int32_t px, int32_t py) {
-    undo_save_selection("Move Selection", true);
+    // The tool's press has recorded the step "Move Selection" already.
     last_valid = find_hex(px, py, last_hex_x, last_hex_y);
 }
 

@@ -60,8 +60,9 @@ struct TWandOptions {
 // anywhere on the map with `all_hexes`.
 void magic_wand(int32_t px, int32_t py, const TShiftKeys& keys, const TWandOptions& options);
 
-// The move tool's press (the undo step "Move Selection" and the hex under the point), and a drag
-// that moves the selection's outline by the hexes the pointer moved; the map is not changed.
+// The move tool's press (the hex under the point; the caller has recorded the undo step "Move
+// Selection"), and a drag that moves the selection's outline by the hexes the pointer moved; the
+// map is not changed.
 void move_selection_start(int32_t px, int32_t py);
 void move_selection_drag(int32_t px, int32_t py);
 

@@ -410,6 +410,14 @@ TEST_F(UndoSelection, TheHandWalksWithoutGapsAndTheOutlineMovesAndBack) {
     for (int32_t c = 0; c <= 6; ++c)
         row.insert(at(c, 3));
     EXPECT_EQ(selected(), row);
+    // Each mouse move is a walk of its own: dragging back past the start, against the last
+    // step of the move before, goes on hex by hex.
+    const auto [cx, cy] = at(3, 3);
+    const auto pc = screen(cx, cy);
+    hand_select(pc.first, pc.second, {}, false);
+    hand_select(pb.first, pb.second, {}, true);
+    hand_select(pa.first, pa.second, {}, true);
+    EXPECT_EQ(selected(), row);
     // Moving the outline one hex right and back restores it, except what left the map.
     move_selection_start(pb.first, pb.second);
     const auto pr = screen(bx + 1, by);

@@ -579,7 +579,8 @@ void TDevelopWindows::update_menu_state() {
     IWinAllWorking->setChecked(show_all_working);
     const bool open = !mission_name.empty();
     IWinRandomFaces->setEnabled(open);
-    const bool show = IWinDevelop->isChecked();
+    // Closed during test play, like the other editing windows.
+    const bool show = edit_mode && IWinDevelop->isChecked();
     if (show != FDevelop->isVisible()) FDevelop->setVisible(show);
 }
 

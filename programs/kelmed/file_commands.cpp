@@ -18,6 +18,7 @@
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mission_dialogs.h"
+#include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/qt_text.h"
 #include "programs/kelmed/wizard.h"
@@ -165,6 +166,7 @@ void TFEdMain::IRestartMissionClick() {
 void TFEdMain::ISaveMapClick() {
     try {
         file_save();
+        if (HEdit) save_mission_pages(*HEdit, mission_name, false);
         write_mission_preview(true);
     } catch (const std::exception& e) {
         prompts_.message("Error", Utf8Text(e.what()));
@@ -182,8 +184,10 @@ void TFEdMain::ISaveMapAsClick(bool copy) {
         try {
             if (copy) {
                 file_save_copy(target);
+                if (HEdit) save_mission_pages(*HEdit, target, true);
             } else {
                 file_save_as(target);
+                if (HEdit) save_mission_pages(*HEdit, target, false);
                 write_mission_preview(true);
             }
         } catch (const std::exception& e) {

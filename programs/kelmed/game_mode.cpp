@@ -22,11 +22,13 @@
 #include "pictures/change_list.h"
 #include "platform/clock.h"
 #include "platform/display/window.h"
+#include "programs/kelmed/colour_profile_windows.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/picture_commands.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/tool_windows.h"
+#include "programs/kelmed/unit_list_panel.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
@@ -126,6 +128,7 @@ void TFEdMain::EnterGameMode() {
     measure_hidden = !show_measure_game;
     test_play_state.next_tick_time = 0;
     if (HEdit) HEdit->hide();
+    if (picture_commands) picture_commands->FConfigs->hide();
     edit_mode = false;
     dummy_ground_before_play_ = IDummyGroundMode->isChecked();
     if (dummy_ground_before_play_) {
@@ -159,6 +162,8 @@ void TFEdMain::LeaveGameMode() {
     mission_fog_choice = druh_fogu;
     druh_fogu = 1;
     displayed_fog_changed();
+    // The play moved, made and destroyed units.
+    if (unit_list) unit_list->refresh_unit_list();
     GameImage->setCursor(Qt::ArrowCursor);
     edit_mode = true;
     measure_hidden = !show_measure_editor;

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -175,11 +176,18 @@ void TMapToolsUi::build_wand_page() {
     auto* page = new QWidget(window_.Panel1);
     auto* column = new QVBoxLayout(page);
     WandAllHexes = new QCheckBox("&All Hexes on Map", page);
-    WandCheckHeight = new QCheckBox("Check &Height", page);
+    column->addWidget(WandAllHexes);
+    WandHeightOptions = new QGroupBox("Height Layer Options", page);
+    auto* height = new QVBoxLayout(WandHeightOptions);
+    WandCheckSlopes = new QCheckBox("Check &Slopes", WandHeightOptions);
+    WandCheckHeight = new QCheckBox("Check &Height", WandHeightOptions);
     WandCheckHeight->setChecked(true);
-    WandCheckSlopes = new QCheckBox("Check &Slopes", page);
-    for (QCheckBox* c : {WandAllHexes, WandCheckHeight, WandCheckSlopes})
-        column->addWidget(c);
+    height->addWidget(WandCheckSlopes);
+    height->addWidget(WandCheckHeight);
+    column->addWidget(WandHeightOptions);
+    WandNote = new QLabel("Note: \"All Hexes on Map\" uses these options as well", page);
+    WandNote->setWordWrap(true);
+    column->addWidget(WandNote);
     column->addStretch();
     if (pages) {
         const int at = pages->addTab(page, "Wand");

@@ -13,6 +13,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -61,6 +62,8 @@ public:
     QAction* ISetHeightsArea = nullptr;
     QAction* IApplyTerraforming = nullptr;
     QCheckBox *WandAllHexes = nullptr, *WandCheckHeight = nullptr, *WandCheckSlopes = nullptr;
+    QGroupBox* WandHeightOptions = nullptr;
+    QLabel* WandNote = nullptr;
     QTimer* ToolTimer = nullptr;
     // The hex information window (kept above the main window) and its grid.
     QWidget* FSGrid = nullptr;

@@ -4,6 +4,7 @@
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/text/errors.h"
 #include "editor/mission_writer.h"
 #include "platform/path.h"
 #include "programs/kelmed/qt_text.h"
@@ -12,12 +13,11 @@
 #include "sail/compiler/lexer.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace kelm {
 
 using sailc::error;
-
-namespace {} // namespace
 
 void load_mission_sources(TFHEdit& edit, const std::function<void(const QString& text)>& error) {
     // The new empty map, or what a failed load left: no mission, no sources.
@@ -61,6 +61,32 @@ void load_mission_sources(TFHEdit& edit, const std::function<void(const QString&
         edit.SetActivePageName(Utf8Text("*" + library + "*"));
     }
     if (modules) edit.SetActivePage(first);
+}
+
+void save_mission_pages(TFHEdit& edit, const std::string& target, bool copy) {
+    const std::string folder = mission_folder(target);
+    edit.SetDefaultExt(".src");
+    // New pages of a copied mission's editor still belong to the mission it had open.
+    if (!copy) edit.SetDefaultDir(Utf8Text(folder));
+    for (const std::string& entry : mission_source_codes) {
+        const std::string module = entry.size() > 1 ? entry.substr(1) : std::string();
+        TMyEdit* page = edit.FindEditorByName(Utf8Text(entry));
+        if (!page || !plain_source_name(module)) continue;
+        const QString path = Utf8Text(folder + module + ".src");
+        if (!page->GetModified() && page->GetFileName() == path) continue;
+        bool written = false;
+        if (copy) {
+            QSaveFile out(path);
+            const std::string text = page->Text();
+            written = out.open(QIODevice::WriteOnly) &&
+                      out.write(text.data(), qint64(text.size())) == qint64(text.size()) &&
+                      out.commit();
+        } else {
+            written = page->SaveToFile(path);
+        }
+        if (!written) throw EInOutError("Error Creating File " + path.toStdString());
+    }
+    edit.UpdateStatusBar();
 }
 
 } // namespace kelm

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 
 namespace kelm {
 
@@ -15,5 +16,12 @@ class TFHEdit;
 // that cannot be read is reported through `error` and the others are still opened. Without an
 // open mission nothing is opened.
 void load_mission_sources(TFHEdit& edit, const std::function<void(const QString& text)>& error);
+
+// Writes the open mission's module pages into the target mission's folder as <module>.src: every
+// page except one that is unchanged and was loaded from or saved to exactly that file. Pages go on
+// naming the file they were written to, except for a copy (`copy`), whose files are written
+// without the pages taking note: the editor goes on with the mission it had open. Library pages
+// are never written. A file that cannot be written raises "Error Creating File" and the path.
+void save_mission_pages(TFHEdit& edit, const std::string& target, bool copy);
 
 } // namespace kelm

@@ -200,6 +200,27 @@ void sail_remove_module(TFEdMain& main) {
     sail_save_all(main);
 }
 
+void sail_toggle_module_page(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    std::string name = ide.GetActivePageName().toStdString();
+    // Library pages ("*name*") are never modules.
+    if (name.empty() || name[0] == '*') return;
+    const bool marked = name[0] == '+' || name[0] == '-';
+    if (!marked) name = "+" + name;
+    const auto entry = std::find(mission_source_codes.begin(), mission_source_codes.end(), name);
+    if (entry != mission_source_codes.end()) {
+        // A mark just added stays "+"; one the page had is turned over.
+        if (marked) name[0] = name[0] == '+' ? '-' : '+';
+        *entry = name;
+    } else if (std::find(mission_libary_source_codes.begin(), mission_libary_source_codes.end(),
+                         name.substr(1)) != mission_libary_source_codes.end()) {
+        name = name.substr(1);
+    } else {
+        mission_source_codes.push_back(name);
+    }
+    ide.SetActivePageName(Utf8Text(name));
+}
+
 void refresh_includes_list(TFHEdit& ide) {
     ide.IncludesList->clear();
     for (const std::string& library : mission_libary_source_codes)
@@ -303,6 +324,7 @@ void bind_sail_support(TFEdMain& main) {
     h.save_all = [&main] { sail_save_all(main); };
     h.remove_module = [&main] { sail_remove_module(main); };
     h.breakpoint_changed = [&main] { main.Debug->ApplyBreakpoints(); };
+    h.page_right_click = [&main](int, const QPoint&) { sail_toggle_module_page(main); };
     QObject::connect(main.HEdit->AddInclude, &QPushButton::clicked, &main,
                      [&main] { sail_add_include(main); });
     QObject::connect(main.HEdit->RemoveInclude, &QPushButton::clicked, &main,

@@ -29,6 +29,10 @@ void sail_new_module(TFEdMain& main);
 void sail_rename_module(TFEdMain& main);
 void sail_save_all(TFEdMain& main);
 void sail_remove_module(TFEdMain& main);
+// A right click on a page of the SAIL editor: the active module page's mark ("+" compiled, "-"
+// left out) is turned over, a page without one gets "+" and joins the module list; library pages
+// are left alone.
+void sail_toggle_module_page(TFEdMain& main);
 // The include buttons: a library picked is added to the mission's list and opened; the selected
 // include is taken off the list and its page closed. Both write the library list.
 void sail_add_include(TFEdMain& main);

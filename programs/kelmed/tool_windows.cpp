@@ -179,7 +179,8 @@ void TToolWindows::game_ticked(int32_t tick) {
 void TToolWindows::update_menu_state() {
     develop->update_menu_state();
     const bool open = !mission_name.empty();
-    const bool show = open && IWinMinimap->isChecked();
+    // The game's own screen takes the place of the editing windows during test play.
+    const bool show = open && edit_mode && IWinMinimap->isChecked();
     if (show && !FMinimap->isVisible()) {
         FMinimap->show();
         FMinimap->Redraw();

@@ -380,6 +380,52 @@ TEST_F(EditorWindows, OpeningAMissionOpensItsModulesAndLibraries) {
     EXPECT_NE(errors[2].find("NoLib.src' not found"), std::string::npos);
 }
 
+TEST_F(EditorWindows, ARightClickOnAPageTurnsOverItsModuleMark) {
+    new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Marks", 20, 20);
+    const std::string folder = folder_ / "mods/Solo/Missions/_Skirmish/Marks/";
+    std::ofstream(folder + "Main.src") << "main";
+    std::filesystem::create_directories(folder_ / "mods/Solo/Libraries");
+    std::ofstream(folder_ / "mods/Solo/Libraries/Lib1.src") << "library";
+    mission_source_codes = {"+Main", "-Other"};
+    mission_libary_source_codes = {"Lib1"};
+    sail().CloseAll();
+    load_mission_sources(sail(), [](const QString&) {});
+    ASSERT_TRUE(sail().NewFile("Loose", 0));
+    ASSERT_TRUE(sail().NewFile("Lib1", 0));
+    sail().show();
+    QTabBar* tabs = sail().Pages->tabBar();
+    const auto page_of = [&](const QString& name) {
+        for (int page = 0; page < sail().GetFileCount(); ++page)
+            if (sail().Pages->tabText(page) == name) return page;
+        return -1;
+    };
+    struct Case {
+        const char* page;
+        const char* tab;
+        std::vector<std::string> modules;
+    };
+    for (const Case& c : {
+             // A module's mark turns over, both ways.
+             Case{"+Main", "-Main", {"-Main", "-Other"}},
+             Case{"-Main", "+Main", {"+Main", "-Other"}},
+             // A library page is left alone.
+             Case{"*Lib1*", "*Lib1*", {"+Main", "-Other"}},
+             // A page without a mark gets "+" and joins the modules; then it is one of them.
+             Case{"Loose", "+Loose", {"+Main", "-Other", "+Loose"}},
+             Case{"+Loose", "-Loose", {"+Main", "-Other", "-Loose"}},
+             // A page named after a library of the mission does not join the modules.
+             Case{"Lib1", "Lib1", {"+Main", "-Other", "-Loose"}},
+         }) {
+        SCOPED_TRACE(c.page);
+        const int page = page_of(c.page);
+        ASSERT_GE(page, 0);
+        sail().SetActivePage(page);
+        emit tabs->customContextMenuRequested(tabs->tabRect(page).center());
+        EXPECT_EQ(sail().Pages->tabText(page).toStdString(), c.tab);
+        EXPECT_EQ(mission_source_codes, c.modules);
+    }
+}
+
 TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
     // The start leaves no mission open: only the files menu works; "&Mode" is never shown.
     window().UpdateMenus();

@@ -39,9 +39,11 @@
 #include "programs/kelmed/game_start.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mission_dialogs.h"
+#include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
+#include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/splash.h"
 #include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
@@ -49,6 +51,7 @@
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
 #include "session/control/game_engine.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
@@ -734,6 +737,65 @@ TEST_F(Kelmed, TheDemoMissionSavedAgainWithoutChangeGivesTheSameFiles) {
     EXPECT_TRUE(std::filesystem::exists(backups / "Version 01" / "map.txt"));
 }
 
+TEST_F(Kelmed, TheSaveCommandsWriteTheModulePagesIntoTheirTarget) {
+    start_with_new_mod();
+    new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Pages", 20, 20);
+    window().UpdateMenus();
+    const std::filesystem::path group = folder_ / "mods/DemoMod/Missions/_Skirmish";
+    std::ofstream(group / "Pages/Main.src", std::ios::binary) << "main on disk";
+    std::ofstream(group / "Pages/Aux.src", std::ios::binary) << "aux on disk";
+    mission_source_codes = {"+Main", "-Aux"};
+    TFHEdit& sail = *window().HEdit;
+    sail.CloseAll();
+    load_mission_sources(sail, [](const QString&) {});
+    ASSERT_EQ(sail.GetFileCount(), 2);
+    TMyEdit& main_page = *sail.FindEditorByName("+Main");
+    TMyEdit& aux_page = *sail.FindEditorByName("-Aux");
+    const auto page_file = [&](const char* mission, const char* module) {
+        return QString::fromStdString(mission_folder(std::string("_Skirmish\\") + mission) +
+                                      module + ".src");
+    };
+    // Save: a changed page goes into its file; an unchanged page loaded from that very file is
+    // left alone.
+    // Typed into the page, as the user does.
+    const auto type_into = [](TMyEdit& page, const char* text) {
+        page.SetText("");
+        page.InsertText(text);
+    };
+    type_into(main_page, "main edited");
+    ASSERT_TRUE(main_page.GetModified());
+    std::ofstream(group / "Pages/Aux.src", std::ios::binary) << "aux changed outside";
+    window().ISaveMap->trigger();
+    auto files = folder_files(group / "Pages");
+    EXPECT_EQ(files.at("Main.src"), "main edited");
+    EXPECT_EQ(files.at("Aux.src"), "aux changed outside");
+    EXPECT_FALSE(main_page.GetModified());
+    // Save a Copy: every page is written into the copy, and the pages stay with the mission
+    // that is open.
+    type_into(main_page, "main again");
+    prompts_.save_target = "_Skirmish\\Copy";
+    window().ISaveAMapCopy->trigger();
+    EXPECT_EQ(mission_name, "_Skirmish\\Pages");
+    files = folder_files(group / "Copy");
+    EXPECT_EQ(files.at("Main.src"), "main again");
+    EXPECT_EQ(files.at("Aux.src"), "aux on disk");
+    EXPECT_EQ(folder_files(group / "Pages").at("Main.src"), "main edited");
+    EXPECT_TRUE(main_page.GetModified());
+    EXPECT_EQ(main_page.GetFileName(), page_file("Pages", "Main"));
+    // Save As: every page is written into the new folder, and the pages name their new files.
+    prompts_.save_target = "_Skirmish\\Moved";
+    window().ISaveMapAs->trigger();
+    EXPECT_EQ(mission_name, "_Skirmish\\Moved");
+    files = folder_files(group / "Moved");
+    EXPECT_EQ(files.at("Main.src"), "main again");
+    EXPECT_EQ(files.at("Aux.src"), "aux on disk");
+    EXPECT_EQ(folder_files(group / "Pages").at("Main.src"), "main edited");
+    EXPECT_FALSE(main_page.GetModified());
+    EXPECT_EQ(main_page.GetFileName(), page_file("Moved", "Main"));
+    EXPECT_EQ(aux_page.GetFileName(), page_file("Moved", "Aux"));
+    EXPECT_EQ(sail.DefaultDir(), QString::fromStdString(mission_folder("_Skirmish\\Moved")));
+}
+
 TEST_F(Kelmed, TheAreasPanelCreatesShowsAndDeletesAreas) {
     start_with_new_mod();
     TAreasPanel& panel = *window().areas_panel;
@@ -1101,6 +1163,10 @@ TEST_F(Kelmed, TheWizardMakesTheMissionItsPagesDescribe) {
                                            std::to_string(c.height)),
                   std::string::npos);
         EXPECT_EQ(EditorOpt->ReadString("last_map", ""), c.mission);
+        // A new map's face seed is checked without the warning.
+        EXPECT_NE(editor_face_seed(), 0);
+        for (const std::string& m : prompts_.messages)
+            EXPECT_EQ(m.find("Randomseed"), std::string::npos) << m;
     }
     // Close on the first page makes nothing; "Load a map" goes on to the browser; the tutorials
     // link opens its page.

@@ -279,6 +279,16 @@ TEST_F(MapPieces, PastesWithCopyUnitsMoveTheObjectsAndDestroyOnlyOthersAtTheTarg
     EXPECT_EQ(hexes[ty][tx].jedn, mover);
     EXPECT_EQ(jednotky[other_number], nullptr);
 
+    // Pasted with its hex off the map: the person leaves the map and waits unplaced.
+    copy_mover(ox, oy);
+    const int32_t fx = mover->xs, fy = mover->ys;
+    paste_clipboard(ox, map->hmaxy + 4, true, false);
+    ASSERT_EQ(jednotky[mover_number], mover);
+    EXPECT_FALSE(mover->placed);
+    EXPECT_EQ(mover->xs, fx);
+    EXPECT_EQ(mover->ys, fy);
+    EXPECT_NE(hexes[fy][fx].jedn, mover);
+
     // A clipboard whose person was deleted since the copy moves nothing.
     copy_mover(ox, oy);
     destroy_editor_unit(mover);

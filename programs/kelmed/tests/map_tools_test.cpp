@@ -2,7 +2,16 @@
 // map view with the raise, lower, hand and delete tools, the hot commands and the
 // "(Selected Hexes)" buttons, the lower status bar, undo, the resource sources, and the saved
 // mission run by the game's headless runner.
+#include "editor/unit_placement.h"
+#include "programs/kelmed/colour_profile_windows.h"
+#include "programs/kelmed/develop_windows.h"
+#include "programs/kelmed/picture_commands.h"
 #include "programs/kelmed/tests/map_tools_fixture.h"
+#include "programs/kelmed/tool_windows.h"
+#include "programs/kelmed/unit_list_panel.h"
+#include "programs/kelmed/unit_panel.h"
+
+#include <QGroupBox>
 
 namespace kelm {
 namespace {
@@ -284,11 +293,27 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     test_play_procs.log_tick_stats = [&](const std::string& line) { stats.push_back(line); };
     current_speed = 4;
 
+    // The minimap, development and colour profile windows are closed for the play.
+    TToolWindows& windows = *window().tool_windows;
+    windows.IWinMinimap->setChecked(true);
+    windows.develop->IWinDevelop->setChecked(true);
+    window().UpdateMenus();
+    ASSERT_TRUE(windows.FMinimap->isVisible());
+    ASSERT_TRUE(windows.develop->FDevelop->isVisible());
+    TPictureCommands& pictures = *window().picture_commands;
+    pictures.IWinConfigs->setChecked(true);
+    pictures.show_configs_if_marked();
+    ASSERT_TRUE(pictures.FConfigs->isVisible());
     ASSERT_TRUE(window().IGameMode->isEnabled());
     EXPECT_EQ(window().IGameMode->text(), "Go to Gam&e Mode");
     window().IGameMode->trigger();
     EXPECT_FALSE(edit_mode);
     EXPECT_FALSE(want_edit);
+    EXPECT_FALSE(windows.FMinimap->isVisible());
+    EXPECT_FALSE(windows.develop->FDevelop->isVisible());
+    EXPECT_FALSE(pictures.FConfigs->isVisible());
+    window().UpdateMenus();
+    EXPECT_FALSE(windows.FMinimap->isVisible());
     ASSERT_NE(HlavniOknoHW, nullptr);
     EXPECT_TRUE(HlavniOknoHW->Visible());
     EXPECT_TRUE(window().isMinimized());
@@ -326,6 +351,14 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     window().GameTimerTimer();
     EXPECT_EQ(tick, behind + 17);
 
+    // A unit the play made.
+    TUnitPanelSettings made = window().unit_panel->settings();
+    made.page = TUnitPage::human;
+    made.x = 8;
+    made.y = 8;
+    ASSERT_TRUE(create_unit_from_panel(made)) << errormesg;
+    const int32_t made_number = njednotek;
+
     // A breakpoint: the tick is complete, editing is back with the main window.
     bool stop = true;
     test_play_procs.breakpoint_pending = [&] { return std::exchange(stop, false); };
@@ -338,6 +371,12 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     EXPECT_FALSE(window().isMinimized());
     EXPECT_EQ(mvr.dx, window().GameImage->width());
     test_play_procs.breakpoint_pending = nullptr;
+    // The windows are back, and the unit list shows the units as the play left them.
+    EXPECT_TRUE(windows.FMinimap->isVisible());
+    EXPECT_TRUE(windows.develop->FDevelop->isVisible());
+    EXPECT_TRUE(pictures.FConfigs->isVisible());
+    ASSERT_GE(window().unit_list->SGUnit->rowCount(), made_number);
+    EXPECT_EQ(window().unit_list->SGUnit->item(made_number - 1, 1)->text(), "OK");
 
     // "Go to &Edit Mode" during test play switches at the next step.
     window().IGameMode->trigger();
@@ -508,6 +547,11 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
     EXPECT_FALSE(tools().tools[4]->isChecked());
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_FALSE(pages->isTabVisible(pages->indexOf(tools().WandAllHexes->parentWidget())));
+    // The wand's options: the height checks in their group, and the note under them.
+    EXPECT_EQ(tools().WandCheckHeight->parentWidget(), tools().WandHeightOptions);
+    EXPECT_EQ(tools().WandCheckSlopes->parentWidget(), tools().WandHeightOptions);
+    EXPECT_EQ(tools().WandHeightOptions->title(), "Height Layer Options");
+    EXPECT_EQ(tools().WandNote->text(), "Note: \"All Hexes on Map\" uses these options as well");
 
     // Ctrl+Shift+left click with a page open in the SAIL editor: the hex's coordinates at its
     // cursor, and no tool acts.
@@ -758,6 +802,8 @@ TEST_F(MapTools, LassoWandAndOutlineMoveSelectThroughTheView) {
     EXPECT_EQ(window().IUndo->text(), "&Undo Move Selection");
     window().IUndo->trigger();
     EXPECT_EQ(selected(), (std::vector<std::pair<int32_t, int32_t>>{row[1], row[2], row[3]}));
+    // The press recorded one step: the next Undo is the lasso's.
+    EXPECT_EQ(window().IUndo->text(), "&Undo Lasso");
 
     // The magic wand on the height layer: the connected hexes of the clicked one's height.
     for (const auto& [x, y] : row)
