@@ -42,20 +42,28 @@ void EmptyFolder(const std::string& folder) {
         fs::remove_all(entry.path(), ec);
 }
 
+// Writes through a temporary beside the file and a rename, so that a write cut short leaves
+// no half a program behind to be started.
 bool WriteFileBytes(const std::string& fileName, const std::string& bytes, bool executable) {
+    const std::string temporary = fileName + ".kelmupdate-new";
+    std::error_code ec;
     {
-        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+            out.close();
+            fs::remove(temporary, ec);
+            return false;
+        }
     }
-    if (executable) {
-        std::error_code ec;
-        fs::permissions(fileName,
+    if (executable)
+        fs::permissions(temporary,
                         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec,
                         ec);
-        return !ec;
-    }
-    return true;
+    if (!ec) fs::rename(temporary, fileName, ec);
+    if (!ec) return true;
+    fs::remove(temporary, ec);
+    return false;
 }
 
 // Copies a file over another by a rename, so that a program that is running keeps its old
@@ -385,7 +393,8 @@ std::string TQVUpdateApp::Install() {
     TUpdatePak pak(ownProgram_);
     for (const auto& [entry, file] : {std::pair{"UnRAR.exe", "unrar"}, {"Setup.exe", "setup"}}) {
         const std::optional<std::string> bytes = pak.Extract(entry);
-        if (bytes) WriteFileBytes(work + file, *bytes, true);
+        // A program that could not be written whole is not there: "Unable to find files".
+        if (bytes && !WriteFileBytes(work + file, *bytes, true)) fs::remove(work + file, ec);
     }
     if (!fs::exists(work + "unrar", ec) || !fs::exists(work + "setup", ec)) return kNoFiles;
 

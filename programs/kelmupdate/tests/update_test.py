@@ -7,7 +7,9 @@
               then finds no newer patch;
   digest      a patch whose digest differs from the list's is neither unpacked nor installed;
   selfupdate  a newer updater is listed: it is fetched, checked, hands over to the game folder's
-              copy and, restarted, installs a one-file patch through the installer runner.
+              copy and, restarted, installs a one-file patch through the installer runner;
+  nofiles     an updater without its appended package (a development build) fetches and checks
+              the patch, then says it cannot find the programs it carries and changes nothing.
 
     update_test.py KELMUPDATE UPDATE_PEER WORK_FOLDER [SCENARIO]
 """
@@ -51,6 +53,18 @@ def with_version(program, old, new):
     at = data.index(KEY) + len(KEY) + 2
     assert data[at:at + len(old)] == old.encode()
     return data[:at] + new.encode() + data[at + len(old):]
+
+
+def without_package(program):
+    """The program cut before the data of its appended package (the image alone)."""
+    data = open(program, "rb").read()
+    trailer = data[-11:]
+    assert trailer[0] == 4 and trailer[1:5] == b"UPAK" and trailer[10] == 0
+    n = int.from_bytes(trailer[6:10], "little")
+    directory = data[len(data) - 11 - 117 * n:len(data) - 11]
+    first = min(int.from_bytes(directory[117 * i + 109:117 * i + 117], "little")
+                for i in range(n))
+    return data[:first]
 
 
 def four(text):
@@ -162,6 +176,22 @@ def main():
     open(os.path.join(root, "files", "beta", patch_name), "wb").write(patch)
     with open(os.path.join(root, "version"), "w") as f:
         f.write("QVPV\r\nunused\r\n%s\r\n%s\r\n1\r\n%s\r\n%s\r\n%s\r\n0\r\n" % (b, a, b, a, b))
+
+    if SCENARIO == "nofiles":
+        bare = os.path.join(game, "kelmupdate")
+        open(bare, "wb").write(without_package(KELMUPDATE))
+        digests(root, [(patch_name, patch)])
+        code, output, log = serve(state, root, game, [])
+        if code != 1:
+            fail("an updater without its programs ended the run with %d" % code, output)
+        if "STATUS: UNABLE TO FIND FILES" not in output:
+            fail("the screen did not say the carried programs are missing", output)
+        if version_text(os.path.join(game, "kelmfull")) != old or \
+                os.path.exists(os.path.join(game, "data")):
+            fail("an updater without its programs changed the game folder", output)
+        print(output)
+        print("the updater without its package installed nothing")
+        return
 
     if SCENARIO == "digest":
         digests(root, [(patch_name, patch + b"tampered")])
