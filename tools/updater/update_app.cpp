@@ -80,6 +80,14 @@ bool ReplaceFile(const fs::path& from, const fs::path& to) {
     return !ec;
 }
 
+// A download that failed its check goes, with its progress file: otherwise the next run would
+// find it complete, take it without asking the server again and fail the same way for ever.
+void DiscardDownload(const std::string& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::remove(file + ".prog", ec);
+}
+
 int64_t Milliseconds() {
     return static_cast<int64_t>(platform::GetTickCount64());
 }
@@ -388,7 +396,10 @@ std::string TQVUpdateApp::Install() {
     const std::string archive = work + "QVPatch.rar";
     std::error_code ec;
     if (!fs::exists(archive, ec)) return kNoPatch;
-    if (!Verified(archive, patchAddress_)) return kNotVerified + LastSegment(patchAddress_);
+    if (!Verified(archive, patchAddress_)) {
+        DiscardDownload(archive);
+        return kNotVerified + LastSegment(patchAddress_);
+    }
 
     TUpdatePak pak(ownProgram_);
     for (const auto& [entry, file] : {std::pair{"UnRAR.exe", "unrar"}, {"Setup.exe", "setup"}}) {
@@ -457,6 +468,7 @@ void TQVUpdateApp::UpdaterArrived(const std::string& result) {
     }
     const std::string program = programFolder_ + kWorkFolder + kUpdaterName;
     if (!Verified(program, patchAddress_)) {
+        DiscardDownload(program);
         Error(kNotVerified + std::string(kUpdaterName));
         return;
     }

@@ -5,7 +5,8 @@
               the download with a range request, checks the patch's digest, unpacks it with the
               extractor it carries, copies its files into the game folder, restarts itself and
               then finds no newer patch;
-  digest      a patch whose digest differs from the list's is neither unpacked nor installed;
+  digest      a patch whose digest differs from the list's is neither unpacked nor installed, nor
+              kept: the next run fetches it again and installs it once it is sound;
   selfupdate  a newer updater is listed: it is fetched, checked, hands over to the game folder's
               copy and, restarted, installs a one-file patch through the installer runner;
   nofiles     an updater without its appended package (a development build) fetches and checks
@@ -91,9 +92,12 @@ def tar(files):
 
 def serve(state, root, game, steer, env_extra=None):
     """Starts the peer, steers it, runs the game folder's updater; (return code, output, log)."""
+    port_file = os.path.join(state, "port")
+    # A run before this one left its peer's port behind.
+    if os.path.exists(port_file):
+        os.remove(port_file)
     peer = subprocess.Popen([sys.executable, PEER, state, root])
     try:
-        port_file = os.path.join(state, "port")
         for _ in range(300):
             if os.path.exists(port_file):
                 break
@@ -194,7 +198,10 @@ def main():
         return
 
     if SCENARIO == "digest":
-        digests(root, [(patch_name, patch + b"tampered")])
+        # The service first offers damaged bytes under the patch's name.
+        served = os.path.join(root, "files", "beta", patch_name)
+        open(served, "wb").write(patch + b"tampered")
+        digests(root, [(patch_name, patch)])
         code, output, log = serve(state, root, game, [])
         if code != 1:
             fail("a patch that fails its check ended the run with %d" % code, output)
@@ -203,8 +210,17 @@ def main():
         if version_text(os.path.join(game, "kelmfull")) != old or \
                 os.path.exists(os.path.join(game, "data")):
             fail("a patch that failed its check changed the game folder", output)
+        if any(n.startswith("QVPatch.rar") for n in os.listdir(os.path.join(game, "kelmupdate.d"))):
+            fail("the refused download was kept for the next run", output)
+        # Once the service has it right, the next run fetches the patch again and installs it.
+        open(served, "wb").write(patch)
+        code, output, log = serve(state, root, game, [])
+        if code != 0:
+            fail("the run after a refused patch ended with %d" % code, output)
+        if version_text(os.path.join(game, "kelmfull")) != new:
+            fail("the run after a refused patch did not install it", output)
         print(output)
-        print("the tampered patch was refused")
+        print("the tampered patch was refused and the sound one installed afterwards")
         return
 
     digests(root, [(patch_name, patch)])
