@@ -579,8 +579,19 @@ void TFrmMain::LstItemDblClick(QTreeWidgetItem* item) {
         AddressComboBuildList();
         return;
     }
-    const std::string temp =
-        (std::filesystem::path(QDir::tempPath().toStdString()) / "pakbrowse").string();
+    // A fixed name in the shared temporary folder could be made by another user beforehand (a
+    // link to anywhere, which the extraction would follow): the folder is made anew, private.
+    if (!openFolder_ || !openFolder_->isValid()) {
+        openFolder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/pakbrowse-XXXXXX");
+        // Opened files stay for the programs that show them after the browser ends.
+        openFolder_->setAutoRemove(false);
+        if (!openFolder_->isValid()) {
+            prompts_.message("pakbrowse",
+                             "Cannot create a temporary folder: " + openFolder_->errorString());
+            return;
+        }
+    }
+    const std::string temp = openFolder_->path().toStdString();
     Lst->clearSelection();
     item->setSelected(true);
     ExtractInto(temp);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ private:
     bool buildingAddress_ = false;
     QHash<QString, std::pair<QIcon, QString>> fileTypes_;
     std::unique_ptr<TpakbrowseThread> worker_;
+    // Where files are extracted to be opened: a folder of this run's own under the system's
+    // temporary folder, made on first use.
+    std::unique_ptr<QTemporaryDir> openFolder_;
 };
 
 } // namespace kelm

@@ -42,20 +42,28 @@ void EmptyFolder(const std::string& folder) {
         fs::remove_all(entry.path(), ec);
 }
 
+// Writes through a temporary beside the file and a rename, so that a write cut short leaves
+// no half a program behind to be started.
 bool WriteFileBytes(const std::string& fileName, const std::string& bytes, bool executable) {
+    const std::string temporary = fileName + ".kelmupdate-new";
+    std::error_code ec;
     {
-        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+            out.close();
+            fs::remove(temporary, ec);
+            return false;
+        }
     }
-    if (executable) {
-        std::error_code ec;
-        fs::permissions(fileName,
+    if (executable)
+        fs::permissions(temporary,
                         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec,
                         ec);
-        return !ec;
-    }
-    return true;
+    if (!ec) fs::rename(temporary, fileName, ec);
+    if (!ec) return true;
+    fs::remove(temporary, ec);
+    return false;
 }
 
 // Copies a file over another by a rename, so that a program that is running keeps its old
@@ -70,6 +78,14 @@ bool ReplaceFile(const fs::path& from, const fs::path& to) {
     fs::rename(temporary, to, ec);
     if (ec) fs::remove(temporary, ec);
     return !ec;
+}
+
+// A download that failed its check goes, with its progress file: otherwise the next run would
+// find it complete, take it without asking the server again and fail the same way for ever.
+void DiscardDownload(const std::string& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::remove(file + ".prog", ec);
 }
 
 int64_t Milliseconds() {
@@ -380,12 +396,16 @@ std::string TQVUpdateApp::Install() {
     const std::string archive = work + "QVPatch.rar";
     std::error_code ec;
     if (!fs::exists(archive, ec)) return kNoPatch;
-    if (!Verified(archive, patchAddress_)) return kNotVerified + LastSegment(patchAddress_);
+    if (!Verified(archive, patchAddress_)) {
+        DiscardDownload(archive);
+        return kNotVerified + LastSegment(patchAddress_);
+    }
 
     TUpdatePak pak(ownProgram_);
     for (const auto& [entry, file] : {std::pair{"UnRAR.exe", "unrar"}, {"Setup.exe", "setup"}}) {
         const std::optional<std::string> bytes = pak.Extract(entry);
-        if (bytes) WriteFileBytes(work + file, *bytes, true);
+        // A program that could not be written whole is not there: "Unable to find files".
+        if (bytes && !WriteFileBytes(work + file, *bytes, true)) fs::remove(work + file, ec);
     }
     if (!fs::exists(work + "unrar", ec) || !fs::exists(work + "setup", ec)) return kNoFiles;
 
@@ -448,6 +468,7 @@ void TQVUpdateApp::UpdaterArrived(const std::string& result) {
     }
     const std::string program = programFolder_ + kWorkFolder + kUpdaterName;
     if (!Verified(program, patchAddress_)) {
+        DiscardDownload(program);
         Error(kNotVerified + std::string(kUpdaterName));
         return;
     }

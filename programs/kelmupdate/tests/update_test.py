@@ -5,9 +5,12 @@
               the download with a range request, checks the patch's digest, unpacks it with the
               extractor it carries, copies its files into the game folder, restarts itself and
               then finds no newer patch;
-  digest      a patch whose digest differs from the list's is neither unpacked nor installed;
+  digest      a patch whose digest differs from the list's is neither unpacked nor installed, nor
+              kept: the next run fetches it again and installs it once it is sound;
   selfupdate  a newer updater is listed: it is fetched, checked, hands over to the game folder's
-              copy and, restarted, installs a one-file patch through the installer runner.
+              copy and, restarted, installs a one-file patch through the installer runner;
+  nofiles     an updater without its appended package (a development build) fetches and checks
+              the patch, then says it cannot find the programs it carries and changes nothing.
 
     update_test.py KELMUPDATE UPDATE_PEER WORK_FOLDER [SCENARIO]
 """
@@ -53,6 +56,18 @@ def with_version(program, old, new):
     return data[:at] + new.encode() + data[at + len(old):]
 
 
+def without_package(program):
+    """The program cut before the data of its appended package (the image alone)."""
+    data = open(program, "rb").read()
+    trailer = data[-11:]
+    assert trailer[0] == 4 and trailer[1:5] == b"UPAK" and trailer[10] == 0
+    n = int.from_bytes(trailer[6:10], "little")
+    directory = data[len(data) - 11 - 117 * n:len(data) - 11]
+    first = min(int.from_bytes(directory[117 * i + 109:117 * i + 117], "little")
+                for i in range(n))
+    return data[:first]
+
+
 def four(text):
     parts = (text.split(".") + ["0"] * 4)[:4]
     return ".".join(str(int(p)) for p in parts)
@@ -77,9 +92,12 @@ def tar(files):
 
 def serve(state, root, game, steer, env_extra=None):
     """Starts the peer, steers it, runs the game folder's updater; (return code, output, log)."""
+    port_file = os.path.join(state, "port")
+    # A run before this one left its peer's port behind.
+    if os.path.exists(port_file):
+        os.remove(port_file)
     peer = subprocess.Popen([sys.executable, PEER, state, root])
     try:
-        port_file = os.path.join(state, "port")
         for _ in range(300):
             if os.path.exists(port_file):
                 break
@@ -163,8 +181,27 @@ def main():
     with open(os.path.join(root, "version"), "w") as f:
         f.write("QVPV\r\nunused\r\n%s\r\n%s\r\n1\r\n%s\r\n%s\r\n%s\r\n0\r\n" % (b, a, b, a, b))
 
+    if SCENARIO == "nofiles":
+        bare = os.path.join(game, "kelmupdate")
+        open(bare, "wb").write(without_package(KELMUPDATE))
+        digests(root, [(patch_name, patch)])
+        code, output, log = serve(state, root, game, [])
+        if code != 1:
+            fail("an updater without its programs ended the run with %d" % code, output)
+        if "STATUS: UNABLE TO FIND FILES" not in output:
+            fail("the screen did not say the carried programs are missing", output)
+        if version_text(os.path.join(game, "kelmfull")) != old or \
+                os.path.exists(os.path.join(game, "data")):
+            fail("an updater without its programs changed the game folder", output)
+        print(output)
+        print("the updater without its package installed nothing")
+        return
+
     if SCENARIO == "digest":
-        digests(root, [(patch_name, patch + b"tampered")])
+        # The service first offers damaged bytes under the patch's name.
+        served = os.path.join(root, "files", "beta", patch_name)
+        open(served, "wb").write(patch + b"tampered")
+        digests(root, [(patch_name, patch)])
         code, output, log = serve(state, root, game, [])
         if code != 1:
             fail("a patch that fails its check ended the run with %d" % code, output)
@@ -173,8 +210,17 @@ def main():
         if version_text(os.path.join(game, "kelmfull")) != old or \
                 os.path.exists(os.path.join(game, "data")):
             fail("a patch that failed its check changed the game folder", output)
+        if any(n.startswith("QVPatch.rar") for n in os.listdir(os.path.join(game, "kelmupdate.d"))):
+            fail("the refused download was kept for the next run", output)
+        # Once the service has it right, the next run fetches the patch again and installs it.
+        open(served, "wb").write(patch)
+        code, output, log = serve(state, root, game, [])
+        if code != 0:
+            fail("the run after a refused patch ended with %d" % code, output)
+        if version_text(os.path.join(game, "kelmfull")) != new:
+            fail("the run after a refused patch did not install it", output)
         print(output)
-        print("the tampered patch was refused")
+        print("the tampered patch was refused and the sound one installed afterwards")
         return
 
     digests(root, [(patch_name, patch)])

@@ -223,6 +223,42 @@ TEST(PakbrowseWindow, StartsOnTheDemoArchiveFromTheCommandLine) {
     EXPECT_EQ(window.FileInfo_Label1->text().toStdString(), "Root");
 }
 
+// A file opened by double click is extracted into a private folder of the run's own, never
+// through a name in the shared temporary folder that someone else may have made beforehand.
+TEST(PakbrowseWindow, AFileOpenedByDoubleClickIsExtractedIntoAPrivateFolder) {
+    TempFolder dir;
+    const fs::path tmp = dir.Path() / "tmp";
+    const fs::path elsewhere = dir.Path() / "elsewhere";
+    fs::create_directories(tmp);
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, tmp / "pakbrowse");
+    const fs::path path = dir.Path() / "a.qvp";
+    test::WriteArchive(path, {{"a.txt", "alpha"}});
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.string()));
+    {
+        TScriptedPrompts prompts;
+        TFrmMain window(dir.Str(), prompts, {path.string()});
+        window.OpenStartArchive();
+        const auto found = window.Lst->findItems("a.txt", Qt::MatchExactly);
+        if (found.size() == 1) window.LstItemDblClick(found.front());
+        EXPECT_EQ(found.size(), 1);
+    }
+    if (hadTmp)
+        qputenv("TMPDIR", oldTmp);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    std::vector<fs::path> made;
+    for (const auto& e : fs::directory_iterator(tmp))
+        if (e.path().filename().string().rfind("pakbrowse-", 0) == 0) made.push_back(e.path());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_FALSE(fs::is_symlink(made.front()));
+    EXPECT_EQ(fs::status(made.front()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(made.front() / "a.txt"), "alpha");
+}
+
 TEST(PakbrowseWindow, AnArchiveThatCannotBeOpenedShowsTheBox) {
     TempFolder dir;
     TScriptedPrompts prompts;
