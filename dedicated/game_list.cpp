@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_stacks.h"
 #include "core/diag/assertion.h"
+#include "core/startup/globals.h"
 #include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
 
@@ -147,9 +148,11 @@ bool MapHasTeams(const TQVGame& game, bool league) {
     return LoadMapDescription(game, league).Team;
 }
 
-std::vector<std::string> MultiplayerMaps() {
+std::vector<std::string> MultiplayerMaps(bool league) {
     std::unique_ptr<TFileList> list;
-    GamePakMakeDirList("missions\\_multiplayer", "", "*", nullptr, nullptr, list);
+    GamePakMakeDirList("missions\\_multiplayer", "", "*",
+                       league ? DisallowList_CB.get() : DisallowList.get(),
+                       league ? AllowList_CB.get() : AllowList.get(), list);
     std::vector<std::string> maps;
     for (const auto& item : list->Items)
         if (!item.Name.empty() && item.Name[0] != '^') maps.push_back(item.Name);

@@ -68,9 +68,10 @@ TMapDescription LoadMapDescription(const TQVGame& game, bool league);
 void ReadMapDefaults(TQVGame& game, bool league);
 bool MapHasTeams(const TQVGame& game, bool league);
 
-// The multiplayer maps of the archives: folder names under "missions\_multiplayer", except names
-// beginning with "^", in listing order.
-std::vector<std::string> MultiplayerMaps();
+// The multiplayer maps of the archives: folder names under "missions\_multiplayer" that the map
+// filter lists let through (the league's pair in league mode), except names beginning with "^",
+// in listing order.
+std::vector<std::string> MultiplayerMaps(bool league);
 // The game type of the first description file in a map's folder; empty when there is none.
 std::string FirstGameType(const std::string& map, bool league);
 // The first map of `maps` with its first game type and its defaults, appended to the list.

@@ -1,6 +1,11 @@
 // The event timers and the game list: firing and carry-over, backlog, enabling; list statements,
 // their limits, and the map description's defaults and team mark.
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/tests/pak_test_util.h"
 #include "core/diag/assertion.h"
+#include "core/startup/globals.h"
+#include "core/text/string_list.h"
 #include "dedicated/event_timer.h"
 #include "dedicated/game_list.h"
 #include "platform/tests/support/temp_folder.h"
@@ -166,6 +171,49 @@ TEST(GameList, BrokenDescriptionsSayWhere) {
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
         }
     }
+}
+
+// The maps a server offers are those the room would list: the filter lists apply (the league's
+// pair in league mode), and "^" folders are never offered.
+TEST(GameList, MultiplayerMapsFollowTheFilterLists) {
+    const std::string dir = test::FreshFolder().string() + "/";
+    SetExeDir(dir);
+    FreeGamePaks();
+    test::ArchiveComposer a;
+    for (const char* map : {"Alpha", "^Hidden", "Beta", "Gamma"})
+        a.Add(std::string("missions\\_multiplayer\\") + map + "\\MultiDescDM.wri", "NAME x");
+    test::WriteFile(dir + "game.QVP", a.Build());
+    GamePak = std::make_unique<TPak>("game", "", "game");
+    const struct {
+        const char* name;
+        bool league;
+        std::vector<std::string> deny, allow, denyCB, allowCB;
+        std::vector<std::string> maps;
+    } cases[] = {
+        {"no lists", false, {}, {}, {}, {}, {"Alpha", "Beta", "Gamma"}},
+        {"deny list", false, {"beta"}, {}, {"Alpha"}, {}, {"Alpha", "Gamma"}},
+        {"allow list", false, {}, {"Gamma", "^Hidden"}, {}, {"Alpha"}, {"Gamma"}},
+        {"league lists", true, {"Alpha"}, {}, {"Gamma"}, {}, {"Alpha", "Beta"}},
+    };
+    auto list = [](const std::vector<std::string>& names) {
+        if (names.empty()) return std::unique_ptr<TStringList>();
+        auto l = std::make_unique<TStringList>();
+        for (const std::string& n : names)
+            l->Add(n);
+        return l;
+    };
+    for (const auto& c : cases) {
+        DisallowList = list(c.deny);
+        AllowList = list(c.allow);
+        DisallowList_CB = list(c.denyCB);
+        AllowList_CB = list(c.allowCB);
+        EXPECT_EQ(MultiplayerMaps(c.league), c.maps) << c.name;
+    }
+    DisallowList.reset();
+    AllowList.reset();
+    DisallowList_CB.reset();
+    AllowList_CB.reset();
+    FreeGamePaks();
 }
 
 } // namespace
