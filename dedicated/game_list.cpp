@@ -167,6 +167,11 @@ std::string FirstGameType(const std::string& map, bool league) {
     for (const auto& item : list->Items) {
         const std::string& n = item.Name;
         if (n.size() < prefix.size() + 4) continue;
+        // A descriptor of two bytes or fewer holds no word: the room skips it, and so does the
+        // server.
+        const auto data =
+            GamePakGetMemAndReadFile(GamePakLocalize("missions\\_multiplayer\\" + map + "\\" + n));
+        if (!data || data->size() <= 2) continue;
         return n.substr(prefix.size(), n.size() - prefix.size() - 4);
     }
     return {};

@@ -72,7 +72,8 @@ bool MapHasTeams(const TQVGame& game, bool league);
 // filter lists let through (the league's pair in league mode), except names beginning with "^",
 // in listing order.
 std::vector<std::string> MultiplayerMaps(bool league);
-// The game type of the first description file in a map's folder; empty when there is none.
+// The game type of the first valid description file (more than 2 bytes) in a map's folder;
+// empty when there is none.
 std::string FirstGameType(const std::string& map, bool league);
 // The first map of `maps` with its first game type and its defaults, appended to the list.
 void AddDefaultGame(TQVGameManager& games, const std::vector<std::string>& maps, bool league);

@@ -175,13 +175,17 @@ TEST(GameList, BrokenDescriptionsSayWhere) {
 
 // The maps a server offers are those the room would list: the filter lists apply (the league's
 // pair in league mode), and "^" folders are never offered.
-TEST(GameList, MultiplayerMapsFollowTheFilterLists) {
+TEST(GameList, MultiplayerMapsFollowTheFilterListsAndTypesNeedADescriptor) {
     const std::string dir = test::FreshFolder().string() + "/";
     SetExeDir(dir);
     FreeGamePaks();
     test::ArchiveComposer a;
-    for (const char* map : {"Alpha", "^Hidden", "Beta", "Gamma"})
-        a.Add(std::string("missions\\_multiplayer\\") + map + "\\MultiDescDM.wri", "NAME x");
+    const std::string folder = "missions\\_multiplayer\\";
+    for (const char* map : {"Alpha", "^Hidden"})
+        a.Add(folder + map + "\\MultiDescDM.wri", "NAME x");
+    a.Add(folder + "Beta\\MultiDescAA.wri", "\xff\xfe")
+        .Add(folder + "Beta\\MultiDescCTF.wri", "NAME y");
+    a.Add(folder + "Gamma\\MultiDescDM.wri", "");
     test::WriteFile(dir + "game.QVP", a.Build());
     GamePak = std::make_unique<TPak>("game", "", "game");
     const struct {
@@ -202,6 +206,10 @@ TEST(GameList, MultiplayerMapsFollowTheFilterLists) {
             l->Add(n);
         return l;
     };
+    // The first descriptor that holds more than 2 bytes names the default game's type.
+    EXPECT_EQ(FirstGameType("Alpha", false), "DM");
+    EXPECT_EQ(FirstGameType("Beta", false), "CTF");
+    EXPECT_EQ(FirstGameType("Gamma", false), "");
     for (const auto& c : cases) {
         DisallowList = list(c.deny);
         AllowList = list(c.allow);
