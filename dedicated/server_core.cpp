@@ -359,7 +359,8 @@ void TDedicatedServer::ServerStep() {
 
 void TDedicatedServer::UpdateStatus() {
     const std::vector<TDediPlayer> players = net_->Players();
-    const bool clientHosting = settings_.AllowClientHost;
+    // A client may host when the settings allow it or when a host Steam ID list was given.
+    const bool clientHosting = settings_.AllowClientHost || !hostSteamIDs_.empty();
     std::lock_guard lock(statusLock_);
     const TQVGame* game = CurrentGameRecord();
     status_.HasGame = game != nullptr;

@@ -556,6 +556,15 @@ TEST_F(DediCore, ClientHostChoice) {
             return p.Type == TCPParam::CpServerLocked && p.V1 == 0;
         });
         EXPECT_EQ(unlocked, c.unlocked) << c.what;
+        if (room.Players.size() < 2) continue;
+        // The host mark shows whenever a client may host: allowed, or a list given.
+        room.Players[1].HostMark = true;
+        room.Players[1].Name = "Ann";
+        Run(0.25);
+        const std::string row = server->StatusCopy().PlayerRows[1];
+        const bool marked = row.find(" [H]") != std::string::npos;
+        EXPECT_EQ(marked, room.Players[1].Present && (c.allow || !c.list.empty()))
+            << c.what << ": " << row;
     }
     EXPECT_TRUE(server->IsValidHostSteamID(76561198000000003));
     EXPECT_FALSE(server->IsValidHostSteamID(0));
