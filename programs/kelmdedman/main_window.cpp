@@ -163,7 +163,7 @@ QWidget* TFrmMain::MakeGeneralPage() {
     auto* buttons = new QHBoxLayout;
     go_ = new QPushButton("Go");
     stop_ = new QPushButton("Stop");
-    killServer_ = new QPushButton("Kill Server");
+    killServer_ = new QPushButton("Kill Server Button");
     stop_->setEnabled(false);
     for (QPushButton* b : {go_, stop_, killServer_})
         buttons->addWidget(b);
