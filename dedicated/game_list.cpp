@@ -83,13 +83,13 @@ TMapDescription ReadMapDescription(TUniSoubor& file, const std::string& name) {
         const std::string w = raw();
         if (AsciiUpper(w) != AsciiUpper(keyword))
             AssertionFailure("Expected '" + keyword + "', but found '" + w + " in '" + name + "'",
-                             __FILE__, __LINE__);
+                             DediSourcePath, __LINE__);
     };
     auto skipTo = [&](const std::string& end) {
         for (;;) {
             const std::string w = word();
             if (w == end) return;
-            if (w.empty()) AssertionFailure("Missing " + end, __FILE__, __LINE__);
+            if (w.empty()) AssertionFailure("Missing " + end, DediSourcePath, __LINE__);
         }
     };
     for (;;) {
@@ -116,8 +116,8 @@ TMapDescription ReadMapDescription(TUniSoubor& file, const std::string& name) {
             // The items are words of the file itself, so a huge count runs out of words first.
             for (int32_t i = 0; i < n; ++i)
                 if (word().empty())
-                    AssertionFailure("Expected 'default', but found ' in '" + name + "'", __FILE__,
-                                     __LINE__);
+                    AssertionFailure("Expected 'default', but found ' in '" + name + "'",
+                                     DediSourcePath, __LINE__);
             expect("default");
             d.Defaults.emplace_back(index, cti_integer(file));
         } else if (w == "TEAM") {
@@ -182,7 +182,8 @@ void AddDefaultGame(TQVGameManager& games, const std::vector<std::string>& maps,
     if (maps.empty()) return;
     g.Map = maps.front();
     g.GameType = FirstGameType(g.Map, league);
-    if (g.GameType.empty()) AssertionFailure("Multiplayer: Missing map WRI !", __FILE__, __LINE__);
+    if (g.GameType.empty())
+        AssertionFailure("Multiplayer: Missing map WRI !", DediSourcePath, __LINE__);
     ReadMapDefaults(g, league);
 }
 

@@ -15,6 +15,8 @@
 namespace kelm {
 
 constexpr int32_t DediGameSettings = 61;
+// The source path the dedicated server's assertion failures name, with their line.
+constexpr const char* DediSourcePath = "STools\\SDedicated";
 
 struct TQVGame {
     std::string Map;

@@ -235,7 +235,7 @@ void TDedicatedServer::InitDedicated(const std::vector<std::string>& maps,
     gameStarting_ = false;
     currentGame_ = 0;
     if (maps.empty())
-        AssertionFailure("No multiplayer maps. How do you want to play?", __FILE__, __LINE__);
+        AssertionFailure("No multiplayer maps. How do you want to play?", DediSourcePath, __LINE__);
     if (games_.Count() == 0) AddDefaultGame(games_, maps, league);
     LoadHostSteamIDs(programFolder);
     std::string list = settings_.LastLoadedGames;

@@ -432,7 +432,16 @@ TEST_F(DediCore, WatchdogOnlyWithAManager) {
 TEST_F(DediCore, NoMultiplayerMapIsAnAssertion) {
     Make();
     server->Games().Clear();
-    EXPECT_THROW(server->InitDedicated({}, dir.Str(), false), EAssertionFailed);
+    try {
+        server->InitDedicated({}, dir.Str(), false);
+        ADD_FAILURE() << "no assertion";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(e.Message().rfind("No multiplayer maps. How do you want to play? "
+                                    "(STools\\SDedicated, line ",
+                                    0),
+                  0u)
+            << e.Message();
+    }
 }
 
 TEST_F(DediCore, GameListFileReplacesTheDefaultGame) {

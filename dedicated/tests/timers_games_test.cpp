@@ -169,6 +169,8 @@ TEST(GameList, BrokenDescriptionsSayWhere) {
             ADD_FAILURE() << c.text;
         } catch (const EAssertionFailed& e) {
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find("(STools\\SDedicated, line "), std::string::npos)
+                << e.Message();
         }
     }
 }
