@@ -249,10 +249,7 @@ void TDedicatedServer::InitDedicated(const std::vector<std::string>& maps,
     const size_t sep = list.find_last_of('/');
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) list.erase(dot);
     list += ".QVGAME";
-    if (std::ifstream(list).good()) {
-        games_.LoadFromFile(list);
-        AddConsoleLine("Game list " + list + ": " + std::to_string(games_.Count()) + " games");
-    }
+    if (std::ifstream(list).good()) games_.LoadFromFile(list);
 }
 
 // ---- The tick and the step ----

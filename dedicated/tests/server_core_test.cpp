@@ -450,6 +450,10 @@ TEST_F(DediCore, GameListFileReplacesTheDefaultGame) {
     server->InitDedicated({"Hills"}, dir.Str(), false);
     ASSERT_EQ(server->Games().Count(), 1);
     EXPECT_EQ(server->Games().Items(0).Map, "Listed");
+    // The room's start is the first console line: reading the list writes none.
+    server->Tick(0);
+    Run(2.1);
+    EXPECT_EQ(Log(), "09:05 Running Server (Game 0)\n");
 }
 
 TEST_F(DediCore, PauseIsUndoneWhenNotAllowed) {
