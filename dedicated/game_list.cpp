@@ -60,9 +60,18 @@ void TQVGameManager::LoadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
     Current = 0;
+    // Lines end with CR LF, LF or CR alone, as the text-list readers of the game take them.
     std::string line;
-    while (std::getline(in, line))
-        ParseLine(line);
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && in.peek() == '\n') in.get();
+            ParseLine(line);
+            line.clear();
+        } else {
+            line += char(c);
+        }
+    }
+    if (!line.empty()) ParseLine(line);
 }
 
 std::string MapDescriptionName(const TQVGame& game, bool league) {

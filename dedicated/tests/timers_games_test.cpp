@@ -120,6 +120,11 @@ TEST(GameList, FileReplacesTheListAndAMissingFileEmptiesIt) {
     EXPECT_EQ(m.Items(1).Map, " Dunes") << "the value is the text after the first blank";
     EXPECT_EQ(m.Items(1).GameType, "CTF");
     EXPECT_EQ(m.Items(1).Settings[5], -12);
+    // Lines may end with a carriage return alone.
+    m.LoadFromFile(dir.Put("cr.QVGAME", "COUNT 1\rGAME 1\rMAP Hills\rGAMETYPE DM"));
+    ASSERT_EQ(m.Count(), 1);
+    EXPECT_EQ(m.Items(0).Map, "Hills");
+    EXPECT_EQ(m.Items(0).GameType, "DM") << "a last line without an end counts";
     m.LoadFromFile(dir / "missing.QVGAME");
     EXPECT_EQ(m.Count(), 0);
 }
