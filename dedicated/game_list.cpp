@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_stacks.h"
 #include "core/diag/assertion.h"
+#include "core/startup/globals.h"
 #include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
 
@@ -59,9 +60,18 @@ void TQVGameManager::LoadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
     Current = 0;
+    // Lines end with CR LF, LF or CR alone, as the text-list readers of the game take them.
     std::string line;
-    while (std::getline(in, line))
-        ParseLine(line);
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && in.peek() == '\n') in.get();
+            ParseLine(line);
+            line.clear();
+        } else {
+            line += char(c);
+        }
+    }
+    if (!line.empty()) ParseLine(line);
 }
 
 std::string MapDescriptionName(const TQVGame& game, bool league) {
@@ -82,13 +92,13 @@ TMapDescription ReadMapDescription(TUniSoubor& file, const std::string& name) {
         const std::string w = raw();
         if (AsciiUpper(w) != AsciiUpper(keyword))
             AssertionFailure("Expected '" + keyword + "', but found '" + w + " in '" + name + "'",
-                             __FILE__, __LINE__);
+                             DediSourcePath, __LINE__);
     };
     auto skipTo = [&](const std::string& end) {
         for (;;) {
             const std::string w = word();
             if (w == end) return;
-            if (w.empty()) AssertionFailure("Missing " + end, __FILE__, __LINE__);
+            if (w.empty()) AssertionFailure("Missing " + end, DediSourcePath, __LINE__);
         }
     };
     for (;;) {
@@ -115,8 +125,8 @@ TMapDescription ReadMapDescription(TUniSoubor& file, const std::string& name) {
             // The items are words of the file itself, so a huge count runs out of words first.
             for (int32_t i = 0; i < n; ++i)
                 if (word().empty())
-                    AssertionFailure("Expected 'default', but found ' in '" + name + "'", __FILE__,
-                                     __LINE__);
+                    AssertionFailure("Expected 'default', but found ' in '" + name + "'",
+                                     DediSourcePath, __LINE__);
             expect("default");
             d.Defaults.emplace_back(index, cti_integer(file));
         } else if (w == "TEAM") {
@@ -147,9 +157,11 @@ bool MapHasTeams(const TQVGame& game, bool league) {
     return LoadMapDescription(game, league).Team;
 }
 
-std::vector<std::string> MultiplayerMaps() {
+std::vector<std::string> MultiplayerMaps(bool league) {
     std::unique_ptr<TFileList> list;
-    GamePakMakeDirList("missions\\_multiplayer", "", "*", nullptr, nullptr, list);
+    GamePakMakeDirList("missions\\_multiplayer", "", "*",
+                       league ? DisallowList_CB.get() : DisallowList.get(),
+                       league ? AllowList_CB.get() : AllowList.get(), list);
     std::vector<std::string> maps;
     for (const auto& item : list->Items)
         if (!item.Name.empty() && item.Name[0] != '^') maps.push_back(item.Name);
@@ -164,6 +176,11 @@ std::string FirstGameType(const std::string& map, bool league) {
     for (const auto& item : list->Items) {
         const std::string& n = item.Name;
         if (n.size() < prefix.size() + 4) continue;
+        // A descriptor of two bytes or fewer holds no word: the room skips it, and so does the
+        // server.
+        const auto data =
+            GamePakGetMemAndReadFile(GamePakLocalize("missions\\_multiplayer\\" + map + "\\" + n));
+        if (!data || data->size() <= 2) continue;
         return n.substr(prefix.size(), n.size() - prefix.size() - 4);
     }
     return {};
@@ -174,7 +191,8 @@ void AddDefaultGame(TQVGameManager& games, const std::vector<std::string>& maps,
     if (maps.empty()) return;
     g.Map = maps.front();
     g.GameType = FirstGameType(g.Map, league);
-    if (g.GameType.empty()) AssertionFailure("Multiplayer: Missing map WRI !", __FILE__, __LINE__);
+    if (g.GameType.empty())
+        AssertionFailure("Multiplayer: Missing map WRI !", DediSourcePath, __LINE__);
     ReadMapDefaults(g, league);
 }
 

@@ -15,6 +15,8 @@
 namespace kelm {
 
 constexpr int32_t DediGameSettings = 61;
+// The source path the dedicated server's assertion failures name, with their line.
+constexpr const char* DediSourcePath = "STools\\SDedicated";
 
 struct TQVGame {
     std::string Map;
@@ -68,10 +70,12 @@ TMapDescription LoadMapDescription(const TQVGame& game, bool league);
 void ReadMapDefaults(TQVGame& game, bool league);
 bool MapHasTeams(const TQVGame& game, bool league);
 
-// The multiplayer maps of the archives: folder names under "missions\_multiplayer", except names
-// beginning with "^", in listing order.
-std::vector<std::string> MultiplayerMaps();
-// The game type of the first description file in a map's folder; empty when there is none.
+// The multiplayer maps of the archives: folder names under "missions\_multiplayer" that the map
+// filter lists let through (the league's pair in league mode), except names beginning with "^",
+// in listing order.
+std::vector<std::string> MultiplayerMaps(bool league);
+// The game type of the first valid description file (more than 2 bytes) in a map's folder;
+// empty when there is none.
 std::string FirstGameType(const std::string& map, bool league);
 // The first map of `maps` with its first game type and its defaults, appended to the list.
 void AddDefaultGame(TQVGameManager& games, const std::vector<std::string>& maps, bool league);

@@ -235,7 +235,7 @@ void TDedicatedServer::InitDedicated(const std::vector<std::string>& maps,
     gameStarting_ = false;
     currentGame_ = 0;
     if (maps.empty())
-        AssertionFailure("No multiplayer maps. How do you want to play?", __FILE__, __LINE__);
+        AssertionFailure("No multiplayer maps. How do you want to play?", DediSourcePath, __LINE__);
     if (games_.Count() == 0) AddDefaultGame(games_, maps, league);
     LoadHostSteamIDs(programFolder);
     std::string list = settings_.LastLoadedGames;
@@ -249,10 +249,7 @@ void TDedicatedServer::InitDedicated(const std::vector<std::string>& maps,
     const size_t sep = list.find_last_of('/');
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) list.erase(dot);
     list += ".QVGAME";
-    if (std::ifstream(list).good()) {
-        games_.LoadFromFile(list);
-        AddConsoleLine("Game list " + list + ": " + std::to_string(games_.Count()) + " games");
-    }
+    if (std::ifstream(list).good()) games_.LoadFromFile(list);
 }
 
 // ---- The tick and the step ----
@@ -359,7 +356,8 @@ void TDedicatedServer::ServerStep() {
 
 void TDedicatedServer::UpdateStatus() {
     const std::vector<TDediPlayer> players = net_->Players();
-    const bool clientHosting = settings_.AllowClientHost;
+    // A client may host when the settings allow it or when a host Steam ID list was given.
+    const bool clientHosting = settings_.AllowClientHost || !hostSteamIDs_.empty();
     std::lock_guard lock(statusLock_);
     const TQVGame* game = CurrentGameRecord();
     status_.HasGame = game != nullptr;

@@ -71,7 +71,9 @@ std::optional<TConsoleRequest> TConsoleInputReader::Feed(const std::vector<TInpu
             if (s.substr(0, rest.size()) == rest) partial = true;
         }
         if (matched) continue;
-        // An SGR mouse report: ESC [ < button ; column ; row M (press) or m (release).
+        // An SGR mouse report: ESC [ < button ; column ; row M (press) or m (release). The
+        // button's bits 0-1 name it (0 left, 2 right), 4, 8 and 16 are modifiers, 32 motion, 64
+        // the wheel and 128 the extra buttons.
         if (rest.substr(0, 3) == "\x1b[<") {
             const size_t end = rest.find_first_of("Mm", 3);
             if (end == std::string_view::npos) {
@@ -85,8 +87,8 @@ std::optional<TConsoleRequest> TConsoleInputReader::Feed(const std::vector<TInpu
             const std::string body(rest.substr(3, end - 3));
             if (rest[end] == 'M' &&
                 std::sscanf(body.c_str(), "%d;%d;%d", &button, &column, &row) == 3 &&
-                (button & 32) == 0 && ((button & 3) == 0 || (button & 3) == 2) && row - 1 == 1 &&
-                column - 1 >= width - 5 && column - 1 <= width - 1)
+                (button & (32 | 64 | 128)) == 0 && ((button & 3) == 0 || (button & 3) == 2) &&
+                row - 1 == 1 && column - 1 >= width - 5 && column - 1 <= width - 1)
                 request = TConsoleRequest::StartStop;
             at += end + 1;
             continue;

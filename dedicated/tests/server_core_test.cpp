@@ -432,7 +432,16 @@ TEST_F(DediCore, WatchdogOnlyWithAManager) {
 TEST_F(DediCore, NoMultiplayerMapIsAnAssertion) {
     Make();
     server->Games().Clear();
-    EXPECT_THROW(server->InitDedicated({}, dir.Str(), false), EAssertionFailed);
+    try {
+        server->InitDedicated({}, dir.Str(), false);
+        ADD_FAILURE() << "no assertion";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(e.Message().rfind("No multiplayer maps. How do you want to play? "
+                                    "(STools\\SDedicated, line ",
+                                    0),
+                  0u)
+            << e.Message();
+    }
 }
 
 TEST_F(DediCore, GameListFileReplacesTheDefaultGame) {
@@ -441,6 +450,10 @@ TEST_F(DediCore, GameListFileReplacesTheDefaultGame) {
     server->InitDedicated({"Hills"}, dir.Str(), false);
     ASSERT_EQ(server->Games().Count(), 1);
     EXPECT_EQ(server->Games().Items(0).Map, "Listed");
+    // The room's start is the first console line: reading the list writes none.
+    server->Tick(0);
+    Run(2.1);
+    EXPECT_EQ(Log(), "09:05 Running Server (Game 0)\n");
 }
 
 TEST_F(DediCore, PauseIsUndoneWhenNotAllowed) {
@@ -556,6 +569,15 @@ TEST_F(DediCore, ClientHostChoice) {
             return p.Type == TCPParam::CpServerLocked && p.V1 == 0;
         });
         EXPECT_EQ(unlocked, c.unlocked) << c.what;
+        if (room.Players.size() < 2) continue;
+        // The host mark shows whenever a client may host: allowed, or a list given.
+        room.Players[1].HostMark = true;
+        room.Players[1].Name = "Ann";
+        Run(0.25);
+        const std::string row = server->StatusCopy().PlayerRows[1];
+        const bool marked = row.find(" [H]") != std::string::npos;
+        EXPECT_EQ(marked, room.Players[1].Present && (c.allow || !c.list.empty()))
+            << c.what << ": " << row;
     }
     EXPECT_TRUE(server->IsValidHostSteamID(76561198000000003));
     EXPECT_FALSE(server->IsValidHostSteamID(0));

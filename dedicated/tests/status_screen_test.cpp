@@ -96,13 +96,28 @@ TEST(StatusInput, KeysAndClicksBecomeRequests) {
     };
     using R = TConsoleRequest;
     const std::pair<std::string, std::optional<R>> cases[] = {
-        {"\x1bOP", R::StartStop},        {"\x1b[11~", R::StartStop},
-        {"\x1bOR", R::NextGame},         {"\x1b[13~", R::NextGame},
-        {"\x1b[[C", R::NextGame},        {"a\x1bOQx", std::nullopt},
-        {"\x1b[<2;76;2M", R::StartStop}, {"\x1b[<0;80;2M", R::StartStop},
-        {"\x1b[<0;75;2M", std::nullopt}, {"\x1b[<0;76;3M", std::nullopt},
-        {"\x1b[<1;76;2M", std::nullopt}, {"\x1b[<0;76;2m", std::nullopt},
-        {"\x1bOP\x1bOR", R::NextGame},   {"\x1b[<99999999999;;", std::nullopt},
+        {"\x1bOP", R::StartStop},
+        {"\x1b[11~", R::StartStop},
+        {"\x1bOR", R::NextGame},
+        {"\x1b[13~", R::NextGame},
+        {"\x1b[[C", R::NextGame},
+        {"a\x1bOQx", std::nullopt},
+        {"\x1b[<2;76;2M", R::StartStop},
+        {"\x1b[<0;80;2M", R::StartStop},
+        {"\x1b[<0;75;2M", std::nullopt},
+        {"\x1b[<0;76;3M", std::nullopt},
+        {"\x1b[<1;76;2M", std::nullopt},
+        {"\x1b[<0;76;2m", std::nullopt},
+        {"\x1bOP\x1bOR", R::NextGame},
+        {"\x1b[<99999999999;;", std::nullopt},
+        // The wheel and the extra buttons are no button press; Shift or Ctrl with a click is.
+        {"\x1b[<64;76;2M", std::nullopt},
+        {"\x1b[<65;76;2M", std::nullopt},
+        {"\x1b[<128;76;2M", std::nullopt},
+        {"\x1b[<130;76;2M", std::nullopt},
+        {"\x1b[<32;76;2M", std::nullopt},
+        {"\x1b[<4;76;2M", R::StartStop},
+        {"\x1b[<18;76;2M", R::StartStop},
     };
     for (const auto& [bytes, expected] : cases)
         EXPECT_EQ(feed(bytes), expected) << bytes.substr(1);

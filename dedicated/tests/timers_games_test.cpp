@@ -1,6 +1,11 @@
 // The event timers and the game list: firing and carry-over, backlog, enabling; list statements,
 // their limits, and the map description's defaults and team mark.
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/tests/pak_test_util.h"
 #include "core/diag/assertion.h"
+#include "core/startup/globals.h"
+#include "core/text/string_list.h"
 #include "dedicated/event_timer.h"
 #include "dedicated/game_list.h"
 #include "platform/tests/support/temp_folder.h"
@@ -115,6 +120,11 @@ TEST(GameList, FileReplacesTheListAndAMissingFileEmptiesIt) {
     EXPECT_EQ(m.Items(1).Map, " Dunes") << "the value is the text after the first blank";
     EXPECT_EQ(m.Items(1).GameType, "CTF");
     EXPECT_EQ(m.Items(1).Settings[5], -12);
+    // Lines may end with a carriage return alone.
+    m.LoadFromFile(dir.Put("cr.QVGAME", "COUNT 1\rGAME 1\rMAP Hills\rGAMETYPE DM"));
+    ASSERT_EQ(m.Count(), 1);
+    EXPECT_EQ(m.Items(0).Map, "Hills");
+    EXPECT_EQ(m.Items(0).GameType, "DM") << "a last line without an end counts";
     m.LoadFromFile(dir / "missing.QVGAME");
     EXPECT_EQ(m.Count(), 0);
 }
@@ -164,8 +174,61 @@ TEST(GameList, BrokenDescriptionsSayWhere) {
             ADD_FAILURE() << c.text;
         } catch (const EAssertionFailed& e) {
             EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find("(STools\\SDedicated, line "), std::string::npos)
+                << e.Message();
         }
     }
+}
+
+// The maps a server offers are those the room would list: the filter lists apply (the league's
+// pair in league mode), and "^" folders are never offered.
+TEST(GameList, MultiplayerMapsFollowTheFilterListsAndTypesNeedADescriptor) {
+    const std::string dir = test::FreshFolder().string() + "/";
+    SetExeDir(dir);
+    FreeGamePaks();
+    test::ArchiveComposer a;
+    const std::string folder = "missions\\_multiplayer\\";
+    for (const char* map : {"Alpha", "^Hidden"})
+        a.Add(folder + map + "\\MultiDescDM.wri", "NAME x");
+    a.Add(folder + "Beta\\MultiDescAA.wri", "\xff\xfe")
+        .Add(folder + "Beta\\MultiDescCTF.wri", "NAME y");
+    a.Add(folder + "Gamma\\MultiDescDM.wri", "");
+    test::WriteFile(dir + "game.QVP", a.Build());
+    GamePak = std::make_unique<TPak>("game", "", "game");
+    const struct {
+        const char* name;
+        bool league;
+        std::vector<std::string> deny, allow, denyCB, allowCB;
+        std::vector<std::string> maps;
+    } cases[] = {
+        {"no lists", false, {}, {}, {}, {}, {"Alpha", "Beta", "Gamma"}},
+        {"deny list", false, {"beta"}, {}, {"Alpha"}, {}, {"Alpha", "Gamma"}},
+        {"allow list", false, {}, {"Gamma", "^Hidden"}, {}, {"Alpha"}, {"Gamma"}},
+        {"league lists", true, {"Alpha"}, {}, {"Gamma"}, {}, {"Alpha", "Beta"}},
+    };
+    auto list = [](const std::vector<std::string>& names) {
+        if (names.empty()) return std::unique_ptr<TStringList>();
+        auto l = std::make_unique<TStringList>();
+        for (const std::string& n : names)
+            l->Add(n);
+        return l;
+    };
+    // The first descriptor that holds more than 2 bytes names the default game's type.
+    EXPECT_EQ(FirstGameType("Alpha", false), "DM");
+    EXPECT_EQ(FirstGameType("Beta", false), "CTF");
+    EXPECT_EQ(FirstGameType("Gamma", false), "");
+    for (const auto& c : cases) {
+        DisallowList = list(c.deny);
+        AllowList = list(c.allow);
+        DisallowList_CB = list(c.denyCB);
+        AllowList_CB = list(c.allowCB);
+        EXPECT_EQ(MultiplayerMaps(c.league), c.maps) << c.name;
+    }
+    DisallowList.reset();
+    AllowList.reset();
+    DisallowList_CB.reset();
+    AllowList_CB.reset();
+    FreeGamePaks();
 }
 
 } // namespace

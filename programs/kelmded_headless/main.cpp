@@ -195,7 +195,7 @@ int Serve(kelm::TDedicatedServer& server, kelm::TManagerLink& manager,
     kelm::TConsoleThread status(console, server, kelm::ReadVersion(),
                                 HasSwitch(argc, argv, "-debug"));
 
-    server.InitDedicated(kelm::MultiplayerMaps(), game, false);
+    server.InitDedicated(kelm::MultiplayerMaps(false), game, false);
 #ifndef KELM_DEDI_CONSOLE
     std::printf(KELM_DEDI_PROGRAM ": port %d, %d games, console log %s\n", settings.Port,
                 server.Games().Count(), logPath.c_str());

@@ -163,7 +163,7 @@ QWidget* TFrmMain::MakeGeneralPage() {
     auto* buttons = new QHBoxLayout;
     go_ = new QPushButton("Go");
     stop_ = new QPushButton("Stop");
-    killServer_ = new QPushButton("Kill Server");
+    killServer_ = new QPushButton("Kill Server Button");
     stop_->setEnabled(false);
     for (QPushButton* b : {go_, stop_, killServer_})
         buttons->addWidget(b);
@@ -348,8 +348,9 @@ void TFrmMain::GoButtonClick() {
     go_->setEnabled(false);
     stop_->setEnabled(true);
     monitor_->start();
+    // The manager's Go runs the monitor's first pass itself; the rows show what it did.
     manager_->Go();
-    MonitorTimerTimer();
+    ShowMonitor(false);
     tabs_->setEnabled(true);
     tabs_->setCurrentIndex(0);
     ShowSelected();
@@ -375,7 +376,10 @@ void TFrmMain::KillServerButtonClick() {
 }
 
 void TFrmMain::MonitorTimerTimer() {
-    const bool stopped = manager_->Monitor();
+    ShowMonitor(manager_->Monitor());
+}
+
+void TFrmMain::ShowMonitor(bool stopped) {
     for (int i = 0; i < statusList_->count(); ++i) {
         const QString text = Q(manager_->StatusRow(i));
         if (statusList_->item(i)->text() != text) statusList_->item(i)->setText(text);

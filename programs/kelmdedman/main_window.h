@@ -74,6 +74,8 @@ protected:
 private:
     QWidget* MakeGeneralPage();
     QWidget* MakeSettingsPage();
+    // The status rows after a monitor pass (stopped: the pass ended the stop).
+    void ShowMonitor(bool stopped);
     void ShowSelected();
     void RefreshPlayers();
     void RefreshKick();

@@ -19,6 +19,9 @@ constexpr uint32_t kCloseTimeoutMs = 10000;
 constexpr uint32_t kFewPlayersMs = 30000;
 constexpr uint32_t kFreshHeartbeatMs = 2000;
 constexpr size_t kMaxLogLines = 29999;
+// A log line is one piece of the server's scroll area, never longer; a longer text is cut, so a
+// slot's log holds at most kMaxLogLines such pieces whatever a sender puts in its messages.
+constexpr size_t kLogPieceBytes = 49;
 constexpr const char* kServerProgram = "kelmded_headless";
 
 std::string TypeFile(int type) {
@@ -400,7 +403,7 @@ int32_t TServerManager::Report(int64_t sender, uint32_t code, const std::vector<
         s.Log.clear();
         break;
     case TDediReport::drLogLine:
-        s.Log.push_back(m->Text);
+        s.Log.push_back(m->Text.substr(0, kLogPieceBytes));
         if (s.Log.size() > kMaxLogLines) s.Log.clear();
         break;
     case TDediReport::drGameTime:

@@ -60,6 +60,9 @@ TEST(KelmdedmanWindow, StartsTwoServersShowsThemAndStopsThem) {
     ASSERT_NE(window.WindowNumber(), 0);
     window.GoButton()->click();
     EXPECT_FALSE(window.GoButton()->isEnabled());
+    // Go runs the monitor once: the first server started and is 2 s up, not more.
+    EXPECT_TRUE(window.Manager().Servers()[0].Running);
+    EXPECT_EQ(window.Manager().Servers()[0].Uptime, 2.0);
     ASSERT_EQ(window.TabControl()->count(), 2);
     EXPECT_EQ(window.TabControl()->tabText(1), "Server 2");
     QListWidget* rows = window.ServerStatusList();

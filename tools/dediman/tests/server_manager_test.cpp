@@ -134,6 +134,11 @@ TEST(ServerManager, ASilentServerIsClosedThenTerminatedAndReplaced) {
     Bind(m, 0, 601);
     EXPECT_EQ(m.Report(601, 5, std::vector<uint8_t>(527)), -1);
     EXPECT_EQ(m.Report(601, 0, Text("256")), 255);
+    // A log line is one scroll piece (at most 49 characters): a longer text is cut to it.
+    const std::string piece(49, 'x');
+    EXPECT_EQ(m.Report(601, 7, Text(piece)), 1);
+    EXPECT_EQ(m.Report(601, 7, Text(piece + std::string(59000, 'y'))), 1);
+    EXPECT_EQ(m.Servers()[0].Log, (std::vector<std::string>{piece, piece}));
 }
 
 TEST(ServerManager, StopClosesEveryServerAndEndsWhenAllAreDown) {
