@@ -304,23 +304,24 @@ void TFrmMain::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mod
     }
     switch (s.Mode) {
     case M::None:
-    case M::Quarter:
+    case M::Dupl:
         s.Mode = M::Full;
         break;
     case M::Full:
         s.Mode = M::Half;
         break;
-    case M::Half: {
-        // A reference needs a source that holds a picture and is not the sector itself.
+    case M::Half:
+        s.Mode = M::Quarter;
+        break;
+    case M::Quarter: {
+        // A reference needs a source that holds a picture and is not the sector itself; without
+        // one the cycle goes on to the full picture.
         const bool source = duplCol_ >= 0 && duplRow_ >= 0 &&
                             !(duplCol_ == col && duplRow_ == row) &&
                             tool_.Sec(duplCol_, duplRow_).Mode != M::Dupl;
-        s.Mode = source ? M::Dupl : M::Quarter;
+        s.Mode = source ? M::Dupl : M::Full;
         break;
     }
-    case M::Dupl:
-        s.Mode = M::Full;
-        break;
     }
     if (s.Mode == M::Dupl) {
         s.DuplCol = duplCol_;

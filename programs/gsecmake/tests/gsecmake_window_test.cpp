@@ -343,9 +343,11 @@ TEST(GsecMake, TheViewsMouseChangesModesAndChoosesTheSource) {
     EXPECT_EQ(f.w->DuplCol(), 0);
     EXPECT_EQ(f.w->DuplRow(), 1);
     EXPECT_EQ(At565(f.w->SourceImage(), 20, 20), Small().Palette[3]);
-    for (int i = 0; i < 2; ++i)
+    // With a source the cycle runs 1, 2, 3, 4.
+    for (TSecMode m : {TSecMode::Half, TSecMode::Quarter, TSecMode::Dupl}) {
         f.w->Image1MouseDown(Qt::RightButton, Qt::NoModifier, 80, 20);
-    EXPECT_EQ(t.Sec(1, 0).Mode, TSecMode::Dupl);
+        EXPECT_EQ(t.Sec(1, 0).Mode, m);
+    }
     EXPECT_EQ(t.Sec(0, 1).IsSource, 1);
     EXPECT_EQ(At565(f.w->ViewImage(), 80, 20), Small().Palette[3])
         << "a reference shows its source";
