@@ -606,8 +606,15 @@ std::vector<uint8_t> TGroundSectorTool::BuildFile(const std::vector<uint8_t>& pn
     else
         o.I32(0);
     if (!png.empty()) {
-        o.I32(int32_t(png.size()));
+        if (png.size() > size_t(INT32_MAX) - 1)
+            throw EPicException("a picture of " + std::to_string(png.size()) +
+                                " bytes is not embedded");
+        // The game reads a length of 6666 in the normal form as the end mark: such a picture
+        // gets one byte after its end, which a PNG reader does not look at.
+        const bool mark = !thin && png.size() == 6666;
+        o.I32(int32_t(png.size() + (mark ? 1 : 0)));
         o.Add(png.data(), png.size());
+        if (mark) o.bytes.push_back(0);
     }
     if (!thin) {
         o.I32(6666);

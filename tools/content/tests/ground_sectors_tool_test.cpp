@@ -5,6 +5,7 @@
 #include "pictures/ground_sectors.h"
 #include "tools/content/ground_sectors_tool.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -296,6 +297,31 @@ TEST_F(GroundSectorTool, ThinFileWithAnEmbeddedPicture) {
     EXPECT_EQ(seen, png);
     ASSERT_TRUE(gr16layer);
     EXPECT_EQ(gr16layer->dx, 2);
+}
+
+TEST_F(GroundSectorTool, NormalFilesCarryTheirPictureToTheGame) {
+    // A length of 6666 is the normal form's end mark; a picture of that size still arrives.
+    for (const size_t size : {size_t(7), size_t(6665), size_t(6666), size_t(6667)}) {
+        TGroundSectorTool t;
+        t.NewGB(FlatGround(112, 48));
+        std::vector<uint8_t> png(size, 0x5a);
+        png[0] = 0x89;
+        const std::vector<uint8_t> f = t.BuildFile(png, false);
+        EXPECT_EQ(std::string(f.end() - 3, f.end()), "EOF") << size;
+        std::vector<uint8_t> seen;
+        GroundSectorHooks.decode_png = [&](const uint8_t* b, size_t n, TRGBImage& img) {
+            seen.assign(b, b + n);
+            img.w = 2, img.h = 1, img.rgb.assign(6, 9);
+            return true;
+        };
+        ASSERT_TRUE(grsec_load_image("t.gbi", f.data(), f.size())) << grsec_last_error;
+        ASSERT_GE(seen.size(), png.size()) << size;
+        EXPECT_TRUE(std::equal(png.begin(), png.end(), seen.begin())) << size;
+        EXPECT_TRUE(gr16layer) << size;
+        EXPECT_EQ(grsec_dx, 2);
+        EXPECT_EQ(grsec_dy, 1);
+        grsec_close();
+    }
 }
 
 TEST_F(GroundSectorTool, AReferenceBeyondASignedIndexStoresItsSourcesPicture) {
