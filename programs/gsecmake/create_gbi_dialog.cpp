@@ -1,6 +1,9 @@
 #include "programs/gsecmake/create_gbi_dialog.h"
 
 #include "core/diag/exception.h"
+#include "core/text/errors.h"
+#include "core/text/file_helpers.h"
+#include "platform/atomic_file.h"
 #include "programs/gsecmake/main_window.h"
 #include "tools/content/file_write.h"
 #include "tools/content/png_image.h"
@@ -17,6 +20,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <climits>
 #include <filesystem>
 
 namespace kelm {
@@ -230,7 +234,18 @@ bool TFrmCreateGBI::SaveGroundSectorFile(std::string target, const std::string& 
         }
         embedded = content::ReadWholeFile(chosen);
     }
-    content::WriteFileReplacing(target, main_->Tool().BuildFile(embedded, thin), false);
+    const std::vector<uint8_t> bytes = main_->Tool().BuildFile(embedded, thin);
+    if (bytes.size() > size_t(INT32_MAX))
+        throw EInOutError("Cannot write to file. Disk full ? 0<>" + std::to_string(bytes.size()));
+    // The file is written beside its target and put in its place only when whole: a full disk
+    // leaves the old file as it was.
+    try {
+        platform::AtomicFile out(target, 0644);
+        FileWriteEx(out.Out().Handle(), bytes.data(), int32_t(bytes.size()));
+        out.Commit();
+    } catch (const platform::FileWriteError& e) {
+        throw EInOutError("Cannot write file \"" + target + "\". " + e.Reason());
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The ground sector tool's windows on Qt's offscreen platform: the ground image set dialog's
 // controls, the files it writes from the demo map's ground picture (read back and drawn by the
 // game's ground reader), the outside optimiser's run, and the sector view's mouse commands.
+#include "core/text/file_helpers.h"
 #include "pictures/colour_formats.h"
 #include "pictures/ground_sectors.h"
 #include "platform/qt/tests/qt_test_application.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -244,6 +246,32 @@ TEST(GsecMake, PacksTheDemoMapsGroundIntoAFileTheGameReads) {
     EXPECT_EQ(f.w->StatusPanel[2]->text().toStdString().rfind(
                   "ground: " + std::to_string(cols * rows * 2688 / 1024) + "/", 0),
               0u);
+}
+
+TEST(GsecMake, AFullDiskLeavesTheOldFileAndSaysSo) {
+    Fixture f;
+    f.ground = f.PutBmp("small.bmp", Small());
+    f.d->Button3Click();
+    f.save = f.dir.Put("small.gbi", "old");
+    RawWriteHook = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    f.d->OkButtonClick();
+    RawWriteHook = ::write;
+    ASSERT_EQ(f.errors.size(), 1u);
+    const std::string refused = f.errors.front();
+    EXPECT_EQ(content::ReadWholeFile(f.save), std::vector<uint8_t>({'o', 'l', 'd'}));
+    size_t names = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(f.dir.Path()))
+        ++names;
+    EXPECT_EQ(names, 3u) << "the two files and the backup folder, no leftover";
+    // The same save with room on the disk gives the size the message named.
+    f.errors.clear();
+    f.d->OkButtonClick();
+    ASSERT_TRUE(f.errors.empty()) << f.errors.front();
+    const size_t size = content::ReadWholeFile(f.save).size();
+    EXPECT_EQ(refused, "Cannot write to file. Disk full ? 0<>" + std::to_string(size) + " (28)");
 }
 
 TEST(GsecMake, APngGroundDrawsAsTheShippedDemoGround) {
