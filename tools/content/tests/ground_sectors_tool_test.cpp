@@ -324,6 +324,58 @@ TEST_F(GroundSectorTool, NormalFilesCarryTheirPictureToTheGame) {
     }
 }
 
+TEST_F(GroundSectorTool, EverySectorFormReadsBackAsWritten) {
+    // Three sectors with water at full, half and quarter resolution, one reference; the game's
+    // reader must give back each mode byte, block and mask.
+    TGroundSectorTool t;
+    t.NewGB(Ground(4, 1, Distinct));
+    TWaterImage w;
+    w.Width = 4 * GsWaterW;
+    w.Height = GsSectorH;
+    w.Pixels.resize(size_t(w.Width) * size_t(w.Height));
+    for (size_t i = 0; i < w.Pixels.size(); ++i)
+        w.Pixels[i] = uint16_t(0x1000 + i);
+    w.Flow = {0, 0, 0, 0};
+    t.NewWI(w);
+    t.Sec(1, 0).Mode = TSecMode::Half;
+    t.ChangeMode(1, 0);
+    t.Sec(2, 0).Mode = TSecMode::Quarter;
+    t.ChangeMode(2, 0);
+    t.MakeReference(3, 0, 1, 0);
+    const std::vector<uint8_t> f = t.BuildFile({}, false);
+    ASSERT_TRUE(grsec_load_image("w.gbi", f.data(), f.size())) << grsec_last_error;
+    ASSERT_EQ(grsec_dx, 4);
+    ASSERT_EQ(grsec_dy, 1);
+    for (int32_t i = 0; i < 256; ++i)
+        EXPECT_EQ((*grsec_pal)[size_t(i)], t.Ground().Palette[size_t(i)]) << i;
+    struct Case {
+        uint8_t mode;
+        size_t picture; // bytes before the mask
+    };
+    const Case cases[] = {{129, 2688}, {130, 1344}, {131, 672}};
+    for (int32_t c = 0; c < 3; ++c) {
+        const TGroundSector& s = t.Sec(c, 0);
+        const tgrsec& g = grsec[size_t(c)];
+        EXPECT_EQ(g.mode, cases[c].mode) << c;
+        ASSERT_EQ(g.block.size(), cases[c].picture + 2688) << c;
+        std::vector<uint8_t> picture;
+        const int32_t stepX = c == 0 ? 1 : 2, stepY = c == 2 ? 2 : 1;
+        const std::vector<uint8_t>& from = c == 0 ? s.Full : s.Reduced;
+        for (int32_t y = 0; y < GsSectorH; y += stepY)
+            for (int32_t x = 0; x < GsSectorW; x += stepX)
+                picture.push_back(from[size_t(y) * GsSectorW + size_t(x)]);
+        EXPECT_TRUE(std::equal(picture.begin(), picture.end(), g.block.begin())) << c;
+        for (int32_t y = 0; y < GsSectorH; ++y)
+            for (int32_t x = 0; x < GsWaterW; ++x) {
+                const size_t at = cases[c].picture + size_t(2 * (y * GsWaterW + x));
+                const uint16_t v = w.Pixels[size_t(y) * size_t(w.Width) + size_t(c * GsWaterW + x)];
+                ASSERT_EQ(g.block[at] | g.block[at + 1] << 8, v) << c << " " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(grsec[3].mode, 4);
+    EXPECT_EQ(grsec[3].dupl_s, 1);
+}
+
 TEST_F(GroundSectorTool, AReferenceBeyondASignedIndexStoresItsSourcesPicture) {
     // 201 x 164 sectors: sector (10, 163) has the index 10 + 163 x 201 = 32773.
     TGround256 g;
