@@ -812,7 +812,8 @@ void TForm1::ResetClick() {
 void TForm1::ToClipClick() {
     const std::vector<content::TBaPoint>& pts = Points();
     std::string text = "(" + std::to_string(pts.size()) + ",(";
-    for (size_t i = 0; i < 50; ++i) {
+    // At least 50 entries: a direction with more points gives them all.
+    for (size_t i = 0; i < std::max<size_t>(50, pts.size()); ++i) {
         const content::TBaPoint p = i < pts.size() ? pts[i] : content::TBaPoint{};
         text += std::string(i ? "," : "") + "(x:" + std::to_string(p.x) +
                 ";y:" + std::to_string(p.y) + ";z:" + std::to_string(p.z) + ")";

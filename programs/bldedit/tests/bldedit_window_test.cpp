@@ -237,6 +237,22 @@ TEST(BldEdit, PointCommandsAndTheEffectBudget) {
         ++entries;
     EXPECT_EQ(entries, 50u);
     EXPECT_EQ(fx.clip.substr(fx.clip.size() - 16), ",(x:0;y:0;z:0)))");
+    // More than 50 points are all given, with no padding.
+    {
+        std::vector<content::TBaPoint> saved = fx.w->Points();
+        std::vector<content::TBaPoint>& many = fx.w->Points();
+        many.assign(60, content::TBaPoint{});
+        many.back().x = 7;
+        fx.w->ToClipClick();
+        size_t count = 0;
+        for (size_t at = fx.clip.find("(x:"); at != std::string::npos;
+             at = fx.clip.find("(x:", at + 1))
+            ++count;
+        EXPECT_EQ(count, 60u);
+        EXPECT_EQ(fx.clip.rfind("(60,(", 0), 0u);
+        EXPECT_EQ(fx.clip.substr(fx.clip.size() - 16), ",(x:7;y:0;z:0)))");
+        many = std::move(saved);
+    }
 
     // Not ready: the finished mark is refused.
     fx.w->PhasesClick();
