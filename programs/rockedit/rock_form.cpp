@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <cstdint>
 
 namespace kelm::rock {
 
@@ -53,7 +54,8 @@ TForm1::TForm1(std::string programFolder, QWidget* parent)
     SE_x = new QSpinBox(central);
     SE_y = new QSpinBox(central);
     for (QSpinBox* s : {SE_x, SE_y}) {
-        s->setRange(-1000, 1000);
+        // The offsets are 32-bit: the fields show any value the rules hold.
+        s->setRange(INT32_MIN, INT32_MAX);
         s->setEnabled(false);
     }
     grid->addWidget(new QLabel("X", central), row, 2);

@@ -133,6 +133,17 @@ TEST(RockEdit, TheWindowEditsTheDemoRulesAndTheGameReadsTheSave) {
         EXPECT_EQ(Hexes(1, 1), after);
         w.SE_x->setValue(11);
         EXPECT_EQ(defenviroments.enviroments[1].off_xy[1].x, 11);
+        // An offset far outside the view is shown as it stands.
+        {
+            toffxy& far = defenviroments.enviroments[1].off_xy[2];
+            const toffxy old = far;
+            far = {5000, -70000};
+            w.SE_pic->setValue(2);
+            EXPECT_EQ(w.SE_x->value(), 5000);
+            EXPECT_EQ(w.SE_y->value(), -70000);
+            far = old;
+            w.SE_pic->setValue(1);
+        }
         const bool camera = defenviroments.enviroments[1].camera;
         w.CB_camera->click();
         EXPECT_NE(defenviroments.enviroments[1].camera, camera) << "stored at once";
