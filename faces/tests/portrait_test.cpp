@@ -428,6 +428,45 @@ TEST(FaceComposition, PlacementSpreadAndClip) {
     }
 }
 
+TEST(FaceComposition, LowerCropRectangle) {
+    PixForm565 = true;
+    layers_init();
+    DrawnType d;
+    // Two more faces: one the animation file names as frame 0, one as frame 3 (open jaw).
+    TXichtKompKontejner& faces = d.t.kont(C_Oblicej);
+    for (const char* name : {"zero", "open"}) {
+        auto c = std::make_unique<TXichtKomp>();
+        c->Nazev = name;
+        c->Typ = C_Oblicej;
+        c->Parent = &faces;
+        c->JeAnimace = true;
+        faces.Komp.push_back(std::move(c));
+    }
+    faces.komp(1).Animace[0] = &faces.komp(2);
+    faces.komp(1).Animace[3] = &faces.komp(3);
+    d.picture(C_Oblicej, 1, 16, {1}, 0, 120);
+    d.picture(C_Pusa, 1, 16, {1}, 10, 90);
+    auto at = [&](int32_t i, int32_t x, int32_t y) {
+        auto sub = std::make_unique<TXichtSubKomp>();
+        sub->bits = 16;
+        sub->dx = sub->dy = 1;
+        sub->data16 = {1};
+        sub->Ref = {x, y};
+        faces.komp(i).Pic[1] = std::move(sub);
+    };
+    at(2, 50, 150);
+    at(3, 60, 130);
+    TXichtPortret p(&d.t);
+    p.VyberNahodneKomponenty();
+    ASSERT_EQ(p.AktKomp[C_Oblicej], &faces.komp(1));
+    p.GenerujMinMax();
+    // The chosen face, mouth frames 0..4 (all the mouth itself) and frame 3 of the face for the
+    // widest mouth; rounded outward to even, the top no higher than line 100.
+    EXPECT_EQ(p.SpodekMinMax, (TRect{0, 100, 62, 132}));
+    EXPECT_EQ(p.AktKomp[C_Oblicej], &faces.komp(1)) << "the chosen components come back";
+    EXPECT_EQ(p.VrsekMinMax.Left, INT_MAX) << "no eyes or eyebrows: the upper rectangle is empty";
+}
+
 TEST_F(DemoFaces, HumansOfEveryKindGetAFace) {
     auto ape = random_face(2, 0, 0, cl_apeman, 0x808080, false, 1);
     ASSERT_TRUE(ape);
