@@ -204,6 +204,14 @@ TEST(FaceChoice, BackgroundAndForegroundByInterface) {
     EXPECT_EQ(p.AktKomp[C_Popredi]->Nazev, "tygr-us");
     face_critter_iface(&p, cl_baggie, 6, false);
     EXPECT_EQ(p.AktKomp[C_Popredi]->Nazev, "vakm-ru");
+    // A number above the interfaces is group 0 ("us") before the walk reaches 9 ("ar").
+    SmallType both({{C_Popredi, "tygr-ar"}, {C_Popredi, "tygr-us"}});
+    TXichtPortret q(&both.t);
+    face_critter_iface(&q, cl_tiger, 12, false);
+    ASSERT_TRUE(q.AktKomp[C_Popredi]);
+    EXPECT_EQ(q.AktKomp[C_Popredi]->Nazev, "tygr-us");
+    face_critter_iface(&q, cl_tiger, 9, false);
+    EXPECT_EQ(q.AktKomp[C_Popredi]->Nazev, "tygr-ar");
     // A mod's ini names its own background for a nation (the settings' XichtBacks).
     XichtBacks[0] = "pokus2-3br";
     face_background_iface(&p, false, 7, false);
