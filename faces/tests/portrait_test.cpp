@@ -257,7 +257,7 @@ struct DrawnType {
         }
     }
     // Gives sub-component s of the kind's component a picture of one row at (x, y).
-    void picture(int32_t kind, int32_t s, uint8_t bits, std::vector<uint16_t> row, int32_t x,
+    void picture(int32_t kind, int32_t s, uint8_t bits, const std::vector<uint16_t>& row, int32_t x,
                  int32_t y) {
         auto sub = std::make_unique<TXichtSubKomp>();
         sub->bits = bits;
