@@ -475,6 +475,48 @@ TEST(FaceComposition, LowerCropRectangle) {
     EXPECT_EQ(p.VrsekMinMax.Left, INT_MAX) << "no eyes or eyebrows: the upper rectangle is empty";
 }
 
+TEST(FaceComposition, WrittenBlockLayout) {
+    DrawnType d;
+    TXichtPortret p(&d.t);
+    p.VyberNahodneKomponenty();
+    p.Nazev = "Ray";
+    p.AktivBarvy[C_Pozadi] = {TDefBarva{}, TDefBarva{0xab, 85}, TDefBarva{0x12C0FFEE, 0},
+                              TDefBarva{0xFFFFFF, 255}, TDefBarva{0, 7}};
+    p.Posun[C_Pozadi] = {-3, 4};
+    p.Rozesun[C_Pozadi] = {5, -6};
+    const TempFolder folder;
+    const std::string path = folder / "block.txt";
+    tsoubor out;
+    otevri_soubor_pro_zapis(out, path);
+    p.UlozSe(out);
+    zavri_soubor(out);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    // No VOICE line for voice 0; kinds in their order, each block indented under PORT_COMPONENTS.
+    const std::vector<std::string> head = {"PORTRET",
+                                           "  PAK drawn",
+                                           "  PORT_COMPONENTS",
+                                           "    NAZEV Ray",
+                                           "    TYP POZADI",
+                                           "      COMP only",
+                                           "      BARVY 0000AB 85 C0FFEE 0 FFFFFF 255 000000 7",
+                                           "      POSUN -3 4",
+                                           "      ROZESUN 5 -6",
+                                           "    END_OF_TYP",
+                                           "    TYP KRKY"};
+    ASSERT_GE(lines.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), head);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "  END_OF_PORT_COMPONENTS");
+    EXPECT_EQ(lines.back(), "END_OF_PORTRET");
+    EXPECT_EQ(lines.size(), 4 + 14 * 6 + 2u);
+}
+
 TEST_F(DemoFaces, HumansOfEveryKindGetAFace) {
     auto ape = random_face(2, 0, 0, cl_apeman, 0x808080, false, 1);
     ASSERT_TRUE(ape);
