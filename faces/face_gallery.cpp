@@ -163,8 +163,6 @@ void face_background_iface(TXichtPortret* p, bool dulezity, int32_t iface, bool 
 
 void face_critter_iface(TXichtPortret* p, int32_t cls, int32_t iface, bool nactidata) {
     if (!p) return;
-    // Interface numbers are 0..9; the walk downwards never takes longer than that.
-    iface = std::clamp(iface, 0, 9);
     for (;;) {
         if (nactidata) p->ZapomenDataKomp(C_Popredi);
         const std::string prefix = critter_prefix(cls);
@@ -173,7 +171,9 @@ void face_critter_iface(TXichtPortret* p, int32_t cls, int32_t iface, bool nacti
         const bool found = p->VyberKomponentu(C_Popredi, name);
         if (nactidata) p->NactiDataKomp(C_Popredi);
         if (found || iface <= 1) return;
-        --iface;
+        // Every number above the last interface (9) falls in group 0: the one try stands for
+        // them all, and the walk goes on at 9.
+        iface = std::min(iface - 1, 9);
     }
 }
 

@@ -510,6 +510,16 @@ void TXichtPortret::UseFrame(int32_t kind, int32_t n) {
     if (tempkomp[z(kind)]) AktKomp[z(kind)] = tempkomp[z(kind)]->VratAnimaci(n);
 }
 
+void TXichtPortret::FaceForMouth(int32_t m) {
+    // Only the widest mouth opens the face and the cheeks; the other mouths keep the chosen ones
+    // themselves, not a frame 0 the animation file may name.
+    for (int32_t kind : {C_Oblicej, C_Lice})
+        if (m == 4)
+            UseFrame(kind, 3);
+        else
+            AktKomp[z(kind)] = tempkomp[z(kind)];
+}
+
 void TXichtPortret::GenerujMinMax() {
     tempkomp = AktKomp;
     VrsekMinMax = empty_rect();
@@ -535,8 +545,7 @@ void TXichtPortret::GenerujMinMax() {
     AktKomp = tempkomp;
     for (int32_t m = 0; m <= 4; ++m) {
         UseFrame(C_Pusa, m);
-        UseFrame(C_Oblicej, m == 4 ? 3 : 0);
-        UseFrame(C_Lice, m == 4 ? 3 : 0);
+        FaceForMouth(m);
         PrepoctiRefBody();
         for (int32_t kind : {C_Vousy, C_Lice, C_Oblicej, C_Pusa})
             hold(SpodekMinMax, kind);
@@ -569,8 +578,7 @@ void TXichtPortret::GenerujFrame(TXichtRefLayer& out, const TRect& rect, const c
 void TXichtPortret::GenerujSpodek(int32_t m) {
     UseFrame(C_Pusa, m);
     UseFrame(C_Vousy, m);
-    UseFrame(C_Oblicej, m == 4 ? 3 : 0);
-    UseFrame(C_Lice, m == 4 ? 3 : 0);
+    FaceForMouth(m);
     GenerujFrame(Spodek[z(m)], SpodekMinMax, "TXichtPortret.GenerujSpodek");
 }
 

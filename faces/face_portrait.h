@@ -122,6 +122,8 @@ private:
     TXichtPoint SubPos(int32_t kind, int32_t s) const;
     // The kind shows frame n of its component saved in tempkomp.
     void UseFrame(int32_t kind, int32_t n);
+    // The face and cheeks drawn with mouth frame m.
+    void FaceForMouth(int32_t m);
     int32_t WeightedWalk(int32_t kind, const std::string* profession);
     void GenerujFrame(TXichtRefLayer& out, const TRect& rect, const char* name);
 };

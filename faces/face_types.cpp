@@ -407,7 +407,8 @@ void TXichtTyp::NactiDruhBarvy(tsoubor& f, TDruhBarvy& d) {
         d.Barva.assign(static_cast<size_t>(n), TDefBarva{});
         for (TDefBarva& b : d.Barva) {
             const std::string c = cti_slovo(f);
-            if (c != "COLOR") xicht_error("COLOR expected instead of " + c);
+            // These two are plain exceptions, without the error prefix of the other texts.
+            if (c != "COLOR") throw EXichtError("COLOR expected instead of " + c);
             b.Barva = cti_hexa(f);
             for (;;) {
                 const std::string p = cti_slovo(f);
@@ -421,7 +422,7 @@ void TXichtTyp::NactiDruhBarvy(tsoubor& f, TDruhBarvy& d) {
                     const int32_t v = read_property(f);
                     if (i >= 1 && i <= C_NVlast) b.Vlastnosti[static_cast<size_t>(i)] = v;
                 } else {
-                    xicht_error("END_OF_COLOR expected instead of " + p);
+                    throw EXichtError("END_OF_COLOR expected instead of " + p);
                 }
             }
         }

@@ -265,12 +265,15 @@ void TGameScreen::SetSide(int32_t NewSide) {
     static const char* const kResolutions[] = {"1024\\", "800\\", "640\\"};
     if (NewSide == 0) {
         InterfPath = "Alien\\";
+        InterfaceFolder = InterfPath;
         return;
     }
     if (NewSide >= 1 && NewSide <= 9) {
         InterfPath = kNations[(NewSide - 1) % 3];
         InterfPath2 = InterfPath + kResolutions[(NewSide - 1) / 3];
     }
+    // The units' portraits take their nation backgrounds and fall-back pictures from it.
+    InterfaceFolder = InterfPath;
     InterfPathGameScreen = InterfPath2 + "GameScreen\\";
     jednotky_zmeneny = true;
     for (int32_t n = 1; n <= njednotek; ++n) {

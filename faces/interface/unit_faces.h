@@ -38,7 +38,7 @@ constexpr int32_t kMaxUnitFaces = 20000;
 extern std::array<TFaceList, kMaxUnitFaces + 1> UnitFaces;
 
 // The interface folder of the player's nation with a trailing backslash ("Arab\", "Rus\" or
-// "Am\"), whose "Faces\" hold the fall-back pictures.
+// "Amer\"; the game screen sets it with its side), whose "Faces\" hold the fall-back pictures.
 extern std::string InterfaceFolder;
 // The technology name of a building for its picture ("" when it has none: no technology or a
 // factory extension). Set by the technology tables.

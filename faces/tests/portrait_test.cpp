@@ -204,6 +204,14 @@ TEST(FaceChoice, BackgroundAndForegroundByInterface) {
     EXPECT_EQ(p.AktKomp[C_Popredi]->Nazev, "tygr-us");
     face_critter_iface(&p, cl_baggie, 6, false);
     EXPECT_EQ(p.AktKomp[C_Popredi]->Nazev, "vakm-ru");
+    // A number above the interfaces is group 0 ("us") before the walk reaches 9 ("ar").
+    SmallType both({{C_Popredi, "tygr-ar"}, {C_Popredi, "tygr-us"}});
+    TXichtPortret q(&both.t);
+    face_critter_iface(&q, cl_tiger, 12, false);
+    ASSERT_TRUE(q.AktKomp[C_Popredi]);
+    EXPECT_EQ(q.AktKomp[C_Popredi]->Nazev, "tygr-us");
+    face_critter_iface(&q, cl_tiger, 9, false);
+    EXPECT_EQ(q.AktKomp[C_Popredi]->Nazev, "tygr-ar");
     // A mod's ini names its own background for a nation (the settings' XichtBacks).
     XichtBacks[0] = "pokus2-3br";
     face_background_iface(&p, false, 7, false);
@@ -232,6 +240,281 @@ TEST(FaceChoice, PlainChoiceSkipsAnimationFrames) {
     const int32_t before = randomseed(TRandStream::xichty_saty);
     EXPECT_EQ(p.NahodnaKomponentaPovVl(C_Pusa, "b"), 2);
     EXPECT_NE(randomseed(TRandStream::xichty_saty), before) << "clothing draws from its own stream";
+}
+
+// A face type of one component per kind, whose pictures the cases set up themselves.
+struct DrawnType {
+    TXichtTyp t;
+    DrawnType() {
+        t.Init("drawn\\");
+        for (int32_t kind = 1; kind <= C_NComp; ++kind) {
+            auto c = std::make_unique<TXichtKomp>();
+            c->Nazev = "only";
+            c->Typ = kind;
+            c->Parent = &t.kont(kind);
+            c->Cetnost = 1;
+            t.kont(kind).Komp.push_back(std::move(c));
+        }
+    }
+    // Gives sub-component s of the kind's component a picture of one row at (x, y).
+    void picture(int32_t kind, int32_t s, uint8_t bits, const std::vector<uint16_t>& row, int32_t x,
+                 int32_t y) {
+        auto sub = std::make_unique<TXichtSubKomp>();
+        sub->bits = bits;
+        sub->dx = static_cast<uint16_t>(row.size());
+        sub->dy = 1;
+        sub->Ref = {x, y};
+        if (bits == 16)
+            sub->data16 = row;
+        else
+            for (uint16_t v : row)
+                sub->data8.push_back(static_cast<uint8_t>(v));
+        t.kont(kind).komp(1).Pic[static_cast<size_t>(s)] = std::move(sub);
+    }
+};
+
+TEST(FaceComposition, LettersMasksAndShadows) {
+    PixForm565 = true;
+    layers_init();
+    const uint16_t under = 0x0841;
+    // Shades of 804020 with white share 40 (the shade ramp cases above).
+    const uint16_t s32 = rgb_to_hicolor(0x80, 0x40, 0x20);
+    const uint16_t s16 = rgb_to_hicolor(0x40, 0x20, 0x10);
+    const uint16_t s40 = rgb_to_hicolor(0x87, 0x4B, 0x2D);
+    // The per-channel minimum of shade 32 (565: 16, 16, 4) and the pixel below.
+    auto dark = [&](uint16_t below) {
+        return static_cast<uint16_t>(std::min(below & 0xF800, s32 & 0xF800) |
+                                     std::min(below & 0x07E0, s32 & 0x07E0) |
+                                     std::min(below & 0x001F, s32 & 0x001F));
+    };
+    struct Case {
+        const char* what;
+        std::vector<TDrawOrderItem> order;
+        bool inverse, clip_by_mask;
+        std::vector<uint16_t> row0;
+    };
+    // Sub-component 1 of the background: 16-bit, red, pure green, blue, another colour.
+    // Face 1: shades 0 (transparent), 32, 16, 40. Face 2: the shadow, shade 32 but the last.
+    // Face 3: a mask of 0, 7, 0, 7. Nose: no pictures.
+    const Case cases[] = {
+        {"16-bit copied, green skipped, whatever the letter",
+         {{C_Pozadi, 1, 'O'}},
+         false,
+         false,
+         {0xF800, under, 0x001F, 0x1234}},
+        {"8-bit through the shade palette, 0 transparent",
+         {{C_Pozadi, 1, 'N'}, {C_Oblicej, 1, 'N'}},
+         false,
+         false,
+         {0xF800, s32, s16, s40}},
+        {"the shadow darkens what lies below",
+         {{C_Pozadi, 1, 'N'}, {C_Oblicej, 2, 'N'}},
+         false,
+         false,
+         {dark(0xF800), dark(under), dark(0x001F), 0x1234}},
+        {"O copies where the mask is not 0",
+         {{C_Oblicej, 3, 'M'}, {C_Oblicej, 1, 'O'}},
+         false,
+         false,
+         {under, s32, under, s40}},
+        {"an inverted mask lets through where it is 0",
+         {{C_Oblicej, 3, 'M'}, {C_Oblicej, 1, 'O'}},
+         true,
+         false,
+         {under, under, s16, under}},
+        {"O of the shadow darkens where the mask is not 0",
+         {{C_Pozadi, 1, 'N'}, {C_Oblicej, 3, 'M'}, {C_Oblicej, 2, 'O'}},
+         false,
+         false,
+         {0xF800, dark(under), 0x001F, 0x1234}},
+        {"C of a picture marked to clip is O",
+         {{C_Oblicej, 3, 'M'}, {C_Oblicej, 1, 'C'}},
+         false,
+         true,
+         {under, s32, under, s40}},
+        {"C of another picture is N",
+         {{C_Oblicej, 3, 'M'}, {C_Oblicej, 1, 'C'}},
+         false,
+         false,
+         {under, s32, s16, s40}},
+        {"M of a missing picture lets everything pass",
+         {{C_Oblicej, 3, 'M'}, {C_Nos, 1, 'M'}, {C_Oblicej, 1, 'O'}},
+         false,
+         false,
+         {under, s32, s16, s40}},
+        {"a missing picture draws nothing",
+         {{C_Nos, 2, 'N'}, {C_Oblicej, 9, 'N'}},
+         false,
+         false,
+         {under, under, under, under}},
+    };
+    for (const Case& c : cases) {
+        DrawnType d;
+        d.picture(C_Pozadi, 1, 16, {0xF800, 2016, 0x001F, 0x1234}, 0, 0);
+        d.picture(C_Oblicej, 1, 8, {0, 32, 16, 40}, 0, 0);
+        d.picture(C_Oblicej, 2, 8, {32, 32, 32, 0}, 0, 0);
+        d.picture(C_Oblicej, 3, 8, {0, 7, 0, 7}, 0, 0);
+        d.t.kont(C_Oblicej).StinSubKomp = 2;
+        d.t.kont(C_Oblicej).InverzniMaska = c.inverse;
+        d.t.kont(C_Oblicej).komp(1).Pic[1]->Orezat = c.clip_by_mask;
+        d.t.PoradiKresleni = c.order;
+        TXichtPortret p(&d.t);
+        p.VyberNahodneKomponenty();
+        for (auto& slot : p.AktivBarvy[C_Oblicej])
+            slot = TDefBarva{0x804020, 40};
+        p.PrepoctiRefBody();
+        p.layer = create_layer(C_DPX, C_DPY, "under");
+        for (int32_t y = 0; y < C_DPY; ++y)
+            std::fill_n(p.layer->row(y), C_DPX, under);
+        p.PripravPortret(false);
+        const uint16_t* row = p.layer->row(0);
+        EXPECT_EQ(std::vector<uint16_t>(row, row + 4), c.row0) << c.what;
+        EXPECT_EQ(p.layer->row(1)[1], under) << c.what;
+    }
+}
+
+TEST(FaceComposition, PlacementSpreadAndClip) {
+    PixForm565 = true;
+    layers_init();
+    DrawnType d;
+    // The face places the eyes at its first point; the eyes are spread apart over the face.
+    TXichtKompKontejner& faces = d.t.kont(C_Oblicej);
+    faces.TypUmistBoduCount = 1;
+    faces.TypUmistBodu[1] = C_Oci;
+    faces.TypNaUmBod[C_Oci] = 1;
+    TBod point;
+    point.Pozice = {10, 20};
+    point.MaxRozesun = {3, 99, 1, 99};
+    faces.komp(1).UmistBody = {point};
+    d.t.kont(C_Oci).SRozesunem = true;
+    d.t.kont(C_Oci).OpacnaZavislost = C_Oblicej;
+    d.picture(C_Oblicej, 1, 16, {0x1111}, 2, 3);
+    d.picture(C_Oci, 1, 16, {0x2222}, 0, 0);
+    d.picture(C_Oci, 2, 16, {0x3333}, 0, 0);
+    d.picture(C_Oci, 3, 16, {0x4444}, 1, 1);
+    d.t.PoradiKresleni = {{C_Oblicej, 1, 'N'}, {C_Oci, 1, 'N'}, {C_Oci, 2, 'N'}, {C_Oci, 3, 'N'}};
+    TXichtPortret p(&d.t);
+    p.VyberNahodneKomponenty();
+    p.Posun[C_Oci] = {4, 5};
+    p.Rozesun[C_Oci] = {2, 0};
+    p.PrepoctiRefBody();
+    // Eyes at the face's point (10, 20) plus their offset (4, 5).
+    EXPECT_EQ(p.Ref[C_Oci].x, 14);
+    EXPECT_EQ(p.Ref[C_Oci].y, 25);
+    p.PripravPortret(false);
+    EXPECT_EQ(p.layer->row(3)[2], 0x1111);
+    // Left half moved by (-2 - 3, -0 - 1), right half by (+2 + 3, +0 + 1), the rest not at all.
+    EXPECT_EQ(p.layer->row(24)[9], 0x2222);
+    EXPECT_EQ(p.layer->row(26)[19], 0x3333);
+    EXPECT_EQ(p.layer->row(26)[15], 0x4444);
+
+    // With the clip, only the rectangle (limited to the work picture) is drawn.
+    kill_layer(p.layer);
+    p.ClipRect = TRect{-50, 25, 16, 400};
+    p.PripravPortret(true);
+    EXPECT_EQ(p.ClipRect.Left, 0);
+    EXPECT_EQ(p.ClipRect.Bottom, C_DPY);
+    EXPECT_EQ(p.layer->row(3)[2], 0);
+    EXPECT_EQ(p.layer->row(24)[9], 0);
+    EXPECT_EQ(p.layer->row(26)[15], 0x4444);
+    EXPECT_EQ(p.layer->row(26)[19], 0) << "right of the clip";
+
+    // A spread kind whose partner has no point for it.
+    faces.TypNaUmBod[C_Oci] = 0;
+    try {
+        p.PripravPortret(false);
+        ADD_FAILURE();
+    } catch (const EXichtError& e) {
+        EXPECT_EQ(e.Message(), "TXichtPortret.PripravParametry: index=0");
+    }
+    p.AktKomp[C_Nos] = nullptr;
+    try {
+        p.PrepoctiRefBody();
+        ADD_FAILURE();
+    } catch (const EXichtError& e) {
+        EXPECT_EQ(e.Message(), "AktKomp Empty");
+    }
+}
+
+TEST(FaceComposition, LowerCropRectangle) {
+    PixForm565 = true;
+    layers_init();
+    DrawnType d;
+    // Two more faces: one the animation file names as frame 0, one as frame 3 (open jaw).
+    TXichtKompKontejner& faces = d.t.kont(C_Oblicej);
+    for (const char* name : {"zero", "open"}) {
+        auto c = std::make_unique<TXichtKomp>();
+        c->Nazev = name;
+        c->Typ = C_Oblicej;
+        c->Parent = &faces;
+        c->JeAnimace = true;
+        faces.Komp.push_back(std::move(c));
+    }
+    faces.komp(1).Animace[0] = &faces.komp(2);
+    faces.komp(1).Animace[3] = &faces.komp(3);
+    d.picture(C_Oblicej, 1, 16, {1}, 0, 120);
+    d.picture(C_Pusa, 1, 16, {1}, 10, 90);
+    auto at = [&](int32_t i, int32_t x, int32_t y) {
+        auto sub = std::make_unique<TXichtSubKomp>();
+        sub->bits = 16;
+        sub->dx = sub->dy = 1;
+        sub->data16 = {1};
+        sub->Ref = {x, y};
+        faces.komp(i).Pic[1] = std::move(sub);
+    };
+    at(2, 50, 150);
+    at(3, 60, 130);
+    TXichtPortret p(&d.t);
+    p.VyberNahodneKomponenty();
+    ASSERT_EQ(p.AktKomp[C_Oblicej], &faces.komp(1));
+    p.GenerujMinMax();
+    // The chosen face, mouth frames 0..4 (all the mouth itself) and frame 3 of the face for the
+    // widest mouth; rounded outward to even, the top no higher than line 100.
+    EXPECT_EQ(p.SpodekMinMax, (TRect{0, 100, 62, 132}));
+    EXPECT_EQ(p.AktKomp[C_Oblicej], &faces.komp(1)) << "the chosen components come back";
+    EXPECT_EQ(p.VrsekMinMax.Left, INT_MAX) << "no eyes or eyebrows: the upper rectangle is empty";
+}
+
+TEST(FaceComposition, WrittenBlockLayout) {
+    DrawnType d;
+    TXichtPortret p(&d.t);
+    p.VyberNahodneKomponenty();
+    p.Nazev = "Ray";
+    p.AktivBarvy[C_Pozadi] = {TDefBarva{}, TDefBarva{0xab, 85}, TDefBarva{0x12C0FFEE, 0},
+                              TDefBarva{0xFFFFFF, 255}, TDefBarva{0, 7}};
+    p.Posun[C_Pozadi] = {-3, 4};
+    p.Rozesun[C_Pozadi] = {5, -6};
+    const TempFolder folder;
+    const std::string path = folder / "block.txt";
+    tsoubor out;
+    otevri_soubor_pro_zapis(out, path);
+    p.UlozSe(out);
+    zavri_soubor(out);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    // No VOICE line for voice 0; kinds in their order, each block indented under PORT_COMPONENTS.
+    const std::vector<std::string> head = {"PORTRET",
+                                           "  PAK drawn",
+                                           "  PORT_COMPONENTS",
+                                           "    NAZEV Ray",
+                                           "    TYP POZADI",
+                                           "      COMP only",
+                                           "      BARVY 0000AB 85 C0FFEE 0 FFFFFF 255 000000 7",
+                                           "      POSUN -3 4",
+                                           "      ROZESUN 5 -6",
+                                           "    END_OF_TYP",
+                                           "    TYP KRKY"};
+    ASSERT_GE(lines.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), head);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "  END_OF_PORT_COMPONENTS");
+    EXPECT_EQ(lines.back(), "END_OF_PORTRET");
+    EXPECT_EQ(lines.size(), 4 + 14 * 6 + 2u);
 }
 
 TEST_F(DemoFaces, HumansOfEveryKindGetAFace) {

@@ -6,6 +6,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/text_file.h"
 #include "drawing/minimap.h"
+#include "faces/interface/unit_faces.h"
 #include "front/game_hints.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
@@ -277,11 +278,13 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     };
     GameScreen->SetSide(0);
     EXPECT_EQ(InterfPath, "Alien\\");
+    EXPECT_EQ(InterfaceFolder, "Alien\\");
     EXPECT_EQ(InterfPath2, "old\\");
     EXPECT_EQ(LastInterfSide, 0);
     EXPECT_TRUE(seen().empty());
     GameScreen->SetSide(5);
     EXPECT_EQ(InterfPath, "Rus\\");
+    EXPECT_EQ(InterfaceFolder, "Rus\\") << "the vehicles' portraits follow the interface";
     EXPECT_EQ(InterfPath2, "Rus\\800\\");
     EXPECT_EQ(InterfPathGameScreen, "Rus\\800\\GameScreen\\");
     EXPECT_EQ(seen(), std::vector<std::string>{"nation 2"});

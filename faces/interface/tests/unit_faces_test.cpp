@@ -14,6 +14,7 @@
 #include "render/tests/gl_fixture.h"
 #include "rules/random_streams.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_table.h"
 
 #include <cstring>
 #include <epoxy/gl.h>
@@ -231,6 +232,42 @@ TEST_F(UnitFacesGL, VehiclePictureOverItsNationBackground) {
     EXPECT_EQ(record.BigFaceW, 2);
     EXPECT_EQ(record.BigFace32.size(), 16u);
     DestroyFaceList(record);
+}
+
+TEST_F(UnitFacesGL, VehicleUnitTakesTheInterfaceFolder) {
+    // A Russian vehicle under the Russian interface: its picture over the Russian background.
+    SetTestFile("interface\\Faces\\vehimg-r-04-02-01-07.png",
+                png_of(1, 1, {255, 0, 0, 0})); // transparent
+    std::vector<uint8_t> grey;
+    for (int i = 0; i < 150 * 120; ++i)
+        grey.insert(grey.end(), {90, 90, 90, 255});
+    SetTestFile("editor\\ru_veh.png", png_of(150, 120, grey));
+    // Only the interface folder holds this one, in a picture of its own size.
+    SetTestFile("interface\\Rus\\Faces\\vehimg-r-05-02-01-07.png",
+                png_of(2, 1, {10, 20, 30, 255, 40, 50, 60, 255}));
+    auto vehicle = std::make_unique<TQVVehicle>();
+    vehicle->FTyp = jednvozidlo;
+    vehicle->narod = 3;
+    vehicle->podvozek = 4;
+    vehicle->motor = 2;
+    vehicle->controler = 1;
+    vehicle->zbran = 7;
+    jednotky[5] = vehicle.get();
+    InterfaceFolder = "Rus\\";
+    GenUnitFace(5);
+    const TFaceList& record = UnitFaces[5];
+    ASSERT_EQ(record.BigFaceW, 150);
+    ASSERT_EQ(record.BigFace.size(), 54000u);
+    EXPECT_EQ(record.BigFace[0], 90) << "the nation background of the interface folder";
+    DestroyFaceList(UnitFaces[5]);
+
+    vehicle->podvozek = 5;
+    GenUnitFace(5);
+    EXPECT_EQ(record.BigFaceW, 2) << "the fall-back picture of the interface folder";
+    EXPECT_EQ(record.BigFaceH, 1);
+    DestroyFaceList(UnitFaces[5]);
+    jednotky[5] = nullptr;
+    InterfaceFolder.clear();
 }
 
 } // namespace
