@@ -301,7 +301,9 @@ bool compile_and_link_mission(const TSailCompileSetup& setup) {
             try {
                 linked = link();
             } catch (...) {
+                // A link error still leaves the listing and closes the window.
                 if (setup.writeFiles) save_listing(join(setup.missionFolder, "output.txt"));
+                progress.Finish();
                 throw;
             }
             if (setup.writeFiles) save_listing(join(setup.missionFolder, "output.txt"));

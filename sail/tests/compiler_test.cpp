@@ -350,7 +350,7 @@ TEST_F(CompilerTest, ProgressSeesModulesLinesAndLinking) {
 
 TEST_F(CompilerTest, ProgressAfterAFailedOrCancelledCompile) {
     // A failed compile shows the linker page and leaves the window open; a cancelled one
-    // neither links nor writes anything.
+    // neither links nor writes anything; a failed link writes the listing and closes the window.
     struct Recorder : TSailCompileProgress {
         bool cancel = false;
         std::vector<std::string> calls;
@@ -368,16 +368,22 @@ TEST_F(CompilerTest, ProgressAfterAFailedOrCancelledCompile) {
         std::string source;
         bool cancel;
         std::vector<std::string> calls;
+        bool listing;
     };
     const std::vector<Case> cases = {
-        {"starting DebugLog(1);", true, {"start", "add a", "begin a", "end"}},
-        {"broken (", false, {"start", "add a", "begin a", "end", "link"}},
+        {"starting DebugLog(1);", true, {"start", "add a", "begin a", "end"}, false},
+        {"broken (", false, {"start", "add a", "begin a", "end", "link"}, false},
+        {"starting nowhere := 1;",
+         false,
+         {"start", "add a", "begin a", "end", "link", "finish"},
+         true},
     };
     for (const Case& c : cases) {
         mission_source_codes = {"+a"};
         mission_libary_source_codes.clear();
         std::filesystem::remove(dir / "code.bin");
         std::filesystem::remove(dir / "output.txt");
+        std::filesystem::remove(dir / "output.txt_lines.txt");
         WriteFile(dir / "a.src", c.source);
         Recorder recorder;
         recorder.cancel = c.cancel;
@@ -394,7 +400,8 @@ TEST_F(CompilerTest, ProgressAfterAFailedOrCancelledCompile) {
         EXPECT_FALSE(compiled) << c.source;
         EXPECT_EQ(recorder.calls, c.calls) << c.source;
         EXPECT_FALSE(std::filesystem::exists(dir / "code.bin")) << c.source;
-        EXPECT_FALSE(std::filesystem::exists(dir / "output.txt")) << c.source;
+        EXPECT_EQ(std::filesystem::exists(dir / "output.txt"), c.listing) << c.source;
+        EXPECT_EQ(std::filesystem::exists(dir / "output.txt_lines.txt"), c.listing) << c.source;
     }
 }
 
