@@ -83,7 +83,8 @@ void sail_run(TFEdMain& main) {
 void sail_trace(TFEdMain& main) {
     tmythread* t = breaked;
     if (t && t->running) {
-        trace_step(true);
+        // A step by instruction or by source line, as the debugger's Trace Source box says.
+        trace_step(main.Debug->trace_source);
         if (stands_at_mark(t)) show_thread_line(*main.HEdit, *t);
         main.Debug->UpdateView();
     }

@@ -68,7 +68,7 @@ std::string source_path(const TSailCompileSetup& setup, const std::string& name)
 
 void check_readable(const std::string& name, const std::string& path) {
     if (!plain_source_name(name) || (!platform::FileExists(path) && !DoesGamePakFileExist(path)))
-        throw ESailCompileError("Error Loading <" + path + ">");
+        throw ESailCompileError("Error Loading <" + name + ">");
 }
 
 // Frees what a compilation leaves behind, also when it was interrupted by an error.
@@ -250,6 +250,7 @@ bool compile_and_link_mission(const TSailCompileSetup& setup) {
     struct TUnhook {
         ~TUnhook() { SailLexerLineReached = nullptr; }
     } unhook;
+    bool link_page = false;
     try {
         progress.StartCompile();
         const int32_t nsrc = static_cast<int32_t>(mission_source_codes.size());
@@ -263,32 +264,46 @@ bool compile_and_link_mission(const TSailCompileSetup& setup) {
             check_readable(name, library_path(setup, name));
             progress.AddModule(name, library_path(setup, name));
         }
+        // Each module between BeginModule and EndModule, also when it fails.
+        auto compile_one = [&progress](const std::string& path, const std::string& name) {
+            progress.BeginModule(name);
+            try {
+                const bool done = compile(path, name);
+                progress.EndModule();
+                return done;
+            } catch (...) {
+                progress.EndModule();
+                throw;
+            }
+        };
         bool ok = true;
         for (int32_t i = 0; i < nsrc && ok; ++i) {
             const std::string& entry = mission_source_codes[static_cast<size_t>(i)];
             if (entry.empty() || entry[0] != '+') continue;
             module_number = i;
             const std::string name = entry.substr(1);
-            progress.BeginModule(name);
-            ok = compile(source_path(setup, name), name);
-            progress.EndModule();
+            ok = compile_one(source_path(setup, name), name);
         }
         for (size_t k = 0; k < mission_libary_source_codes.size() && ok; ++k) {
             const std::string& name = mission_libary_source_codes[k];
             module_number = nsrc + static_cast<int32_t>(k);
-            progress.BeginModule(name);
-            ok = compile(library_path(setup, name), name);
-            progress.EndModule();
+            ok = compile_one(library_path(setup, name), name);
         }
         CloseCompiler();
-        if (progress.Cancelled()) ok = false;
-        progress.StartLink();
+        // A cancelled compile has closed its window; a failed one stays on the linker page.
+        if (progress.Cancelled())
+            ok = false;
+        else
+            progress.StartLink();
+        link_page = true;
         bool linked = false;
         if (ok) {
             try {
                 linked = link();
             } catch (...) {
+                // A link error still leaves the listing and closes the window.
                 if (setup.writeFiles) save_listing(join(setup.missionFolder, "output.txt"));
+                progress.Finish();
                 throw;
             }
             if (setup.writeFiles) save_listing(join(setup.missionFolder, "output.txt"));
@@ -298,6 +313,8 @@ bool compile_and_link_mission(const TSailCompileSetup& setup) {
         CloseLinker();
         compiled = ok && linked;
     } catch (...) {
+        // A module that failed to compile leaves the window on its linker page too.
+        if (!link_page && !progress.Cancelled()) progress.StartLink();
         drop_compilation();
         compiled = false;
         throw;

@@ -68,7 +68,8 @@ std::string error_place_text(const std::optional<TMapLocation>& at, int32_t coun
 std::string log_place_text(const std::optional<TMapLocation>& at, int32_t counter) {
     if (!at) return std::to_string(counter);
     if (at->module == -1) return std::to_string(location_line(*at).value_or(-1));
-    return "[" + module_entry_name(at->module) + "]" + at->line;
+    return "[" + module_entry_name(at->module) + "]" +
+           std::to_string(location_line(*at).value_or(-1));
 }
 
 int32_t whole_trigger_line(int32_t stored, std::optional<int32_t> map_line) {

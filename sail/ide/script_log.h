@@ -33,7 +33,7 @@ std::string mission_folder_file(const std::string& name);
 // "Runtime error at <counter>".
 std::string error_place_text(const std::optional<TMapLocation>& at, int32_t counter);
 // The place of a log line: the line number alone when the module is -1 (the counter without a
-// location), else "[<entry>]<line>".
+// location), else "[<entry>]<line>" with the line as a number (-1 when its text is not one).
 std::string log_place_text(const std::optional<TMapLocation>& at, int32_t counter);
 
 // The whole source line of a trigger whose line survived code.bin only as its low byte: the

@@ -293,7 +293,7 @@ TEST_F(CompilerTest, MissingFilesAndHostileNamesFailTheCompile) {
         compile_and_link_mission(CompileSetup());
         ADD_FAILURE();
     } catch (const ESailCompileError& e) {
-        EXPECT_EQ(e.Message(), "Error Loading <" + (dir / "nothere.src").string() + ">");
+        EXPECT_EQ(e.Message(), "Error Loading <nothere>");
     }
     EXPECT_FALSE(compiled);
     WriteFile(dir.parent_path() / "outside.src", "starting DebugLog(1);");
@@ -346,6 +346,63 @@ TEST_F(CompilerTest, ProgressSeesModulesLinesAndLinking) {
     EXPECT_EQ(recorder.calls,
               (std::vector<std::string>{"start", "add a", "add l", "begin a", "line 10", "end",
                                         "begin l", "end", "link", "finish"}));
+}
+
+TEST_F(CompilerTest, ProgressAfterAFailedOrCancelledCompile) {
+    // A failed compile shows the linker page and leaves the window open; a cancelled one
+    // neither links nor writes anything; a failed link writes the listing and closes the window.
+    struct Recorder : TSailCompileProgress {
+        bool cancel = false;
+        std::vector<std::string> calls;
+        void StartCompile() override { calls.push_back("start"); }
+        void AddModule(const std::string& name, const std::string&) override {
+            calls.push_back("add " + name);
+        }
+        void BeginModule(const std::string& name) override { calls.push_back("begin " + name); }
+        void EndModule() override { calls.push_back("end"); }
+        void StartLink() override { calls.push_back("link"); }
+        void Finish() override { calls.push_back("finish"); }
+        bool Cancelled() const override { return cancel; }
+    };
+    struct Case {
+        std::string source;
+        bool cancel;
+        std::vector<std::string> calls;
+        bool listing;
+    };
+    const std::vector<Case> cases = {
+        {"starting DebugLog(1);", true, {"start", "add a", "begin a", "end"}, false},
+        {"broken (", false, {"start", "add a", "begin a", "end", "link"}, false},
+        {"starting nowhere := 1;",
+         false,
+         {"start", "add a", "begin a", "end", "link", "finish"},
+         true},
+    };
+    for (const Case& c : cases) {
+        mission_source_codes = {"+a"};
+        mission_libary_source_codes.clear();
+        std::filesystem::remove(dir / "code.bin");
+        std::filesystem::remove(dir / "output.txt");
+        std::filesystem::remove(dir / "output.txt_lines.txt");
+        WriteFile(dir / "a.src", c.source);
+        Recorder recorder;
+        recorder.cancel = c.cancel;
+        TSailCompileSetup s = CompileSetup();
+        s.progress = &recorder;
+        s.writeFiles = true;
+        bool result = true;
+        try {
+            result = compile_and_link_mission(s);
+        } catch (const ESailCompileError&) {
+            result = false;
+        }
+        EXPECT_FALSE(result) << c.source;
+        EXPECT_FALSE(compiled) << c.source;
+        EXPECT_EQ(recorder.calls, c.calls) << c.source;
+        EXPECT_FALSE(std::filesystem::exists(dir / "code.bin")) << c.source;
+        EXPECT_EQ(std::filesystem::exists(dir / "output.txt"), c.listing) << c.source;
+        EXPECT_EQ(std::filesystem::exists(dir / "output.txt_lines.txt"), c.listing) << c.source;
+    }
 }
 
 TEST_F(CompilerTest, CodeFileUpToDateCheck) {

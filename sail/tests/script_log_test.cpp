@@ -54,6 +54,9 @@ TEST_F(ScriptLog, ErrorBoxAndLogLinePlaces) {
         // A library's module: its number.
         {TMapLocation{2, "7"}, 40, "Module: 2\rLine: 7\r\rError", "[2]7"},
         {TMapLocation{-1, "-1"}, 40, "Module: -1\rLine: -1\r\rError", "-1"},
+        // The box shows the map's line text; the log line the line as a number.
+        {TMapLocation{0, "012"}, 40, "Module: +main\rLine: 012\r\rError", "[+main]12"},
+        {TMapLocation{0, "x"}, 40, "Module: +main\rLine: x\r\rError", "[+main]-1"},
         {std::nullopt, 40, "Runtime error at 40", "40"},
     };
     for (const Case& c : cases) {

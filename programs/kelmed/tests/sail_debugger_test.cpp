@@ -31,6 +31,7 @@
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
 #include "sail/ide/script_log.h"
+#include "sail/runtime/code.h"
 #include "sail/runtime/debug_marks.h"
 #include "sail/runtime/qv_variables.h"
 #include "sail/runtime/threads.h"
@@ -39,6 +40,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -219,6 +221,28 @@ TEST_F(SailDebugger, ABreakpointStopsTestPlayAndTheThreadIsSteppedAndRunOn) {
     EXPECT_TRUE(std::regex_match(var_line("scout"), std::regex(".*scout: [1-9][0-9]*")))
         << var_line("scout");
     EXPECT_TRUE(breaked->running);
+    // With Trace Source off, the editor's Trace command and the window's Trace both execute
+    // exactly one instruction: a load or store goes on to the next cell, also when that cell
+    // belongs to the same source line.
+    debugger().ChBTraceSource->setChecked(false);
+    int same_line = 0;
+    for (int k = 0; k < 6 && breaked && breaked->running && breaked->waiting.typ == no_event; ++k) {
+        const int32_t from = breaked->counter;
+        const int32_t op = prg[size_t(from)];
+        const int32_t next = from + instruction_length(op);
+        const std::string name = instrstrings[op];
+        const bool straight = name.rfind("LD_", 0) == 0 || name == "PPUSH" || name == "ST_TO_ADDR";
+        if (k % 2 == 0)
+            command("&Trace")->trigger();
+        else
+            debugger().ButTrace->click();
+        ASSERT_NE(breaked, nullptr);
+        if (!straight) continue;
+        EXPECT_EQ(breaked->counter, next) << name << (k % 2 == 0 ? " command" : " button");
+        if (cell_line(next) == cell_line(from)) ++same_line;
+    }
+    EXPECT_GT(same_line, 0);
+    debugger().ChBTraceSource->setChecked(true);
 
     // Run goes on with test play; the thread runs to its end in the next tick.
     debugger().ButRun->click();
