@@ -229,6 +229,49 @@ TEST(VBSPFile, RefusesWhatLeadsOutsideTheFile) {
     }
 }
 
+// Models whose face ranges repeat faces, or faces whose edge ranges repeat the edge list, would
+// multiply the vertex buffer far beyond the file; such levels are refused before it is made.
+TEST(VBSPFile, RefusesRangesThatRepeatFacesOrEdges) {
+    const TVBSPFile good = Read(LevelBytes().b.data);
+    struct Case {
+        const char* what;
+        std::function<void(TVBSPFile&)> damage;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as built", [](TVBSPFile&) {}, true},
+        {"a second model naming the world's face",
+         [](TVBSPFile& f) { f.Models.push_back(f.Models[0]); }, false},
+        {"many models naming the world's face",
+         [](TVBSPFile& f) { f.Models.resize(5000, f.Models[0]); }, false},
+        {"a second face on the same edges",
+         [](TVBSPFile& f) {
+             f.Faces.push_back(f.Faces[0]);
+             f.Models[0].NumFaces = 2;
+         },
+         false},
+        {"a second face on the same edges in no model",
+         [](TVBSPFile& f) { f.Faces.push_back(f.Faces[0]); }, true},
+        {"models of empty faces beyond the face count",
+         [](TVBSPFile& f) {
+             f.Faces[0].NumEdges = 0;
+             f.Models.resize(3, f.Models[0]);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TVBSPFile level = good;
+        c.damage(level);
+        TMemoryStream stream(WriteVBSPFile(level));
+        TVBSPFile file;
+        if (c.loads) {
+            EXPECT_TRUE(ReadVBSPFile(stream, file)) << c.what;
+        } else {
+            EXPECT_THROW(ReadVBSPFile(stream, file), EVBSPError) << c.what;
+        }
+    }
+}
+
 TEST(VBSPFile, OtherFilesAreNoLevel) {
     LevelBytes level;
     level.b.Put(0, "IBSP", 4);
