@@ -50,7 +50,9 @@ float ParseFloat(const std::string& s) {
     if (s.empty()) return 0;
     char* end = nullptr;
     const float v = std::strtof(s.c_str(), &end);
-    return end == s.c_str() || !std::isfinite(v) ? 0 : v;
+    // A number with anything after it is a bad number, as is one written in hexadecimal.
+    const bool whole = end == s.c_str() + s.size() && s.find_first_of("xX") == std::string::npos;
+    return !whole || !std::isfinite(v) ? 0 : v;
 }
 
 uint32_t CreateLightmapTexture(const std::vector<float>& rgb, int32_t w, int32_t h) {

@@ -304,5 +304,24 @@ TEST(VBSPEntities, OriginsOfBrushModels) {
     EXPECT_THROW(ModelOrigins(ProcessEntities("{\n\"model\" \"*two\"\n}\n"), 3), EVBSPError);
 }
 
+// Three numbers separated by single blanks, "." as decimal point; a missing or bad number is 0.
+TEST(VBSPEntities, OriginNumbers) {
+    const struct {
+        const char* text;
+        TVector3f origin;
+    } cases[] = {
+        {"1 2.5 -3", {1, 2.5f, -3}},
+        {"4", {4, 0, 0}},
+        {"", {0, 0, 0}},
+        {"1.5abc 2 3", {0, 2, 3}},
+        {"1,5 2 3", {0, 2, 3}},
+        {"1  2 3", {1, 0, 2}},
+        {"0x10 7 nan", {0, 7, 0}},
+        {"-0.25 1e2 8", {-0.25f, 100, 8}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetOrigin(c.text), c.origin) << c.text;
+}
+
 } // namespace
 } // namespace kelm
