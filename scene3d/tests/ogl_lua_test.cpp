@@ -121,6 +121,26 @@ TEST_F(OGLLua, FrameBuffersBeyondTheDriverAreNone) {
     lua.Run("OGL_FBO_FREE(fb); OGL_FBO_FREE(d)");
 }
 
+// An empty texture of a size beyond the driver's largest (or negative) still gives a handle,
+// of no OpenGL texture, which binds, frees and leaves nothing behind.
+TEST_F(OGLLua, EmptyTexturesBeyondTheDriverHaveNoName) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const std::string beyond = std::to_string(int64_t(maxSize) + 1);
+    const std::string sizes[] = {"1073741824, 1073741824", "100000, 100000", beyond + ", 1",
+                                 "1, " + beyond, "-5, 4"};
+    for (const std::string& size : sizes) {
+        lua.Run("t = OGL_TEXTURE_NEW(" + size + ", 6408, true)");
+        EXPECT_NE(lua.Text("t"), "0") << size;
+        EXPECT_EQ(lua.Number("OGL_TEXTURE_GET_ID(t)"), 0) << size;
+        lua.Run("OGL_TEXTURE_BIND(t); OGL_TEXTURE_FREE(t)");
+    }
+    lua.Run("t = OGL_TEXTURE_NEW(8, 4, 6408, true)");
+    EXPECT_NE(lua.Number("OGL_TEXTURE_GET_ID(t)"), 0);
+    EXPECT_EQ(lua.Number("select(2, OGL_TEXTURE_GET_WH(t))"), 4);
+    lua.Run("OGL_TEXTURE_FREE(t)");
+}
+
 // Every function of the toolkit given arguments of the wrong kind, count or size: each call
 // returns (a Lua error at most) and the Lua state stays usable.
 TEST_F(OGLLua, WrongArgumentsNeitherCrashNorCorruptTheState) {
