@@ -4,6 +4,7 @@
 #include "render/frame_digest.h"
 #include "render/ogl.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 
 namespace kelm {
@@ -13,6 +14,19 @@ namespace {
 // A GL error raised while a target is built ends the build; the target stays failed.
 bool GLFailed() {
     return glGetError() != GL_NO_ERROR;
+}
+
+// A size or sample count the driver cannot hold is refused before it sees it: some drivers
+// crash on sizes far beyond their limits instead of raising an error.
+bool FitsTheDriver(int32_t w, int32_t h, uint8_t samples) {
+    GLint maxTexture = 0;
+    GLint maxRenderbuffer = 0;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLint limit = std::min(maxTexture, maxRenderbuffer);
+    return w >= 1 && h >= 1 && w <= limit && h <= limit && samples <= maxSamples;
 }
 
 } // namespace
@@ -71,6 +85,10 @@ TOGL_FrameBuffer::TOGL_FrameBuffer(int32_t width, int32_t height, bool hasTransp
 
 void TOGL_FrameBuffer::Build() {
     glGetError();
+    if (!FitsTheDriver(FW, FH, FMultiSample)) {
+        FHasFailed = true;
+        return;
+    }
     glGenFramebuffers(1, &FID);
     glBindFramebuffer(GL_FRAMEBUFFER, FID);
     if (FMultiSample > 0) {
@@ -108,7 +126,8 @@ void TOGL_FrameBuffer::Build() {
 }
 
 TOGL_FrameBuffer::~TOGL_FrameBuffer() {
-    if (!FHasFailed && OGLContextCurrent()) {
+    // A build that failed part way may still hold some of its names.
+    if (OGLContextCurrent()) {
         if (FTexID) glDeleteTextures(1, &FTexID);
         glDeleteRenderbuffers(1, &FDBO);
         if (FRBOC) glDeleteRenderbuffers(1, &FRBOC);
@@ -153,6 +172,10 @@ TOGL_Depth_FrameBuffer::TOGL_Depth_FrameBuffer(int32_t width, int32_t height, bo
 
 void TOGL_Depth_FrameBuffer::Build() {
     glGetError();
+    if (!FitsTheDriver(FW, FH, FMultiSample)) {
+        FHasFailed = true;
+        return;
+    }
     glGenFramebuffers(1, &FID);
     glBindFramebuffer(GL_FRAMEBUFFER, FID);
     if (FMultiSample > 0) {
@@ -182,7 +205,8 @@ void TOGL_Depth_FrameBuffer::Build() {
 }
 
 TOGL_Depth_FrameBuffer::~TOGL_Depth_FrameBuffer() {
-    if (!FHasFailed && OGLContextCurrent()) {
+    // A build that failed part way may still hold some of its names.
+    if (OGLContextCurrent()) {
         if (FTexID) glDeleteTextures(1, &FTexID);
         if (FDBO) glDeleteRenderbuffers(1, &FDBO);
     }

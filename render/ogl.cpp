@@ -417,6 +417,11 @@ void TOGL::ApplyTexParams(bool clamp, bool mipMap, bool linear) {
 uint32_t TOGL::MakeTexture(int32_t width, int32_t height, uint32_t internalFormat, uint32_t format,
                            uint32_t type, const void* data, bool flip16, bool flip, bool clamp,
                            bool mipMap, bool linear) {
+    // A size the driver cannot hold gives no texture: some drivers crash on sizes far beyond
+    // their limit instead of raising an error.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width < 0 || height < 0 || width > maxSize || height > maxSize) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);

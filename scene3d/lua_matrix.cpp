@@ -302,7 +302,9 @@ void TKRA03_Frustum::ExtractFrustum() {
 
 void TKRA03_Frustum::ExtractFrustum(const TMatrix4f& model, const TMatrix4f& view,
                                     const TMatrix4f& proj) {
-    const TMatrix4f q = MatrixMultiply(proj, MatrixMultiply(model, view));
+    // A point is a row vector times the matrices, and the shaders take it through model, view
+    // and projection in that order: the clip matrix is model x view x projection.
+    const TMatrix4f q = MatrixMultiply(MatrixMultiply(model, view), proj);
     for (int j = 0; j < 4; ++j) {
         const float w = MatrixElement(q, 4 * j + 3);
         const size_t c = size_t(j);

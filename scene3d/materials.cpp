@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 namespace kelm {
@@ -241,13 +242,16 @@ void TKRAM3_MaterialSystem::Process(const std::string& line, void* user) {
         for (int64_t k = 0; k < count; ++k) {
             const std::string value = ExtractNextPart(rest);
             if (uniform.TYP == 1) {
+                // Only the whole text as a decimal number counts; anything else is 0.
                 char* end = nullptr;
                 float f = std::strtof(value.c_str(), &end);
-                if (end == value.c_str()) f = 0;
+                if (value.empty() || end != value.c_str() + value.size() ||
+                    value.find_first_of("xX") != std::string::npos)
+                    f = 0;
                 uniform.Data.push_back(std::bit_cast<uint32_t>(f));
             } else {
                 int64_t v = 0;
-                if (!ParseInt(value, v)) v = 0;
+                if (!ParseInt(value, v) || v < INT32_MIN || v > INT32_MAX) v = 0;
                 if (uniform.TYP == 2) v = v != 0 ? 1 : 0;
                 uniform.Data.push_back(static_cast<uint32_t>(v));
             }

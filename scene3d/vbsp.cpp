@@ -50,7 +50,9 @@ float ParseFloat(const std::string& s) {
     if (s.empty()) return 0;
     char* end = nullptr;
     const float v = std::strtof(s.c_str(), &end);
-    return end == s.c_str() || !std::isfinite(v) ? 0 : v;
+    // A number with anything after it is a bad number, as is one written in hexadecimal.
+    const bool whole = end == s.c_str() + s.size() && s.find_first_of("xX") == std::string::npos;
+    return !whole || !std::isfinite(v) ? 0 : v;
 }
 
 uint32_t CreateLightmapTexture(const std::vector<float>& rgb, int32_t w, int32_t h) {
@@ -270,6 +272,7 @@ void TKRAM3_VBSP::LoadFromStream(TStream& stream) {
     }
     if (!Renderer || !OGLContextCurrent()) return;
     LoadTextures();
+    FLightSamples = 0;
     for (size_t f = 0; f < FFile.Faces.size(); ++f)
         for (int32_t slot = 0; slot < 4; ++slot)
             CreateLightmap(f, slot);
@@ -312,10 +315,16 @@ void TKRAM3_VBSP::CreateLightmap(size_t faceIndex, int32_t slot) {
     if (face.LightOffset < 0 || face.Styles[size_t(slot)] == 255) return;
     if (fd.Lightmap == -1) fd.Lightmap = FindLightmap(face.LightOffset);
     if (fd.Lightmap >= 0 && FLightmaps[size_t(fd.Lightmap)].Styles[size_t(slot)] != 0) return;
+    // Light maps of different offsets lie apart in a compiled level, so all of them together
+    // hold no more samples than the light lump; offsets that overlap would multiply it.
+    const int64_t samples = (int64_t(std::abs(face.LightmapTextureSizeInLuxels[0])) + 1) *
+                            (int64_t(std::abs(face.LightmapTextureSizeInLuxels[1])) + 1);
+    if (FLightSamples + samples > int64_t(FFile.Lighting.size() / 4)) return;
     int32_t w = 0;
     int32_t h = 0;
     const std::vector<float> rgb = DecodeLightmap(FFile, face, slot, w, h);
     if (rgb.empty()) return;
+    FLightSamples += samples;
     fd.Lightmap = AddLightmap(face.LightOffset, slot, CreateLightmapTexture(rgb, w, h));
 }
 

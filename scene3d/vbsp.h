@@ -98,6 +98,8 @@ private:
     TKGUI_Shader* FPShader = nullptr;
     std::unique_ptr<TOGL_VBO> FVBO;
     bool FLoaded = false;
+    // Light samples decoded into light maps so far while loading.
+    int64_t FLightSamples = 0;
     std::string FLastError;
 };
 

@@ -4,6 +4,8 @@
 #include "core/text/stream.h"
 #include "scene3d/records.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kelm {
@@ -107,6 +109,20 @@ void CheckReferences(const TVBSPFile& f) {
             Fail("model " + std::to_string(i) + " names faces beyond the " + std::to_string(faces) +
                  " of the level");
     }
+    // Every face and every edge-list entry belongs to one model and one face in a compiled
+    // level; ranges that repeat them would multiply the vertex buffer and the draw calls.
+    int64_t modelFaces = 0;
+    int64_t corners = 0;
+    for (const TVBSPModel& m : f.Models) {
+        modelFaces += m.NumFaces;
+        if (modelFaces > faces) Fail("the models name more faces than the level holds");
+        for (int32_t k = m.FirstFace; k < m.FirstFace + m.NumFaces; ++k)
+            corners += std::max<int16_t>(f.Faces[size_t(k)].NumEdges, 0);
+    }
+    if (corners > int64_t(f.SurfEdges.size()))
+        Fail("the faces name more corners than the edge list holds");
+    // The vertex buffer (28 bytes a corner) is sized in 32 bits.
+    if (corners > INT32_MAX / 28) Fail("the level has more corners than one vertex buffer holds");
     const auto surfEdges = int64_t(f.SurfEdges.size());
     for (size_t i = 0; i < f.Faces.size(); ++i) {
         const TVBSPFace& face = f.Faces[i];

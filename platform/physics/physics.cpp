@@ -233,7 +233,9 @@ public:
     void DestroyAllBodies() override;
     void Update(float step) override {
         if (!(step > 0)) return;
-        const int substeps = std::max(1, static_cast<int>(std::ceil(step * rate_)));
+        step = std::min(step, static_cast<float>(kMaxUpdateSubsteps) / rate_);
+        const int substeps = std::clamp(static_cast<int>(std::ceil(step * rate_)), 1,
+                                        static_cast<int>(kMaxUpdateSubsteps));
         world_.stepSimulation(step, substeps, step / static_cast<float>(substeps));
     }
 

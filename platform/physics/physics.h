@@ -94,6 +94,9 @@ public:
     virtual void DestroyBody(PhysicsBody* body) = 0;
     virtual void DestroyAllBodies() = 0;
     // Advances the world by step seconds; returns once every procedure of the step has run.
+    // A step that is not a positive number does nothing; one longer than kMaxUpdateSubsteps
+    // substeps advances that many, so one call's work stays bounded.
+    static constexpr int32_t kMaxUpdateSubsteps = 600;
     virtual void Update(float step) = 0;
 };
 

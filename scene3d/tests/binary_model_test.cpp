@@ -9,6 +9,7 @@
 #include "scene3d/binary_model.h"
 
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace kelm {
@@ -173,6 +174,34 @@ TEST(BinaryModelLua, SharedByExactNameAndFreedByCount) {
     lua.Run("BINARYMODEL_FREE(d); e = BINARYMODEL_CREATE('models/rock.bmmf', 2, w)");
     EXPECT_NE(lua.Text("NEWTON_BODY_CREATE_MODEL(w, e, MATRIX_IDENTITY(), 1)"), "0");
     lua.Run("NEWTON_WORLD_DESTROY(w); BINARYMODEL_FREE(e); BINARYMODEL_FREE(c)");
+    EXPECT_TRUE(!BinaryModel_Manager || BinaryModel_Manager->Items().empty());
+    CustomFileLoader = saved;
+}
+
+// A model whose vertex positions are no numbers, infinite or huge still makes its collisions,
+// bodies of them and steps of their world without a crash or a hang.
+TEST(BinaryModelLua, CollisionsOfNonsensePositions) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float positions[][3] = {{nan, 0, 0}, {inf, -inf, 0}, {3e38f, -3e38f, 3e38f}};
+    std::vector<uint8_t> bytes = ModelBytes(1);
+    for (size_t v = 0; v < 3; ++v)
+        std::memcpy(&bytes[21 + v * 32], positions[v], 12);
+    Files()["models\\odd.bmmf"] = bytes;
+    const TCustomFileLoader saved = CustomFileLoader;
+    CustomFileLoader = OpenFile;
+    test::ToolkitLua lua;
+    lua.Run("w = NEWTON_WORLD_CREATE(); tree = BINARYMODEL_CREATE('models/odd.bmmf', 1, w)");
+    lua.Run("tb = NEWTON_BODY_CREATE_MODEL(w, tree, MATRIX_IDENTITY(), 0)");
+    lua.Run("BINARYMODEL_FREE(tree); hull = BINARYMODEL_CREATE('models/odd.bmmf', 2, w)");
+    lua.Run("hb = NEWTON_BODY_CREATE_MODEL(w, hull, MATRIX_IDENTITY(), 1)");
+    lua.Run("ball = NEWTON_BODY_CREATE_OBJECT(w, NEWTON_COLLISION_CREATE_SPHERE(w, 1, 0),"
+            " MATRIX_TRANSFORM(MATRIX_IDENTITY(), 0, 2, 0), 1)");
+    lua.Run("NEWTON_BODY_SETGRAVITY(ball, 0, -10, 0)");
+    for (int step = 0; step < 30; ++step)
+        lua.Run("NEWTON_WORLD_UPDATE(w, 1 / 60)");
+    lua.Run("m = NEWTON_BODY_GET_MATRIX(hb)");
+    lua.Run("NEWTON_WORLD_DESTROY(w); BINARYMODEL_FREE(hull)");
     EXPECT_TRUE(!BinaryModel_Manager || BinaryModel_Manager->Items().empty());
     CustomFileLoader = saved;
 }

@@ -168,6 +168,41 @@ TEST_F(Materials, UniformLinesNeedAProgramWithTheUniform) {
     EXPECT_EQ(std::bit_cast<float>(u[3].Data[0]), 1.5f);
 }
 
+// Values are read in turn; floats with "." as the decimal point, and text that is no number of
+// the uniform's type gives 0.
+TEST_F(Materials, UniformValuesOfBadTextAreZero) {
+    const struct {
+        const char* text;
+        uint32_t value;
+    } floats[] = {
+        {"2", std::bit_cast<uint32_t>(2.0f)},
+        {"-0.5", std::bit_cast<uint32_t>(-0.5f)},
+        {"1e1", std::bit_cast<uint32_t>(10.0f)},
+        {"1.5abc", 0},
+        {"1,5", 0},
+        {"0x10", 0},
+        {"x", 0},
+    };
+    const struct {
+        const char* text;
+        uint32_t value;
+    } ints[] = {
+        {"7", 7}, {"-2", uint32_t(-2)}, {"12x", 0}, {"1.5", 0}, {"99999999999", 0},
+    };
+    for (const auto& c : floats) {
+        const TKRAM3_Material& m = Load(std::string("shader lit.glsl\nuniform1f tint ") + c.text);
+        ASSERT_NE(m.Uniforms, nullptr) << c.text;
+        EXPECT_EQ(m.Uniforms->Uniforms[0].Data, (std::vector<uint32_t>{c.value})) << c.text;
+        system.FreeMaterial(system.FindMat("materials\\m.mat"));
+    }
+    for (const auto& c : ints) {
+        const TKRAM3_Material& m = Load(std::string("shader lit.glsl\nuniform1i tint ") + c.text);
+        ASSERT_NE(m.Uniforms, nullptr) << c.text;
+        EXPECT_EQ(m.Uniforms->Uniforms[0].Data, (std::vector<uint32_t>{c.value})) << c.text;
+        system.FreeMaterial(system.FindMat("materials\\m.mat"));
+    }
+}
+
 TEST_F(Materials, CopyTakesTheSourcesProgramAndTextures) {
     MaterialFiles()["materials\\base.mat"] =
         "shader lit.glsl\ntexture0 stone.png\nuniform1f tint 1\n";

@@ -147,6 +147,36 @@ TEST(Frustum, BoxesOutsideOnePlaneAreRejected) {
     EXPECT_TRUE(f.CubeInFrustum({2, -0.5f, -0.5f}, {3, 0.5f, 0.5f}));
 }
 
+// A camera's frustum: a perspective projection of 60 degrees, depth 1..100, and a look-at view
+// from (3, 2, 10) to the origin, as the level renderer meets them.
+TEST(Frustum, PerspectiveCameraSeesWhatLiesBeforeIt) {
+    TMatrix4f view;
+    CreateLookAtMatrix_LSM({3, 2, 10}, {0, 0, 0}, {0, 1, 0}, view);
+    const TMatrix4f proj = PerspectiveMatrix(60, 1, 1, 100);
+    TKRA03_Frustum f;
+    f.ExtractFrustum(IdentityMatrix(), view, proj);
+    struct Case {
+        const char* what;
+        TVector3f min, max;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"around the point looked at", {-1, -1, -1}, {1, 1, 1}, true},
+        {"behind the camera", {5, 3, 20}, {7, 5, 22}, false},
+        {"far to the side", {60, -1, -1}, {62, 1, 1}, false},
+        {"far above", {-1, 60, -1}, {1, 62, 1}, false},
+        {"beyond the far plane", {-32, -22, -110}, {-28, -18, -105}, false},
+        {"small, just before the camera", {2.4f, 1.5f, 8}, {2.6f, 1.7f, 8.2f}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.CubeInFrustum(c.min, c.max), c.inside) << c.what;
+    // The model matrix moves the box first: 200 along -z puts it beyond the far plane.
+    f.ExtractFrustum(TranslationMatrix(0, 0, -200), view, proj);
+    EXPECT_FALSE(f.CubeInFrustum({-1, -1, -1}, {1, 1, 1}));
+    f.ExtractFrustum(TranslationMatrix(2.5f, 1.6f, 8.1f), view, proj);
+    EXPECT_TRUE(f.CubeInFrustum({-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}));
+}
+
 TEST(MemoryChunk, ResizeKeepsContents) {
     TKRAM3_MemoryChunk chunk(4);
     EXPECT_EQ(chunk.Size(), 4);

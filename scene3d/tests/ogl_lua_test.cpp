@@ -96,5 +96,83 @@ TEST_F(OGLLua, RotationTakesTheAngleLast) {
     EXPECT_EQ(OGL->ModelMatrix(), TranslationMatrix(4, 5, 6));
 }
 
+// A frame buffer the driver cannot hold (no pixels, beyond its largest size, more samples than
+// it has) is a failed creation: "0", and nothing of it stays behind.
+TEST_F(OGLLua, FrameBuffersBeyondTheDriverAreNone) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const std::string beyond = std::to_string(int64_t(maxSize) + 1);
+    const char* sizes[] = {"0, 4", "4, 0", "-1, 4", "1073741824, 1073741824", "100000, 100000"};
+    for (const char* size : sizes) {
+        EXPECT_EQ(lua.Text(std::string("OGL_FBO_CREATE(") + size + ", true, true, 0)"), "0")
+            << size;
+        EXPECT_EQ(lua.Text(std::string("OGL_FBO_CREATE(") + size + ", false, false, 4)"), "0")
+            << size;
+        EXPECT_EQ(lua.Text(std::string("OGL_FBO_CREATE_DEPTH(") + size + ", true, 0)"), "0")
+            << size;
+    }
+    EXPECT_EQ(lua.Text("OGL_FBO_CREATE(" + beyond + ", 4, false, false, 0)"), "0");
+    EXPECT_EQ(lua.Text("OGL_FBO_CREATE_DEPTH(4, " + beyond + ", false, 0)"), "0");
+    EXPECT_EQ(lua.Text("OGL_FBO_CREATE(4, 4, false, false, 255)"), "0");
+    EXPECT_EQ(Garbage.Count(), 0u);
+    lua.Run("fb = OGL_FBO_CREATE(4, 4, false, false, 0); d = OGL_FBO_CREATE_DEPTH(4, 4, false, 0)");
+    EXPECT_NE(lua.Text("fb"), "0");
+    EXPECT_NE(lua.Text("d"), "0");
+    lua.Run("OGL_FBO_FREE(fb); OGL_FBO_FREE(d)");
+}
+
+// An empty texture of a size beyond the driver's largest (or negative) still gives a handle,
+// of no OpenGL texture, which binds, frees and leaves nothing behind.
+TEST_F(OGLLua, EmptyTexturesBeyondTheDriverHaveNoName) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const std::string beyond = std::to_string(int64_t(maxSize) + 1);
+    const std::string sizes[] = {"1073741824, 1073741824", "100000, 100000", beyond + ", 1",
+                                 "1, " + beyond, "-5, 4"};
+    for (const std::string& size : sizes) {
+        lua.Run("t = OGL_TEXTURE_NEW(" + size + ", 6408, true)");
+        EXPECT_NE(lua.Text("t"), "0") << size;
+        EXPECT_EQ(lua.Number("OGL_TEXTURE_GET_ID(t)"), 0) << size;
+        lua.Run("OGL_TEXTURE_BIND(t); OGL_TEXTURE_FREE(t)");
+    }
+    lua.Run("t = OGL_TEXTURE_NEW(8, 4, 6408, true)");
+    EXPECT_NE(lua.Number("OGL_TEXTURE_GET_ID(t)"), 0);
+    EXPECT_EQ(lua.Number("select(2, OGL_TEXTURE_GET_WH(t))"), 4);
+    lua.Run("OGL_TEXTURE_FREE(t)");
+}
+
+// Every function of the toolkit given arguments of the wrong kind, count or size: each call
+// returns (a Lua error at most) and the Lua state stays usable.
+TEST_F(OGLLua, WrongArgumentsNeitherCrashNorCorruptTheState) {
+    lua.Run("names = {} for k, v in pairs(_G) do if type(v) == 'function' and"
+            " (k:find('^OGL_') or k:find('^MATRIX_') or k:find('^NEWTON_') or"
+            " k:find('^BINARYMODEL_') or k == 'VECTOR_SET' or k == 'KGUI_DRAWELEMENT') then"
+            " names[#names + 1] = k end end table.sort(names)");
+    EXPECT_GT(lua.Number("#names"), 100);
+    lua.Run("fb = OGL_FBO_CREATE(4, 4, true, false, 0)");
+    lua.Run("w = NEWTON_WORLD_CREATE()");
+    lua.Run("argsets = { {}, {nil, nil, nil}, {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}},"
+            " {'x', 'y', 'z', 'w', '', 'q', 'r', 's', 't', 'u'}, {true, false, true, false},"
+            " {2^40, -2^40, 2^63, -1, 1e300, -1e300, 0/0, 1/0, -1/0, 3},"
+            " {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {fb, fb, fb, fb, fb, fb}, {w, w, w, w},"
+            " {print, print}, {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0'},"
+            " {{1, 2, 'a', {}, 3}, 5, {n = 1}, 2} }");
+    lua.Run("failed = 0 for _, name in ipairs(names) do"
+            " if name ~= 'NEWTON_WORLD_DESTROY' and name ~= 'OGL_FBO_FREE' then"
+            " for _, a in ipairs(argsets) do"
+            " if not pcall(_G[name], table.unpack(a, 1, 10)) then failed = failed + 1 end"
+            " end end end");
+    lua.Run("OGL_FBO_END(fb); OGL_MM_IDENTITY(); OGL_VM_IDENTITY()");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // The state still computes.
+    EXPECT_EQ(lua.Number("select(2, MATRIX_GET_TRANSFORM(MATRIX_TRANSFORM(MATRIX_IDENTITY(), 1,"
+                         " 2, 3)))"),
+              2);
+    lua.Run("OGL_FBO_FREE(fb); NEWTON_WORLD_DESTROY(w)");
+}
+
 } // namespace
 } // namespace kelm

@@ -3,7 +3,9 @@
 // and without their offset matrix, and the debug outlines' line lists.
 #include "lua_test_state.h"
 
+#include <chrono>
 #include <cmath>
+#include <string>
 
 namespace kelm {
 namespace {
@@ -130,6 +132,44 @@ TEST(LineRenderer, PolygonsBecomeClosedOutlines) {
     EXPECT_EQ(lines.Count(), 12);
     lines.BeginLines();
     EXPECT_EQ(lines.Count(), 0);
+}
+
+// Numbers from scripts that make no sense for a shape or a step (not a number, infinite, huge,
+// negative) leave a world that steps, briefly, and bodies that stay readable.
+TEST(Physics, NonsenseNumbersNeitherCrashNorHang) {
+    ToolkitLua lua;
+    lua.Run("w = NEWTON_WORLD_CREATE(); nan = 0 / 0; inf = 1 / 0");
+    lua.Run("shapes = { NEWTON_COLLISION_CREATE_BOX(w, nan, -1, inf, 0),"
+            " NEWTON_COLLISION_CREATE_SPHERE(w, inf, 0), NEWTON_COLLISION_CREATE_SPHERE(w, nan, 0),"
+            " NEWTON_COLLISION_CREATE_CAPSULE(w, nan, inf, 0),"
+            " NEWTON_COLLISION_CREATE_CONE(w, -5, nan, 0),"
+            " NEWTON_COLLISION_CREATE_TAPEREDCYLINDER(w, inf, nan, 1e30, 0),"
+            " NEWTON_COLLISION_CREATE_BOX(w, 1, 1, 1, 0, {nan, 0, 0, 0, 0, inf})}");
+    lua.Run("bodies = {} for i, s in ipairs(shapes) do bodies[i] = NEWTON_BODY_CREATE_OBJECT(w, s,"
+            " MATRIX_TRANSFORM(MATRIX_IDENTITY(), i * 3, 0, 0), i == 1 and nan or 1) end");
+    lua.Run("b = NEWTON_BODY_CREATE_OBJECT(w, NEWTON_COLLISION_CREATE_SPHERE(w, 1, 0),"
+            " MATRIX_IDENTITY(), 1)");
+    lua.Run("NEWTON_BODY_SETGRAVITY(b, 0, -10, 0); NEWTON_BODY_ADDFORCE(b, nan, inf, 1e38)");
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* step : {"1e30", "inf", "-inf", "nan", "-1", "0", "1e6", "1 / 60"})
+        lua.Run(std::string("NEWTON_WORLD_UPDATE(w, ") + step + ")");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    lua.Run("for i, b in ipairs(bodies) do NEWTON_BODY_GET_MATRIX(b) end");
+    lua.Run("NEWTON_WORLD_DESTROY(w)");
+    // Each nonsense step on its own, in a world of one falling ball: it returns soon, and the
+    // world still falls on the next sound step.
+    for (const char* step : {"1e30", "inf", "-inf", "nan", "-1", "1e6", "3600"}) {
+        lua.Run("w = NEWTON_WORLD_CREATE(); b = NEWTON_BODY_CREATE_OBJECT(w,"
+                " NEWTON_COLLISION_CREATE_SPHERE(w, 1, 0), MATRIX_IDENTITY(), 1)");
+        lua.Run("NEWTON_BODY_SETGRAVITY(b, 0, -10, 0)");
+        const auto begun = std::chrono::steady_clock::now();
+        lua.Run(std::string("NEWTON_WORLD_UPDATE(w, ") + step + ")");
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5)) << step;
+        const double before = lua.Number("NEWTON_BODY_GET_MATRIX(b)[14]");
+        lua.Run("NEWTON_WORLD_UPDATE(w, 1 / 60)");
+        EXPECT_LT(lua.Number("NEWTON_BODY_GET_MATRIX(b)[14]"), before) << step;
+        lua.Run("NEWTON_WORLD_DESTROY(w)");
+    }
 }
 
 } // namespace

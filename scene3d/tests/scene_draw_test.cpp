@@ -114,6 +114,39 @@ TEST_F(SceneDraw, LevelTextureFoundUnderAnyImageExtension) {
     EXPECT_NEAR(p[2], 50, 2);
 }
 
+// Faces whose light offsets overlap cannot decode more samples than the light lump holds; faces
+// sharing an offset share its light map and count once.
+TEST_F(SceneDraw, LightMapsHoldNoMoreSamplesThanTheLump) {
+    TVBSPFile f = Floor(200);
+    f.Lighting = std::vector<uint8_t>(12, 100); // three samples
+    TVBSPFace face = f.Faces[0];
+    face.LightmapTextureSizeInLuxels = {1, 0}; // 2 x 1 samples
+    const struct {
+        std::vector<int32_t> offsets;
+        std::vector<int32_t> lightmaps; // per face: its entry, or -1 for none
+    } cases[] = {
+        {{0, 0}, {0, 0}},         {{0, 4}, {0, -1}},  {{4, 0}, {0, -1}},
+        {{0, 4, 8}, {0, -1, -1}}, {{-1, 4}, {-1, 0}},
+    };
+    for (const auto& c : cases) {
+        TVBSPFile level = f;
+        level.Faces.clear();
+        for (int32_t offset : c.offsets) {
+            face.LightOffset = offset;
+            level.Faces.push_back(face);
+        }
+        TMemoryStream bytes(WriteVBSPFile(level));
+        TKRAM3_VBSP object;
+        object.LoadFromStream(bytes);
+        ASSERT_TRUE(object.Loaded());
+        ASSERT_EQ(object.FaceData().size(), c.lightmaps.size());
+        for (size_t k = 0; k < c.lightmaps.size(); ++k)
+            EXPECT_EQ(object.FaceData()[k].Lightmap, c.lightmaps[k])
+                << "face " << k << " of " << c.offsets.size();
+        EXPECT_EQ(object.Lightmaps().size(), 1u);
+    }
+}
+
 TEST_F(SceneDraw, FaceWithoutLightMapIsBlack) {
     OGL->FClearColour = {0, 0, 1, 1};
     OGL->ApplyClearColour();

@@ -229,6 +229,49 @@ TEST(VBSPFile, RefusesWhatLeadsOutsideTheFile) {
     }
 }
 
+// Models whose face ranges repeat faces, or faces whose edge ranges repeat the edge list, would
+// multiply the vertex buffer far beyond the file; such levels are refused before it is made.
+TEST(VBSPFile, RefusesRangesThatRepeatFacesOrEdges) {
+    const TVBSPFile good = Read(LevelBytes().b.data);
+    struct Case {
+        const char* what;
+        std::function<void(TVBSPFile&)> damage;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as built", [](TVBSPFile&) {}, true},
+        {"a second model naming the world's face",
+         [](TVBSPFile& f) { f.Models.push_back(f.Models[0]); }, false},
+        {"many models naming the world's face",
+         [](TVBSPFile& f) { f.Models.resize(5000, f.Models[0]); }, false},
+        {"a second face on the same edges",
+         [](TVBSPFile& f) {
+             f.Faces.push_back(f.Faces[0]);
+             f.Models[0].NumFaces = 2;
+         },
+         false},
+        {"a second face on the same edges in no model",
+         [](TVBSPFile& f) { f.Faces.push_back(f.Faces[0]); }, true},
+        {"models of empty faces beyond the face count",
+         [](TVBSPFile& f) {
+             f.Faces[0].NumEdges = 0;
+             f.Models.resize(3, f.Models[0]);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TVBSPFile level = good;
+        c.damage(level);
+        TMemoryStream stream(WriteVBSPFile(level));
+        TVBSPFile file;
+        if (c.loads) {
+            EXPECT_TRUE(ReadVBSPFile(stream, file)) << c.what;
+        } else {
+            EXPECT_THROW(ReadVBSPFile(stream, file), EVBSPError) << c.what;
+        }
+    }
+}
+
 TEST(VBSPFile, OtherFilesAreNoLevel) {
     LevelBytes level;
     level.b.Put(0, "IBSP", 4);
@@ -259,6 +302,25 @@ TEST(VBSPEntities, OriginsOfBrushModels) {
     EXPECT_EQ(origins[2], (TVector3f{1, 2.5f, -3}));
     EXPECT_EQ(origins[0], (TVector3f{4, 0, 0}));
     EXPECT_THROW(ModelOrigins(ProcessEntities("{\n\"model\" \"*two\"\n}\n"), 3), EVBSPError);
+}
+
+// Three numbers separated by single blanks, "." as decimal point; a missing or bad number is 0.
+TEST(VBSPEntities, OriginNumbers) {
+    const struct {
+        const char* text;
+        TVector3f origin;
+    } cases[] = {
+        {"1 2.5 -3", {1, 2.5f, -3}},
+        {"4", {4, 0, 0}},
+        {"", {0, 0, 0}},
+        {"1.5abc 2 3", {0, 2, 3}},
+        {"1,5 2 3", {0, 2, 3}},
+        {"1  2 3", {1, 0, 2}},
+        {"0x10 7 nan", {0, 7, 0}},
+        {"-0.25 1e2 8", {-0.25f, 100, 8}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetOrigin(c.text), c.origin) << c.text;
 }
 
 } // namespace
