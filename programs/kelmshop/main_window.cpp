@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -432,9 +433,12 @@ void TFrmMain::SubmitImageClick() {
     if (w->SetCallback_UGCCreate) w->SetCallback_UGCCreate(CreateResultProcedure);
     if (w->SetCallback_UGCSubmit) w->SetCallback_UGCSubmit(SubmitResultProcedure);
     const std::string id = TIniFile(ModIni()).ReadString("Workshop", "ID", "");
-    char* end = nullptr;
-    FItemID = std::strtoull(id.c_str(), &end, 10);
-    if (id.empty() || *end != '\0') {
+    // Only decimal digits within 64 bits name an item; a sign, a blank or an overflow would
+    // wrap to another item's id, so such a text gets a new item like a missing one.
+    FItemID = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), FItemID);
+    if (id.empty() || id[0] < '0' || id[0] > '9' || error != std::errc() ||
+        end != id.data() + id.size()) {
         if (w->UGC_CreateItem) w->UGC_CreateItem();
         return;
     }

@@ -32,7 +32,10 @@ void BridgePumpMessages() {
     if (LauncherBridge.PumpMessages) LauncherBridge.PumpMessages();
 }
 
-std::string BridgeQuote(const std::string& text) {
+namespace {
+
+// Text as a Lua string literal; an inner double quote becomes `quote`.
+std::string QuotedLiteral(const std::string& text, const char* quote) {
     std::string out = "\"";
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -41,7 +44,7 @@ std::string BridgeQuote(const std::string& text) {
             out += "\\\\";
             break;
         case '"':
-            out += "\\\"";
+            out += quote;
             break;
         case '\n':
             out += "\\n";
@@ -61,6 +64,20 @@ std::string BridgeQuote(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+} // namespace
+
+std::string BridgeQuote(const std::string& text) {
+    return QuotedLiteral(text, "'");
+}
+
+std::string LuaStringLiteral(const std::string& text) {
+    return QuotedLiteral(text, "\\\"");
+}
+
+std::string LuaStringLiteral(const std::u16string& text) {
+    return LuaStringLiteral(platform::Utf16ToUtf8(text));
 }
 
 std::string BridgeQuoteWide(const std::u16string& text) {

@@ -33,11 +33,15 @@ void BridgeRunLua(const std::string& text);
 void BridgeRegisterLuaFunction(const std::string& name, TLauncherLuaFunction function);
 void BridgePumpMessages();
 
-// A name, title or size as a Lua string literal between double quotes. Names come from mod
-// folders, ini files and the language file, so backslashes, quotes and line breaks are escaped
-// and the script receives exactly the text.
+// A name, title or size as a Lua string literal between double quotes, every inner double
+// quote turned into a single quote. Names come from mod folders, ini files and workshop items,
+// so backslashes and control characters are escaped as well: no text can end the literal early.
 std::string BridgeQuote(const std::string& text);
 std::string BridgeQuoteWide(const std::u16string& text);
+// A text as a Lua string literal the script receives exactly (inner double quotes escaped with
+// a backslash): the language and resolution lists.
+std::string LuaStringLiteral(const std::string& text);
+std::string LuaStringLiteral(const std::u16string& text);
 
 // Lua argument n as a byte string (none gives ""), and as a number with its fraction dropped
 // (none, or a value that is no number, gives 0; values beyond 32 bits are clamped).
@@ -50,6 +54,7 @@ public:
     void Add(const std::string& name, TLauncherLuaFunction function);
     void RegisterAll() const;
     const std::vector<std::string>& Names() const { return FNames; }
+    TLauncherLuaFunction Function(size_t index) const { return FFunctions[index]; }
     void Clear();
 
 private:

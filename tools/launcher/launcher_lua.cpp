@@ -11,6 +11,7 @@
 #include "tools/launcher/launcher_settings.h"
 #include "tools/launcher/workshop_sync.h"
 
+#include <filesystem>
 #include <lua5.2/lua.hpp>
 
 namespace kelm {
@@ -82,7 +83,9 @@ int L_KELM_GET_MODLIST(lua_State*) {
 }
 
 int L_KELM_SET_MODTOLAUNCH(lua_State* L) {
-    Launcher.ModToLaunch = LuaArgString(L, 1);
+    const std::string name = LuaArgString(L, 1);
+    // Anything but a mod of the list starts the game without a mod.
+    Launcher.ModToLaunch = IsListedMod(Launcher.LauncherDir, name) ? name : "";
     return 0;
 }
 
@@ -97,6 +100,26 @@ bool EndsWithIni(const std::string& name) {
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return ext == ".ini";
+}
+
+// A folder name and nothing more: no separator, no "." or "..", no control character.
+bool PlainModName(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b == 127 || platform::IsPathSeparator(c)) return false;
+    }
+    return true;
+}
+
+// A mod's description file larger than this is no description: its folder name shows instead.
+constexpr uintmax_t kMaxModIniBytes = 64 * 1024;
+
+std::string ModDisplayName(const std::string& iniPath, const std::string& folder) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(iniPath, ec);
+    if (ec || size > kMaxModIniBytes) return folder;
+    return TIniFile(iniPath).ReadString("Main", "Mod", folder);
 }
 
 std::vector<std::pair<int32_t, int32_t>> DisplayModeSizes() {
@@ -115,14 +138,20 @@ std::string ModListText(const std::string& launcherDir) {
     for (const platform::DirEntry& e : platform::ListDirectory(mods)) {
         if (e.IsDirectory || !EndsWithIni(e.Name)) continue;
         const std::string name = e.Name.substr(0, e.Name.size() - 4);
-        if (name.empty() || !platform::DirectoryExists(mods + "/" + name)) continue;
-        const TIniFile ini(mods + "/" + e.Name);
-        const std::string display = ini.ReadString("Main", "Mod", name);
+        if (!PlainModName(name) || !platform::DirectoryExists(mods + "/" + name)) continue;
+        const std::string display = ModDisplayName(mods + "/" + e.Name, name);
         ++count;
         entries += "[" + std::to_string(count) + "]={DIR=" + BridgeQuote(name) +
                    ",NAME=" + BridgeQuote(display) + ",},";
     }
     return "FROMDLL_MODLIST({MODS={" + entries + "},COUNT=" + std::to_string(count) + "});";
+}
+
+bool IsListedMod(const std::string& launcherDir, const std::string& name) {
+    if (!PlainModName(name)) return false;
+    const std::string mods = platform::ResolvePath(launcherDir + "mods");
+    return platform::DirectoryExists(mods + "/" + name) &&
+           platform::FileExists(mods + "/" + name + ".ini");
 }
 
 void LauncherLibraryStart(const std::string& launcherDir) {

@@ -13,6 +13,11 @@ extern std::string LauncherSupportSite;
 // The mod list text: FROMDLL_MODLIST({MODS={[k]={DIR=...,NAME=...,},...},COUNT=n});
 std::string ModListText(const std::string& launcherDir);
 
+// Whether the name is one the mod list gives: a plain folder name (no separator, no "." or "..",
+// no control character) with its folder and its description file in "mods". The mod to launch
+// is only ever such a name, as it reaches the game's command line.
+bool IsListedMod(const std::string& launcherDir, const std::string& name);
+
 // What the library does when the host loads it: the launcher folder, the registration list
 // (in the order the scripts rely on) and the settings with the language file.
 void LauncherLibraryStart(const std::string& launcherDir);

@@ -167,7 +167,8 @@ TSettingValue TLauncherSettings::Get(int32_t setting) const {
     case SETTING_LANGUAGE:
         return number(FLanguage);
     case SETTING_RENDERER:
-        return number(FUseOpenGL - 1);
+        // The stored value is the settings file's; its lowest cannot go lower.
+        return number(FUseOpenGL == INT32_MIN ? INT32_MIN : FUseOpenGL - 1);
     case SETTING_RESOLUTION:
         return number(FResolution);
     case SETTING_WINDOWED:
@@ -243,8 +244,8 @@ std::string TLauncherSettings::LanguageListText() const {
     std::string items;
     const auto& list = FLanguages.Languages;
     for (size_t i = 0; i < list.size(); ++i) {
-        items += "[" + std::to_string(i + 1) + "]={NAME=" + BridgeQuoteWide(list[i].Name) +
-                 ",SHORTNAME=" + BridgeQuoteWide(list[i].ShortName) + ",},";
+        items += "[" + std::to_string(i + 1) + "]={NAME=" + LuaStringLiteral(list[i].Name) +
+                 ",SHORTNAME=" + LuaStringLiteral(list[i].ShortName) + ",},";
     }
     return "FROMAPP_LANGLIST({COUNT=" + std::to_string(list.size()) + ",LIST={" + items + "},})";
 }
@@ -252,7 +253,7 @@ std::string TLauncherSettings::LanguageListText() const {
 std::string TLauncherSettings::ResolutionListText() const {
     std::string items;
     for (size_t i = 0; i < FResolutions.size(); ++i)
-        items += "[" + std::to_string(i + 1) + "]=" + BridgeQuote(FResolutions[i]) + ",";
+        items += "[" + std::to_string(i + 1) + "]=" + LuaStringLiteral(FResolutions[i]) + ",";
     return "FROMAPP_RESOLUTIONLIST({COUNT=" + std::to_string(FResolutions.size()) + ",LIST={" +
            items + "},})";
 }

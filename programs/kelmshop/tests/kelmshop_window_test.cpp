@@ -205,6 +205,22 @@ TEST_F(KelmshopWindow, ASubmittedModSendsOnlyItsContent) {
     EXPECT_EQ(w.Page(), TFrmMain::Tab_Progress);
 }
 
+// An id that is no plain decimal number names no item: a new one is made, as without an id.
+TEST_F(KelmshopWindow, AnIdThatIsNoNumberMakesANewItem) {
+    for (const char* id : {"-5", "+7", "18446744073709551616", "12ab", "0x10"}) {
+        fs::remove(dir_ / "steam.txt");
+        Write(dir_ / "Mods/beta.ini",
+              std::string("[Main]\nMod=Beta\n[Workshop]\nID=") + id + "\nSubmitted=1\n");
+        TFrmMain w(Folder());
+        Select(w, 0);
+        w.NextButton()->click();
+        w.SubmitButton()->click();
+        const std::vector<std::string> calls = Calls();
+        ASSERT_FALSE(calls.empty()) << id;
+        EXPECT_EQ(calls[0], "CreateItem") << id;
+    }
+}
+
 TEST_F(KelmshopWindow, WrapperErrorsAreShownAndWithoutTheWrapperOnlyTheErrorShows) {
     // A mod never published: Submit asks for an item, which the wrapper refuses.
     Write(dir_ / "Mods/beta.ini", "[Main]\nMod=Beta\n");

@@ -2,6 +2,7 @@
 // text of each GUI start, starting the game with "-launch" (with and without Steam), and the
 // program starts of the Lua functions.
 #include "platform/dialog.h"
+#include "tools/launcher/launcher_lua.h"
 #include "tools/launcher/launcher_programs.h"
 #include "tools/launcher/steam_tool.h"
 #include "tools/launcher/tests/launcher_fixture.h"
@@ -13,23 +14,28 @@ namespace {
 
 using BridgeTest = LauncherFolder;
 
-// Every text reaches the script exactly as it was, whatever it holds.
-TEST_F(BridgeTest, QuotedNamesReadBackExactlyInLua) {
-    const std::string cases[] = {
-        "Demo mod",
-        "He said \"hi\"",
-        "back\\slash\\",
-        "two\nlines\r",
-        "end\"); os.exit(1) --",
-        "tab\tand\x01control",
-        "\\\"",
-        "",
-        "Čeština",
+// A name reaches the script with each inner double quote turned into a single quote and
+// everything else as it was; no text can end the literal early and run as Lua.
+TEST_F(BridgeTest, QuotedNamesReadBackInLuaWithSingleQuotes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Demo mod", "Demo mod"},
+        {"He said \"hi\"", "He said 'hi'"},
+        {"back\\slash\\", "back\\slash\\"},
+        {"two\nlines\r", "two\nlines\r"},
+        {"end\"); os.exit(1) --", "end'); os.exit(1) --"},
+        {"tab\tand\x01control", "tab\tand\x01control"},
+        {"\\\"", "\\'"},
+        {"", ""},
+        {"Čeština", "Čeština"},
     };
-    for (const std::string& text : cases)
-        EXPECT_EQ(LuaValue("x=" + BridgeQuote(text), "x"), text) << BridgeQuote(text);
-    EXPECT_EQ(BridgeQuote("a\"b"), "\"a\\\"b\"");
-    EXPECT_EQ(LuaValue("x=" + BridgeQuoteWide(u"Čeština \"x\""), "x"), "Čeština \"x\"");
+    for (const auto& [text, seen] : cases)
+        EXPECT_EQ(LuaValue("x=" + BridgeQuote(text), "x"), seen) << BridgeQuote(text);
+    EXPECT_EQ(BridgeQuote("a\"b"), "\"a'b\"");
+    EXPECT_EQ(LuaValue("x=" + BridgeQuoteWide(u"Čeština \"x\""), "x"), "Čeština 'x'");
+    // The lists' literals keep every text exactly.
+    for (const auto& [text, seen] : cases)
+        EXPECT_EQ(LuaValue("x=" + LuaStringLiteral(text), "x"), text) << LuaStringLiteral(text);
+    EXPECT_EQ(LuaStringLiteral("a\"b"), "\"a\\\"b\"");
 }
 
 TEST_F(BridgeTest, CommandLineSwitchesAndKeptArguments) {
@@ -119,6 +125,37 @@ TEST_F(BridgeTest, ArgumentsAreNeverReadByAShell) {
     EXPECT_EQ(RecordedArguments(kGameProgram),
               (std::vector<std::string>{"mod", "x; touch pwned $(id)"}));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
+}
+
+// The scripts choose the mod by its folder name; only a mod of the list reaches the game.
+TEST_F(BridgeTest, OnlyAListedModIsLaunched) {
+    Write("mods/demo.ini", "[Main]\nMod=Demo\n");
+    std::filesystem::create_directories(dir_ / "mods/demo");
+    std::filesystem::create_directories(dir_ / "mods/noini");
+    Write("mods/a b.ini", "");
+    std::filesystem::create_directories(dir_ / "mods/a b");
+    std::filesystem::create_directories(dir_ / "elsewhere");
+    Write("elsewhere.ini", "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"demo", "demo"}, {"a b", "a b"},        {"", ""},           {"noini", ""},
+        {"missing", ""},  {"../elsewhere", ""},  {"..", ""},         {".", ""},
+        {"demo/", ""},    {"..\\elsewhere", ""}, {"demo\nSKIP", ""}, {"/tmp", ""},
+    };
+    TLuaFuncRegistry& registry = LuaFuncRegistry();
+    registry.Clear();
+    LauncherLibraryStart(Dir());
+    Launcher.LauncherDir = Dir();
+    for (const auto& [name, kept] : cases) {
+        Launcher.ModToLaunch = "before";
+        for (size_t i = 0; i < registry.Names().size(); ++i)
+            if (registry.Names()[i] == "KELM_SET_MODTOLAUNCH") {
+                lua_pushcfunction(L_, registry.Function(i));
+                lua_pushstring(L_, name);
+                ASSERT_EQ(lua_pcall(L_, 1, 0, 0), 0);
+            }
+        EXPECT_EQ(Launcher.ModToLaunch, kept) << name;
+    }
+    LauncherLibraryStop();
 }
 
 TEST_F(BridgeTest, AProgramThatCannotStartIsReported) {

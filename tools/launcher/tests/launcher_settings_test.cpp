@@ -199,8 +199,12 @@ TEST_F(SettingsTest, ModListHoldsModsWithTheirFolderAndDisplayName) {
                  "x = x .. '|' .. t.MODS[k].DIR .. '=' .. t.MODS[k].NAME end end " +
                      text,
                  "x");
-    EXPECT_EQ(seen, "2|alpha=Alpha \"the first\" \\ mod|gamma=gamma");
+    EXPECT_EQ(seen, "2|alpha=Alpha 'the first' \\ mod|gamma=gamma");
     EXPECT_EQ(ModListText(Dir() + "none/"), "FROMDLL_MODLIST({MODS={},COUNT=0});");
+    // A description file far beyond any description is not read: the folder name shows.
+    Write("mods/huge.ini", "[Main]\nMod=Huge\n" + std::string(70000, ';') + "\n");
+    std::filesystem::create_directories(dir_ / "mods/huge");
+    EXPECT_NE(ModListText(Dir()).find("DIR=\"huge\",NAME=\"huge\""), std::string::npos);
 }
 
 } // namespace

@@ -161,8 +161,8 @@ TEST_F(WorkshopTest, DownloadsCopiesAndEndsForTheScripts) {
 
     EXPECT_EQ(ran_.front(), kLoadingText);
     EXPECT_TRUE(Ran("FROMDLL_JOBENABLE(true);"));
-    EXPECT_TRUE(
-        Ran("FROMDLL_WSPROGRESS({progress=0,count=2,mod=\"First \\\"mod\\\"\",modid=111});"));
+    // The title's double quotes reach the script as single quotes.
+    EXPECT_TRUE(Ran("FROMDLL_WSPROGRESS({progress=0,count=2,mod=\"First 'mod'\",modid=111});"));
     EXPECT_TRUE(Ran("FROMDLL_WSPROGRESS({progress=1,count=2,mod=\"Second\",modid=222});"));
     EXPECT_TRUE(Ran("FROMDLL_WSSTATE(\"copying\");"));
     EXPECT_TRUE(Ran("FROMDLL_WSSTATE(\"Subscribed,Installed,NeedsUpdate\");"));
