@@ -122,6 +122,11 @@ std::string find_folder(const std::string& base, const std::string& name) {
 std::vector<TChassisSets> chassis_of_rules(const std::string& programFolder) {
     const std::string vehicles =
         add_backslash(find_folder(add_backslash(programFolder), "vehicles"));
+    // A set beside the program is taken from there, any other from the game's archives.
+    auto file = [&vehicles](const std::string& name) {
+        std::error_code ec;
+        return fs::is_regular_file(vehicles + name, ec) ? vehicles + name : "vehicles\\" + name;
+    };
     const std::string& engine = defvehicles.engines[1].symbol;
     const std::string& control = defvehicles.controls[1].symbol;
     std::vector<TChassisSets> out;
@@ -131,9 +136,9 @@ std::vector<TChassisSets> chassis_of_rules(const std::string& programFolder) {
         TChassisSets s;
         s.Number = c;
         s.FileName = "vehicles/p-" + ch.symbol + ".gmz";
-        s.Sets.Chassis = vehicles + "p-" + ch.symbol + ".gmz";
-        s.Sets.Engine = vehicles + "e-" + ch.symbol + "-" + engine + ".gmz";
-        s.Sets.Control = vehicles + "c-" + ch.symbol + "-" + control + ".gmz";
+        s.Sets.Chassis = file("p-" + ch.symbol + ".gmz");
+        s.Sets.Engine = file("e-" + ch.symbol + "-" + engine + ".gmz");
+        s.Sets.Control = file("c-" + ch.symbol + "-" + control + ".gmz");
         const int32_t wheels = std::clamp(ch.nwheels, 0, maxchassiswheels);
         for (int32_t k = 1; k <= wheels; ++k) {
             const int32_t set = ch.wheels[size_t(k)];
@@ -142,7 +147,7 @@ std::vector<TChassisSets> chassis_of_rules(const std::string& programFolder) {
                 continue;
             }
             const tdefwheel& w = defvehicles.wheels[size_t(set)];
-            s.Sets.Wheels.push_back({vehicles + w.symbol + ".gmz", w.wheeltype});
+            s.Sets.Wheels.push_back({file(w.symbol + ".gmz"), w.wheeltype});
         }
         out.push_back(std::move(s));
     }

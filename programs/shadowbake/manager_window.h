@@ -39,9 +39,10 @@ std::string find_folder(const std::string& base, const std::string& name);
 
 // Every chassis of the rules database read last, from chassis 1 up to the highest chassis number,
 // those without a symbol left out, with the files of its sets in the program folder's "vehicles"
-// folder: the chassis "p-" + symbol, the engine "e-" + symbol + "-" + engine 1's symbol, the
-// control "c-" + symbol + "-" + control 1's symbol and each wheel entry's wheel set (its symbol
-// and kind), all ".gmz". A wheel entry naming no wheel set of the rules draws nothing.
+// folder, or where that does not hold one, their names in the game's archives ("vehicles\..."): the
+// chassis "p-" + symbol, the engine "e-" + symbol + "-" + engine 1's symbol, the control "c-" +
+// symbol + "-" + control 1's symbol and each wheel entry's wheel set (its symbol and kind), all
+// ".gmz". A wheel entry naming no wheel set of the rules draws nothing.
 std::vector<TChassisSets> chassis_of_rules(const std::string& programFolder);
 
 class TFManager : public QMainWindow {

@@ -1,9 +1,15 @@
 // The shadow caster's window on Qt's offscreen platform: the modes and their folders, where the
 // output goes, the order of the folder walk, and a run that writes the shadow set of a one-pixel
 // building and shows its mask.
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
+#include "core/text/file_hooks.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "programs/shadowbake/manager_window.h"
+#include "rules/gameinit.h"
 #include "rules/vehicle_rules.h"
 #include "tools/content/gm_file.h"
 
@@ -179,6 +185,8 @@ TEST(ShadowManager, VehicleRunCastsTheChassisOfTheRules) {
     defvehicles.engines[1].symbol = "motor";
     defvehicles.controls[1].symbol = "driver";
     fs::create_directories(f.root / "Vehicles");
+    MakeSet(f.root / "Vehicles" / "p-tank.gmz", 2, 100);
+    MakeSet(f.root / "Vehicles" / "p-jeep.gmz", 1, 100);
     const std::vector<TChassisSets> chassis = chassis_of_rules(f.program);
     reset_vehicle_rules();
 
@@ -187,18 +195,17 @@ TEST(ShadowManager, VehicleRunCastsTheChassisOfTheRules) {
     EXPECT_EQ(chassis[0].Number, 1);
     EXPECT_EQ(chassis[0].FileName, "vehicles/p-tank.gmz");
     EXPECT_EQ(chassis[0].Sets.Chassis, v + "p-tank.gmz");
-    EXPECT_EQ(chassis[0].Sets.Engine, v + "e-tank-motor.gmz");
-    EXPECT_EQ(chassis[0].Sets.Control, v + "c-tank-driver.gmz");
+    // The sets not beside the program are the game archives' names.
+    EXPECT_EQ(chassis[0].Sets.Engine, "vehicles\\e-tank-motor.gmz");
+    EXPECT_EQ(chassis[0].Sets.Control, "vehicles\\c-tank-driver.gmz");
     ASSERT_EQ(chassis[0].Sets.Wheels.size(), 2u);
-    EXPECT_EQ(chassis[0].Sets.Wheels[0].File, v + "w-big.gmz");
+    EXPECT_EQ(chassis[0].Sets.Wheels[0].File, "vehicles\\w-big.gmz");
     EXPECT_EQ(chassis[0].Sets.Wheels[0].Kind, wheeltype_track);
     EXPECT_EQ(chassis[0].Sets.Wheels[1].File, "");
     EXPECT_EQ(chassis[1].Number, 3);
     EXPECT_EQ(chassis[1].FileName, "vehicles/p-jeep.gmz");
     EXPECT_TRUE(chassis[1].Sets.Wheels.empty());
 
-    MakeSet(f.root / "Vehicles" / "p-tank.gmz", 2, 100);
-    MakeSet(f.root / "Vehicles" / "p-jeep.gmz", 1, 100);
     TFManager w(f.program, chassis);
     std::vector<std::string> infos, errors;
     w.ShowInfo = [&](const QString& t) { infos.push_back(t.toStdString()); };
@@ -216,6 +223,23 @@ TEST(ShadowManager, VehicleRunCastsTheChassisOfTheRules) {
 } // namespace kelm
 
 namespace kelm {
+
+// The demo installation keeps its vehicles' sets in its archives: the chassis of its rules are
+// cast from there.
+TEST(ShadowManager, CastsTheDemoChassisFromTheArchives) {
+    SetExeDir(test::BuiltGameDir());
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    test::BindGameFileHooks();
+    read_gameinit();
+    const std::vector<TChassisSets> chassis = chassis_of_rules(test::BuiltGameDir());
+    ASSERT_FALSE(chassis.empty());
+    content::TShadowCaster caster;
+    caster.cast_vehicle(chassis.front().Sets);
+    EXPECT_GT(caster.PictureCount(), 0) << chassis.front().Sets.Chassis;
+    free_gameinit();
+    FreeGamePaks();
+    ResetGameFileHooks();
+}
 
 TEST(ShadowManager, CastsTheDemoEnvironmentSets) {
     const fs::path root = test::FreshFolder("kelm_shadowbake_demo");
