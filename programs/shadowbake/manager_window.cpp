@@ -2,6 +2,7 @@
 
 #include "core/diag/exception.h"
 #include "platform/path.h"
+#include "rules/vehicle_rules.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -116,6 +117,41 @@ std::string find_folder(const std::string& base, const std::string& name) {
     for (const auto& e : platform::ListDirectory(base))
         if (e.IsDirectory && Lower(e.Name) == Lower(name)) return base + e.Name;
     return base + name;
+}
+
+std::vector<TChassisSets> chassis_of_rules(const std::string& programFolder) {
+    const std::string vehicles =
+        add_backslash(find_folder(add_backslash(programFolder), "vehicles"));
+    // A set beside the program is taken from there, any other from the game's archives.
+    auto file = [&vehicles](const std::string& name) {
+        std::error_code ec;
+        return fs::is_regular_file(vehicles + name, ec) ? vehicles + name : "vehicles\\" + name;
+    };
+    const std::string& engine = defvehicles.engines[1].symbol;
+    const std::string& control = defvehicles.controls[1].symbol;
+    std::vector<TChassisSets> out;
+    for (int32_t c = 1; c <= std::min(nchassis, maxchassis); ++c) {
+        const tdefchassis& ch = defvehicles.chassis[size_t(c)];
+        if (ch.symbol.empty()) continue;
+        TChassisSets s;
+        s.Number = c;
+        s.FileName = "vehicles/p-" + ch.symbol + ".gmz";
+        s.Sets.Chassis = file("p-" + ch.symbol + ".gmz");
+        s.Sets.Engine = file("e-" + ch.symbol + "-" + engine + ".gmz");
+        s.Sets.Control = file("c-" + ch.symbol + "-" + control + ".gmz");
+        const int32_t wheels = std::clamp(ch.nwheels, 0, maxchassiswheels);
+        for (int32_t k = 1; k <= wheels; ++k) {
+            const int32_t set = ch.wheels[size_t(k)];
+            if (set < 1 || set > maxwheels) {
+                s.Sets.Wheels.push_back({});
+                continue;
+            }
+            const tdefwheel& w = defvehicles.wheels[size_t(set)];
+            s.Sets.Wheels.push_back({file(w.symbol + ".gmz"), w.wheeltype});
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
 }
 
 TFManager::TFManager(std::string programFolder, std::vector<TChassisSets> chassis, QWidget* parent)

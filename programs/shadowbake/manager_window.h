@@ -37,6 +37,14 @@ std::vector<std::string> find_files(const std::string& folder, const std::string
 // missing (sets made on other systems name their folders in either case).
 std::string find_folder(const std::string& base, const std::string& name);
 
+// Every chassis of the rules database read last, from chassis 1 up to the highest chassis number,
+// those without a symbol left out, with the files of its sets in the program folder's "vehicles"
+// folder, or where that does not hold one, their names in the game's archives ("vehicles\..."): the
+// chassis "p-" + symbol, the engine "e-" + symbol + "-" + engine 1's symbol, the control "c-" +
+// symbol + "-" + control 1's symbol and each wheel entry's wheel set (its symbol and kind), all
+// ".gmz". A wheel entry naming no wheel set of the rules draws nothing.
+std::vector<TChassisSets> chassis_of_rules(const std::string& programFolder);
+
 class TFManager : public QMainWindow {
 public:
     // `programFolder` ends with "/"; `chassis` lists the rules' chassis for the vehicle run.

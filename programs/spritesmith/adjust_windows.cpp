@@ -110,7 +110,8 @@ QImage DocumentFrameImage(content::TSMD& doc, int32_t frame) {
 
 QImage SetFrameImage(const content::TGM_File& set, int32_t frame, const content::TGM_Palette& pal) {
     const int32_t w = set.Width(), h = set.Height();
-    if (w <= 0 || h <= 0) return {};
+    // A canvas that offsets spread past what can be shown is not drawn.
+    if (w <= 0 || h <= 0 || !set.CanvasFits()) return {};
     const std::vector<uint8_t> rgb = set.GetFrameRGB(frame, pal);
     const std::vector<uint8_t> trans = set.GetFrameTrans(frame);
     QImage image(w, h, QImage::Format_ARGB32);
@@ -124,7 +125,8 @@ QImage SetFrameImage(const content::TGM_File& set, int32_t frame, const content:
 
 QImage SetDepthImage(const content::TGM_File& set, int32_t frame) {
     const int32_t w = set.Width(), h = set.Height();
-    if (w <= 0 || h <= 0) return {};
+    // A canvas that offsets spread past what can be shown is not drawn.
+    if (w <= 0 || h <= 0 || !set.CanvasFits()) return {};
     const std::vector<uint8_t> depth = set.GetFrameZBuffer(frame);
     const std::vector<uint8_t> trans = set.GetFrameTrans(frame);
     QImage image(w, h, QImage::Format_ARGB32);
@@ -182,6 +184,7 @@ void TSetPairDialog::LoadPair(const std::string& file) {
     auto b = std::make_unique<content::TGM_File>(content::GM_Type_Z);
     a->LoadFromFile(file);
     b->LoadFromFile(file);
+    a->CheckCanvas();
     Palette = {};
     content::LoadQVPalette(WithExtension(file, ".p16"), Palette);
     Orig = std::move(a);

@@ -125,7 +125,7 @@ std::string TBuildingAnimTable::SaveCfgText() const {
 
 void TBuildingAnimTable::save_anim_cfg(const std::string& fileName) const {
     const std::string text = SaveCfgText();
-    WriteFileReplacing(fileName, reinterpret_cast<const uint8_t*>(text.data()), text.size(), true);
+    WriteFileReplacingCounted(fileName, std::vector<uint8_t>(text.begin(), text.end()), true);
 }
 
 namespace {
@@ -291,7 +291,7 @@ std::vector<uint8_t> TBuildingAnimTable::SaveBinBytes(std::vector<std::string>* 
 
 void TBuildingAnimTable::save_anim_bin(const std::string& fileName,
                                        std::vector<std::string>* notes) const {
-    WriteFileReplacing(fileName, SaveBinBytes(notes), true);
+    WriteFileReplacingCounted(fileName, SaveBinBytes(notes), true);
 }
 
 // ---- the ready test -----------------------------------------------------------------------

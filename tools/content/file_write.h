@@ -20,6 +20,12 @@ inline void WriteFileReplacing(const std::string& path, const std::vector<uint8_
     WriteFileReplacing(path, bytes.data(), bytes.size(), createFolders);
 }
 
+// The same for the files the game's own writer makes: a write that stores fewer bytes than asked
+// raises its EInOutError "Cannot write to file. Disk full ? <written><><size> (<errno>)"
+// (core/text/file_helpers.h); the old file stays then too.
+void WriteFileReplacingCounted(const std::string& path, const std::vector<uint8_t>& bytes,
+                               bool createFolders);
+
 // The whole file; EInOutError when it cannot be opened or read.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 

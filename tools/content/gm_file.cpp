@@ -22,7 +22,7 @@ namespace {
 // allocate by the file's own size: a rectangle larger than its packed bytes could ever fill is
 // forged and is not allocated.
 constexpr size_t MaxPixelsPerPackedByte = 128;
-constexpr size_t MaxPicturePixels = size_t(1) << 26;
+constexpr size_t MaxPicturePixels = MaxCanvasPixels;
 
 uint8_t UpperLetter(uint8_t c) {
     return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
@@ -174,6 +174,16 @@ void TGM_File::WorkOutDimentions() {
     }
 }
 
+bool TGM_File::CanvasFits() const {
+    return FW_ <= 0xFFFF && FH_ <= 0xFFFF && size_t(FW_) * size_t(FH_) <= MaxCanvasPixels;
+}
+
+void TGM_File::CheckCanvas() const {
+    if (!CanvasFits())
+        throw EReadException("The pictures of the sprite set spread over " + std::to_string(FW_) +
+                             " x " + std::to_string(FH_) + " pixels, more than can be shown");
+}
+
 std::vector<uint8_t> TGM_File::SaveToBytes() {
     if (frames_.size() > 0xFFFF)
         throw ERangeError("A sprite set holds at most 65535 pictures, not " +
@@ -259,6 +269,7 @@ template <typename Fn> void TGM_File::ForEachCanvasPixel(const TGM_Frame& f, Fn 
 }
 
 std::vector<uint8_t> TGM_File::GetFrameRGB(int32_t index, const TGM_Palette& pal) const {
+    CheckCanvas();
     const TGM_Frame& f = *Frame(index);
     const size_t canvas = size_t(FW_) * FH_;
     std::vector<uint8_t> out(canvas * 3);
@@ -277,6 +288,7 @@ std::vector<uint8_t> TGM_File::GetFrameRGB(int32_t index, const TGM_Palette& pal
 }
 
 std::vector<uint16_t> TGM_File::GetFrameRGB16(int32_t index, const TGM16_Palette& pal) const {
+    CheckCanvas();
     const TGM_Frame& f = *Frame(index);
     std::vector<uint16_t> out(size_t(FW_) * FH_, pal[0]);
     const bool colour = IsColourType();
@@ -290,6 +302,7 @@ std::vector<uint16_t> TGM_File::GetFrameRGB16(int32_t index, const TGM16_Palette
 }
 
 std::vector<uint8_t> TGM_File::GetFrameTrans(int32_t index) const {
+    CheckCanvas();
     const TGM_Frame& f = *Frame(index);
     std::vector<uint8_t> out(size_t(FW_) * FH_, 0);
     const size_t total = f.PixelCount();
@@ -305,6 +318,7 @@ std::vector<uint8_t> TGM_File::GetFrameTrans(int32_t index) const {
 }
 
 std::vector<uint8_t> TGM_File::GetFrameZBuffer(int32_t index) const {
+    CheckCanvas();
     const TGM_Frame& f = *Frame(index);
     std::vector<uint8_t> out(size_t(FW_) * FH_, 0);
     if (f.ZBuffer.size() < f.PixelCount()) return out;
@@ -313,6 +327,7 @@ std::vector<uint8_t> TGM_File::GetFrameZBuffer(int32_t index) const {
 }
 
 std::vector<uint8_t> TGM_File::GetFrameSideCol(int32_t index) const {
+    CheckCanvas();
     const TGM_Frame& f = *Frame(index);
     std::vector<uint8_t> out(size_t(FW_) * FH_, 0);
     if (IsColourType() || f.RGB.size() < f.PixelCount()) return out;

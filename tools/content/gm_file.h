@@ -60,6 +60,10 @@ struct TGM_Frame {
     size_t PixelCount() const { return size_t(Size.Width) * Size.Height; }
 };
 
+// The largest canvas the full-canvas conversions make (8192 x 8192 pixels, each side at most
+// 65535): the canvas follows the pictures' offsets, which a file may set to anything.
+constexpr size_t MaxCanvasPixels = size_t(1) << 26;
+
 class TGM_File {
 public:
     explicit TGM_File(uint8_t type);
@@ -93,7 +97,11 @@ public:
         FH_ = height;
     }
 
-    // Full-canvas buffers (Width x Height pixels, row by row).
+    // EReadException when the canvas is larger than MaxCanvasPixels or a side than 65535, so
+    // that a caller can refuse a set before it asks for its frames' canvases.
+    void CheckCanvas() const;
+    bool CanvasFits() const;
+    // Full-canvas buffers (Width x Height pixels, row by row); each checks the canvas first.
     // 3 bytes per pixel in the palette's order; the canvas shows entry 0 where no frame pixel is.
     std::vector<uint8_t> GetFrameRGB(int32_t index, const TGM_Palette& pal) const;
     std::vector<uint16_t> GetFrameRGB16(int32_t index, const TGM16_Palette& pal) const;

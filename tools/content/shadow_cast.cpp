@@ -1,5 +1,6 @@
 #include "tools/content/shadow_cast.h"
 
+#include "core/archive/pak_stacks.h"
 #include "core/text/errors.h"
 #include "core/text/little_endian.h"
 #include "tools/content/file_write.h"
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
+#include <optional>
 
 namespace kelm::content {
 
@@ -17,10 +20,22 @@ double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
+// A set from the disk, or else by its game name from the game's archives (the vehicles' sets).
 std::unique_ptr<TGM_File> LoadSet(const std::string& file, bool required) {
     auto set = std::make_unique<TGM_File>(GM_Type_Z);
     try {
-        set->LoadFromFile(file);
+        std::error_code ec;
+        std::optional<std::vector<uint8_t>> packed;
+        if (file.empty() || std::filesystem::is_regular_file(file, ec) ||
+            !(packed = GamePakGetMemAndReadFile(file))) {
+            set->LoadFromFile(file);
+        } else {
+            try {
+                set->LoadFromBytes(packed->data(), packed->size());
+            } catch (const EReadException& e) {
+                throw EReadException(file + ": " + e.Message());
+            }
+        }
     } catch (const Exception&) {
         if (required) throw;
         return nullptr;

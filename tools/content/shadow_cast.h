@@ -47,8 +47,9 @@ struct TWheelEntry {
     std::string File; // full path of the ".gmz"
     int32_t Kind = 0;
 };
-// The sets of one vehicle, as full paths of ".gmz" files (an empty or missing one draws
-// nothing, except the chassis, which drives the cast).
+// The sets of one vehicle, as paths of ".gmz" files on the disk or, for a file the disk does not
+// hold, names in the game's archives (an empty or missing one draws nothing, except the chassis,
+// which drives the cast).
 struct TVehicleSets {
     std::string Chassis;
     std::string Engine;

@@ -288,7 +288,6 @@ void TSMD::LoadFromBytes(const uint8_t* data, size_t size) {
     size_t layerIndex = 0;
     for (uint32_t i = 0; i < F; ++i) {
         TSMDFrame& f = *frames_[i];
-        f.Selected = headers[i].Selected;
         if (i < extraSizes.size() && extraSizes[i] > 0) {
             f.ExtraDataSize = extraSizes[i];
             f.ExtraData.assign(extra, extra + extraSizes[i]);
@@ -313,6 +312,9 @@ void TSMD::LoadFromBytes(const uint8_t* data, size_t size) {
             CopyLayerFromLayer(f.Layers[1], f.Layers[0]);
             f.Layers[1].Vis = true;
         }
+        // The editor draws on the selected layer: a stored choice of the composite or of a layer
+        // the frame does not have falls back to the nearest edited layer.
+        f.Selected = std::clamp<uint8_t>(headers[i].Selected, 1, f.Count);
     }
 }
 

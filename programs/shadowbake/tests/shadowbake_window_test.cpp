@@ -1,9 +1,16 @@
 // The shadow caster's window on Qt's offscreen platform: the modes and their folders, where the
 // output goes, the order of the folder walk, and a run that writes the shadow set of a one-pixel
 // building and shows its mask.
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
+#include "core/text/file_hooks.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/test_paths.h"
 #include "programs/shadowbake/manager_window.h"
+#include "rules/gameinit.h"
+#include "rules/vehicle_rules.h"
 #include "tools/content/gm_file.h"
 
 #include <QLabel>
@@ -162,9 +169,77 @@ TEST(ShadowManager, EmptyFoldersEndWithOkAndCastErrorsStopTheRun) {
     EXPECT_FALSE(fs::exists(f.root / "output" / "Buildings" / "wide.gms"));
 }
 
+// The vehicle run casts every chassis of the rules, its sets named from the chassis's, engine 1's,
+// control 1's and its wheel sets' symbols.
+TEST(ShadowManager, VehicleRunCastsTheChassisOfTheRules) {
+    Fixture f;
+    reset_vehicle_rules();
+    nchassis = 3;
+    defvehicles.chassis[1].symbol = "tank";
+    defvehicles.chassis[1].nwheels = 2;
+    defvehicles.chassis[1].wheels[1] = 5;
+    defvehicles.chassis[1].wheels[2] = 200; // no wheel set of the rules
+    defvehicles.chassis[3].symbol = "jeep";
+    defvehicles.wheels[5].symbol = "w-big";
+    defvehicles.wheels[5].wheeltype = wheeltype_track;
+    defvehicles.engines[1].symbol = "motor";
+    defvehicles.controls[1].symbol = "driver";
+    fs::create_directories(f.root / "Vehicles");
+    MakeSet(f.root / "Vehicles" / "p-tank.gmz", 2, 100);
+    MakeSet(f.root / "Vehicles" / "p-jeep.gmz", 1, 100);
+    const std::vector<TChassisSets> chassis = chassis_of_rules(f.program);
+    reset_vehicle_rules();
+
+    ASSERT_EQ(chassis.size(), 2u); // chassis 2 has no symbol
+    const std::string v = f.program + "Vehicles/";
+    EXPECT_EQ(chassis[0].Number, 1);
+    EXPECT_EQ(chassis[0].FileName, "vehicles/p-tank.gmz");
+    EXPECT_EQ(chassis[0].Sets.Chassis, v + "p-tank.gmz");
+    // The sets not beside the program are the game archives' names.
+    EXPECT_EQ(chassis[0].Sets.Engine, "vehicles\\e-tank-motor.gmz");
+    EXPECT_EQ(chassis[0].Sets.Control, "vehicles\\c-tank-driver.gmz");
+    ASSERT_EQ(chassis[0].Sets.Wheels.size(), 2u);
+    EXPECT_EQ(chassis[0].Sets.Wheels[0].File, "vehicles\\w-big.gmz");
+    EXPECT_EQ(chassis[0].Sets.Wheels[0].Kind, wheeltype_track);
+    EXPECT_EQ(chassis[0].Sets.Wheels[1].File, "");
+    EXPECT_EQ(chassis[1].Number, 3);
+    EXPECT_EQ(chassis[1].FileName, "vehicles/p-jeep.gmz");
+    EXPECT_TRUE(chassis[1].Sets.Wheels.empty());
+
+    TFManager w(f.program, chassis);
+    std::vector<std::string> infos, errors;
+    w.ShowInfo = [&](const QString& t) { infos.push_back(t.toStdString()); };
+    w.ShowError = [&](const QString& t) { errors.push_back(t.toStdString()); };
+    w.PngSpeedButton[2]->click();
+    w.Button1->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(infos, std::vector<std::string>({"OK"}));
+    content::TGM_File tank(content::GM_Type_S);
+    tank.LoadFromFile((f.root / "output" / "Vehicles" / "vehicles" / "p-tank.gms").string());
+    EXPECT_EQ(tank.FrameCount(), 2);
+    EXPECT_TRUE(fs::exists(f.root / "output" / "Vehicles" / "vehicles" / "p-jeep.gms"));
+}
+
 } // namespace kelm
 
 namespace kelm {
+
+// The demo installation keeps its vehicles' sets in its archives: the chassis of its rules are
+// cast from there.
+TEST(ShadowManager, CastsTheDemoChassisFromTheArchives) {
+    SetExeDir(test::BuiltGameDir());
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    test::BindGameFileHooks();
+    read_gameinit();
+    const std::vector<TChassisSets> chassis = chassis_of_rules(test::BuiltGameDir());
+    ASSERT_FALSE(chassis.empty());
+    content::TShadowCaster caster;
+    caster.cast_vehicle(chassis.front().Sets);
+    EXPECT_GT(caster.PictureCount(), 0) << chassis.front().Sets.Chassis;
+    free_gameinit();
+    FreeGamePaks();
+    ResetGameFileHooks();
+}
 
 TEST(ShadowManager, CastsTheDemoEnvironmentSets) {
     const fs::path root = test::FreshFolder("kelm_shadowbake_demo");

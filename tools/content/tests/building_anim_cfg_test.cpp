@@ -3,9 +3,15 @@
 // texts the reader refuses.
 #include "core/diag/assertion.h"
 #include "core/text/errors.h"
+#include "core/text/file_helpers.h"
+#include "platform/tests/support/temp_folder.h"
 #include "tools/content/building_anim_cfg.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
 
 namespace kelm::content {
 namespace {
@@ -128,6 +134,55 @@ TEST(BuildingAnimCfg, DirectionsBeyondWhatTheGameKeepsAreCut) {
 
     std::vector<std::string> names(BaMaxBuildings + 1, "x");
     EXPECT_THROW(t.SetBuildings(names), EReadException);
+}
+
+// A disk with room for ten bytes.
+ssize_t g_anim_room = 0;
+ssize_t AnimFillingDisk(int fd, const void* buffer, size_t count) {
+    const size_t n = std::min<size_t>(count, size_t(g_anim_room));
+    g_anim_room -= ssize_t(n);
+    return ::write(fd, buffer, n);
+}
+
+// Both files are written as the game's writer writes: a full disk gives its text with the counts
+// and the error code, and the file that was there stays whole.
+TEST(BuildingAnimCfg, FullDiskKeepsTheOldFilesAndSaysSo) {
+    const std::filesystem::path dir = test::FreshFolder("kelm_bldanim_full");
+    const TBuildingAnimTable t = Table();
+    const std::string text = t.SaveCfgText();
+    const size_t binSize = t.SaveBinBytes().size();
+    struct Case {
+        const char* file;
+        size_t size;
+        void (*save)(const TBuildingAnimTable&, const std::string&);
+    };
+    const Case cases[] = {
+        {"buildings_anim_cfg.txt", text.size(),
+         [](const TBuildingAnimTable& tb, const std::string& f) { tb.save_anim_cfg(f); }},
+        {"gameinit/buildings_anim.bin", binSize,
+         [](const TBuildingAnimTable& tb, const std::string& f) { tb.save_anim_bin(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (dir / c.file).string();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << "old";
+        g_anim_room = 10;
+        RawWriteHook = AnimFillingDisk;
+        try {
+            c.save(t, path);
+            RawWriteHook = ::write;
+            ADD_FAILURE() << "no error for a full disk";
+        } catch (const EInOutError& e) {
+            RawWriteHook = ::write;
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot write to file. Disk full ? 10<>" + std::to_string(c.size) + " (28)");
+        }
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+        c.save(t, path);
+        EXPECT_EQ(std::filesystem::file_size(path), c.size);
+    }
 }
 
 TEST(BuildingAnimCfg, ReadyTest) {

@@ -379,6 +379,41 @@ TEST(GMFile, FramesShortOfTheirPixelsAreReadAsFarAsTheyGo) {
     EXPECT_EQ(gq.SaveToBytes(), q);
 }
 
+// The canvas follows the offsets a file gives; one larger than 8192 x 8192 pixels loads (the
+// set can be written back) but is refused for the full-canvas buffers before any is made.
+TEST(GMFile, CanvasesBeyondTheLargestAreNotMade) {
+    struct Case {
+        int16_t offset;
+        int32_t side; // the canvas's width and height
+        bool fits;
+    };
+    const Case cases[] = {{-4096, 8192, true}, {-4097, 8194, false}, {-32768, 65536, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        Bytes file = Header('X', 1);
+        const auto o = uint16_t(c.offset);
+        const Bytes rec{
+            4, 0,    uint8_t(o), uint8_t(o >> 8), uint8_t(o), uint8_t(o >> 8), 1, 0, 1, 0, 2, 0, 0,
+            0, 0x81, 5};
+        file.insert(file.end(), rec.begin(), rec.end());
+        TGM_File gm(GM_Type_X);
+        gm.LoadFromBytes(file.data(), file.size());
+        EXPECT_EQ(gm.Width(), c.side);
+        EXPECT_EQ(gm.Height(), c.side);
+        EXPECT_EQ(gm.CanvasFits(), c.fits);
+        EXPECT_EQ(gm.SaveToBytes(), file);
+        if (c.fits) continue;
+        const TGM_Palette pal{};
+        const TGM16_Palette pal16{};
+        EXPECT_THROW(gm.CheckCanvas(), EReadException);
+        EXPECT_THROW((void)gm.GetFrameRGB(0, pal), EReadException);
+        EXPECT_THROW((void)gm.GetFrameRGB16(0, pal16), EReadException);
+        EXPECT_THROW((void)gm.GetFrameTrans(0), EReadException);
+        EXPECT_THROW((void)gm.GetFrameZBuffer(0), EReadException);
+        EXPECT_THROW((void)gm.GetFrameSideCol(0), EReadException);
+    }
+}
+
 TEST(GMFile, DamagedFilesAreRefusedWithoutHugeAllocations) {
     auto withRecord = [](Bytes rec, uint16_t count = 1) {
         Bytes f = Header('X', count);

@@ -133,6 +133,30 @@ TEST(SMD, RoundTripsByteForByte) {
     EXPECT_EQ(back.SaveToBytes(), first);
 }
 
+// The selected layer is one of the frame's edited layers (1 .. Count) whatever a file says; frame
+// 1 of the sample has three.
+TEST(SMD, StoredSelectedLayerStaysAmongTheEditedLayers) {
+    const Bytes good = Sample().SaveToBytes();
+    const struct {
+        uint8_t stored, loaded;
+    } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {255, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.stored));
+        Bytes file = good;
+        file[29] = c.stored; // frame 1's header: Count at 28, Selected at 29
+        TSMD doc(0, 0);
+        doc.LoadFromBytes(file.data(), file.size());
+        ASSERT_EQ(doc.FrameCount(), 2);
+        EXPECT_EQ(doc.Frame(1)->Selected, c.loaded);
+        TSMD one(0, 0);
+        one.SetOneFrame(true);
+        file[21] = c.stored; // frame 0's Selected
+        one.LoadFromBytes(file.data(), file.size());
+        ASSERT_EQ(one.FrameCount(), 1);
+        EXPECT_EQ(one.Frame(0)->Selected, 1);
+    }
+}
+
 TEST(SMD, WithoutPointsTheFileEndsAfterTheOpacities) {
     TSMD doc = Sample();
     doc.Frame(1)->ExtraData.clear();
