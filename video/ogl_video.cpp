@@ -101,6 +101,15 @@ TOGL_Video* TOGL_Video_Manager::AddVideo(const std::string& Filename,
     return slot->get();
 }
 
+int32_t AddSequenceVideo(const std::string& Filename, int32_t VOLUME_ID) {
+    if (!OGL_Video_Manager) return -1;
+    TOGL_Video* video = OGL_Video_Manager->AddVideo(Filename, "", false, VOLUME_ID);
+    if (!video) return -1;
+    if (video->Ready()) return video->ID();
+    OGL_Video_Manager->StopVideo(video->ID(), true);
+    return -1;
+}
+
 TOGL_Video* TOGL_Video_Manager::Get(int32_t ID) const {
     if (ID < 0 || static_cast<size_t>(ID) >= FList.size()) return nullptr;
     return FList[static_cast<size_t>(ID)].get();

@@ -108,6 +108,11 @@ private:
 // skipped.
 extern std::unique_ptr<TOGL_Video_Manager> OGL_Video_Manager;
 
+// A sequence's video: the id of one that plays, or -1 when no handler serves the name or the file
+// does not play. Such an object is freed again at once: a sequence waits while its video plays,
+// and one that never advances would hold it for ever.
+int32_t AddSequenceVideo(const std::string& Filename, int32_t VOLUME_ID);
+
 // Makes the manager with the handlers of every format, in their order: ".4xm" and ".qvp", ".avi",
 // ".ogv", ".prx", ".frm".
 void CreateVideoManager();

@@ -86,6 +86,30 @@ TEST_F(VideoManagerTest, ExtensionPicksTheHandlerWhateverItsCaseAndSeparators) {
     EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(VideoManagerTest, SequenceVideosThatDoNotPlayAreFreedAtOnce) {
+    struct Case {
+        const char* name;
+        bool plays;
+    };
+    const Case cases[] = {{"videos\\missing.prx", false},
+                          {"videos\\bad.prx", false},
+                          {"videos\\missing.ogv", false},
+                          {"videos\\a.txt", false},
+                          {"videos/a.prx", true}};
+    for (const Case& c : cases) {
+        const int32_t id = AddSequenceVideo(c.name, 3);
+        if (c.plays) {
+            ASSERT_GE(id, 0) << c.name;
+            ASSERT_NE(M().Get(id), nullptr) << c.name;
+            EXPECT_TRUE(M().Get(id)->Ready()) << c.name;
+        } else {
+            EXPECT_EQ(id, -1) << c.name;
+            EXPECT_EQ(M().Get(0), nullptr) << c.name;
+        }
+    }
+    EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(VideoManagerTest, FreedSlotsAreReused) {
     TOGL_Video* a = M().AddVideo("videos\\a.prx", "", false, 3);
     TOGL_Video* b = M().AddVideo("videos\\a.prx", "", false, 3);
