@@ -9,6 +9,7 @@
 #include "core/startup/global_init.h"
 #include "core/startup/language_choice.h"
 #include "core/text/file_hooks.h"
+#include "core/text/number_words.h"
 #include "core/text/stream.h"
 #include "front/campaign_screen.h"
 #include "front/main_window.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <exception>
 #include <lua5.2/lua.h>
 #include <sstream>
@@ -207,11 +207,7 @@ void TSeq::LoadFromText(const std::string& Text) {
             break;
         case TSeq_Action_Type::seqResult: {
             int32_t value = 0;
-            const char* end = Rest.data() + Rest.size();
-            const char* from = Rest.data();
-            if (from != end && *from == '+') ++from;
-            const auto [ptr, ec] = std::from_chars(from, end, value);
-            a.Int = ec == std::errc() && ptr == end && from != end ? value : 0;
+            a.Int = TryStrToInt(Rest, value) ? value : 0;
             break;
         }
         case TSeq_Action_Type::seqEsc:
