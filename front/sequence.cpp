@@ -11,6 +11,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/number_words.h"
 #include "core/text/stream.h"
+#include "core/text/string_list.h"
 #include "front/campaign_screen.h"
 #include "front/main_window.h"
 #include "kgui/kgui_element.h"
@@ -31,7 +32,6 @@
 #include <array>
 #include <exception>
 #include <lua5.2/lua.h>
-#include <sstream>
 
 namespace kelm {
 
@@ -161,10 +161,10 @@ void TSeq::LoadFromText(const std::string& Text) {
     Clear();
     // Slot names while loading; the slots hold video ids afterwards.
     std::vector<std::string> names;
-    std::istringstream lines(Text.size() > kSeqMaxScriptBytes ? Text.substr(0, kSeqMaxScriptBytes)
-                                                              : Text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    // Lines end at CR LF, CR or LF, as the game's text lists take them.
+    const std::vector<std::string> lines = SplitTextLines(
+        Text.size() > kSeqMaxScriptBytes ? Text.substr(0, kSeqMaxScriptBytes) : Text);
+    for (const std::string& line : lines) {
         const std::string S = platform::TrimBlanks(line);
         std::string First, RestA, Rest;
         const size_t blank = S.find(' ');

@@ -132,6 +132,10 @@ TEST_F(SequenceTest, LinesBecomeCommandsWithTheirArguments) {
           {T::seqResult, "", 0},
           {T::seqResult, "", 0}},
          0},
+        // Lines end at CR LF, CR or LF.
+        {"nop\rresult 4\r\nend\nkey",
+         {{T::seqNop, "", -1}, {T::seqResult, "", 4}, {T::seqEnd, "", -1}, {T::seqKey, "", -1}},
+         0},
         // Unknown words, empty lines and blanks around a line.
         {"\n  \n; a comment\nwait 3\n   bgsound  \"videos\\wind.ogg\"  \r\n",
          {{T::seqBGSound, " videos\\wind.ogg", -1}},
