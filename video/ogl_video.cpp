@@ -190,7 +190,9 @@ void TOGL_Video_Frames::DoIdle(double FrameTime) {
         UploadFrame(FVidWidthA, FVidHeightA, GL_BGR, GL_UNSIGNED_BYTE, FVideo->GetRGB());
     if (FVideo->Finished()) {
         Stop();
-        if (FLoop) Play();
+        // A film without frames ends as soon as it starts: looped, it would start again for
+        // ever within this step.
+        if (FLoop && FVideo->FrameCount() > 0) Play();
     }
 }
 

@@ -153,6 +153,31 @@ TEST_F(VideoManagerTest, LoopedFrameVideoRunsItsCallbackAtEveryPass) {
     EXPECT_EQ(v->State(), TOGL_VideoState::vsPlay);
 }
 
+TEST_F(VideoManagerTest, LoopedFilmWithoutFramesStopsInsteadOfStartingAgain) {
+    const auto savedFontLoader = AsciiFileLoader;
+    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
+        const std::vector<uint8_t> bytes =
+            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
+                                     name.substr(name.find_last_of('\\') + 1));
+        if (bytes.empty()) return nullptr;
+        return std::make_unique<TMemoryStream>(bytes);
+    };
+    // A header of 3 x 2 characters and no frame: the film opens, and its end comes at once.
+    Files()["videos\\none.frm"] = WriteFrm(3, 2, {});
+    for (bool loop : {false, true}) {
+        ran.clear();
+        TOGL_Video* v = M().AddVideo("videos\\none.frm", "ended()", loop, 3);
+        ASSERT_TRUE(v->Ready()) << v->Error();
+        v->Play();
+        M().Idle(0.04);
+        EXPECT_EQ(v->State(), TOGL_VideoState::vsStop) << loop;
+        EXPECT_EQ(ran, (std::vector<std::string>{"ended()"})) << loop;
+        M().StopVideo(v->ID(), true);
+    }
+    ResetASCIIFont();
+    AsciiFileLoader = savedFontLoader;
+}
+
 TEST_F(VideoManagerTest, TheoraVideoPausesResumesAndStopsAtItsEnd) {
     TOGL_Video* v = M().AddVideo("videos\\intro.ogv", "ended()", false, 3);
     ASSERT_TRUE(v->Ready());
