@@ -90,7 +90,8 @@ public:
                          int32_t VOLUME_ID);
     void StopVideo(int32_t ID, bool FreeVideo);
     void PauseVideo(int32_t ID);
-    void PlayVideo(int32_t ID);
+    // The video afterwards; null when a callback it ran freed it.
+    TOGL_Video* PlayVideo(int32_t ID);
     void Idle(double FrameTime);
     void Clear();
     // Handlers are asked in the order they were added; a name is added once.
@@ -100,8 +101,23 @@ public:
     size_t SlotCount() const { return FList.size(); }
 
 private:
+    // A video's callback may free videos, its own included, while that video's code still runs:
+    // what is freed during a step of the manager is destroyed when the outermost step ends.
+    class TBusy {
+    public:
+        explicit TBusy(TOGL_Video_Manager& manager) : manager_(manager) { ++manager_.FBusy; }
+        ~TBusy();
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TOGL_Video_Manager& manager_;
+    };
+
     std::vector<std::unique_ptr<TOGL_Video>> FList;
     std::vector<std::pair<std::string, TVideoHandler>> FHandlers;
+    int32_t FBusy = 0;
+    std::vector<std::unique_ptr<TOGL_Video>> FFreed;
 };
 
 // Exists while the program can show videos; null otherwise, and every video operation is then

@@ -359,8 +359,9 @@ void WireKelmfull() {
         if (!video) return;
         if (auto* frames = dynamic_cast<TOGL_Video_Frames*>(video); frames && frames->Video())
             frames->Video()->LoadSubtitles(subtitles);
-        video->Play();
-        if (target && video->Ready())
+        // A script the film ran as it started (its end, a subtitle) may have freed it.
+        video = OGL_Video_Manager->PlayVideo(id);
+        if (target && video && video->Ready())
             target->SetTextureID(video->TextureID(), video->Width(), video->Height(),
                                  video->WidthA(), video->HeightA());
     };

@@ -178,6 +178,48 @@ TEST_F(VideoManagerTest, LoopedFilmWithoutFramesStopsInsteadOfStartingAgain) {
     AsciiFileLoader = savedFontLoader;
 }
 
+TEST_F(VideoManagerTest, ACallbackMayFreeTheVideoThatRunsIt) {
+    // The end of a one-frame film runs its callback, which frees the film, looped or not.
+    for (bool loop : {false, true}) {
+        M().Clear();
+        TOGL_Video* v = M().AddVideo("videos\\one.prx", "free()", loop, 3);
+        ASSERT_TRUE(v->Ready());
+        const int32_t id = v->ID();
+        ran.clear();
+        VideoRunLua = [&](const std::string& s) {
+            ran.push_back(s);
+            if (s == "free()") M().StopVideo(id, true);
+        };
+        EXPECT_EQ(M().PlayVideo(id), v);
+        M().Idle(0.05);
+        EXPECT_EQ(M().Get(id), nullptr) << loop;
+        EXPECT_EQ(ran, (std::vector<std::string>{"free()"})) << loop;
+        // The slot is free for the next film.
+        EXPECT_EQ(M().AddVideo("videos\\a.prx", "", false, 3)->ID(), id);
+    }
+    // A film that ends as it starts: Play tells that its callback freed it.
+    const auto savedFontLoader = AsciiFileLoader;
+    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
+        const std::vector<uint8_t> bytes =
+            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
+                                     name.substr(name.find_last_of('\\') + 1));
+        if (bytes.empty()) return nullptr;
+        return std::make_unique<TMemoryStream>(bytes);
+    };
+    Files()["videos\\none.frm"] = WriteFrm(3, 2, {});
+    M().Clear();
+    TOGL_Video* none = M().AddVideo("videos\\none.frm", "free()", false, 3);
+    ASSERT_TRUE(none->Ready()) << none->Error();
+    const int32_t id = none->ID();
+    VideoRunLua = [&](const std::string& s) {
+        if (s == "free()") M().StopVideo(id, true);
+    };
+    EXPECT_EQ(M().PlayVideo(id), nullptr);
+    EXPECT_EQ(M().Get(id), nullptr);
+    ResetASCIIFont();
+    AsciiFileLoader = savedFontLoader;
+}
+
 TEST_F(VideoManagerTest, TheoraVideoPausesResumesAndStopsAtItsEnd) {
     TOGL_Video* v = M().AddVideo("videos\\intro.ogv", "ended()", false, 3);
     ASSERT_TRUE(v->Ready());
