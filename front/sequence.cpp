@@ -9,7 +9,9 @@
 #include "core/startup/global_init.h"
 #include "core/startup/language_choice.h"
 #include "core/text/file_hooks.h"
+#include "core/text/number_words.h"
 #include "core/text/stream.h"
+#include "core/text/string_list.h"
 #include "front/campaign_screen.h"
 #include "front/main_window.h"
 #include "kgui/kgui_element.h"
@@ -28,10 +30,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <exception>
 #include <lua5.2/lua.h>
-#include <sstream>
 
 namespace kelm {
 
@@ -161,10 +161,10 @@ void TSeq::LoadFromText(const std::string& Text) {
     Clear();
     // Slot names while loading; the slots hold video ids afterwards.
     std::vector<std::string> names;
-    std::istringstream lines(Text.size() > kSeqMaxScriptBytes ? Text.substr(0, kSeqMaxScriptBytes)
-                                                              : Text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    // Lines end at CR LF, CR or LF, as the game's text lists take them.
+    const std::vector<std::string> lines = SplitTextLines(
+        Text.size() > kSeqMaxScriptBytes ? Text.substr(0, kSeqMaxScriptBytes) : Text);
+    for (const std::string& line : lines) {
         const std::string S = platform::TrimBlanks(line);
         std::string First, RestA, Rest;
         const size_t blank = S.find(' ');
@@ -207,11 +207,7 @@ void TSeq::LoadFromText(const std::string& Text) {
             break;
         case TSeq_Action_Type::seqResult: {
             int32_t value = 0;
-            const char* end = Rest.data() + Rest.size();
-            const char* from = Rest.data();
-            if (from != end && *from == '+') ++from;
-            const auto [ptr, ec] = std::from_chars(from, end, value);
-            a.Int = ec == std::errc() && ptr == end && from != end ? value : 0;
+            a.Int = TryStrToInt(Rest, value) ? value : 0;
             break;
         }
         case TSeq_Action_Type::seqEsc:

@@ -350,22 +350,34 @@ void TASCII::DrawChar(int32_t CX, int32_t CY, int32_t glyph) {
     }
 }
 
-std::vector<uint8_t> TASCII::Cells(const TASCII_Frame& frame) const {
-    const size_t count =
-        size_t(std::max<int16_t>(frame.Width, 0)) * size_t(std::max<int16_t>(frame.Height, 0));
-    std::vector<uint8_t> cells(count, 0);
-    size_t at = 0, cell = 0;
+std::vector<uint8_t> TASCII::Cells(const TASCII_Frame& frame, int32_t keepCols,
+                                   int32_t keepRows) const {
+    const int64_t cols = std::max<int16_t>(frame.Width, 0);
+    const int64_t rows = std::max<int16_t>(frame.Height, 0);
+    keepCols = int32_t(std::min<int64_t>(std::max(keepCols, 0), cols));
+    keepRows = int32_t(std::min<int64_t>(std::max(keepRows, 0), rows));
+    std::vector<uint8_t> cells(size_t(keepCols) * size_t(keepRows), 0);
+    // Runs go on across rows of the frame's own width; what lies beyond the kept rows and
+    // columns is read past, not stored.
+    const int64_t count = int64_t(keepRows) * cols;
+    int64_t cell = 0;
+    size_t at = 0;
+    auto put = [&](uint8_t code) {
+        const int64_t x = cell % cols;
+        if (x < keepCols) cells[size_t(cell / cols) * size_t(keepCols) + size_t(x)] = code;
+        ++cell;
+    };
     while (cell < count && at < frame.Data.size()) {
         const uint8_t b = frame.Data[at++];
         if (b != 255) {
-            cells[cell++] = b;
+            put(b);
             continue;
         }
         if (at + 2 > frame.Data.size()) break;
         const uint8_t n = frame.Data[at], c = frame.Data[at + 1];
         at += 2;
         for (int k = 0; k < n && cell < count; ++k)
-            cells[cell++] = c;
+            put(c);
     }
     return cells;
 }
@@ -375,9 +387,14 @@ void TASCII::DrawFrame(int32_t FrameID) {
     std::fill(FFrameBuf.begin(), FFrameBuf.end(), 0);
     if (FrameID < 0 || FrameID >= FrameCount() || !FFrames[size_t(FrameID)]) return;
     const TASCII_Frame& frame = *FFrames[size_t(FrameID)];
-    const int32_t cols = std::max<int16_t>(frame.Width, 0),
-                  rows = std::max<int16_t>(frame.Height, 0);
-    std::vector<uint8_t> cells = Cells(frame);
+    // A frame may claim more cells than the picture shows: only those the picture shows are
+    // kept, and one more column and row for the in-between characters at its edges.
+    const int32_t scale = ASCII_DOUBLE ? 2 : 1;
+    const int32_t cols = std::min<int32_t>(std::max<int16_t>(frame.Width, 0),
+                                           FWidth / (kAsciiCellW * scale) + 1),
+                  rows = std::min<int32_t>(std::max<int16_t>(frame.Height, 0),
+                                           FHeight / (kAsciiCellH * scale) + 1);
+    std::vector<uint8_t> cells = Cells(frame, cols, rows);
     // Codes outside the font draw nothing.
     for (uint8_t& c : cells)
         if (c >= ASCII_Font_CharCount) c = 0;

@@ -87,8 +87,9 @@ private:
     bool ReadCurrent(const std::string& bytes);
     bool ReadOlder(const std::string& bytes);
     void AddEmptyFrame(int32_t Count);
-    // The frame's cell codes, row by row from the top, runs undone.
-    std::vector<uint8_t> Cells(const TASCII_Frame& frame) const;
+    // The frame's cell codes, row by row from the top, runs undone: the first keepCols columns
+    // of its first keepRows rows.
+    std::vector<uint8_t> Cells(const TASCII_Frame& frame, int32_t keepCols, int32_t keepRows) const;
 
     std::vector<std::optional<TASCII_Frame>> FFrames;
     std::vector<uint8_t> FFrameBuf;

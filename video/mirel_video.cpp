@@ -21,10 +21,11 @@ void RunSubtitle(const std::string& statement) {
     if (VideoRunLua) VideoRunLua(statement);
 }
 
-// A frame number of a subtitle line: a whole number, -1 when the text is none.
+// A frame number of a subtitle line, read as the game reads integers (blanks before it, none
+// after it); -1 when the text is none.
 int32_t FrameNumber(const std::u16string& text) {
     int32_t value = -1;
-    if (!TryStrToInt(Utf16ToUtf8(WideTrim(text)), value)) return -1;
+    if (!TryStrToInt(Utf16ToUtf8(text), value)) return -1;
     return value;
 }
 

@@ -101,44 +101,68 @@ TOGL_Video* TOGL_Video_Manager::AddVideo(const std::string& Filename,
     return slot->get();
 }
 
+int32_t AddSequenceVideo(const std::string& Filename, int32_t VOLUME_ID) {
+    if (!OGL_Video_Manager) return -1;
+    TOGL_Video* video = OGL_Video_Manager->AddVideo(Filename, "", false, VOLUME_ID);
+    if (!video) return -1;
+    if (video->Ready()) return video->ID();
+    OGL_Video_Manager->StopVideo(video->ID(), true);
+    return -1;
+}
+
 TOGL_Video* TOGL_Video_Manager::Get(int32_t ID) const {
     if (ID < 0 || static_cast<size_t>(ID) >= FList.size()) return nullptr;
     return FList[static_cast<size_t>(ID)].get();
 }
 
+TOGL_Video_Manager::TBusy::~TBusy() {
+    if (--manager_.FBusy > 0) return;
+    // Moved out first: a video's destruction may reach the manager again.
+    std::vector<std::unique_ptr<TOGL_Video>> freed = std::move(manager_.FFreed);
+    manager_.FFreed.clear();
+}
+
 void TOGL_Video_Manager::StopVideo(int32_t ID, bool FreeVideo) {
-    if (!Get(ID)) return;
-    std::unique_ptr<TOGL_Video> freed;
     TOGL_Video* video = Get(ID);
+    if (!video) return;
+    const TBusy busy(*this);
     // The slot is emptied first, so a callback that opens a video may take it.
-    if (FreeVideo) freed = std::move(FList[static_cast<size_t>(ID)]);
+    if (FreeVideo) FFreed.push_back(std::move(FList[static_cast<size_t>(ID)]));
     if (video->Ready()) video->Stop();
 }
 
 void TOGL_Video_Manager::PauseVideo(int32_t ID) {
     TOGL_Video* video = Get(ID);
     if (!video) return;
+    const TBusy busy(*this);
     if (video->State() == TOGL_VideoState::vsPlay)
         video->Pause();
     else
         video->UnPause();
 }
 
-void TOGL_Video_Manager::PlayVideo(int32_t ID) {
-    if (TOGL_Video* video = Get(ID)) video->Play();
+TOGL_Video* TOGL_Video_Manager::PlayVideo(int32_t ID) {
+    TOGL_Video* video = Get(ID);
+    if (!video) return nullptr;
+    {
+        const TBusy busy(*this);
+        video->Play();
+    }
+    return Get(ID) == video ? video : nullptr;
 }
 
 void TOGL_Video_Manager::Idle(double FrameTime) {
+    const TBusy busy(*this);
     // A callback may open or free videos: slots are visited by index.
     for (size_t i = 0; i < FList.size(); ++i)
         if (FList[i]) FList[i]->Idle(FrameTime);
 }
 
 void TOGL_Video_Manager::Clear() {
-    // Moved out first: a video's end may reach the manager again.
-    std::vector<std::unique_ptr<TOGL_Video>> list = std::move(FList);
+    const TBusy busy(*this);
+    for (std::unique_ptr<TOGL_Video>& video : FList)
+        if (video) FFreed.push_back(std::move(video));
     FList.clear();
-    list.clear();
 }
 
 void TOGL_Video_Manager::AddHandler(const std::string& name, TVideoHandler Handler) {
@@ -181,7 +205,9 @@ void TOGL_Video_Frames::DoIdle(double FrameTime) {
         UploadFrame(FVidWidthA, FVidHeightA, GL_BGR, GL_UNSIGNED_BYTE, FVideo->GetRGB());
     if (FVideo->Finished()) {
         Stop();
-        if (FLoop) Play();
+        // A film without frames ends as soon as it starts: looped, it would start again for
+        // ever within this step.
+        if (FLoop && FVideo->FrameCount() > 0) Play();
     }
 }
 

@@ -90,7 +90,8 @@ public:
                          int32_t VOLUME_ID);
     void StopVideo(int32_t ID, bool FreeVideo);
     void PauseVideo(int32_t ID);
-    void PlayVideo(int32_t ID);
+    // The video afterwards; null when a callback it ran freed it.
+    TOGL_Video* PlayVideo(int32_t ID);
     void Idle(double FrameTime);
     void Clear();
     // Handlers are asked in the order they were added; a name is added once.
@@ -100,13 +101,33 @@ public:
     size_t SlotCount() const { return FList.size(); }
 
 private:
+    // A video's callback may free videos, its own included, while that video's code still runs:
+    // what is freed during a step of the manager is destroyed when the outermost step ends.
+    class TBusy {
+    public:
+        explicit TBusy(TOGL_Video_Manager& manager) : manager_(manager) { ++manager_.FBusy; }
+        ~TBusy();
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TOGL_Video_Manager& manager_;
+    };
+
     std::vector<std::unique_ptr<TOGL_Video>> FList;
     std::vector<std::pair<std::string, TVideoHandler>> FHandlers;
+    int32_t FBusy = 0;
+    std::vector<std::unique_ptr<TOGL_Video>> FFreed;
 };
 
 // Exists while the program can show videos; null otherwise, and every video operation is then
 // skipped.
 extern std::unique_ptr<TOGL_Video_Manager> OGL_Video_Manager;
+
+// A sequence's video: the id of one that plays, or -1 when no handler serves the name or the file
+// does not play. Such an object is freed again at once: a sequence waits while its video plays,
+// and one that never advances would hold it for ever.
+int32_t AddSequenceVideo(const std::string& Filename, int32_t VOLUME_ID);
 
 // Makes the manager with the handlers of every format, in their order: ".4xm" and ".qvp", ".avi",
 // ".ogv", ".prx", ".frm".

@@ -288,7 +288,14 @@ void T4XM::Pause() {
 }
 
 void T4XM::Stop() {
-    FVideo = TVidHandle::VidInit(FFilename, FLoop, FW, FH, FError);
+    int32_t w = 0, h = 0;
+    FVideo = TVidHandle::VidInit(FFilename, FLoop, w, h, FError);
+    // The buffers have the size of the first opening: a file that changed its size meanwhile
+    // has nothing more to show in them.
+    if (FVideo && (w != FW || h != FH)) {
+        FError = "the film changed its picture size";
+        FVideo.reset();
+    }
 }
 
 bool T4XM::Idle(bool& HasFrame) {

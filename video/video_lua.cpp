@@ -27,7 +27,9 @@ int LoadVideo(lua_State* L, const char* source, int32_t element, const std::stri
     }
     TOGL_Video* video =
         OGL_Video_Manager ? OGL_Video_Manager->AddVideo(file, callback, loop, channel) : nullptr;
-    if (video) video->Play();
+    const int32_t id = video ? video->ID() : -1;
+    // A script the film ran as it started (its end, a subtitle) may have freed it.
+    if (video) video = OGL_Video_Manager->PlayVideo(id);
     if (video && video->Ready()) {
         video->Pause();
         target->SetTextureID(video->TextureID(), video->Width(), video->Height(), video->WidthA(),

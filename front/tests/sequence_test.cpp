@@ -122,6 +122,20 @@ TEST_F(SequenceTest, LinesBecomeCommandsWithTheirArguments) {
           {T::seqFreeAll, "", -1},
           {T::seqTag, "a b", -1}},
          0},
+        // The number is read as the game reads integers: blanks before it, a sign, "$" or "0x"
+        // for hexadecimal; nothing may follow it.
+        {"result  5\nresult +4\nresult $10\nresult 0X1F\nresult 4 x\nresult 2147483648",
+         {{T::seqResult, "", 5},
+          {T::seqResult, "", 4},
+          {T::seqResult, "", 16},
+          {T::seqResult, "", 31},
+          {T::seqResult, "", 0},
+          {T::seqResult, "", 0}},
+         0},
+        // Lines end at CR LF, CR or LF.
+        {"nop\rresult 4\r\nend\nkey",
+         {{T::seqNop, "", -1}, {T::seqResult, "", 4}, {T::seqEnd, "", -1}, {T::seqKey, "", -1}},
+         0},
         // Unknown words, empty lines and blanks around a line.
         {"\n  \n; a comment\nwait 3\n   bgsound  \"videos\\wind.ogg\"  \r\n",
          {{T::seqBGSound, " videos\\wind.ogg", -1}},

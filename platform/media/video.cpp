@@ -198,6 +198,11 @@ public:
                 const bool planar = av_sample_fmt_is_planar(format);
                 const int bytes = av_get_bytes_per_sample(format);
                 const int channels = std::min(frame_->ch_layout.nb_channels, out.channels);
+                // A frame without channels or of no known sample size has nothing to read.
+                if (channels <= 0 || bytes <= 0) {
+                    av_frame_unref(frame_);
+                    continue;
+                }
                 const size_t add =
                     size_t(frame_->nb_samples) * size_t(out.channels) * (eight ? 1 : 2);
                 if (out.pcm.size() + add > kMaxAudioBytes) {

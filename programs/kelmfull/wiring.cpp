@@ -345,11 +345,10 @@ void WireKelmfull() {
     };
     // front and video: the campaign's sequences open their films through the video manager, on
     // the sequences' volume channel; a frame film reads its subtitles from the file beside it.
+    // A film that does not play counts as one that did not open: the script reports it and goes
+    // on instead of waiting for it.
     SeqVideoHooks.AddVideo = [](const std::string& name) {
-        TOGL_Video* video = OGL_Video_Manager
-                                ? OGL_Video_Manager->AddVideo(name, "", false, kSeqVolumeChannel)
-                                : nullptr;
-        return video ? video->ID() : -1;
+        return AddSequenceVideo(name, kSeqVolumeChannel);
     };
     SeqVideoHooks.Playing = [](int32_t id) {
         const TOGL_Video* video = OGL_Video_Manager ? OGL_Video_Manager->Get(id) : nullptr;
@@ -360,8 +359,9 @@ void WireKelmfull() {
         if (!video) return;
         if (auto* frames = dynamic_cast<TOGL_Video_Frames*>(video); frames && frames->Video())
             frames->Video()->LoadSubtitles(subtitles);
-        video->Play();
-        if (target && video->Ready())
+        // A script the film ran as it started (its end, a subtitle) may have freed it.
+        video = OGL_Video_Manager->PlayVideo(id);
+        if (target && video && video->Ready())
             target->SetTextureID(video->TextureID(), video->Width(), video->Height(),
                                  video->WidthA(), video->HeightA());
     };

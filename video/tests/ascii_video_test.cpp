@@ -127,6 +127,44 @@ TEST_F(AsciiVideo, OlderLayoutFillsGapsAndNeedsItsEndMark) {
     EXPECT_FALSE(Open(older({0, 2000000000}, 5678)).Ready());
 }
 
+TEST_F(AsciiVideo, OlderFramesWiderThanThePictureWrapAtTheirOwnWidth) {
+    // The first record (2 x 2 characters) gives the picture; the second claims 3 columns and
+    // 32767 rows. Its codes fill rows of three: 1 2 3 / 4 5 6, of which the picture shows the
+    // first two columns of the first two rows.
+    std::vector<uint8_t> b(4);
+    Put32(b.data(), 2);
+    auto record = [&](int32_t id, int16_t cols, int16_t rows, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> r(13, 0);
+        Put32(&r[0], uint32_t(id));
+        Put16(&r[5], uint16_t(cols));
+        Put16(&r[7], uint16_t(rows));
+        Put32(&r[9], uint32_t(data.size()));
+        b.insert(b.end(), r.begin(), r.end());
+        b.insert(b.end(), data.begin(), data.end());
+        b.insert(b.end(), {0, 0, 0, 0});
+    };
+    record(0, 2, 2, {40, 40, 40, 40});
+    record(1, 3, 32767, {33, 34, 35, 36, 37, 38, 255, 255, 39});
+    b.insert(b.end(), {0x2E, 0x16, 0, 0}); // 5678
+    for (bool twice : {false, true}) {
+        ASCII_DOUBLE = twice;
+        TASCII film = Open(b);
+        ASSERT_TRUE(film.Ready()) << film.Error();
+        film.DrawFrame(1);
+        if (twice) {
+            EXPECT_TRUE(CellShows(film, 0, 0, 33));
+            EXPECT_TRUE(CellShows(film, 2, 0, 34));
+            EXPECT_TRUE(CellShows(film, 0, 2, 36));
+            EXPECT_TRUE(CellShows(film, 2, 2, 37));
+        } else {
+            EXPECT_TRUE(CellShows(film, 0, 0, 33));
+            EXPECT_TRUE(CellShows(film, 1, 0, 34));
+            EXPECT_TRUE(CellShows(film, 0, 1, 36));
+            EXPECT_TRUE(CellShows(film, 1, 1, 37));
+        }
+    }
+}
+
 TEST_F(AsciiVideo, DamagedHeadersAreRefused) {
     const std::vector<uint8_t> good = WriteFrm(4, 2, {std::vector<uint8_t>(8, 1)});
     struct Case {

@@ -141,6 +141,28 @@ TEST_F(OutsideVideo, FourXmPlayerStartsPausedAndFlipsItsFrames) {
     EXPECT_TRUE(film.Ready());
 }
 
+TEST_F(OutsideVideo, FourXmPlayerReopenedAtAnotherSizeShowsNothingMore) {
+    // Stop opens the file again; one replaced meanwhile by a picture of another size must not
+    // be fetched into the buffers of the first size.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelm_video_swap";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "film.4xm").string();
+    std::filesystem::copy_file(kAvi, path, std::filesystem::copy_options::overwrite_existing);
+    T4XM film(path, false);
+    ASSERT_TRUE(film.Ready()) << film.Error();
+    ASSERT_EQ(film.W(), 160);
+    std::filesystem::copy_file(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/ascii.png",
+                               path, std::filesystem::copy_options::overwrite_existing);
+    film.Stop();
+    EXPECT_FALSE(film.Error().empty());
+    bool has = true;
+    now += 1;
+    EXPECT_FALSE(film.Idle(has));
+    EXPECT_FALSE(has);
+    EXPECT_EQ(film.W(), 160);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(OutsideVideo, DamagedFilesAreRefusedWithAReason) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelm_video_bad";
     std::filesystem::create_directories(dir);

@@ -1,5 +1,6 @@
 // Subtitles of the frame videos: the lines of a subtitle file, and the announcements and clears
 // that reach the interface scripts frame by frame.
+#include "core/text/wide_string.h"
 #include "video/prcx.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,32 @@ TEST_F(Subtitles, LinesAreStartCommaEndColonText) {
     EXPECT_EQ(said, (std::vector<std::string>{"FROMQV_VIDEO_SUBTITLE();"}));
     video.LoadSubtitleLines({u"0,1:other"});
     EXPECT_EQ(video.Subtitles().size(), 3u);
+}
+
+TEST_F(Subtitles, FrameNumbersAreReadAsTheGameReadsIntegers) {
+    struct Case {
+        const char16_t* line;
+        int32_t start, end; // -1: the line is skipped
+    };
+    const Case cases[] = {
+        {u"7, 9:a blank before the end", 7, 9},
+        {u"7 ,9:a blank after the start", -1, -1},
+        {u"7,9 :a blank after the end", -1, -1},
+        {u"$A,$14:hexadecimal", 10, 20},
+        {u"+3,-4:signs", 3, -1},
+        {u"1.5,9:no fraction", -1, -1},
+    };
+    for (const Case& c : cases) {
+        TPrcX video = Film(2);
+        video.LoadSubtitleLines({c.line});
+        if (c.start < 0 || c.end < 0) {
+            EXPECT_TRUE(video.Subtitles().empty()) << Utf16ToUtf8(c.line);
+            continue;
+        }
+        ASSERT_EQ(video.Subtitles().size(), 1u) << Utf16ToUtf8(c.line);
+        EXPECT_EQ(video.Subtitles()[0].FrameStart, c.start) << Utf16ToUtf8(c.line);
+        EXPECT_EQ(video.Subtitles()[0].FrameEnd, c.end) << Utf16ToUtf8(c.line);
+    }
 }
 
 TEST_F(Subtitles, EachNewFrameInsideAnItemAnnouncesItAndTheFirstAfterClearsOnce) {

@@ -86,6 +86,30 @@ TEST_F(VideoManagerTest, ExtensionPicksTheHandlerWhateverItsCaseAndSeparators) {
     EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(VideoManagerTest, SequenceVideosThatDoNotPlayAreFreedAtOnce) {
+    struct Case {
+        const char* name;
+        bool plays;
+    };
+    const Case cases[] = {{"videos\\missing.prx", false},
+                          {"videos\\bad.prx", false},
+                          {"videos\\missing.ogv", false},
+                          {"videos\\a.txt", false},
+                          {"videos/a.prx", true}};
+    for (const Case& c : cases) {
+        const int32_t id = AddSequenceVideo(c.name, 3);
+        if (c.plays) {
+            ASSERT_GE(id, 0) << c.name;
+            ASSERT_NE(M().Get(id), nullptr) << c.name;
+            EXPECT_TRUE(M().Get(id)->Ready()) << c.name;
+        } else {
+            EXPECT_EQ(id, -1) << c.name;
+            EXPECT_EQ(M().Get(0), nullptr) << c.name;
+        }
+    }
+    EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(VideoManagerTest, FreedSlotsAreReused) {
     TOGL_Video* a = M().AddVideo("videos\\a.prx", "", false, 3);
     TOGL_Video* b = M().AddVideo("videos\\a.prx", "", false, 3);
@@ -127,6 +151,73 @@ TEST_F(VideoManagerTest, LoopedFrameVideoRunsItsCallbackAtEveryPass) {
         M().Idle(0.05);
     EXPECT_EQ(ran.size(), 3u);
     EXPECT_EQ(v->State(), TOGL_VideoState::vsPlay);
+}
+
+TEST_F(VideoManagerTest, LoopedFilmWithoutFramesStopsInsteadOfStartingAgain) {
+    const auto savedFontLoader = AsciiFileLoader;
+    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
+        const std::vector<uint8_t> bytes =
+            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
+                                     name.substr(name.find_last_of('\\') + 1));
+        if (bytes.empty()) return nullptr;
+        return std::make_unique<TMemoryStream>(bytes);
+    };
+    // A header of 3 x 2 characters and no frame: the film opens, and its end comes at once.
+    Files()["videos\\none.frm"] = WriteFrm(3, 2, {});
+    for (bool loop : {false, true}) {
+        ran.clear();
+        TOGL_Video* v = M().AddVideo("videos\\none.frm", "ended()", loop, 3);
+        ASSERT_TRUE(v->Ready()) << v->Error();
+        v->Play();
+        M().Idle(0.04);
+        EXPECT_EQ(v->State(), TOGL_VideoState::vsStop) << loop;
+        EXPECT_EQ(ran, (std::vector<std::string>{"ended()"})) << loop;
+        M().StopVideo(v->ID(), true);
+    }
+    ResetASCIIFont();
+    AsciiFileLoader = savedFontLoader;
+}
+
+TEST_F(VideoManagerTest, ACallbackMayFreeTheVideoThatRunsIt) {
+    // The end of a one-frame film runs its callback, which frees the film, looped or not.
+    for (bool loop : {false, true}) {
+        M().Clear();
+        TOGL_Video* v = M().AddVideo("videos\\one.prx", "free()", loop, 3);
+        ASSERT_TRUE(v->Ready());
+        const int32_t id = v->ID();
+        ran.clear();
+        VideoRunLua = [&](const std::string& s) {
+            ran.push_back(s);
+            if (s == "free()") M().StopVideo(id, true);
+        };
+        EXPECT_EQ(M().PlayVideo(id), v);
+        M().Idle(0.05);
+        EXPECT_EQ(M().Get(id), nullptr) << loop;
+        EXPECT_EQ(ran, (std::vector<std::string>{"free()"})) << loop;
+        // The slot is free for the next film.
+        EXPECT_EQ(M().AddVideo("videos\\a.prx", "", false, 3)->ID(), id);
+    }
+    // A film that ends as it starts: Play tells that its callback freed it.
+    const auto savedFontLoader = AsciiFileLoader;
+    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
+        const std::vector<uint8_t> bytes =
+            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
+                                     name.substr(name.find_last_of('\\') + 1));
+        if (bytes.empty()) return nullptr;
+        return std::make_unique<TMemoryStream>(bytes);
+    };
+    Files()["videos\\none.frm"] = WriteFrm(3, 2, {});
+    M().Clear();
+    TOGL_Video* none = M().AddVideo("videos\\none.frm", "free()", false, 3);
+    ASSERT_TRUE(none->Ready()) << none->Error();
+    const int32_t id = none->ID();
+    VideoRunLua = [&](const std::string& s) {
+        if (s == "free()") M().StopVideo(id, true);
+    };
+    EXPECT_EQ(M().PlayVideo(id), nullptr);
+    EXPECT_EQ(M().Get(id), nullptr);
+    ResetASCIIFont();
+    AsciiFileLoader = savedFontLoader;
 }
 
 TEST_F(VideoManagerTest, TheoraVideoPausesResumesAndStopsAtItsEnd) {
