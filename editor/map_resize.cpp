@@ -131,6 +131,12 @@ void move_sources(int32_t sx, int32_t sy) {
         shift_source(n, sx, sy);
         ++n;
     }
+    // A deletion renumbers the hexes of the later sources before they have moved: each source's
+    // hex gets its final number once all have.
+    for_map_hexes([](int32_t x, int32_t y) { hexes[y][x].spec = 0; });
+    for (int32_t n = 1; n <= nspecs; ++n)
+        if (const tspec& s = specs[size_t(n)]; !invalid_hex(s.hx, s.hy))
+            hexes[s.hy][s.hx].spec = uint16_t(n);
 }
 
 void move_env_objects(int32_t sx, int32_t sy) {

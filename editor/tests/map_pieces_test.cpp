@@ -5,10 +5,13 @@
 #include "editor/area_editing.h"
 #include "editor/clipboard.h"
 #include "editor/map_resize.h"
+#include "editor/sources.h"
 #include "editor/terraform.h"
 #include "editor/undo_store.h"
 #include "map/hex_map.h"
+#include "map/map_areas.h"
 #include "map/map_geometry.h"
+#include "rules/game_data.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -267,6 +270,69 @@ TEST(ResizeMap, RefusalsShiftAndPreview) {
     EXPECT_EQ(p.old_right, 110);
     EXPECT_EQ(p.old_bottom, 90);
     EXPECT_EQ(resize_preview({300, 0, 400, 0}, 100, 100).new_width, 320);
+    map_kill(map);
+    map = nullptr;
+    hexes = nullptr;
+    nodes = nullptr;
+}
+
+// A resize of a map without units: the kept hexes move by the shift, sources off the playable
+// map go and the others keep their hex's number, an area in removed rows is left empty.
+TEST(ResizeMap, KeptHexesSourcesAndAreasMoveByTheShift) {
+    map_create(50, 70);
+    nspecs = 0;
+    nareas = 0;
+    undo_reset();
+    terraform_settings = {};
+    for_map_hexes([](int32_t x, int32_t y) { hexes[y][x].teren = uint8_t(1 + (x + y) % 3); });
+    // Sources: one in the removed top rows, two kept further down.
+    const std::pair<int32_t, int32_t> gone{map->hminx[1] + 10, 1};
+    const std::pair<int32_t, int32_t> kept1{map->hminx[20] + 10, 20};
+    const std::pair<int32_t, int32_t> kept2{map->hminx[30] + 12, 30};
+    for (const auto& [x, y] : {gone, kept1, kept2})
+        ASSERT_EQ(create_source(x, y, 1), "");
+    // An area lying in the removed rows.
+    selection_clear();
+    hexes[1][map->hminx[1] + 5].selected = 1;
+    tarea* a = area_new();
+    ASSERT_NE(a, nullptr);
+    selection_snapshot(a->sel);
+    update_area_rect(nareas);
+    selection_clear();
+    const uint8_t terrain_kept = hexes[20][kept1.first].teren;
+
+    const TResizeMargins m{4, 0, -2, 0};
+    int32_t sx = 0, sy = 0;
+    resize_shift(m, sx, sy);
+    EXPECT_EQ(sx, 4 - 1); // hminx of row 2
+    EXPECT_EQ(sy, -2);
+    ASSERT_EQ(resize_map(m, 6), "");
+    EXPECT_EQ(map_width_hexes(map), 54);
+    EXPECT_EQ(map_height_hexes(map), 68);
+    EXPECT_EQ(hexes[20 + sy][kept1.first + sx].teren, terrain_kept);
+    ASSERT_EQ(nspecs, 2);
+    const std::pair<int32_t, int32_t> moved[] = {{kept1.first + sx, kept1.second + sy},
+                                                 {kept2.first + sx, kept2.second + sy}};
+    for (int32_t n = 1; n <= 2; ++n) {
+        const auto [x, y] = moved[n - 1];
+        EXPECT_EQ(specs[size_t(n)].hx, x) << n;
+        EXPECT_EQ(specs[size_t(n)].hy, y) << n;
+        EXPECT_EQ(hexes[y][x].spec, n) << n;
+    }
+    int32_t numbered = 0;
+    for_map_hexes([&](int32_t x, int32_t y) { numbered += hexes[y][x].spec != 0 ? 1 : 0; });
+    EXPECT_EQ(numbered, 2) << "only the sources' hexes carry a source number";
+    ASSERT_EQ(nareas, 1);
+    int32_t area_hexes = 0;
+    if (areas[1]->sel) {
+        selection_restore(*areas[1]->sel);
+        for_map_hexes([&](int32_t x, int32_t y) { area_hexes += hexes[y][x].selected & 1; });
+    }
+    EXPECT_EQ(area_hexes, 0);
+    selection_clear();
+    nspecs = 0;
+    nareas = 0;
+    delete_areas();
     map_kill(map);
     map = nullptr;
     hexes = nullptr;

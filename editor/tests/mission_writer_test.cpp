@@ -3,6 +3,7 @@
 // removing and copying missions, and the folder tests.
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
+#include "core/text/file_hooks.h"
 #include "editor/mission_writer.h"
 #include "pictures/draw_data.h"
 #include "platform/tests/support/temp_folder.h"
@@ -225,6 +226,67 @@ TEST_F(MissionWriter, ASaveCutShortIsFinishedOrClearedByTheNextSave) {
         EXPECT_FALSE(exists("Missions/__AM/One/.complete"));
         EXPECT_TRUE(exists("Missions/__AM/One/description.txt"));
     }
+}
+
+// What the writer puts into the description and the source lists, the game's own reader reads
+// back field by field (a source whose mark is neither "+" nor "-" comes back disabled).
+TEST_F(MissionWriter, TheGamesReaderReadsBackWhatTheWriterWrote) {
+    const std::string saved_exe_dir = EXEDir;
+    EXEDir = folder_.Str();
+    struct Case {
+        const char* what;
+        std::vector<std::string> sources, libraries, sources_read;
+        int32_t campaign, number;
+        std::string author, input, output;
+        bool input_output, no_tree_animation, single_xp;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}, {}, 0, 0, "", "", "", false, true, false},
+        {"words with blanks, quotes and ampersands",
+         {"+main module", "-old", "*odd"},
+         {"lib one", "lib2"},
+         {"+main module", "-old", "-odd"},
+         3,
+         7,
+         "Jo \"the\" & Co&",
+         "in file.txt",
+         "",
+         true,
+         false,
+         true},
+        {"switched off but named", {"+a"}, {}, {"+a"}, 6, 99, "A", "i", "o", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_settings();
+        mission_source_codes = c.sources;
+        mission_libary_source_codes = c.libraries;
+        mission_campaign = c.campaign;
+        mission_number = c.number;
+        mission_author = c.author;
+        mission_input_file = c.input;
+        mission_output_file = c.output;
+        use_working_input_output = c.input_output;
+        vypnout_animace_stromu = c.no_tree_animation;
+        skirmish_single_xp = c.single_xp;
+        fs::remove_all(folder_ / "Missions");
+        save_mission("__AM\Round", true);
+        reset_settings();
+        mission_campaign = mission_number = 1;
+        use_working_input_output = !c.input_output;
+        load_mission_description("__AM\Round", false);
+        EXPECT_EQ(mission_source_codes, c.sources_read);
+        EXPECT_EQ(mission_libary_source_codes, c.libraries);
+        EXPECT_EQ(mission_campaign, c.campaign);
+        EXPECT_EQ(mission_number, c.number);
+        EXPECT_EQ(mission_author, c.author);
+        EXPECT_EQ(mission_input_file, c.input);
+        EXPECT_EQ(mission_output_file, c.output);
+        EXPECT_EQ(use_working_input_output, c.input_output);
+        EXPECT_EQ(vypnout_animace_stromu, c.no_tree_animation);
+        EXPECT_EQ(skirmish_single_xp, c.single_xp);
+    }
+    EXEDir = saved_exe_dir;
 }
 
 } // namespace

@@ -382,5 +382,20 @@ TEST_F(PictureTools, EditedHexesAreDrawnAgainAndAnImageOfAnotherSizeIsRebuilt) {
     EXPECT_EQ(U_ground::image256->dx, 266);
 }
 
+// A water bitmap w pixels wide gives a water image of w div 2 16-bit pixels per row, odd widths
+// included; the old water image goes.
+TEST_F(PictureTools, AWaterBitmapGivesHalfItsWidthInPixels) {
+    struct Case {
+        int32_t width, height, image_width;
+    };
+    for (const Case& c : {Case{5, 3, 2}, Case{6, 3, 3}, Case{2, 1, 1}}) {
+        TEdBitmap bitmap(c.width, c.height, true);
+        waterimage_load_bitmap(bitmap);
+        ASSERT_NE(waterimage, nullptr) << c.width;
+        EXPECT_EQ(waterimage->dx, c.image_width) << c.width;
+        EXPECT_EQ(waterimage->dy, c.height) << c.width;
+    }
+}
+
 } // namespace
 } // namespace kelm

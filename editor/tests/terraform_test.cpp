@@ -228,5 +228,52 @@ TEST_F(Terraform, TheChangeListGrowsByTheFourNeighboursOnTheMap) {
     EXPECT_EQ(HexChangeList.size(), 10000u);
 }
 
+// Two raised hexes on flat ground, (5, 4) at 3 and its direction-1 neighbour (6, 4) at 5: the
+// node heights, slope bytes with their directions and the grass shading worked out by hand.
+TEST_F(Terraform, NodeHeightsSlopeDirectionsAndShadingOfTwoRaisedHexes) {
+    h(5, 4) = 3;
+    h(6, 4) = 5;
+    uprav_vysky_nodu_podle_vysek_hexu();
+    urci_svahy();
+    urci_sklony_svahu();
+    priprav_odstiny_travy_podle_vysek();
+    auto node = [](int32_t x, int32_t y, int32_t k) -> const tnode& {
+        int32_t nx = 0, ny = 0;
+        hex_to_node_with_dir(x, y, k, nx, ny);
+        return nodes[ny][nx];
+    };
+    struct NodeCase {
+        int32_t x, y, k, height;
+    };
+    for (const NodeCase& c : {NodeCase{5, 4, 6, 6},  // max(2 x 3, 0 + 5)
+                              NodeCase{6, 4, 6, 10}, // max(2 x 5, 0 + 5)
+                              NodeCase{7, 4, 6, 5},  // max(0, 0 + 5): lowest plus highest
+                              NodeCase{5, 4, 0, 6},  // neighbours 5 and 0 are flat: 2 x 3
+                              NodeCase{5, 4, 1, 10}, // neighbour 1 is (6, 4): 2 x 5
+                              NodeCase{5, 4, 2, 10}, NodeCase{5, 4, 3, 6}, NodeCase{2, 2, 6, 0}}) {
+        EXPECT_EQ(node(c.x, c.y, c.k).vyska, c.height) << c.x << "," << c.y << " " << c.k;
+    }
+    struct SlopeCase {
+        int32_t x, y, slope;
+    };
+    for (const SlopeCase& c : {SlopeCase{5, 4, 2 * 8 + 1}, // rises by 2 towards direction 1
+                               SlopeCase{7, 4, 5 * 8 + 4}, // rises by 5 towards direction 4
+                               SlopeCase{6, 3, 5 * 8 + 3}, // rises by 5 towards direction 3
+                               SlopeCase{6, 4, 0},         // not lower than any neighbour
+                               SlopeCase{2, 2, 0}}) {
+        EXPECT_EQ(hexes[c.y][c.x].svah, c.slope) << c.x << "," << c.y;
+    }
+    // Centre of (5, 4), height 6, corners 6, 10, 10, 6, 6, 6: g = 0 + 8 + 4 + 0 + 0 + 0 = 12;
+    // centre of (7, 4), height 5, corners 0, 0, 0, 0, 10, 10: g = -5 - 10 - 5 + 5 - 10 - 5.
+    struct ShadeCase {
+        int32_t x, y, g, light;
+    };
+    for (const ShadeCase& c :
+         {ShadeCase{5, 4, 12, 3}, ShadeCase{7, 4, -30, -3}, ShadeCase{2, 2, 0, 0}}) {
+        EXPECT_EQ(node(c.x, c.y, 6).svetlost2, c.g) << c.x << "," << c.y;
+        EXPECT_EQ(node(c.x, c.y, 6).svetlost, c.light) << c.x << "," << c.y;
+    }
+}
+
 } // namespace
 } // namespace kelm

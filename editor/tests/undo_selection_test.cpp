@@ -9,6 +9,7 @@
 #include "map/map_geometry.h"
 #include "pictures/colour_formats.h"
 #include "pictures/view_geometry.h"
+#include "rules/random_streams.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -437,6 +438,34 @@ TEST_F(UndoSelection, TheHandWalksWithoutGapsAndTheOutlineMovesAndBack) {
     move_selection_drag(pf.first, pf.second);
     row.erase(at(6, 3));
     EXPECT_EQ(selected(), row);
+}
+
+// The colour of a new area by the edit stream's draw r of 240: main component r div 80 + 1,
+// position p = r mod 80, the following component p x 6.375 (halves to even) up to 40, the main
+// one falling from there.
+TEST(RandomAreaColour, MainAndFollowingComponentsByTheDraw) {
+    struct Case {
+        int32_t r;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {0, 0x0000FF},   {4, 0x001AFF},   {12, 0x004CFF}, // 25.5 -> 26, 76.5 -> 76
+        {39, 0x00F9FF},  {40, 0x00FFFF},  {79, 0x00FF06},  {80, 0x00FF00},
+        {119, 0xF9FF00}, {160, 0xFF0000}, {164, 0xFF001A}, {239, 0x0600FF}, // red after blue
+    };
+    const int32_t saved = randomseed(TRandStream::edit);
+    for (const Case& c : cases) {
+        // A seed from which the stream draws r.
+        int32_t seed = 0;
+        for (; seed < 1000000; ++seed) {
+            randomseed(TRandStream::edit) = seed;
+            if (rand_edit(240) == c.r) break;
+        }
+        ASSERT_LT(seed, 1000000) << c.r;
+        randomseed(TRandStream::edit) = seed;
+        EXPECT_EQ(random_area_color(), c.colour) << "r = " << c.r;
+    }
+    randomseed(TRandStream::edit) = saved;
 }
 
 } // namespace

@@ -49,7 +49,9 @@
 #include "programs/kelmed/tests/game_folder.h"
 #include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
+#include "rules/hex_math.h"
 #include "rules/unit_create.h"
+#include "rules/unit_table.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
 #include "session/control/game_engine.h"
@@ -735,6 +737,68 @@ TEST_F(Kelmed, TheDemoMissionSavedAgainWithoutChangeGivesTheSameFiles) {
     const std::filesystem::path backups = folder_ / "BackupData/Mods/DemoMod/Missions/__AM/First";
     EXPECT_TRUE(std::filesystem::exists(backups / "Version 00" / "map.txt"));
     EXPECT_TRUE(std::filesystem::exists(backups / "Version 01" / "map.txt"));
+}
+
+// What the game's loader makes of a saved mission, from the binary map and from the text map
+// alone: the hexes and nodes the editor had when it saved.
+TEST_F(Kelmed, TheGameLoadsTheSavedMapAsTheEditorHadItInBothForms) {
+    start_with_new_mod();
+    const std::filesystem::path missions = folder_ / "mods/DemoMod/Missions";
+    std::filesystem::create_directories(missions);
+    editor_open_mission("demo");
+    undo_save_heights("Raise", true);
+    hexes[20][22].vyska2 = 14;
+    hexes[30][25].teren = 2;
+    hexes[31][26].hladina = 3;
+    int32_t gx = 0, gy = 0;
+    hex_to_node_with_dir(24, 20, 6, gx, gy);
+    nodes[gy][gx].trava1 = 5;
+    nodes[gy][gx].trava2 = 2;
+    terraform_and_update_map();
+    struct THexFields {
+        int32_t vyska2, teren, typ, svah, hladina, spec;
+        bool operator==(const THexFields&) const = default;
+    };
+    struct TNodeFields {
+        int32_t vyska, trava1, trava2, objektek, nodetype;
+        bool operator==(const TNodeFields&) const = default;
+    };
+    const auto hex_fields = [] {
+        std::vector<THexFields> out;
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x) {
+                const thex& h = hexes[y][x];
+                out.push_back({h.vyska2, h.teren, h.typ, h.svah, h.hladina, h.spec});
+            }
+        return out;
+    };
+    const auto node_fields = [] {
+        std::vector<TNodeFields> out;
+        for (int32_t y = map->nminy; y <= map->nmaxy; ++y)
+            for (int32_t x = map->nminx[size_t(y)]; x <= map->nmaxx[size_t(y)]; ++x) {
+                const tnode& n = nodes[y][x];
+                out.push_back({n.vyska, n.trava1, n.trava2, n.objektek, n.nodetype});
+            }
+        return out;
+    };
+    const auto hexes_saved = hex_fields();
+    const auto nodes_saved = node_fields();
+    const int32_t units_saved = njednotek, objects_saved = nprekazek, sources_saved = nspecs;
+    file_save_as("__AM\\Trip");
+    for (const char* form : {"map.bin2", "map.txt"}) {
+        SCOPED_TRACE(form);
+        if (std::string(form) == "map.txt")
+            std::filesystem::remove(missions / "__AM" / "Trip" / "map.bin2");
+        editor_open_mission("__AM\\Trip");
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(hex_fields() == hexes_saved);
+        EXPECT_TRUE(node_fields() == nodes_saved);
+        EXPECT_EQ(hexes[20][22].vyska2, 14);
+        EXPECT_EQ(nodes[gy][gx].trava1, 5);
+        EXPECT_EQ(njednotek, units_saved);
+        EXPECT_EQ(nprekazek, objects_saved);
+        EXPECT_EQ(nspecs, sources_saved);
+    }
 }
 
 TEST_F(Kelmed, TheSaveCommandsWriteTheModulePagesIntoTheirTarget) {
