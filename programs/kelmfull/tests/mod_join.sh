@@ -6,6 +6,7 @@
 # Every step waits for a line in the games' logs, never for a fixed time.
 #   mod_join.sh KELMFULL GAME
 . "$(dirname "$0")/common.sh"
+. "$here/two_games.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
@@ -16,13 +17,6 @@ for role in host guest; do
     cp -r "$game"/. "$work/$role"/
     printf '[Main]\nServerPort=0\n' >"$work/$role/kelm.ini"
 done
-
-# The layout of multi.lua and menu.lua for a 640 x 480 window centred on an 800 x 600 screen.
-ox=80; oy=60; cx=$((ox + 320))
-menu_multi="$((cx + 130 + 75)) $((oy + 200 + 22))"
-host_button="$cx $((oy + 90 + 20))"
-code_edit="$cx $((oy + 180 + 16))"
-join_code="$cx $((oy + 222 + 20))"
 
 cat > "$work/drive.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -65,17 +59,5 @@ INNER
 chmod +x "$work/drive.sh"
 
 vars="cx=$cx oy=$oy menu_multi='$menu_multi' host_button='$host_button' code_edit='$code_edit' join_code='$join_code'"
-xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
-    >"$work/host.out" 2>&1 &
-host=$!
-xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
-    >"$work/guest.out" 2>&1 &
-guest=$!
-wait $guest; guest_rc=$?
-wait $host; host_rc=$?
-if [ $host_rc -ne 0 ] || [ $guest_rc -ne 0 ]; then
-    echo "host ($host_rc): $(cat "$work/host.out")"
-    echo "guest ($guest_rc): $(cat "$work/guest.out")"
-    exit 1
-fi
+run_host_and_guest "$vars"
 echo "mod join: ok"

@@ -10,6 +10,7 @@
 # progress is bounded in ticks.
 #   multiplayer.sh KELMFULL GAME [KELMDED_HEADLESS]
 . "$(dirname "$0")/common.sh"
+. "$here/two_games.sh"
 unset SDL_VIDEODRIVER
 dedicated=${3:-}
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -22,18 +23,6 @@ for role in host guest; do
     cp -r "$game"/. "$work/$role"/
     printf '[Main]\nServerPort=0\n' >"$work/$role/kelm.ini"
 done
-
-# The layout of multi.lua and menu.lua for a 640 x 480 window centred on an 800 x 600 screen.
-ox=80; oy=60; cx=$((ox + 320))
-menu_multi="$((cx + 130 + 75)) $((oy + 200 + 22))"
-host_button="$cx $((oy + 90 + 20))"
-code_edit="$cx $((oy + 180 + 16))"
-join_code="$cx $((oy + 222 + 20))"
-team_west="$((ox + 520)) $((oy + 62 + 18))"
-team_east="$((ox + 520)) $((oy + 104 + 18))"
-ready="$((ox + 520)) $((oy + 146 + 18))"
-start="$((ox + 520)) $((oy + 188 + 18))"
-leave_game="$((ox + 60)) $((oy + 25))"
 
 # The driver of one game: $1 its role.
 cat > "$work/drive.sh" <<'INNER'
@@ -108,20 +97,7 @@ PY
 fi
 
 vars="cx=$cx oy=$oy ticks=$ticks dedicated_port=${dedicated:+$server_port} menu_multi='$menu_multi' host_button='$host_button' code_edit='$code_edit' join_code='$join_code' team_west='$team_west' team_east='$team_east' ready='$ready' start='$start' leave_game='$leave_game'"
-xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
-    >"$work/host.out" 2>&1 &
-host=$!
-xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
-    >"$work/guest.out" 2>&1 &
-guest=$!
-wait $guest; guest_rc=$?
-wait $host; host_rc=$?
-[ -n "$dedicated_pid" ] && { kill "$dedicated_pid" 2>/dev/null; wait "$dedicated_pid"; }
-if [ $host_rc -ne 0 ] || [ $guest_rc -ne 0 ]; then
-    echo "host ($host_rc): $(cat "$work/host.out")"
-    echo "guest ($guest_rc): $(cat "$work/guest.out")"
-    exit 1
-fi
+run_host_and_guest "$vars" '[ -n "$dedicated_pid" ] && { kill "$dedicated_pid" 2>/dev/null; wait "$dedicated_pid"; }'
 digests() { cat "$work/$1"/debug/LOG_*_Engine.txt | tr -d '\r' | sed -n 's/.*Tick digest //p' | awk -v n=$ticks '$1 <= n'; }
 digests host > "$work/host.digests"
 digests guest > "$work/guest.digests"

@@ -12,6 +12,7 @@
 # the host's group. Screenshots stay in OUTPUT when given.
 #   watched_duel.sh KELMFULL GAME [OUTPUT]
 . "$(dirname "$0")/common.sh"
+. "$here/two_games.sh"
 unset SDL_VIDEODRIVER
 output=${3:-}
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -31,19 +32,6 @@ for role in host guest; do
     cp -r "$game"/. "$work/$role"/
     printf '[Main]\nServerPort=0\n' >"$work/$role/kelm.ini"
 done
-
-# The layout of multi.lua and menu.lua for a 640 x 480 window centred on an 800 x 600 screen.
-ox=80; oy=60; cx=$((ox + 320))
-menu_multi="$((cx + 130 + 75)) $((oy + 200 + 22))"
-host_button="$cx $((oy + 90 + 20))"
-name_edit="$((cx + 130 + 80)) $((oy + 180 + 16))"
-code_edit="$cx $((oy + 180 + 16))"
-join_code="$cx $((oy + 222 + 20))"
-next_map="$((ox + 520)) $((oy + 20 + 18))"
-team_west="$((ox + 520)) $((oy + 62 + 18))"
-team_east="$((ox + 520)) $((oy + 104 + 18))"
-ready="$((ox + 520)) $((oy + 146 + 18))"
-start="$((ox + 520)) $((oy + 188 + 18))"
 
 cat > "$work/drive.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -112,19 +100,7 @@ INNER
 chmod +x "$work/drive.sh"
 
 vars="cx=$cx oy=$oy before_time=$before_time after_time=$after_time end_time=$end_time host_name=$host_name guest_name=$guest_name menu_multi='$menu_multi' host_button='$host_button' name_edit='$name_edit' code_edit='$code_edit' join_code='$join_code' next_map='$next_map' team_west='$team_west' team_east='$team_east' ready='$ready' start='$start'"
-xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
-    >"$work/host.out" 2>&1 &
-host=$!
-xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
-    >"$work/guest.out" 2>&1 &
-guest=$!
-wait $guest; guest_rc=$?
-wait $host; host_rc=$?
-if [ $host_rc -ne 0 ] || [ $guest_rc -ne 0 ]; then
-    echo "host ($host_rc): $(cat "$work/host.out")"
-    echo "guest ($guest_rc): $(cat "$work/guest.out")"
-    exit 1
-fi
+run_host_and_guest "$vars"
 if [ -n "$output" ]; then
     mkdir -p "$output"
     for role in host guest; do
