@@ -673,6 +673,25 @@ TEST_F(SailIde, UndoTakesTypedRunsWholeOrOneCharacterAtATime) {
     EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
 }
 
+TEST_F(SailIde, ReplacingStartsAnUndoGroupApartFromTheTypingBefore) {
+    ASSERT_TRUE(sail().NewFile("Replace", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.GroupUndo = true;
+    e.SetText("ab");
+    key(&e, Qt::Key_End);
+    type(&e, " ab");
+    ASSERT_EQ(e.Text(), "ab ab");
+    // Ctrl+R, All: both occurrences replaced, then one undo takes back the replacements only.
+    prompts_.find = "ab";
+    prompts_.replace_with = "cd";
+    key(&e, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(e.Text(), "cd cd");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "ab ab");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "ab");
+}
+
 TEST_F(SailIde, TheCaretStandsBeyondTheLineEnd) {
     ASSERT_TRUE(sail().NewFile("Virtual", 0));
     TMyEdit& e = *sail().GetActiveEditor();
