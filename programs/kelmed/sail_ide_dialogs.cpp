@@ -361,13 +361,13 @@ TFrmSyntaxColours::TFrmSyntaxColours(TEditorPrompts& prompts, QWidget* owner)
     connect(FGCol, &QPushButton::clicked, this, [this] { PickColour(false); });
     connect(defaults, &QPushButton::clicked, this, [this] { Defaults(); });
     connect(load, &QPushButton::clicked, this, [this] {
-        syntax_colours_folder();
-        const QString path = prompts_.choose_open_file("Load", "(*.SyntaxColours)");
+        const QString folder = Latin1Text(syntax_colours_folder());
+        const QString path = prompts_.choose_open_file("Load", "(*.SyntaxColours)", folder);
         if (!path.isEmpty()) LoadFile(path);
     });
     connect(save, &QPushButton::clicked, this, [this] {
-        syntax_colours_folder();
-        QString path = prompts_.choose_save_file("Save As", "(*.SyntaxColours)");
+        const QString folder = Latin1Text(syntax_colours_folder());
+        QString path = prompts_.choose_save_file("Save As", "(*.SyntaxColours)", folder);
         if (path.isEmpty()) return;
         if (QFileInfo(path).suffix().isEmpty()) path += ".SyntaxColours";
         if (!SaveSyntaxColours(s(path))) prompts_.message("Error", "Cannot write " + path);
