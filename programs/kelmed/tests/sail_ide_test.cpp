@@ -713,6 +713,26 @@ TEST_F(SailIde, ReplacingStartsAnUndoGroupApartFromTheTypingBefore) {
     EXPECT_EQ(e.Text(), "ab");
 }
 
+TEST_F(SailIde, TheInsightListClosesWhenAnotherWindowIsActivated) {
+    TInsightForm form(nullptr);
+    form.Reply = "Com";
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.isVisible());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    // Where the platform moves no activation itself, the list is told it lost it.
+    if (form.isVisible()) {
+        QEvent change(QEvent::ActivationChange);
+        QApplication::sendEvent(&form, &change);
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.Reply, "Com");
+}
+
 TEST_F(SailIde, TheCaretStandsBeyondTheLineEnd) {
     ASSERT_TRUE(sail().NewFile("Virtual", 0));
     TMyEdit& e = *sail().GetActiveEditor();
