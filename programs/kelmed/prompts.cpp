@@ -58,12 +58,14 @@ QString TQtPrompts::browse_for_folder(const QString& start) {
                                              QFileDialog::ShowDirsOnly);
 }
 
-QString TQtPrompts::choose_save_file(const QString& title, const QString& filter) {
-    return QFileDialog::getSaveFileName(nullptr, title, QString(), filter);
+QString TQtPrompts::choose_save_file(const QString& title, const QString& filter,
+                                     const QString& folder) {
+    return QFileDialog::getSaveFileName(nullptr, title, folder, filter);
 }
 
-QString TQtPrompts::choose_open_file(const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
+QString TQtPrompts::choose_open_file(const QString& title, const QString& filter,
+                                     const QString& folder) {
+    return QFileDialog::getOpenFileName(nullptr, title, folder, filter);
 }
 
 QSize TQtPrompts::screen_size() {

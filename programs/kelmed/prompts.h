@@ -36,12 +36,15 @@ public:
     // A confirmation with Yes and No; true on Yes (a prompts object without it answers No).
     virtual bool confirm(const QString& /*caption*/, const QString& /*text*/) { return false; }
     // The file and folder choosers; each gives an empty text when cancelled (and a prompts
-    // object without them answers so). Filters are in Qt's form ("Name (*.ext)").
+    // object without them answers so). Filters are in Qt's form ("Name (*.ext)"); the file
+    // choosers open in `folder` when it is given.
     virtual QString browse_for_folder(const QString& /*start*/) { return {}; }
-    virtual QString choose_save_file(const QString& /*title*/, const QString& /*filter*/) {
+    virtual QString choose_save_file(const QString& /*title*/, const QString& /*filter*/,
+                                     const QString& /*folder*/ = {}) {
         return {};
     }
-    virtual QString choose_open_file(const QString& /*title*/, const QString& /*filter*/) {
+    virtual QString choose_open_file(const QString& /*title*/, const QString& /*filter*/,
+                                     const QString& /*folder*/ = {}) {
         return {};
     }
 };
@@ -57,8 +60,10 @@ public:
     void start_program(const QString& path) override;
     bool confirm(const QString& caption, const QString& text) override;
     QString browse_for_folder(const QString& start) override;
-    QString choose_save_file(const QString& title, const QString& filter) override;
-    QString choose_open_file(const QString& title, const QString& filter) override;
+    QString choose_save_file(const QString& title, const QString& filter,
+                             const QString& folder = {}) override;
+    QString choose_open_file(const QString& title, const QString& filter,
+                             const QString& folder = {}) override;
 };
 
 // The row of "&Accept" (the default button) and "&Cancel" (which rejects the dialog) at the

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <exception>
 #include <memory>
 
 namespace kelm {
@@ -103,21 +104,32 @@ void TInsightForm::Load(const std::string& path) {
 }
 
 QString TInsightForm::ShowInsight(TEditorPrompts& prompts, const QPoint& at, const QString& word) {
-    List->clear();
-    Reply = word;
-    for (const TInsightItem& item : items_) {
-        // Keyword, name, parameters and comment, as the row shows them.
-        QString row;
-        for (const TRowRun& run : insight_row_runs(item))
-            row += run.text;
-        new QListWidgetItem(row, List);
+    try {
+        List->clear();
+        Reply = word;
+        for (const TInsightItem& item : items_) {
+            // Keyword, name, parameters and comment, as the row shows them.
+            QString row;
+            for (const TRowRun& run : insight_row_runs(item))
+                row += run.text;
+            new QListWidgetItem(row, List);
+        }
+        const int best = best_insight_match(items_, s(word));
+        if (best < 0) return {};
+        move(at);
+        List->setCurrentRow(best);
+        prompts.run_dialog(*this);
+        return Reply;
+    } catch (const std::exception&) {
+        prompts.message("Error", "Something is wrong. Try restart QV.");
+        return {};
     }
-    const int best = best_insight_match(items_, s(word));
-    if (best < 0) return {};
-    move(at);
-    List->setCurrentRow(best);
-    prompts.run_dialog(*this);
-    return Reply;
+}
+
+void TInsightForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Another window taking the activation closes the list; the reply stays as it was.
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) reject();
 }
 
 void TInsightForm::keyPressEvent(QKeyEvent* event) {
@@ -361,13 +373,13 @@ TFrmSyntaxColours::TFrmSyntaxColours(TEditorPrompts& prompts, QWidget* owner)
     connect(FGCol, &QPushButton::clicked, this, [this] { PickColour(false); });
     connect(defaults, &QPushButton::clicked, this, [this] { Defaults(); });
     connect(load, &QPushButton::clicked, this, [this] {
-        syntax_colours_folder();
-        const QString path = prompts_.choose_open_file("Load", "(*.SyntaxColours)");
+        const QString folder = Latin1Text(syntax_colours_folder());
+        const QString path = prompts_.choose_open_file("Load", "(*.SyntaxColours)", folder);
         if (!path.isEmpty()) LoadFile(path);
     });
     connect(save, &QPushButton::clicked, this, [this] {
-        syntax_colours_folder();
-        QString path = prompts_.choose_save_file("Save As", "(*.SyntaxColours)");
+        const QString folder = Latin1Text(syntax_colours_folder());
+        QString path = prompts_.choose_save_file("Save As", "(*.SyntaxColours)", folder);
         if (path.isEmpty()) return;
         if (QFileInfo(path).suffix().isEmpty()) path += ".SyntaxColours";
         if (!SaveSyntaxColours(s(path))) prompts_.message("Error", "Cannot write " + path);

@@ -86,6 +86,8 @@ bool TMyEdit::StartSearch() {
 bool TMyEdit::SearchAgain() {
     TFindReplaceOptions& o = find_replace_options;
     const TEditLines lines(*this);
+    // The replacements of one command form an undo group of their own, apart from any typing.
+    new_group_ = true;
     const bool replacing = o.mode == TSearchMode::Replace;
     bool all = replacing && o.replace_all;
     int last_answer = QMessageBox::Yes;

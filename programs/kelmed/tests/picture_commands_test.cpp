@@ -67,11 +67,13 @@ public:
         return yes;
     }
     QString browse_for_folder(const QString&) override { return folder; }
-    QString choose_save_file(const QString& title, const QString& filter) override {
+    QString choose_save_file(const QString& title, const QString& filter,
+                             const QString& /*folder*/) override {
         asked.push_back((title + " | " + filter).toStdString());
         return file;
     }
-    QString choose_open_file(const QString& title, const QString& filter) override {
+    QString choose_open_file(const QString& title, const QString& filter,
+                             const QString& /*folder*/) override {
         asked.push_back((title + " | " + filter).toStdString());
         return file;
     }

@@ -58,6 +58,16 @@ namespace {
 class TIdePrompts : public test::TTestPrompts {
 public:
     QString query(const QString&, const QString&, const QString&) override { return query_answer; }
+    QString choose_open_file(const QString&, const QString& filter,
+                             const QString& folder) override {
+        file_dialogs.push_back("open " + filter.toStdString() + " in " + folder.toStdString());
+        return {};
+    }
+    QString choose_save_file(const QString&, const QString& filter,
+                             const QString& folder) override {
+        file_dialogs.push_back("save " + filter.toStdString() + " in " + folder.toStdString());
+        return {};
+    }
 
     std::string pick;
     bool confirm_colours = false;
@@ -69,6 +79,7 @@ public:
     bool identify_description_bold = false;
     QImage insight_rows;
     std::vector<std::string> boxes;
+    std::vector<std::string> file_dialogs;
 
 protected:
     int answer_dialog(QDialog& dialog) override {
@@ -126,7 +137,10 @@ protected:
             return QDialog::Accepted;
         }
         if (auto* colours = dynamic_cast<TFrmSyntaxColours*>(&dialog)) {
-            // "Default" pressed, then the dialog closed as the test says.
+            // "Load" and "Save As" (both file dialogs cancelled), "Default", then the dialog
+            // closed as the test says.
+            for (QPushButton* b : colours->findChildren<QPushButton*>())
+                if (b->text() == "Load" || b->text() == "Save As") b->click();
             colours->Defaults();
             if (confirm_colours) colours->findChild<QPushButton*>("Ok")->click();
             return colours->result();
@@ -380,6 +394,13 @@ TEST_F(SailIde, TheColourDialogKeepsItsChangesOnlyWhenConfirmed) {
     EXPECT_EQ(syntax_colours, default_syntax_colours());
     EXPECT_EQ(sail().GetActiveEditor()->Colours(), default_syntax_colours());
     syntax_colours = before;
+    // Both file dialogs open in "HEditor/Syntax/" beside the program, made when missing.
+    const std::string folder = (folder_.Path() / "HEditor/Syntax/").string();
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    EXPECT_EQ(prompts_.file_dialogs,
+              (std::vector<std::string>{
+                  "open (*.SyntaxColours) in " + folder, "save (*.SyntaxColours) in " + folder,
+                  "open (*.SyntaxColours) in " + folder, "save (*.SyntaxColours) in " + folder}));
 }
 
 TEST_F(SailIde, TheBlockOptionsOutliveTheWindow) {
@@ -671,6 +692,45 @@ TEST_F(SailIde, UndoTakesTypedRunsWholeOrOneCharacterAtATime) {
     EXPECT_EQ(e.Text(), "gamma");
     key(&e, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+}
+
+TEST_F(SailIde, ReplacingStartsAnUndoGroupApartFromTheTypingBefore) {
+    ASSERT_TRUE(sail().NewFile("Replace", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.GroupUndo = true;
+    e.SetText("ab");
+    key(&e, Qt::Key_End);
+    type(&e, " ab");
+    ASSERT_EQ(e.Text(), "ab ab");
+    // Ctrl+R, All: both occurrences replaced, then one undo takes back the replacements only.
+    prompts_.find = "ab";
+    prompts_.replace_with = "cd";
+    key(&e, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(e.Text(), "cd cd");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "ab ab");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "ab");
+}
+
+TEST_F(SailIde, TheInsightListClosesWhenAnotherWindowIsActivated) {
+    TInsightForm form(nullptr);
+    form.Reply = "Com";
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.isVisible());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    // Where the platform moves no activation itself, the list is told it lost it.
+    if (form.isVisible()) {
+        QEvent change(QEvent::ActivationChange);
+        QApplication::sendEvent(&form, &change);
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.Reply, "Com");
 }
 
 TEST_F(SailIde, TheCaretStandsBeyondTheLineEnd) {
