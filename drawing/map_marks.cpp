@@ -23,6 +23,7 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/hex_shapes.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
@@ -57,8 +58,6 @@ enum TMarkSymbol : size_t {
     sym_sibdetect = 24,
 };
 constexpr int32_t kAreaSymbolSets = 5;
-// The kelmite locator technology.
-constexpr size_t tech_SibLoc = 19;
 // Markers above their hex: power, laboratory, mechanic, extension, vehicle and ape symbols.
 constexpr int32_t kRaised = 30;
 
@@ -102,7 +101,7 @@ bool mine_building_on(int32_t hx, int32_t hy) {
 bool kelmite_detection() {
     if (ktery_hrac < 0 || ktery_hrac > 9) return false;
     const size_t side = size_t(ktery_hrac);
-    return techs[tech_SibLoc][side].res && MikroParams[side].SibLab;
+    return techs[size_t(tech_SibLoc)][side].res && MikroParams[side].SibLab;
 }
 
 bool marker_seen(const tspec& s) {
