@@ -270,11 +270,11 @@ TEST_F(MissionWriter, TheGamesReaderReadsBackWhatTheWriterWrote) {
         vypnout_animace_stromu = c.no_tree_animation;
         skirmish_single_xp = c.single_xp;
         fs::remove_all(folder_ / "Missions");
-        save_mission("__AM\Round", true);
+        save_mission("__AM\\Round", true);
         reset_settings();
         mission_campaign = mission_number = 1;
         use_working_input_output = !c.input_output;
-        load_mission_description("__AM\Round", false);
+        load_mission_description("__AM\\Round", false);
         EXPECT_EQ(mission_source_codes, c.sources_read);
         EXPECT_EQ(mission_libary_source_codes, c.libraries);
         EXPECT_EQ(mission_campaign, c.campaign);
