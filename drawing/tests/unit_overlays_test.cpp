@@ -30,6 +30,28 @@ PPicSet SetOf(int32_t n) {
     return set;
 }
 
+// The frame, bar and fuel pictures of the selection and a layer the overlays register on, for
+// one test; all released at its end.
+struct TSelectionDrawing {
+    TSelectionDrawing() {
+        pg_selekce[0] = SetOf(44);
+        pg_selekce[1] = SetOf(42);
+        pg_selekce[2] = SetOf(123);
+        anim_init();
+        layer = create_zlayer(200, 200, "overlays");
+        U_anim::RegBackup->SetLayer(layer.get());
+        mvr.x = mvr.y = 0;
+    }
+    ~TSelectionDrawing() {
+        anim_close();
+        for (auto& s : pg_selekce)
+            s.reset();
+    }
+    TSelectionDrawing(const TSelectionDrawing&) = delete;
+    TSelectionDrawing& operator=(const TSelectionDrawing&) = delete;
+    PLayer layer;
+};
+
 TEST(UnitOverlays, BarPictures) {
     struct Case {
         int32_t v, m, w, picture;
@@ -43,13 +65,7 @@ TEST(UnitOverlays, BarPictures) {
 }
 
 TEST(UnitOverlays, ASelectedHostileVehicleWithDriverAndFuel) {
-    pg_selekce[0] = SetOf(44);
-    pg_selekce[1] = SetOf(42);
-    pg_selekce[2] = SetOf(123);
-    anim_init();
-    PLayer layer = create_zlayer(200, 200, "overlays");
-    U_anim::RegBackup->SetLayer(layer.get());
-    mvr.x = mvr.y = 0;
+    const TSelectionDrawing drawing;
     const int32_t saved_side = ktery_hrac;
     ktery_hrac = 1;
     attitudes[1][2] = 2;
@@ -77,20 +93,11 @@ TEST(UnitOverlays, ASelectedHostileVehicleWithDriverAndFuel) {
     EXPECT_EQ(pids, (std::vector<int32_t>{38, 2, 11, 103}));
     ktery_hrac = saved_side;
     attitudes[1][2] = 0;
-    anim_close();
-    for (auto& s : pg_selekce)
-        s.reset();
 }
 
 // While a script's in-game video runs, a selected unit shows neither its frame nor its bars.
 TEST(UnitOverlays, AnInGameVideoHidesTheOverlaysOfSelectedUnits) {
-    pg_selekce[0] = SetOf(44);
-    pg_selekce[1] = SetOf(42);
-    pg_selekce[2] = SetOf(123);
-    anim_init();
-    PLayer layer = create_zlayer(200, 200, "overlays");
-    U_anim::RegBackup->SetLayer(layer.get());
-    mvr.x = mvr.y = 0;
+    const TSelectionDrawing drawing;
     TQVHuman h;
     h.health = h.maxhealth = 1000;
     h.selected = 1;
@@ -110,9 +117,6 @@ TEST(UnitOverlays, AnInGameVideoHidesTheOverlaysOfSelectedUnits) {
         EXPECT_EQ(U_anim::RegBackup->Fitem_list.size(), video ? 0U : 4U) << "video " << video;
     }
     FrameHooks.ingame_video = nullptr;
-    anim_close();
-    for (auto& s : pg_selekce)
-        s.reset();
 }
 
 TEST(UnitOverlays, ACargoVehicleOutOfOilShowsItsBoxesAndTheFuelSymbol) {

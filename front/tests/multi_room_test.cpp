@@ -412,77 +412,79 @@ TEST(MultiRoom, MapListsFollowTheAllowAndDisallowLists) {
 namespace kelm {
 namespace {
 
-// The demo game's faces, for the room's gallery.
-class MultiRoomHosting : public test::DemoFaces {};
-
-TEST_F(MultiRoomHosting, TheHostListsThePlayersNameAndLeagueLogin) {
-    ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
-    const int32_t savedPort = GlobalMyPort;
-    const bool savedListing = MSNoListing;
-    const TPlayerStats savedStats = PlayerStats;
-    const TMultiDef savedDef = MultiDef;
-    const bool savedRunning = multi_running;
-    GlobalMyPort = 0; // an ephemeral port
-    MSNoListing = true;
-    PlayerStats.SID = "session-7";
-    PlayerStats.UID = 4711;
-    Multi = std::make_unique<TMulti>();
-    auto room = std::make_unique<TSMulti>();
-    room->CreateServer(false);
-    ASSERT_TRUE(Multi->Joined()) << Multi->StatusText();
-    const bool listed = test::WaitFor(
-        [] {
-            const auto players = Multi->Players();
-            return !players.empty() && players[0].SID == "session-7" && players[0].UID == 4711;
-        },
-        5000);
-    EXPECT_TRUE(listed) << "the host's player list carries the league login";
-    EXPECT_EQ(Multi->Players()[0].Name, Multi->MyName);
-    room->LeaveServer();
-    Multi.reset();
-    PlayerStats = savedStats;
-    MultiDef = savedDef;
-    multi_running = savedRunning;
-    MSNoListing = savedListing;
-    GlobalMyPort = savedPort;
-}
-
-TEST_F(MultiRoomHosting, TheScriptsLeagueLoginReachesTheHostAndItsStatisticsTheScripts) {
-    ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
-    const int32_t savedPort = GlobalMyPort;
-    const bool savedListing = MSNoListing;
-    const TPlayerStats savedStats = PlayerStats;
-    const TMultiDef savedDef = MultiDef;
-    const bool savedRunning = multi_running;
-    const auto savedRequest = LeagueRequest;
-    GlobalMyPort = 0; // an ephemeral port
-    MSNoListing = true;
-    std::string passwordReply = "OK:Rank 3;Wins 10";
-    LeagueRequest = [&passwordReply](const std::string& data) -> std::string {
-        return data.find("ACTION=LINUN") != std::string::npos ? "OK:sid9;5;77" : passwordReply;
-    };
-    Multi = std::make_unique<TMulti>();
-    auto room = std::make_unique<TSMulti>();
-    room->CreateServer(false);
-    ASSERT_TRUE(Multi->Joined()) << Multi->StatusText();
-    InstallGameLuaApi();
-    BindMultiRoomLuaFunctions();
-    LUAScript = std::make_unique<TLUA>();
-    LUAScript->Open();
-    auto eval = [](const std::string& e) { return test::LuaEvalText(*LUAScript, e); };
-    auto hostSees = [](const std::string& sid, uint32_t uid) {
+// The demo game's faces, for the room's gallery; the room's globals come back as they were.
+class MultiRoomHosting : public test::DemoFaces {
+protected:
+    void SetUp() override {
+        test::DemoFaces::SetUp();
+        ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
+    }
+    void TearDown() override {
+        Multi.reset();
+        LeagueRequest = savedRequest_;
+        PlayerStats = savedStats_;
+        MultiDef = savedDef_;
+        multi_running = savedRunning_;
+        MSNoListing = savedListing_;
+        GlobalMyPort = savedPort_;
+        MultiLogID = savedLogID_;
+    }
+    // A room this game hosts on an ephemeral port, listed nowhere.
+    static std::unique_ptr<TSMulti> HostARoom() {
+        GlobalMyPort = 0;
+        MSNoListing = true;
+        Multi = std::make_unique<TMulti>();
+        auto room = std::make_unique<TSMulti>();
+        room->CreateServer(false);
+        return room;
+    }
+    // The host's player list names the league session and user of its first player.
+    static bool HostSees(const std::string& sid, uint32_t uid) {
         return test::WaitFor(
             [&] {
                 const auto players = Multi->Players();
                 return !players.empty() && players[0].SID == sid && players[0].UID == uid;
             },
             5000);
+    }
+
+private:
+    int32_t savedPort_ = GlobalMyPort;
+    bool savedListing_ = MSNoListing;
+    TPlayerStats savedStats_ = PlayerStats;
+    TMultiDef savedDef_ = MultiDef;
+    bool savedRunning_ = multi_running;
+    decltype(LeagueRequest) savedRequest_ = LeagueRequest;
+    int32_t savedLogID_ = MultiLogID;
+};
+
+TEST_F(MultiRoomHosting, TheHostListsThePlayersNameAndLeagueLogin) {
+    PlayerStats.SID = "session-7";
+    PlayerStats.UID = 4711;
+    const auto room = HostARoom();
+    ASSERT_TRUE(Multi->Joined()) << Multi->StatusText();
+    EXPECT_TRUE(HostSees("session-7", 4711)) << "the host's player list carries the league login";
+    EXPECT_EQ(Multi->Players()[0].Name, Multi->MyName);
+    room->LeaveServer();
+}
+
+TEST_F(MultiRoomHosting, TheScriptsLeagueLoginReachesTheHostAndItsStatisticsTheScripts) {
+    std::string passwordReply = "OK:Rank 3;Wins 10";
+    LeagueRequest = [&passwordReply](const std::string& data) -> std::string {
+        return data.find("ACTION=LINUN") != std::string::npos ? "OK:sid9;5;77" : passwordReply;
     };
+    const auto room = HostARoom();
+    ASSERT_TRUE(Multi->Joined()) << Multi->StatusText();
+    InstallGameLuaApi();
+    BindMultiRoomLuaFunctions();
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->Open();
+    auto eval = [](const std::string& e) { return test::LuaEvalText(*LUAScript, e); };
 
     // A login the league accepts: the host learns the session and the user, the scripts get
     // the statistics lines under the keys "[1]", "[2]" with their long brackets kept.
     EXPECT_EQ(eval("QV_MULTIROOM_CLANBASE_LOGIN('Al', 'pw')"), "OK");
-    EXPECT_TRUE(hostSees("sid9", 77));
+    EXPECT_TRUE(HostSees("sid9", 77));
     EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().COUNT"), "2");
     EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().ITEMS['[1]']"), "[=====[Rank 3]=====]");
     EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().ITEMS['[2]']"), "[=====[Wins 10]=====]");
@@ -490,7 +492,7 @@ TEST_F(MultiRoomHosting, TheScriptsLeagueLoginReachesTheHostAndItsStatisticsTheS
     // A refused password: the reply reaches the script and the host hears of no session.
     passwordReply = "ERR401";
     EXPECT_EQ(eval("QV_MULTIROOM_CLANBASE_LOGIN('Al', 'bad')"), "Incorrect Password");
-    EXPECT_TRUE(hostSees("NOID", 0));
+    EXPECT_TRUE(HostSees("NOID", 0));
     EXPECT_EQ(eval("QV_CLANBASE_GETSTATS().COUNT"), "0");
 
     // The plain login answers the same way without touching the room.
@@ -501,20 +503,9 @@ TEST_F(MultiRoomHosting, TheScriptsLeagueLoginReachesTheHostAndItsStatisticsTheS
     LUAScript.reset();
     LUA_CustomRegister = nullptr;
     room->LeaveServer();
-    Multi.reset();
-    LeagueRequest = savedRequest;
-    PlayerStats = savedStats;
-    MultiDef = savedDef;
-    multi_running = savedRunning;
-    MSNoListing = savedListing;
-    GlobalMyPort = savedPort;
 }
 
 TEST_F(MultiRoomHosting, AJoiningPlayersLogsCarryItsPosition) {
-    ASSERT_TRUE(AddXichtPak("male") && AddXichtPak("female"));
-    const TMultiDef savedDef = MultiDef;
-    const bool savedRunning = multi_running;
-    const int32_t savedLogID = MultiLogID;
     MultiLogID = 0;
     // The hosting program keeps its game definition apart, as in a process of its own.
     TMultiDef hostDef;
@@ -533,9 +524,6 @@ TEST_F(MultiRoomHosting, AJoiningPlayersLogsCarryItsPosition) {
     room->LeaveServer();
     Multi.reset();
     host.LeaveServer([](uint32_t ms) { platform::Sleep(ms); });
-    MultiLogID = savedLogID;
-    MultiDef = savedDef;
-    multi_running = savedRunning;
 }
 
 } // namespace

@@ -33,12 +33,33 @@ protected:
             testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "intro.ogv");
     }
     void TearDown() override {
+        if (fontLoaderSaved_) {
+            ResetASCIIFont();
+            AsciiFileLoader = savedFontLoader_;
+        }
         FreeVideoManager();
         VideoRunLua = nullptr;
+    }
+    // The character-cell films draw with the demo font of the built interface folder; the font
+    // loader before it comes back when the test ends.
+    void UseDemoFont() {
+        if (!fontLoaderSaved_) savedFontLoader_ = AsciiFileLoader;
+        fontLoaderSaved_ = true;
+        AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
+            const std::vector<uint8_t> bytes =
+                testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
+                                         name.substr(name.find_last_of('\\') + 1));
+            if (bytes.empty()) return nullptr;
+            return std::make_unique<TMemoryStream>(bytes);
+        };
     }
     TOGL_Video_Manager& M() { return *OGL_Video_Manager; }
     testing_videos::TScopedFiles files;
     std::vector<std::string> ran;
+
+private:
+    decltype(AsciiFileLoader) savedFontLoader_;
+    bool fontLoaderSaved_ = false;
 };
 
 TEST_F(VideoManagerTest, ExtensionPicksTheHandlerWhateverItsCaseAndSeparators) {
@@ -54,14 +75,7 @@ TEST_F(VideoManagerTest, ExtensionPicksTheHandlerWhateverItsCaseAndSeparators) {
     EXPECT_EQ(ogv->Width(), 160);
     EXPECT_EQ(ogv->HeightA(), 120);
     // The character-cell film, drawn with the demo font; its picture is 3 x 2 cells.
-    const auto savedFontLoader = AsciiFileLoader;
-    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
-        const std::vector<uint8_t> bytes =
-            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
-                                     name.substr(name.find_last_of('\\') + 1));
-        if (bytes.empty()) return nullptr;
-        return std::make_unique<TMemoryStream>(bytes);
-    };
+    UseDemoFont();
     Files()["videos\\a.FRM"] = WriteFrm(3, 2, {std::vector<uint8_t>(6, 33)});
     TOGL_Video* frm = M().AddVideo("videos/a.FRM", "", false, 3);
     ASSERT_NE(dynamic_cast<TOGL_Video_Frames*>(frm), nullptr);
@@ -69,8 +83,6 @@ TEST_F(VideoManagerTest, ExtensionPicksTheHandlerWhateverItsCaseAndSeparators) {
     EXPECT_EQ(frm->WidthA(), 24);
     EXPECT_EQ(frm->Width(), 32);
     EXPECT_EQ(frm->HeightA(), 30);
-    ResetASCIIFont();
-    AsciiFileLoader = savedFontLoader;
     EXPECT_EQ(M().AddVideo("videos\\a.txt", "", false, 3), nullptr);
     EXPECT_EQ(M().AddVideo("videos\\noext", "", false, 3), nullptr);
     // A missing or damaged file is a video that is not ready and says why.
@@ -154,14 +166,7 @@ TEST_F(VideoManagerTest, LoopedFrameVideoRunsItsCallbackAtEveryPass) {
 }
 
 TEST_F(VideoManagerTest, LoopedFilmWithoutFramesStopsInsteadOfStartingAgain) {
-    const auto savedFontLoader = AsciiFileLoader;
-    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
-        const std::vector<uint8_t> bytes =
-            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
-                                     name.substr(name.find_last_of('\\') + 1));
-        if (bytes.empty()) return nullptr;
-        return std::make_unique<TMemoryStream>(bytes);
-    };
+    UseDemoFont();
     // A header of 3 x 2 characters and no frame: the film opens, and its end comes at once.
     Files()["videos\\none.frm"] = WriteFrm(3, 2, {});
     for (bool loop : {false, true}) {
@@ -174,8 +179,6 @@ TEST_F(VideoManagerTest, LoopedFilmWithoutFramesStopsInsteadOfStartingAgain) {
         EXPECT_EQ(ran, (std::vector<std::string>{"ended()"})) << loop;
         M().StopVideo(v->ID(), true);
     }
-    ResetASCIIFont();
-    AsciiFileLoader = savedFontLoader;
 }
 
 TEST_F(VideoManagerTest, ACallbackMayFreeTheVideoThatRunsIt) {
@@ -198,14 +201,7 @@ TEST_F(VideoManagerTest, ACallbackMayFreeTheVideoThatRunsIt) {
         EXPECT_EQ(M().AddVideo("videos\\a.prx", "", false, 3)->ID(), id);
     }
     // A film that ends as it starts: Play tells that its callback freed it.
-    const auto savedFontLoader = AsciiFileLoader;
-    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
-        const std::vector<uint8_t> bytes =
-            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
-                                     name.substr(name.find_last_of('\\') + 1));
-        if (bytes.empty()) return nullptr;
-        return std::make_unique<TMemoryStream>(bytes);
-    };
+    UseDemoFont();
     Files()["videos\\none.frm"] = WriteFrm(3, 2, {});
     M().Clear();
     TOGL_Video* none = M().AddVideo("videos\\none.frm", "free()", false, 3);
@@ -216,8 +212,6 @@ TEST_F(VideoManagerTest, ACallbackMayFreeTheVideoThatRunsIt) {
     };
     EXPECT_EQ(M().PlayVideo(id), nullptr);
     EXPECT_EQ(M().Get(id), nullptr);
-    ResetASCIIFont();
-    AsciiFileLoader = savedFontLoader;
 }
 
 TEST_F(VideoManagerTest, TheoraVideoPausesResumesAndStopsAtItsEnd) {
