@@ -623,10 +623,13 @@ void destroy_bflag(int32_t j) {
 
 void destroy_enviroment(tprekazka*& o) {
     if (!o) return;
-    if (UnitStateHooks.obj_draw_prekazka_chcipla) UnitStateHooks.obj_draw_prekazka_chcipla(o);
-    if (UnitStateHooks.unreg_see_area) UnitStateHooks.unreg_see_area(o->xs, o->ys);
-    remove_env(o);
-    std::unique_ptr<tprekazka> owned(o);
+    // The reference may be the hex's own entry, which taking the obstacle off the map empties.
+    tprekazka* const obstacle = o;
+    if (UnitStateHooks.obj_draw_prekazka_chcipla)
+        UnitStateHooks.obj_draw_prekazka_chcipla(obstacle);
+    if (UnitStateHooks.unreg_see_area) UnitStateHooks.unreg_see_area(obstacle->xs, obstacle->ys);
+    remove_env(obstacle);
+    std::unique_ptr<tprekazka> owned(obstacle);
     o = nullptr;
 }
 

@@ -86,9 +86,13 @@ protected:
     }
     std::string Folder() const { return dir_.string() + "/"; }
     // The wrapper's callbacks, as the window's timer runs them, until the condition holds.
+    // The condition is looked at right after each round of callbacks too: the window's own
+    // timer also runs them, and on a slow machine it may fire within the events and carry the
+    // upload a step further before the next look.
     static bool RunUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 100 && !done(); ++i) {
             SteamToolRunCallbacks();
+            if (done()) return true;
             QApplication::processEvents();
         }
         return done();
