@@ -37,6 +37,14 @@ protected:
         m.prior = static_cast<int8_t>(priority);
         return m;
     }
+    // The move's first `count` units on their way to its first waypoint, the others not yet set.
+    static void OnTheWayToTheFirstWaypoint(tmc& move, size_t count) {
+        move.unitprops.assign(maxmcunits, {});
+        for (size_t i = 0; i < count; ++i) {
+            move.unitprops[i].akt_wp = 1;
+            move.unitprops[i].dosla = true;
+        }
+    }
 };
 
 TEST_F(MacroKindsTest, RegistryReportsChangesOrOnlyTheImportantOnes) {
@@ -180,11 +188,7 @@ TEST_F(MacroKindsTest, MoveMacroWithAnAheadUnitMakesItWait) {
     move.waypoints = {{30, 10}};
     move.options[1] = 1;
     move.options[3] = 1;
-    move.unitprops.assign(maxmcunits, {});
-    for (size_t i = 0; i < 2; ++i) {
-        move.unitprops[i].akt_wp = 1;
-        move.unitprops[i].dosla = true;
-    }
+    OnTheWayToTheFirstWaypoint(move, 2);
     const int32_t mci = mc_slot(move.id);
     McMove(mci); // both set out
     EXPECT_EQ(move.waitdist, 4);
@@ -222,9 +226,7 @@ TEST_F(MacroKindsTest, MoveUnitsArriveWithinTheirRadiusAndWaitForAllAtAWaypoint)
         make_units(move, &units, true);
         move.waypoints = {{20, static_cast<int16_t>(row)}};
         move.options[2] = c.through;
-        move.unitprops.assign(maxmcunits, {});
-        move.unitprops[0].akt_wp = 1;
-        move.unitprops[0].dosla = true;
+        OnTheWayToTheFirstWaypoint(move, 1);
         McMove(mc_slot(move.id)); // sets out
         ASSERT_EQ(move.typ, mc_move);
         EXPECT_EQ(move.unitprops[0].vzd_dalsi, c.d);
@@ -241,11 +243,7 @@ TEST_F(MacroKindsTest, MoveUnitsArriveWithinTheirRadiusAndWaitForAllAtAWaypoint)
     make_units(move, &units, true);
     move.waypoints = {{12, 35}, {30, 35}};
     move.options[3] = 1;
-    move.unitprops.assign(maxmcunits, {});
-    for (size_t i = 0; i < 2; ++i) {
-        move.unitprops[i].akt_wp = 1;
-        move.unitprops[i].dosla = true;
-    }
+    OnTheWayToTheFirstWaypoint(move, 2);
     const int32_t mci = mc_slot(move.id);
     McMove(mci);
     McMove(mci);
