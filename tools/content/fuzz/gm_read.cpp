@@ -1,5 +1,6 @@
-// Sprite set files from strangers: any bytes load or fail with EReadException; what loads
-// converts to canvas buffers and writes back, and reads again the same.
+// Sprite set files from strangers: any bytes load or fail with EReadException; what loads and
+// fits a canvas converts to canvas buffers, and everything that loads writes back and reads
+// again the same.
 #include "core/text/errors.h"
 #include "tools/content/gm_file.h"
 
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const kelm::EReadException&) {
         return 0;
     }
-    if (int64_t(gm.Width()) * gm.Height() <= (1 << 20)) {
+    // The conversions refuse a canvas spread wider or higher than can be shown.
+    if (gm.CanvasFits() && int64_t(gm.Width()) * gm.Height() <= (1 << 20)) {
         TGM_Palette pal{};
         TGM16_Palette pal16{};
         for (int32_t i = 0; i < gm.FrameCount(); ++i) {
