@@ -145,7 +145,9 @@ TEST_F(AsciiVideo, OlderFramesWiderThanThePictureWrapAtTheirOwnWidth) {
     };
     record(0, 2, 2, {40, 40, 40, 40});
     record(1, 3, 32767, {33, 34, 35, 36, 37, 38, 255, 255, 39});
-    b.insert(b.end(), {0x2E, 0x16, 0, 0}); // 5678
+    // The older layout's end mark after the last record.
+    b.resize(b.size() + 4);
+    Put32(&b[b.size() - 4], uint32_t(kFrmOldEndMark));
     for (bool twice : {false, true}) {
         ASCII_DOUBLE = twice;
         TASCII film = Open(b);
