@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Two players play the demo's watched duel over loopback from the game's menu, each game in an X
-# server of its own: the host, named Ilse, picks the map with the room's Next map button, the
-# guest, named Radek, joins by the room code, and the host starts. The mission's counter names
-# the players by their places in the room, and at tick 105 its script turns the host into a
-# spectator; both games play on in lockstep. Checked in both games: the counter's line names
-# Ilse for the west and Radek for the east; the host's script finds itself a spectator and the
-# guest's does not; the host's view, dark where its side never looked before, shows the whole
-# land once it watches, while the guest's stays as dark; and the digests agree. Every step waits
-# for a line in the games' logs, never for a fixed time, and the game's progress is bounded in
-# ticks. On its way to the duel the host's room offers the other maps, each with a position for
-# the host's group. Screenshots stay in OUTPUT when given.
+# server of its own: the host, named Ilse, picks the map with the room's Next map button, the guest,
+# named Radek, joins by the room code, and the host starts. The mission's counter names the players
+# by their places in the room, and at tick 105 its script turns the host into a spectator; both
+# games play on in lockstep. Checked in both games: the counter's line names Ilse for the west and
+# Radek for the east; the host's script finds itself a spectator and the guest's does not; the
+# host's view and minimap, dark where its side never looked before, show the whole land once it
+# watches, while the guest's minimap stays as dark; and the digests agree. Every step waits for a
+# line in the games' logs, never for a fixed time, and the game's progress is bounded in ticks. On
+# its way to the duel the host's room offers the other maps, each with a position for the host's
+# group. Screenshots stay in OUTPUT when given.
 #   watched_duel.sh KELMFULL GAME [OUTPUT]
 . "$(dirname "$0")/common.sh"
 . "$here/two_games.sh"
@@ -139,20 +139,26 @@ sail host | grep -qF '"watching",1' || problem "the host's game is no spectator'
 sail guest | grep -qF '"watching",1' && problem "the guest's game watches: $(sail guest | grep watching)"
 sail guest | grep -qF '"watching",0' || problem "the guest's game did not note it plays on: $(sail guest | grep watching)"
 
-# The view's share of black, never-seen land, in a part of the view clear of the interface (below
-# the minimap, above the dialogue's face and line) towards the map's western edge, which neither
-# side has seen in its first two seconds.
+# The share of black, never-seen land in a part of the view clear of the interface (below the
+# minimap, above the dialogue's face and line) towards the map's western edge, which neither side
+# has seen in its first two seconds, and on the minimap, which shows the whole map wherever the
+# view looks: the spectator's view and minimap show the land, the player's minimap stays as dark.
 dark() { python3 "$here/xwd_region.py" "$work/$1/$2.xwd" $((ox + 20)) $((oy + 190)) 120 100 black 0 0 120 100; }
+dark_minimap() { python3 "$here/xwd_region.py" "$work/$1/$2.xwd" $((ox + 21)) $((oy + 47)) 179 127 black 0 0 179 127; }
 for role in host guest; do
     for shot in before after; do
         eval "${role}_${shot}=\$(dark $role $shot)"
+        eval "${role}_map_${shot}=\$(dark_minimap $role $shot)"
     done
 done
 echo "never-seen share of the view: host $host_before -> $host_after, guest $guest_before -> $guest_after"
+echo "never-seen share of the minimap: host $host_map_before -> $host_map_after, guest $guest_map_before -> $guest_map_after"
 [ "${host_before%.*}" -ge 20 ] || problem "the host's view showed no unexplored land to begin with"
 [ "${host_after%.*}" -le 2 ] || problem "the spectator's view is still dark where its side never looked"
+[ "${host_map_after%.*}" -le 2 ] || problem "the spectator's minimap is still dark where its side never looked"
 [ "${guest_before%.*}" -ge 20 ] || problem "the guest's view showed no unexplored land to begin with"
-[ "${guest_after%.*}" -ge $((${guest_before%.*} - 10)) ] || problem "the guest's view lost its darkness"
+[ "${guest_map_before%.*}" -ge 20 ] || problem "the guest's minimap showed no unexplored land to begin with"
+[ "${guest_map_after%.*}" -ge $((${guest_map_before%.*} - 10)) ] || problem "the guest's minimap lost its darkness"
 
 digests() { cat "$work/$1"/debug/LOG_*_Engine.txt | tr -d '\r' | sed -n 's/.*Tick digest //p' | awk -v n=$ticks '$1 <= n'; }
 digests host > "$work/host.digests"
