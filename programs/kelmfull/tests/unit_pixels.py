@@ -21,6 +21,9 @@
 #                                            on hex (BX, BY) does not: its weapon's
 #   unit_pixels.py SHOT OX OY heads X Y...   the manual vehicles on hexes (X, Y)... show their
 #                                            drivers' heads in a skin's colours
+#   unit_pixels.py SHOT OX OY bar X Y        the vehicle on hex (X, Y) shows its health bar, in
+#                                            the full bar's green
+#   unit_pixels.py SHOT OX OY nobar X Y      it shows none, and its picture is drawn
 #   unit_pixels.py SHOT OX OY wild           the unit the view is centred on, a tiger, shows its
 #                                            fur in the tiger's skin colour
 #   unit_pixels.py SHOT OX OY tamed          it shows side 1's colour and none of that fur
@@ -239,6 +242,29 @@ def weapon_colour(rows, armed, bare):
     return len(plain) > 0 and sum(map(blue, without)) >= 100 and len(own) >= LEAST_WEAPON_PIXELS
 
 
+def bar_green(p):
+    # The full part of a health bar (90, 220, 90): greener than any grass of the meadow.
+    r, g, b = p
+    return g >= 200 and abs(r - 90) <= 16 and abs(b - 90) <= 16
+
+
+# A vehicle's bar is 40 pixels long and two high inside its frame; a full one shows all of them.
+LEAST_BAR_PIXELS = 40
+
+
+def health_bar(rows, x, y, shown):
+    shift = view_shift(patches(rows))
+    if shift is None:
+        return False
+    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
+    # The frame and the bars stand over the vehicle's picture, from its roof up.
+    over = [rows[yy][xx] for yy in range(max(0, py - 50), min(PANELS_TOP, py + 10))
+            for xx in range(max(0, px - 30), min(W, px + 31))]
+    green, body = sum(map(bar_green, over)), sum(map(blue, vehicle_box(rows, x, y, shift)))
+    print("health bar pixels on the vehicle:", green, "side-coloured pixels on it:", body)
+    return green >= LEAST_BAR_PIXELS if shown else green <= 3 and body >= 100
+
+
 def skin(p):
     # A light skin: red leads green, green leads blue; the meadow is green, the side blue, and a
     # head whose own colours lay in its first ramp came out almost black.
@@ -303,6 +329,8 @@ def main():
     if what == "heads":
         numbers = [int(a) for a in sys.argv[5:]]
         return 0 if drivers_heads(rows, list(zip(numbers[::2], numbers[1::2]))) else 1
+    if what in ("bar", "nobar"):
+        return 0 if health_bar(rows, int(sys.argv[5]), int(sys.argv[6]), what == "bar") else 1
     if what in ("lit", "unlit"):
         return 0 if vehicle_colour(rows, int(sys.argv[5]), int(sys.argv[6]), what == "lit") else 1
     later = read(sys.argv[5], ox, oy, W, H)
