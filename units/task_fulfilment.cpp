@@ -248,11 +248,14 @@ bool rewrite(TQVUnit* u) {
     return false;
 }
 
+int32_t path_search(TQVUnit* u);
+
 // The searches answer what they found: above 0 a way, 0 the goal reached, -1 no way.
 int32_t target_search(TQVUnit* u) {
     tukol& t = *u->ukol;
     if (u->typ_utoku == 23) return -1;
-    if (t.druh == ukolagrjed) t.druh = ukolagrhledejcile;
+    const bool aggressive_move = t.druh == ukolagrjed;
+    if (aggressive_move) t.druh = ukolagrhledejcile;
     nejlepsi_ukol = ukolnic;
     nejlepsi_cil = nullptr;
     int32_t plan =
@@ -293,7 +296,8 @@ int32_t target_search(TQVUnit* u) {
         }
         t.druh = ukolagrjed;
         u->plan = 0;
-        return -1;
+        // An aggressive move with nothing to fight goes on towards its hex.
+        return aggressive_move ? path_search(u) : -1;
     }
     // Found next to the unit.
     const bool keep = t.druh == ukolMaintenance || (t.druh == ukolagrhledejcile && u->odhrace);
