@@ -360,6 +360,17 @@ TEST_F(TextureTest, TextureDataHoldsDecodedInterfaceImages) {
     missing.LoadFromFile("cursors\\none.png");
     EXPECT_TRUE(missing.FData.empty());
     EXPECT_EQ(missing.FW, 0u);
+    // A damaged image is no image either, and loading it raises nothing: a mod's broken cursor
+    // must not stop the mod switch that loads it.
+    SetTestFile("\\interface\\cursors\\broken.tga", std::string("\0\0\2", 3) + "short");
+    SetTestFile("\\interface\\cursors\\broken2.png", "\x89PNG not really");
+    for (const char* name : {"cursors\\broken.tga", "cursors\\broken2.png"}) {
+        TTextureData broken;
+        EXPECT_NO_THROW(broken.LoadFromFile(name)) << name;
+        EXPECT_TRUE(broken.FData.empty()) << name;
+        EXPECT_EQ(broken.FW, 0u) << name;
+        EXPECT_EQ(broken.FH, 0u) << name;
+    }
 }
 
 TEST_F(TextureTest, DdsTexturesLoadThroughTheManager) {
