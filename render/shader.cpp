@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <string_view>
 
 namespace kelm {
 
@@ -91,6 +92,45 @@ bool Expand(const std::string& text, const std::string& dir, std::vector<std::st
     }
     out = result;
     return true;
+}
+
+// The names of the kinds' vertex inputs, in kind order (bit order of TVAATypes).
+const char* const kAttributeNames[vaatLast] = {"vaatV",   "vaatT1",  "vaatT2", "vaatT3", "vaatT4",
+                                               "vaatC_3", "vaatC_4", "vaatN",  "vattTA"};
+
+// The kinds whose input names occur in a shader text as words outside comments.
+TVAATypes KindsNamedIn(const std::string& code) {
+    TVAATypes kinds = 0;
+    const auto wordChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    };
+    size_t i = 0;
+    while (i < code.size()) {
+        if (code.compare(i, 2, "//") == 0) {
+            i = code.find('\n', i);
+            if (i == std::string::npos) break;
+            continue;
+        }
+        if (code.compare(i, 2, "/*") == 0) {
+            i = code.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+            continue;
+        }
+        if (!wordChar(code[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < code.size() && wordChar(code[end]))
+            ++end;
+        const std::string_view word(code.data() + i, end - i);
+        for (int k = 0; k < vaatLast; ++k)
+            if (word == kAttributeNames[k]) kinds |= VAAT(static_cast<TVAAType>(k));
+        i = end;
+    }
+    return kinds;
 }
 
 std::string FolderOf(const std::string& fileName) {
@@ -214,6 +254,7 @@ void TGLSL_Shader::LoadFromStream(const std::string& fileName, TStream& stream) 
 
 void TGLSL_Shader::SetShader(const std::string& code) {
     ShaderFileSize = static_cast<int32_t>(code.size());
+    FDeclaredKinds = KindsNamedIn(code);
     CompileShader(code);
 }
 
@@ -312,16 +353,17 @@ void TGLSL_Program::Link() {
 }
 
 void TGLSL_Program::BindAttributesInKindOrder() {
-    // The names of the kinds' attributes, in kind order (bit order of TVAATypes).
-    static const char* const kNames[vaatLast] = {"vaatV",   "vaatT1",  "vaatT2", "vaatT3", "vaatT4",
-                                                 "vaatC_3", "vaatC_4", "vaatN",  "vattTA"};
     const auto id = static_cast<GLuint>(FProgID);
+    const TVAATypes declared = FVS->DeclaredKinds();
     GLint next = 0;
     bool moved = false;
-    for (const char* name : kNames) {
+    for (int k = 0; k < vaatLast; ++k) {
+        const char* name = kAttributeNames[k];
         const GLint location = glGetAttribLocation(id, name);
-        if (location < 0) continue;
-        if (location != next) moved = true;
+        // A declared input the shader does not read still takes its place in the vertex layout:
+        // the inputs after it must not move up into its slot.
+        if (location < 0 && !(declared & VAAT(static_cast<TVAAType>(k)))) continue;
+        if (location >= 0 && location != next) moved = true;
         glBindAttribLocation(id, static_cast<GLuint>(next++), name);
     }
     if (moved) glLinkProgram(id);

@@ -161,6 +161,24 @@ TEST_F(ShaderTest, LinkedProgramsFindTheirMatricesAndBindSamplersToTheirUnits) {
     glUseProgram(0);
 }
 
+TEST_F(ShaderTest, VertexInputsTakeTheirPlaceInTheLayoutEvenWhenUnread) {
+    // A model's layout is position, texture coordinate, normal (attributes 0, 1, 2); this shader
+    // declares all three but reads no texture coordinate, and a comment names a kind it lacks.
+    platform::ScopedDialogScript boxes;
+    TGLSL_Program p;
+    p.SetShader("#version 120\n// no vaatC_4 here\nattribute vec3 vaatV;\n"
+                "attribute vec2 vaatT1; /* vaatT2 */\nattribute vec3 vaatN;\n"
+                "varying vec3 n;\nuniform mat4 ModelMatrix;\n"
+                "void main() {\n  n = vaatN;\n  gl_Position = ModelMatrix * vec4(vaatV, 1.0);\n}\n",
+                "#version 120\nvarying vec3 n;\nvoid main() { gl_FragColor = vec4(n, 1.0); }\n");
+    ASSERT_TRUE(p.Error().empty()) << p.Error();
+    EXPECT_EQ(p.VS()->DeclaredKinds(), VAAT(vaatV) | VAAT(vaatT1) | VAAT(vaatN));
+    const auto id = static_cast<GLuint>(p.ProgID());
+    EXPECT_EQ(glGetAttribLocation(id, "vaatV"), 0);
+    EXPECT_EQ(glGetAttribLocation(id, "vaatN"), 2);
+    EXPECT_GE(p.uniModelMatrix(), 0); // looked up after the new link
+}
+
 TEST_F(ShaderTest, ProgramsLoadFromDiskFilesWithIncludes) {
     const test::TempFolder temp;
     const std::filesystem::path& dir = temp.Path();
