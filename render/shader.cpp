@@ -143,8 +143,17 @@ std::string NameOf(const std::string& fileName) {
     return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
 }
 
+// Without a context (a program running without any display) GL calls would end the process:
+// shaders and programs then stay without GL objects, unusable as after a failed link.
 bool GLReady() {
     return OGLContextCurrent();
+}
+
+constexpr const char* kNoContext = "No OpenGL context";
+
+// Whether a uniform can go to the driver; location -1 is one OpenGL ignores anyway.
+bool Uploadable(int32_t location) {
+    return location >= 0 && GLReady();
 }
 
 } // namespace
@@ -227,7 +236,7 @@ bool ParseShader(TStringList& lines, const std::string& dir, std::string& error)
 
 TGLSL_Shader::TGLSL_Shader(uint8_t shaderType) : FShaderType(shaderType) {
     static const GLenum kinds[] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER, GL_GEOMETRY_SHADER};
-    if (shaderType <= SHADERTYPE_GEOMETRY)
+    if (shaderType <= SHADERTYPE_GEOMETRY && GLReady())
         FObjectID = static_cast<int32_t>(glCreateShader(kinds[shaderType]));
 }
 
@@ -259,6 +268,10 @@ void TGLSL_Shader::SetShader(const std::string& code) {
 }
 
 void TGLSL_Shader::CompileShader(const std::string& code) {
+    if (!GLReady()) {
+        FError = kNoContext;
+        return;
+    }
     const GLchar* text = code.c_str();
     const GLint length = ShaderFileSize;
     glShaderSource(FObjectID, 1, &text, &length);
@@ -273,10 +286,11 @@ void TGLSL_Shader::CompileShader(const std::string& code) {
 TGLSL_Program::TGLSL_Program(std::unique_ptr<TGLSL_Shader> vs, std::unique_ptr<TGLSL_Shader> fs)
     : FVS(vs ? std::move(vs) : std::make_unique<TGLSL_Shader>(SHADERTYPE_VERTEX)),
       FFS(fs ? std::move(fs) : std::make_unique<TGLSL_Shader>(SHADERTYPE_FRAGMENT)) {
+    FTexLocations.fill(-1);
+    if (!GLReady()) return;
     FProgID = static_cast<int32_t>(glCreateProgram());
     glAttachShader(FProgID, FVS->ObjectID());
     glAttachShader(FProgID, FFS->ObjectID());
-    FTexLocations.fill(-1);
 }
 
 TGLSL_Program::~TGLSL_Program() {
@@ -330,6 +344,11 @@ void TGLSL_Program::SetShader(const std::string& vs, const std::string& fs) {
 }
 
 void TGLSL_Program::Link() {
+    if (!GLReady() || FProgID < 0) {
+        // Nothing to show a box on; the program stays unusable.
+        FError = kNoContext;
+        return;
+    }
     glLinkProgram(FProgID);
     FError.clear();
     if (!FVS->Error().empty())
@@ -370,11 +389,13 @@ void TGLSL_Program::BindAttributesInKindOrder() {
 }
 
 void TGLSL_Program::Use() {
+    if (!GLReady()) return;
     glUseProgram(FProgID);
     SetTexUniforms();
 }
 
 void TGLSL_Program::SetTexUniforms() {
+    if (!GLReady()) return;
     if (FTexCount < 0) {
         FTexCount = 0;
         for (int i = 0; i < 32; ++i) {
@@ -407,55 +428,55 @@ int32_t TGLSL_Program::GetLocation(const std::string& name) const {
 
 void TGLSL_Program::SetUniformF(int32_t location, float value) {
     FrameDigest.Uniform(location, &value, sizeof(value));
-    glUniform1f(location, value);
+    if (Uploadable(location)) glUniform1f(location, value);
 }
 void TGLSL_Program::SetUniformFV(int32_t location, int32_t count, const float* values) {
     if (values && count > 0)
         FrameDigest.Uniform(location, values, sizeof(float) * static_cast<size_t>(count));
-    glUniform1fv(location, count, values);
+    if (Uploadable(location)) glUniform1fv(location, count, values);
 }
 void TGLSL_Program::SetUniform2F(int32_t location, float x, float y) {
     const float v[] = {x, y};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform2f(location, x, y);
+    if (Uploadable(location)) glUniform2f(location, x, y);
 }
 void TGLSL_Program::SetUniform3F(int32_t location, float x, float y, float z) {
     const float v[] = {x, y, z};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform3f(location, x, y, z);
+    if (Uploadable(location)) glUniform3f(location, x, y, z);
 }
 void TGLSL_Program::SetUniform4F(int32_t location, float x, float y, float z, float w) {
     const float v[] = {x, y, z, w};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform4f(location, x, y, z, w);
+    if (Uploadable(location)) glUniform4f(location, x, y, z, w);
 }
 void TGLSL_Program::SetUniformI(int32_t location, int32_t value) {
     FrameDigest.Uniform(location, &value, sizeof(value));
-    glUniform1i(location, value);
+    if (Uploadable(location)) glUniform1i(location, value);
 }
 void TGLSL_Program::SetUniformIV(int32_t location, int32_t count, const int32_t* values) {
     if (values && count > 0)
         FrameDigest.Uniform(location, values, sizeof(int32_t) * static_cast<size_t>(count));
-    glUniform1iv(location, count, values);
+    if (Uploadable(location)) glUniform1iv(location, count, values);
 }
 void TGLSL_Program::SetUniform2I(int32_t location, int32_t x, int32_t y) {
     const int32_t v[] = {x, y};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform2i(location, x, y);
+    if (Uploadable(location)) glUniform2i(location, x, y);
 }
 void TGLSL_Program::SetUniform3I(int32_t location, int32_t x, int32_t y, int32_t z) {
     const int32_t v[] = {x, y, z};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform3i(location, x, y, z);
+    if (Uploadable(location)) glUniform3i(location, x, y, z);
 }
 void TGLSL_Program::SetUniform4I(int32_t location, int32_t x, int32_t y, int32_t z, int32_t w) {
     const int32_t v[] = {x, y, z, w};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform4i(location, x, y, z, w);
+    if (Uploadable(location)) glUniform4i(location, x, y, z, w);
 }
 void TGLSL_Program::SetUniformMatrix4F(int32_t location, const TMatrix4f& matrix) {
     FrameDigest.Uniform(location, &matrix.m[0][0], sizeof(matrix.m));
-    glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
+    if (Uploadable(location)) glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
 }
 
 // --- TKGUI_ShaderManager ---

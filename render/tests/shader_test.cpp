@@ -90,6 +90,32 @@ TEST(ShaderIncludes, CyclesAreAnErrorNotAnEndlessLoop) {
     EXPECT_EQ(lines.Text(), "leaf\r\nleaf\r\n");
 }
 
+// A program running without any display has no context: shaders its scripts ask for (a GUI
+// element's effect, say) stay unusable, and no GL call is made that would end the process.
+TEST(ShaderWithoutContext, ProgramsStayUnusableAndNothingStops) {
+    ASSERT_FALSE(OGLContextCurrent());
+    platform::ScopedDialogScript boxes;
+    InstallTestFileLoader();
+    ClearTestFiles();
+    SetTestFile("ui\\glow.vglsl", kVS);
+    SetTestFile("ui\\glow.fglsl", kFS);
+    TKGUI_ShaderManager manager;
+    TKGUI_Shader* shared = manager.CreateShader("ui\\glow.vglsl", "ui\\glow.fglsl");
+    ASSERT_NE(shared, nullptr);
+    TGLSL_Program& p = *shared->Shader;
+    EXPECT_EQ(p.ProgID(), -1);
+    EXPECT_EQ(p.VS()->ObjectID(), -1);
+    EXPECT_EQ(p.Error(), "No OpenGL context");
+    EXPECT_EQ(p.uniModelMatrix(), -1);
+    p.Use();
+    p.SetUniformI(p.GetLocation("tex0"), 0);
+    p.SetUniform4F(p.GetLocation("QS"), 1, 2, 3, 4);
+    p.SetMatrixs(IdentityMatrix(), IdentityMatrix(), IdentityMatrix());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    manager.FreeShader(shared);
+    EXPECT_EQ(manager.Count(), 0u);
+}
+
 TEST_F(ShaderTest, MissingFilesAndStreamsAreReportedInAShaderErrorBox) {
     platform::ScopedDialogScript boxes;
     TGLSL_Program byFile;
