@@ -121,9 +121,15 @@ TEST_F(TextureTest, TexturesRoundUpAndUploadWholeOrInPart) {
     t.UpdatePart(wide.data(), 1100, 4, 1000, 0, 100, 4, GL_RGBA, GL_UNSIGNED_BYTE, false);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
     EXPECT_EQ(back[1023 * 4], 77);
+    EXPECT_EQ(back[999 * 4], 0); // the columns before X stay
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    t.UpdatePart(src.data(), 640, 480, 700, 0, 10, 10, GL_RGBA, GL_UNSIGNED_BYTE, false);
+    // X beyond the source's width: nothing of the source (nor of what lies after it) goes up.
+    const std::vector<uint8_t> full(640 * 480 * 4, 99);
+    t.UpdatePart(full.data(), 640, 480, 700, 0, 10, 10, GL_RGBA, GL_UNSIGNED_BYTE, false);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+    for (int y : {0, 5, 9})
+        EXPECT_EQ(back[(y * 1024 + 700) * 4], 0) << y;
 
     // A new size re-creates the storage and keeps the staging buffer in step.
     t.Update(src.data(), 100, 100, GL_RGBA, GL_UNSIGNED_BYTE, true);
