@@ -31,6 +31,10 @@ constexpr char kCR = '\r';
 constexpr int kMaxIncludeDepth = 32;
 // Files included many times over can multiply a text; no real shader comes near this.
 constexpr size_t kMaxShaderText = 4u << 20;
+// Includes expanded for one shader, counted over the whole tree: files that each include the
+// next twice would otherwise take a time that doubles with every file, even when the text stays
+// small (the last one missing).
+constexpr int kMaxIncludes = 1024;
 
 // The file name of an include line (leading blanks already removed), or false.
 bool IncludeName(const std::string& trimmed, std::string& name) {
@@ -58,7 +62,7 @@ std::string FileKey(const std::string& name) {
 }
 
 bool Expand(const std::string& text, const std::string& dir, std::vector<std::string>& chain,
-            std::string& out, std::string& error) {
+            int& includes, std::string& out, std::string& error) {
     TStringList lines;
     lines.SetText(text);
     std::string result;
@@ -78,9 +82,14 @@ bool Expand(const std::string& text, const std::string& dir, std::vector<std::st
             error = "Include cycle: " + name;
             return false;
         }
+        if (++includes > kMaxIncludes) {
+            error = "Too many includes: " + name;
+            return false;
+        }
         chain.push_back(key);
         std::string included;
-        if (!Expand(LoadTxTFile(dir + "\\" + name), dir, chain, included, error)) return false;
+        if (!Expand(LoadTxTFile(dir + "\\" + name), dir, chain, includes, included, error))
+            return false;
         chain.pop_back();
         // The included text takes the place of the line after its leading blanks.
         result += line.substr(0, first);
@@ -226,8 +235,9 @@ std::string LoadTxTFile(const std::string& fileName) {
 
 bool ParseShader(TStringList& lines, const std::string& dir, std::string& error) {
     std::vector<std::string> chain;
+    int includes = 0;
     std::string out;
-    if (!Expand(lines.Text(), dir, chain, out, error)) return false;
+    if (!Expand(lines.Text(), dir, chain, includes, out, error)) return false;
     lines.SetText(out);
     return true;
 }

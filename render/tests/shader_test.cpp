@@ -90,6 +90,28 @@ TEST(ShaderIncludes, CyclesAreAnErrorNotAnEndlessLoop) {
     EXPECT_EQ(lines.Text(), "leaf\r\nleaf\r\n");
 }
 
+TEST(ShaderIncludes, FilesIncludingTheNextTwiceAreRefusedBeforeTheyMultiply) {
+    // f0 includes f1 twice, f1 includes f2 twice, ... and the last names a missing file: the text
+    // stays empty while the work doubles with every file (2^24 includes here).
+    InstallTestFileLoader();
+    ClearTestFiles();
+    constexpr int kFiles = 24;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string next = "f" + std::to_string(i + 1) + ".glsl";
+        SetTestFile("fx\\f" + std::to_string(i) + ".glsl",
+                    "\xA3include " + next + "\n\xA3include " + next);
+    }
+    TStringList lines;
+    lines.SetText("void main();\n\xA3include f0.glsl");
+    std::string error;
+    EXPECT_FALSE(ParseShader(lines, "fx", error));
+    EXPECT_EQ(error.rfind("Too many includes: ", 0), 0u) << error;
+    // A few levels of the same are an ordinary shader.
+    TStringList small;
+    small.SetText("\xA3include f20.glsl");
+    EXPECT_TRUE(ParseShader(small, "fx", error)) << error;
+}
+
 // A program running without any display has no context: shaders its scripts ask for (a GUI
 // element's effect, say) stay unusable, and no GL call is made that would end the process.
 TEST(ShaderWithoutContext, ProgramsStayUnusableAndNothingStops) {
