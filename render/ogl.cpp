@@ -417,6 +417,8 @@ void TOGL::ApplyTexParams(bool clamp, bool mipMap, bool linear) {
 uint32_t TOGL::MakeTexture(int32_t width, int32_t height, uint32_t internalFormat, uint32_t format,
                            uint32_t type, const void* data, bool flip16, bool flip, bool clamp,
                            bool mipMap, bool linear) {
+    // Without a context (no display at all) there is no texture to make.
+    if (!FCreated) return 0;
     // A size the driver cannot hold gives no texture: some drivers crash on sizes far beyond
     // their limit instead of raising an error.
     GLint maxSize = 0;
@@ -467,6 +469,7 @@ uint32_t TOGL::CreateTexture16Linear(int32_t width, int32_t height, uint32_t, ui
 
 uint32_t TOGL::CreateTexture_Compressed(int32_t width, int32_t height, uint32_t internalFormat,
                                         const void* data, int32_t size, bool clamp, bool mipMap) {
+    if (!FCreated) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -479,6 +482,7 @@ uint32_t TOGL::CreateTexture_Compressed(int32_t width, int32_t height, uint32_t 
 uint32_t TOGL::CreateTextureLinear_Compressed(int32_t width, int32_t height,
                                               uint32_t internalFormat, const void* data,
                                               int32_t size, bool clamp, bool mipMap) {
+    if (!FCreated) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);

@@ -1,6 +1,8 @@
 // Updatable textures; see ogl_texture.h.
 #include "render/ogl_texture.h"
 
+#include "core/diag/debug_log.h"
+#include "core/diag/exception.h"
 #include "core/text/stream.h"
 #include "render/frame_digest.h"
 #include "render/image_decoders.h"
@@ -162,7 +164,16 @@ void TTextureData::LoadFromFile(const std::string& fileName) {
     if (!stream) return;
     int32_t w = 0, h = 0, bits = 0;
     uint8_t transType = 0;
-    FData = LoadImageData(name, *stream, w, h, bits, transType);
+    try {
+        FData = LoadImageData(name, *stream, w, h, bits, transType);
+    } catch (const Exception& e) {
+        // A damaged image (a mod's cursor, say) is no image: the holder stays empty, and the
+        // start or mod switch that asked for it goes on.
+        DebugLog(LOG_GRERROR, "Image " + name + " cannot be read: " + e.what());
+        FData.clear();
+        FW = FH = 0;
+        return;
+    }
     FW = static_cast<uint32_t>(w);
     FH = static_cast<uint32_t>(h);
 }

@@ -58,7 +58,7 @@ private:
 class TTextureData {
 public:
     // Loads an interface image (the interface folder is put before the name); a file not found
-    // leaves the holder empty.
+    // or not readable as an image leaves the holder empty.
     void LoadFromFile(const std::string& fileName);
     std::vector<uint8_t> FData;
     uint32_t FW = 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <string_view>
 
 namespace kelm {
 
@@ -30,6 +31,10 @@ constexpr char kCR = '\r';
 constexpr int kMaxIncludeDepth = 32;
 // Files included many times over can multiply a text; no real shader comes near this.
 constexpr size_t kMaxShaderText = 4u << 20;
+// Includes expanded for one shader, counted over the whole tree: files that each include the
+// next twice would otherwise take a time that doubles with every file, even when the text stays
+// small (the last one missing).
+constexpr int kMaxIncludes = 1024;
 
 // The file name of an include line (leading blanks already removed), or false.
 bool IncludeName(const std::string& trimmed, std::string& name) {
@@ -57,7 +62,7 @@ std::string FileKey(const std::string& name) {
 }
 
 bool Expand(const std::string& text, const std::string& dir, std::vector<std::string>& chain,
-            std::string& out, std::string& error) {
+            int& includes, std::string& out, std::string& error) {
     TStringList lines;
     lines.SetText(text);
     std::string result;
@@ -77,9 +82,14 @@ bool Expand(const std::string& text, const std::string& dir, std::vector<std::st
             error = "Include cycle: " + name;
             return false;
         }
+        if (++includes > kMaxIncludes) {
+            error = "Too many includes: " + name;
+            return false;
+        }
         chain.push_back(key);
         std::string included;
-        if (!Expand(LoadTxTFile(dir + "\\" + name), dir, chain, included, error)) return false;
+        if (!Expand(LoadTxTFile(dir + "\\" + name), dir, chain, includes, included, error))
+            return false;
         chain.pop_back();
         // The included text takes the place of the line after its leading blanks.
         result += line.substr(0, first);
@@ -93,6 +103,45 @@ bool Expand(const std::string& text, const std::string& dir, std::vector<std::st
     return true;
 }
 
+// The names of the kinds' vertex inputs, in kind order (bit order of TVAATypes).
+const char* const kAttributeNames[vaatLast] = {"vaatV",   "vaatT1",  "vaatT2", "vaatT3", "vaatT4",
+                                               "vaatC_3", "vaatC_4", "vaatN",  "vattTA"};
+
+// The kinds whose input names occur in a shader text as words outside comments.
+TVAATypes KindsNamedIn(const std::string& code) {
+    TVAATypes kinds = 0;
+    const auto wordChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    };
+    size_t i = 0;
+    while (i < code.size()) {
+        if (code.compare(i, 2, "//") == 0) {
+            i = code.find('\n', i);
+            if (i == std::string::npos) break;
+            continue;
+        }
+        if (code.compare(i, 2, "/*") == 0) {
+            i = code.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+            continue;
+        }
+        if (!wordChar(code[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < code.size() && wordChar(code[end]))
+            ++end;
+        const std::string_view word(code.data() + i, end - i);
+        for (int k = 0; k < vaatLast; ++k)
+            if (word == kAttributeNames[k]) kinds |= VAAT(static_cast<TVAAType>(k));
+        i = end;
+    }
+    return kinds;
+}
+
 std::string FolderOf(const std::string& fileName) {
     size_t cut = fileName.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : fileName.substr(0, cut);
@@ -103,8 +152,17 @@ std::string NameOf(const std::string& fileName) {
     return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
 }
 
+// Without a context (a program running without any display) GL calls would end the process:
+// shaders and programs then stay without GL objects, unusable as after a failed link.
 bool GLReady() {
     return OGLContextCurrent();
+}
+
+constexpr const char* kNoContext = "No OpenGL context";
+
+// Whether a uniform can go to the driver; location -1 is one OpenGL ignores anyway.
+bool Uploadable(int32_t location) {
+    return location >= 0 && GLReady();
 }
 
 } // namespace
@@ -177,8 +235,9 @@ std::string LoadTxTFile(const std::string& fileName) {
 
 bool ParseShader(TStringList& lines, const std::string& dir, std::string& error) {
     std::vector<std::string> chain;
+    int includes = 0;
     std::string out;
-    if (!Expand(lines.Text(), dir, chain, out, error)) return false;
+    if (!Expand(lines.Text(), dir, chain, includes, out, error)) return false;
     lines.SetText(out);
     return true;
 }
@@ -187,7 +246,7 @@ bool ParseShader(TStringList& lines, const std::string& dir, std::string& error)
 
 TGLSL_Shader::TGLSL_Shader(uint8_t shaderType) : FShaderType(shaderType) {
     static const GLenum kinds[] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER, GL_GEOMETRY_SHADER};
-    if (shaderType <= SHADERTYPE_GEOMETRY)
+    if (shaderType <= SHADERTYPE_GEOMETRY && GLReady())
         FObjectID = static_cast<int32_t>(glCreateShader(kinds[shaderType]));
 }
 
@@ -214,10 +273,15 @@ void TGLSL_Shader::LoadFromStream(const std::string& fileName, TStream& stream) 
 
 void TGLSL_Shader::SetShader(const std::string& code) {
     ShaderFileSize = static_cast<int32_t>(code.size());
+    FDeclaredKinds = KindsNamedIn(code);
     CompileShader(code);
 }
 
 void TGLSL_Shader::CompileShader(const std::string& code) {
+    if (!GLReady()) {
+        FError = kNoContext;
+        return;
+    }
     const GLchar* text = code.c_str();
     const GLint length = ShaderFileSize;
     glShaderSource(FObjectID, 1, &text, &length);
@@ -232,10 +296,11 @@ void TGLSL_Shader::CompileShader(const std::string& code) {
 TGLSL_Program::TGLSL_Program(std::unique_ptr<TGLSL_Shader> vs, std::unique_ptr<TGLSL_Shader> fs)
     : FVS(vs ? std::move(vs) : std::make_unique<TGLSL_Shader>(SHADERTYPE_VERTEX)),
       FFS(fs ? std::move(fs) : std::make_unique<TGLSL_Shader>(SHADERTYPE_FRAGMENT)) {
+    FTexLocations.fill(-1);
+    if (!GLReady()) return;
     FProgID = static_cast<int32_t>(glCreateProgram());
     glAttachShader(FProgID, FVS->ObjectID());
     glAttachShader(FProgID, FFS->ObjectID());
-    FTexLocations.fill(-1);
 }
 
 TGLSL_Program::~TGLSL_Program() {
@@ -289,6 +354,11 @@ void TGLSL_Program::SetShader(const std::string& vs, const std::string& fs) {
 }
 
 void TGLSL_Program::Link() {
+    if (!GLReady() || FProgID < 0) {
+        // Nothing to show a box on; the program stays unusable.
+        FError = kNoContext;
+        return;
+    }
     glLinkProgram(FProgID);
     FError.clear();
     if (!FVS->Error().empty())
@@ -312,27 +382,30 @@ void TGLSL_Program::Link() {
 }
 
 void TGLSL_Program::BindAttributesInKindOrder() {
-    // The names of the kinds' attributes, in kind order (bit order of TVAATypes).
-    static const char* const kNames[vaatLast] = {"vaatV",   "vaatT1",  "vaatT2", "vaatT3", "vaatT4",
-                                                 "vaatC_3", "vaatC_4", "vaatN",  "vattTA"};
     const auto id = static_cast<GLuint>(FProgID);
+    const TVAATypes declared = FVS->DeclaredKinds();
     GLint next = 0;
     bool moved = false;
-    for (const char* name : kNames) {
+    for (int k = 0; k < vaatLast; ++k) {
+        const char* name = kAttributeNames[k];
         const GLint location = glGetAttribLocation(id, name);
-        if (location < 0) continue;
-        if (location != next) moved = true;
+        // A declared input the shader does not read still takes its place in the vertex layout:
+        // the inputs after it must not move up into its slot.
+        if (location < 0 && !(declared & VAAT(static_cast<TVAAType>(k)))) continue;
+        if (location >= 0 && location != next) moved = true;
         glBindAttribLocation(id, static_cast<GLuint>(next++), name);
     }
     if (moved) glLinkProgram(id);
 }
 
 void TGLSL_Program::Use() {
+    if (!GLReady()) return;
     glUseProgram(FProgID);
     SetTexUniforms();
 }
 
 void TGLSL_Program::SetTexUniforms() {
+    if (!GLReady()) return;
     if (FTexCount < 0) {
         FTexCount = 0;
         for (int i = 0; i < 32; ++i) {
@@ -365,55 +438,55 @@ int32_t TGLSL_Program::GetLocation(const std::string& name) const {
 
 void TGLSL_Program::SetUniformF(int32_t location, float value) {
     FrameDigest.Uniform(location, &value, sizeof(value));
-    glUniform1f(location, value);
+    if (Uploadable(location)) glUniform1f(location, value);
 }
 void TGLSL_Program::SetUniformFV(int32_t location, int32_t count, const float* values) {
     if (values && count > 0)
         FrameDigest.Uniform(location, values, sizeof(float) * static_cast<size_t>(count));
-    glUniform1fv(location, count, values);
+    if (Uploadable(location)) glUniform1fv(location, count, values);
 }
 void TGLSL_Program::SetUniform2F(int32_t location, float x, float y) {
     const float v[] = {x, y};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform2f(location, x, y);
+    if (Uploadable(location)) glUniform2f(location, x, y);
 }
 void TGLSL_Program::SetUniform3F(int32_t location, float x, float y, float z) {
     const float v[] = {x, y, z};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform3f(location, x, y, z);
+    if (Uploadable(location)) glUniform3f(location, x, y, z);
 }
 void TGLSL_Program::SetUniform4F(int32_t location, float x, float y, float z, float w) {
     const float v[] = {x, y, z, w};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform4f(location, x, y, z, w);
+    if (Uploadable(location)) glUniform4f(location, x, y, z, w);
 }
 void TGLSL_Program::SetUniformI(int32_t location, int32_t value) {
     FrameDigest.Uniform(location, &value, sizeof(value));
-    glUniform1i(location, value);
+    if (Uploadable(location)) glUniform1i(location, value);
 }
 void TGLSL_Program::SetUniformIV(int32_t location, int32_t count, const int32_t* values) {
     if (values && count > 0)
         FrameDigest.Uniform(location, values, sizeof(int32_t) * static_cast<size_t>(count));
-    glUniform1iv(location, count, values);
+    if (Uploadable(location)) glUniform1iv(location, count, values);
 }
 void TGLSL_Program::SetUniform2I(int32_t location, int32_t x, int32_t y) {
     const int32_t v[] = {x, y};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform2i(location, x, y);
+    if (Uploadable(location)) glUniform2i(location, x, y);
 }
 void TGLSL_Program::SetUniform3I(int32_t location, int32_t x, int32_t y, int32_t z) {
     const int32_t v[] = {x, y, z};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform3i(location, x, y, z);
+    if (Uploadable(location)) glUniform3i(location, x, y, z);
 }
 void TGLSL_Program::SetUniform4I(int32_t location, int32_t x, int32_t y, int32_t z, int32_t w) {
     const int32_t v[] = {x, y, z, w};
     FrameDigest.Uniform(location, v, sizeof(v));
-    glUniform4i(location, x, y, z, w);
+    if (Uploadable(location)) glUniform4i(location, x, y, z, w);
 }
 void TGLSL_Program::SetUniformMatrix4F(int32_t location, const TMatrix4f& matrix) {
     FrameDigest.Uniform(location, &matrix.m[0][0], sizeof(matrix.m));
-    glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
+    if (Uploadable(location)) glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
 }
 
 // --- TKGUI_ShaderManager ---

@@ -73,6 +73,8 @@ public:
     const std::string& FileName() const { return FFilename; }
     const std::string& Error() const { return FError; }
     uint8_t ShaderType() const { return FShaderType; }
+    // The vertex attribute kinds whose input names the last text set mentions.
+    TVAATypes DeclaredKinds() const { return FDeclaredKinds; }
 
 private:
     void CompileShader(const std::string& code);
@@ -82,6 +84,7 @@ private:
     int32_t FObjectID = -1;
     std::string FFilename;
     std::string FError;
+    TVAATypes FDeclaredKinds = 0;
 };
 
 class TGLSL_Program {
@@ -133,8 +136,8 @@ public:
 private:
     void ShowError();
     // The vertex buffers feed the kinds present at consecutive locations in kind order
-    // (SetVertexAttribArrays): the program's active attributes get exactly those, and the
-    // program links again when the linker had placed them otherwise.
+    // (SetVertexAttribArrays): the inputs the vertex shader names get exactly those, read or
+    // not, and the program links again when the linker had placed them otherwise.
     void BindAttributesInKindOrder();
 
     std::unique_ptr<TGLSL_Shader> FVS;

@@ -77,6 +77,23 @@ TEST(RendererBase, DrawColouredQuadTurnsTopLeftIntoBottomLeft) {
     EXPECT_EQ(Renderer, nullptr);
 }
 
+TEST(RendererBase, TexturesAskedForWithoutAContextAreNone) {
+    // A run without any display has a renderer but no context: the scripts' and the
+    // interface's textures are then none, and no GL call is made.
+    CreateOpenGL(0.1, 40000, 45);
+    ASSERT_FALSE(OGL->IsCreated());
+    const uint8_t px[4 * 4 * 4] = {};
+    EXPECT_EQ(Renderer->CreateTexture(4, 4, GL_ENUM_RGBA, GL_ENUM_RGBA, px, true, false, true), 0u);
+    EXPECT_EQ(
+        Renderer->CreateTextureLinear(4, 4, GL_ENUM_RGBA, GL_ENUM_BGRA, px, false, true, false),
+        0u);
+    EXPECT_EQ(Renderer->CreateTexture16(4, 4, 0, 0, px, true, false, false), 0u);
+    EXPECT_EQ(Renderer->CreateTexture16Linear(4, 4, 0, 0, px, false, false, false), 0u);
+    EXPECT_EQ(Renderer->CreateTexture_Compressed(4, 4, 0x83F0, px, 8, false, false), 0u);
+    EXPECT_EQ(Renderer->CreateTextureLinear_Compressed(4, 4, 0x83F0, px, 8, false, false), 0u);
+    DestroyOpenGL();
+}
+
 class Counted : public TReferenceClass {
 public:
     explicit Counted(int& alive) : alive_(alive) { ++alive_; }

@@ -90,6 +90,54 @@ TEST(ShaderIncludes, CyclesAreAnErrorNotAnEndlessLoop) {
     EXPECT_EQ(lines.Text(), "leaf\r\nleaf\r\n");
 }
 
+TEST(ShaderIncludes, FilesIncludingTheNextTwiceAreRefusedBeforeTheyMultiply) {
+    // f0 includes f1 twice, f1 includes f2 twice, ... and the last names a missing file: the text
+    // stays empty while the work doubles with every file (2^24 includes here).
+    InstallTestFileLoader();
+    ClearTestFiles();
+    constexpr int kFiles = 24;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string next = "f" + std::to_string(i + 1) + ".glsl";
+        SetTestFile("fx\\f" + std::to_string(i) + ".glsl",
+                    "\xA3include " + next + "\n\xA3include " + next);
+    }
+    TStringList lines;
+    lines.SetText("void main();\n\xA3include f0.glsl");
+    std::string error;
+    EXPECT_FALSE(ParseShader(lines, "fx", error));
+    EXPECT_EQ(error.rfind("Too many includes: ", 0), 0u) << error;
+    // A few levels of the same are an ordinary shader.
+    TStringList small;
+    small.SetText("\xA3include f20.glsl");
+    EXPECT_TRUE(ParseShader(small, "fx", error)) << error;
+}
+
+// A program running without any display has no context: shaders its scripts ask for (a GUI
+// element's effect, say) stay unusable, and no GL call is made that would end the process.
+TEST(ShaderWithoutContext, ProgramsStayUnusableAndNothingStops) {
+    ASSERT_FALSE(OGLContextCurrent());
+    platform::ScopedDialogScript boxes;
+    InstallTestFileLoader();
+    ClearTestFiles();
+    SetTestFile("ui\\glow.vglsl", kVS);
+    SetTestFile("ui\\glow.fglsl", kFS);
+    TKGUI_ShaderManager manager;
+    TKGUI_Shader* shared = manager.CreateShader("ui\\glow.vglsl", "ui\\glow.fglsl");
+    ASSERT_NE(shared, nullptr);
+    TGLSL_Program& p = *shared->Shader;
+    EXPECT_EQ(p.ProgID(), -1);
+    EXPECT_EQ(p.VS()->ObjectID(), -1);
+    EXPECT_EQ(p.Error(), "No OpenGL context");
+    EXPECT_EQ(p.uniModelMatrix(), -1);
+    p.Use();
+    p.SetUniformI(p.GetLocation("tex0"), 0);
+    p.SetUniform4F(p.GetLocation("QS"), 1, 2, 3, 4);
+    p.SetMatrixs(IdentityMatrix(), IdentityMatrix(), IdentityMatrix());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    manager.FreeShader(shared);
+    EXPECT_EQ(manager.Count(), 0u);
+}
+
 TEST_F(ShaderTest, MissingFilesAndStreamsAreReportedInAShaderErrorBox) {
     platform::ScopedDialogScript boxes;
     TGLSL_Program byFile;
@@ -159,6 +207,24 @@ TEST_F(ShaderTest, LinkedProgramsFindTheirMatricesAndBindSamplersToTheirUnits) {
     EXPECT_EQ(m[5], 1.0f);
     EXPECT_TRUE(boxes.Boxes().empty());
     glUseProgram(0);
+}
+
+TEST_F(ShaderTest, VertexInputsTakeTheirPlaceInTheLayoutEvenWhenUnread) {
+    // A model's layout is position, texture coordinate, normal (attributes 0, 1, 2); this shader
+    // declares all three but reads no texture coordinate, and a comment names a kind it lacks.
+    platform::ScopedDialogScript boxes;
+    TGLSL_Program p;
+    p.SetShader("#version 120\n// no vaatC_4 here\nattribute vec3 vaatV;\n"
+                "attribute vec2 vaatT1; /* vaatT2 */\nattribute vec3 vaatN;\n"
+                "varying vec3 n;\nuniform mat4 ModelMatrix;\n"
+                "void main() {\n  n = vaatN;\n  gl_Position = ModelMatrix * vec4(vaatV, 1.0);\n}\n",
+                "#version 120\nvarying vec3 n;\nvoid main() { gl_FragColor = vec4(n, 1.0); }\n");
+    ASSERT_TRUE(p.Error().empty()) << p.Error();
+    EXPECT_EQ(p.VS()->DeclaredKinds(), VAAT(vaatV) | VAAT(vaatT1) | VAAT(vaatN));
+    const auto id = static_cast<GLuint>(p.ProgID());
+    EXPECT_EQ(glGetAttribLocation(id, "vaatV"), 0);
+    EXPECT_EQ(glGetAttribLocation(id, "vaatN"), 2);
+    EXPECT_GE(p.uniModelMatrix(), 0); // looked up after the new link
 }
 
 TEST_F(ShaderTest, ProgramsLoadFromDiskFilesWithIncludes) {

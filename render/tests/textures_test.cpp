@@ -121,9 +121,15 @@ TEST_F(TextureTest, TexturesRoundUpAndUploadWholeOrInPart) {
     t.UpdatePart(wide.data(), 1100, 4, 1000, 0, 100, 4, GL_RGBA, GL_UNSIGNED_BYTE, false);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
     EXPECT_EQ(back[1023 * 4], 77);
+    EXPECT_EQ(back[999 * 4], 0); // the columns before X stay
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    t.UpdatePart(src.data(), 640, 480, 700, 0, 10, 10, GL_RGBA, GL_UNSIGNED_BYTE, false);
+    // X beyond the source's width: nothing of the source (nor of what lies after it) goes up.
+    const std::vector<uint8_t> full(640 * 480 * 4, 99);
+    t.UpdatePart(full.data(), 640, 480, 700, 0, 10, 10, GL_RGBA, GL_UNSIGNED_BYTE, false);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+    for (int y : {0, 5, 9})
+        EXPECT_EQ(back[(y * 1024 + 700) * 4], 0) << y;
 
     // A new size re-creates the storage and keeps the staging buffer in step.
     t.Update(src.data(), 100, 100, GL_RGBA, GL_UNSIGNED_BYTE, true);
@@ -360,6 +366,17 @@ TEST_F(TextureTest, TextureDataHoldsDecodedInterfaceImages) {
     missing.LoadFromFile("cursors\\none.png");
     EXPECT_TRUE(missing.FData.empty());
     EXPECT_EQ(missing.FW, 0u);
+    // A damaged image is no image either, and loading it raises nothing: a mod's broken cursor
+    // must not stop the mod switch that loads it.
+    SetTestFile("\\interface\\cursors\\broken.tga", std::string("\0\0\2", 3) + "short");
+    SetTestFile("\\interface\\cursors\\broken2.png", "\x89PNG not really");
+    for (const char* name : {"cursors\\broken.tga", "cursors\\broken2.png"}) {
+        TTextureData broken;
+        EXPECT_NO_THROW(broken.LoadFromFile(name)) << name;
+        EXPECT_TRUE(broken.FData.empty()) << name;
+        EXPECT_EQ(broken.FW, 0u) << name;
+        EXPECT_EQ(broken.FH, 0u) << name;
+    }
 }
 
 TEST_F(TextureTest, DdsTexturesLoadThroughTheManager) {
