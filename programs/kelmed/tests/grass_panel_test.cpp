@@ -170,6 +170,18 @@ TEST_F(GrassPanel, TheEnvironmentPagePlacesItsChosenObjectWithShiftAndAltRemoves
     EXPECT_EQ(env_page.current_set, set);
     EXPECT_EQ(env.preview.layout.tops.size(), size_t(n) + 1);
     EXPECT_EQ(env.LabelEnv->text().toStdString(), defenviroments.enviroments[size_t(set)].ident);
+    // The chosen object's band is framed in blue from (0, T0) to (X + R, T1): the outline ends
+    // one short of the frame's far corner, inside the picture.
+    const TEnvPreviewLayout& l = env.preview.layout;
+    const QImage& shown = env.ImEnvPreview->image();
+    ASSERT_EQ(shown.size(), QSize(l.width, l.height));
+    const QRgb blue = qRgb(0, 0, 255);
+    const int32_t far_x = l.anchor_x + l.right, bottom = l.tops[1];
+    EXPECT_EQ(shown.pixel(0, l.tops[0]), blue);
+    EXPECT_EQ(shown.pixel(far_x, l.tops[0] + 1), blue);
+    EXPECT_EQ(shown.pixel(1, bottom), blue);
+    EXPECT_NE(shown.pixel(0, bottom + 1), blue);
+    EXPECT_NE(shown.pixel(far_x + 1, l.tops[0] + 1), blue);
     // The trunk buttons wrap both ways.
     env.ButTrunkLeft->click();
     EXPECT_EQ(env_page.sets[size_t(set)].trunk, n);
