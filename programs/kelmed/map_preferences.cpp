@@ -5,6 +5,7 @@
 #include "editor/draw_switches.h"
 #include "editor/mission_options.h"
 #include "editor/mission_writer.h"
+#include "front/game_screen.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
 #include "map/sight.h"
@@ -381,7 +382,10 @@ void TFMapOpt::ButAcceptClick() {
         }
         MemComments->document()->setModified(false);
     }
-    ktery_hrac = CBPlayer->currentIndex();
+    if (CBPlayer->currentIndex() != ktery_hrac) {
+        ktery_hrac = CBPlayer->currentIndex();
+        interface_rebuild_request = true;
+    }
     kolik_tekoucich_vlnek = SEdWaves->value();
     koef_vlnky1 = SEdWaveCol1->value();
     barva_vlnky1 = int32_t(wave_colour_);

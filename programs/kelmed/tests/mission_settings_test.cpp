@@ -13,6 +13,7 @@
 #include "editor/mission_writer.h"
 #include "editor/terraform.h"
 #include "editor/unit_placement.h"
+#include "front/game_screen.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
@@ -223,9 +224,13 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
         m.ButAccept->click();
         EXPECT_EQ(m.result(), QDialog::Accepted);
     };
+    interface_rebuild_request = false;
     commands().IMapPreferences->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ktery_hrac, 2);
+    // The game screen rebuilds the interface of the player's new side.
+    EXPECT_TRUE(interface_rebuild_request);
+    interface_rebuild_request = false;
     EXPECT_EQ(side_fog[3], 1);
     EXPECT_EQ(side_fog[5], 6);
     EXPECT_EQ(mission_author, "Jane");
@@ -267,6 +272,7 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
     };
     commands().IMapPreferences->trigger();
     EXPECT_EQ(mission_author, "");
+    EXPECT_FALSE(interface_rebuild_request) << "the player's side stayed";
     prompts_.on_dialog = [&](QDialog& d) {
         auto& m = dynamic_cast<TFMapOpt&>(d);
         m.CBAuthor->setEditText("Jane");
