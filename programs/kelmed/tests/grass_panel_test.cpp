@@ -202,6 +202,16 @@ TEST_F(GrassPanel, TheEnvironmentPagePlacesItsChosenObjectWithShiftAndAltRemoves
     EXPECT_EQ(placed->cislo_v_sade, 1); // the chosen object, offset 1
     click(h.first, h.second, Qt::AltModifier);
     EXPECT_EQ(hexes[h.second][h.first].prek, nullptr);
+    // Offset 2 places the object after the chosen one, wrapping past the set's last.
+    ASSERT_GE(n, 2);
+    env.ButTrunkRight->click();
+    env.ImEnvPreviewMouseDown(0, env.preview.layout.tops[size_t(n) - 1]);
+    EXPECT_EQ(env_page.sets[size_t(set)].object, n);
+    click(h.first, h.second, Qt::ShiftModifier);
+    ASSERT_NE(hexes[h.second][h.first].prek, nullptr);
+    EXPECT_EQ(hexes[h.second][h.first].prek->cislo_v_sade, 1);
+    click(h.first, h.second, Qt::AltModifier);
+    EXPECT_EQ(hexes[h.second][h.first].prek, nullptr);
     tools().tools[1]->click();
     EXPECT_FALSE(pages->isTabVisible(pages->indexOf(&env)));
 }
