@@ -1,7 +1,9 @@
 // The map preferences dialog.
 #include "programs/kelmed/map_preferences.h"
 
+#include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
 #include "editor/draw_switches.h"
 #include "editor/mission_options.h"
 #include "editor/mission_writer.h"
@@ -62,9 +64,11 @@ QSpinBox* spin(QWidget* parent, int lo, int hi) {
     return s;
 }
 
-// A picture's name as the mission keeps it: relative to the game folder, with backslashes,
-// when it lies inside it; else the full path.
+// A picture's name as the mission keeps it: relative to the first-searched folder archive (the
+// mod's folder, else the game folder), with backslashes, when it lies inside it, as the
+// archives find it again; else the full path.
 std::string anim_file_name(const std::string& chosen) {
+    if (GamePak_Dir && GamePak_Dir->PakDir != "\\") return GamePak_Dir->RemoveBasePath(chosen);
     std::string name = chosen;
     if (!ExeDir.empty() && name.rfind(ExeDir, 0) == 0) {
         name = name.substr(ExeDir.size());

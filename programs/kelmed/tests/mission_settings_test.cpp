@@ -71,6 +71,10 @@ namespace {
 class TSettingsPrompts : public test::TTestPrompts {
 public:
     std::function<void(QDialog&)> on_dialog;
+    QString open_file; // the file chosen in an open dialog
+    QString choose_open_file(const QString&, const QString&, const QString&) override {
+        return open_file;
+    }
 
 protected:
     int answer_dialog(QDialog& dialog) override {
@@ -257,6 +261,17 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
         EXPECT_EQ(m.LabAnimFile->text(), "no file");
         m.ButDeleteAnim->click();
         EXPECT_EQ(m.LBAnims->count(), 20);
+        // A picture inside the mod's folder is kept by its name there, as the archives find
+        // it; one outside by its full path.
+        m.LBAnims->setCurrentRow(0);
+        prompts_.open_file = QString::fromStdString(folder_.Str() + "mods/Solo/anims/lava0000.bmp");
+        m.ButAnimFile->click();
+        ASSERT_NE(animground[0], nullptr);
+        EXPECT_EQ(animground[0]->basefile, "anims\\lava0000.bmp");
+        m.LBAnims->setCurrentRow(0);
+        prompts_.open_file = "/elsewhere/lava0000.bmp";
+        m.ButAnimFile->click();
+        EXPECT_EQ(animground[0]->basefile, "/elsewhere/lava0000.bmp");
         m.CBAuthor->setEditText("Someone else");
         m.ButCancel->click();
     };
