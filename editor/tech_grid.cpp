@@ -103,7 +103,8 @@ std::vector<TTechRow> restriction_rows(const TRestrictTable& table, const TNatio
         name = blank == std::string::npos ? std::string() : name.substr(blank + 1);
         TTechRow row;
         row.id = kind;
-        row.name = (d.upgraded_from > 0 ? "  " : "") + std::to_string(kind) + ". " + name;
+        // Kind 0 is a kind too (the depot a warehouse is upgraded from); none is negative.
+        row.name = (d.upgraded_from >= 0 ? "  " : "") + std::to_string(kind) + ". " + name;
         const auto& r = table[size_t(kind)];
         for (size_t c = 0; c < 10; ++c) {
             const TTechCell v = c > 0 && r[c] == r[0] ? TTechCell::same
@@ -293,7 +294,7 @@ void consistent_downgrade(bool cross, TTechTab tab, TTechTable& tech_cells,
                 const tdefbuilding* b = kind_type(k);
                 if (!b) continue;
                 for (size_t c = 0; c < 10; ++c) {
-                    if (valid_kind(b->upgraded_from) && b->upgraded_from > 0 &&
+                    if (valid_kind(b->upgraded_from) &&
                         !restrict_cells[size_t(b->upgraded_from)][c])
                         restrict_cells[size_t(k)][c] = false;
                     if (cross && valid_tech(b->tech) && !tech_cells[b->tech][c].enab)

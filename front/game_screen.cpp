@@ -51,6 +51,7 @@ TGameLoopHooks GameLoopHooks;
 TGameScreenCommandHooks GameScreenCommandHooks;
 bool to_edit_mode = false;
 bool IgnoreMissionInterfaceNation = false;
+bool interface_rebuild_request = false;
 // change_map_request lives with the script built-ins that set it (sail/world/objectives.cpp).
 bool SynchroTicks = false;
 bool DisableGameScreenIdle = false;
@@ -452,6 +453,10 @@ void TGameScreen::Idle() {
     if (!GameRunning) {
         if (FPSTimer) FPSTimer->RefreshTick(true);
         return;
+    }
+    if (interface_rebuild_request) {
+        interface_rebuild_request = false;
+        SetSide(InterfSide);
     }
     if (GameWindow) GameWindow->FullDrawCount = 2;
     // Hints do not expire while the game stands behind a form or a pause.

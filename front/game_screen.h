@@ -144,6 +144,9 @@ extern TGameScreenCommandHooks GameScreenCommandHooks;
 extern bool to_edit_mode;
 // The side switch ignores the mission's interface nation once the player chose a side.
 extern bool IgnoreMissionInterfaceNation;
+// The editor build's request, after the player's side changed, that the game screen rebuild its
+// side-dependent interface (the side's looks and the unit faces) on its next update.
+extern bool interface_rebuild_request;
 
 extern std::string change_map_request;
 // GamePausedByUser is the session clock's (session/game_clock.h).

@@ -232,5 +232,22 @@ TEST_F(TechGrid, DowngradeFollowsRequirementsAndCrossGradeBuildings) {
     EXPECT_TRUE(restricts_[9][7]);
 }
 
+// Kind 0 (the depot) is a kind a warehouse is upgraded from: its row is indented, and where the
+// depot is not allowed the warehouse goes with it.
+TEST_F(TechGrid, AKindUpgradedFromKindZeroIsIndentedAndFollowsIt) {
+    defbuildings.buildings.resize(8);
+    building(6, 0, 1, -1, 0);
+    building(7, 1, 1, 0, 0);
+    maxbuildings = 7;
+    const std::vector<TTechRow> kinds = restriction_rows(restricts_, {false, true, true, true});
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].name, "0. Kind0");
+    EXPECT_EQ(kinds[1].name, "  1. Kind1");
+    restricts_[0][4] = false;
+    consistent_downgrade(false, TTechTab::restrictions, techs_, restricts_);
+    EXPECT_FALSE(restricts_[1][4]);
+    EXPECT_TRUE(restricts_[1][3]);
+}
+
 } // namespace
 } // namespace kelm

@@ -3,6 +3,7 @@
 // strings, whatever they hold.
 #include "core/diag/serr.h"
 #include "core/startup/global_init.h"
+#include "core/startup/kelm_init.h"
 #include "core/text/file_hooks.h"
 #include "core/text/text_file.h"
 #include "drawing/minimap.h"
@@ -377,6 +378,43 @@ TEST_F(GameScreenKeysTest, TheSideSwitchHidesThePauseLabelResetsTheMinimapAndAsk
     EXPECT_EQ(seen(), (std::vector<std::string>{"films true", "films true"}));
     KGUI_PausedLabel = 0;
     KGUI_FreeTree();
+    ResetGameFileHooks();
+}
+
+// The editor's request after the player's side changed: the next update of a running game
+// switches to the same interface side again, which lists the units' faces anew.
+TEST_F(GameScreenKeysTest, AnInterfaceRebuildRequestSwitchesTheSideAgainOnTheNextRunningUpdate) {
+    LUAScript->ToLua("function FROMQV_CHANGEINTERFACE(n) seen[#seen + 1] = 'nation ' .. n end "
+                     "function FROMQV_SHOWFILMS(on) end "
+                     "function FROMQV_SETGAMEWINDOW() end "
+                     "function FROMQV_DISPLAY_STRINGS_ADJUST_TOP() end");
+    GameFileHooks.Exists = [](const std::string&) { return true; };
+    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
+        const std::string text = "fileformat 2";
+        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
+    };
+    const int32_t side = InterfSide;
+    InterfSide = 5;
+    LastInterfSide = 0;
+    campaign.side = -1;
+    jednotky_zmeneny = false;
+    interface_rebuild_request = true;
+    GameRunning = false;
+    GameScreen->Idle();
+    EXPECT_TRUE(interface_rebuild_request) << "no game runs: the request waits";
+    EXPECT_TRUE(seen().empty());
+    GameRunning = true;
+    DisableGameScreenIdle = true; // no ticks: the update itself is what counts
+    GameScreen->Idle();
+    EXPECT_FALSE(interface_rebuild_request);
+    EXPECT_EQ(LastInterfSide, 5);
+    EXPECT_TRUE(jednotky_zmeneny) << "the faces are listed anew";
+    EXPECT_EQ(seen(), std::vector<std::string>{"nation 2"});
+    GameScreen->Idle();
+    EXPECT_TRUE(seen().empty()) << "once per request";
+    DisableGameScreenIdle = false;
+    GameRunning = false;
+    InterfSide = side;
     ResetGameFileHooks();
 }
 

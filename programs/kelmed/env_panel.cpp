@@ -185,7 +185,10 @@ void TEnvPanel::draw_env_preview() {
         QPainter p(&image);
         p.setPen(depth ? Qt::yellow : Qt::blue);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(QPoint(frame.Left, frame.Top), QPoint(frame.Right, frame.Bottom)));
+        // A stroked rectangle covers one pixel more than its size: the outline's right column
+        // and bottom row lie one short of the frame's far corner.
+        p.drawRect(QRect(frame.Left, frame.Top, frame.Right - frame.Left - 1,
+                         frame.Bottom - frame.Top - 1));
     }
     ImEnvPreview->set_image(image);
 }

@@ -1,10 +1,13 @@
 // The map preferences dialog.
 #include "programs/kelmed/map_preferences.h"
 
+#include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
 #include "editor/draw_switches.h"
 #include "editor/mission_options.h"
 #include "editor/mission_writer.h"
+#include "front/game_screen.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
 #include "map/sight.h"
@@ -61,9 +64,11 @@ QSpinBox* spin(QWidget* parent, int lo, int hi) {
     return s;
 }
 
-// A picture's name as the mission keeps it: relative to the game folder, with backslashes,
-// when it lies inside it; else the full path.
+// A picture's name as the mission keeps it: relative to the first-searched folder archive (the
+// mod's folder, else the game folder), with backslashes, when it lies inside it, as the
+// archives find it again; else the full path.
 std::string anim_file_name(const std::string& chosen) {
+    if (GamePak_Dir && GamePak_Dir->PakDir != "\\") return GamePak_Dir->RemoveBasePath(chosen);
     std::string name = chosen;
     if (!ExeDir.empty() && name.rfind(ExeDir, 0) == 0) {
         name = name.substr(ExeDir.size());
@@ -381,7 +386,10 @@ void TFMapOpt::ButAcceptClick() {
         }
         MemComments->document()->setModified(false);
     }
-    ktery_hrac = CBPlayer->currentIndex();
+    if (CBPlayer->currentIndex() != ktery_hrac) {
+        ktery_hrac = CBPlayer->currentIndex();
+        interface_rebuild_request = true;
+    }
     kolik_tekoucich_vlnek = SEdWaves->value();
     koef_vlnky1 = SEdWaveCol1->value();
     barva_vlnky1 = int32_t(wave_colour_);

@@ -6,6 +6,7 @@
 #include "drawing/ground_layer.h"
 #include "drawing/unit_recolour.h"
 #include "editor/background_refresh.h"
+#include "editor/campaign_test.h"
 #include "editor/editor_drawing.h"
 #include "editor/ground_image.h"
 #include "editor/ground_view.h"
@@ -40,6 +41,7 @@
 #include "programs/wiring/world_view_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/builtins/registry.h"
+#include "sail/campaign/camp_save.h"
 #include "sail/ide/script_log.h"
 #include "sail/runtime/debug_marks.h"
 #include "sail/runtime/interpreter.h"
@@ -68,6 +70,12 @@ void WireKelmed() {
         // sessions' ground, campaign and tick services.
         WireOrders();
         WireSessionServices();
+        // A campaign the session reads anew (a save named with the id in other letters) makes a
+        // new save tree: the save chosen for testing, a node of the old one, is forgotten first.
+        SessionHooks.read_campaign = [](const std::string& id) {
+            forget_camp_save(true);
+            read_campaign(id);
+        };
         WireMissionStart();
         // map and units: the world's life (the path-search credit in the tick digests, the
         // wind, the wild animals and work) and the crater each explosion leaves; the fog tells

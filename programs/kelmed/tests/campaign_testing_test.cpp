@@ -303,6 +303,14 @@ TEST_F(CampaignTesting, TheQuestionTheBranchesAndTheForgottenChoice) {
     EXPECT_EQ(current_answer, 2);
     EXPECT_EQ(mission_name, "__Dm\\03"); // "Push on"
 
+    // The session reading the campaign anew (for a save named with the id in other letters)
+    // makes a new tree: the chosen save, a node of the old one, is forgotten with it.
+    ASSERT_NE(selected_camp_save, nullptr);
+    SessionHooks.read_campaign("Dm");
+    EXPECT_EQ(selected_camp_save, nullptr);
+    choose_camp_save(get_camp_save_by_fname(b_name));
+    remove_next_save_marker();
+
     // Opening the campaign submenu forgets the choice: Reset Map then reloads the mission itself.
     ASSERT_NE(selected_camp_save, nullptr);
     Q_EMIT testing().ICampaign->aboutToShow();

@@ -170,6 +170,18 @@ TEST_F(GrassPanel, TheEnvironmentPagePlacesItsChosenObjectWithShiftAndAltRemoves
     EXPECT_EQ(env_page.current_set, set);
     EXPECT_EQ(env.preview.layout.tops.size(), size_t(n) + 1);
     EXPECT_EQ(env.LabelEnv->text().toStdString(), defenviroments.enviroments[size_t(set)].ident);
+    // The chosen object's band is framed in blue from (0, T0) to (X + R, T1): the outline ends
+    // one short of the frame's far corner, inside the picture.
+    const TEnvPreviewLayout& l = env.preview.layout;
+    const QImage& shown = env.ImEnvPreview->image();
+    ASSERT_EQ(shown.size(), QSize(l.width, l.height));
+    const QRgb blue = qRgb(0, 0, 255);
+    const int32_t far_x = l.anchor_x + l.right, bottom = l.tops[1];
+    EXPECT_EQ(shown.pixel(0, l.tops[0]), blue);
+    EXPECT_EQ(shown.pixel(far_x, l.tops[0] + 1), blue);
+    EXPECT_EQ(shown.pixel(1, bottom), blue);
+    EXPECT_NE(shown.pixel(0, bottom + 1), blue);
+    EXPECT_NE(shown.pixel(far_x + 1, l.tops[0] + 1), blue);
     // The trunk buttons wrap both ways.
     env.ButTrunkLeft->click();
     EXPECT_EQ(env_page.sets[size_t(set)].trunk, n);
@@ -188,6 +200,16 @@ TEST_F(GrassPanel, TheEnvironmentPagePlacesItsChosenObjectWithShiftAndAltRemoves
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->sada, set);
     EXPECT_EQ(placed->cislo_v_sade, 1); // the chosen object, offset 1
+    click(h.first, h.second, Qt::AltModifier);
+    EXPECT_EQ(hexes[h.second][h.first].prek, nullptr);
+    // Offset 2 places the object after the chosen one, wrapping past the set's last.
+    ASSERT_GE(n, 2);
+    env.ButTrunkRight->click();
+    env.ImEnvPreviewMouseDown(0, env.preview.layout.tops[size_t(n) - 1]);
+    EXPECT_EQ(env_page.sets[size_t(set)].object, n);
+    click(h.first, h.second, Qt::ShiftModifier);
+    ASSERT_NE(hexes[h.second][h.first].prek, nullptr);
+    EXPECT_EQ(hexes[h.second][h.first].prek->cislo_v_sade, 1);
     click(h.first, h.second, Qt::AltModifier);
     EXPECT_EQ(hexes[h.second][h.first].prek, nullptr);
     tools().tools[1]->click();

@@ -13,6 +13,7 @@
 #include "editor/mission_writer.h"
 #include "editor/terraform.h"
 #include "editor/unit_placement.h"
+#include "front/game_screen.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
@@ -70,6 +71,10 @@ namespace {
 class TSettingsPrompts : public test::TTestPrompts {
 public:
     std::function<void(QDialog&)> on_dialog;
+    QString open_file; // the file chosen in an open dialog
+    QString choose_open_file(const QString&, const QString&, const QString&) override {
+        return open_file;
+    }
 
 protected:
     int answer_dialog(QDialog& dialog) override {
@@ -223,9 +228,13 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
         m.ButAccept->click();
         EXPECT_EQ(m.result(), QDialog::Accepted);
     };
+    interface_rebuild_request = false;
     commands().IMapPreferences->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ktery_hrac, 2);
+    // The game screen rebuilds the interface of the player's new side.
+    EXPECT_TRUE(interface_rebuild_request);
+    interface_rebuild_request = false;
     EXPECT_EQ(side_fog[3], 1);
     EXPECT_EQ(side_fog[5], 6);
     EXPECT_EQ(mission_author, "Jane");
@@ -252,6 +261,17 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
         EXPECT_EQ(m.LabAnimFile->text(), "no file");
         m.ButDeleteAnim->click();
         EXPECT_EQ(m.LBAnims->count(), 20);
+        // A picture inside the mod's folder is kept by its name there, as the archives find
+        // it; one outside by its full path.
+        m.LBAnims->setCurrentRow(0);
+        prompts_.open_file = QString::fromStdString(folder_.Str() + "mods/Solo/anims/lava0000.bmp");
+        m.ButAnimFile->click();
+        ASSERT_NE(animground[0], nullptr);
+        EXPECT_EQ(animground[0]->basefile, "anims\\lava0000.bmp");
+        m.LBAnims->setCurrentRow(0);
+        prompts_.open_file = "/elsewhere/lava0000.bmp";
+        m.ButAnimFile->click();
+        EXPECT_EQ(animground[0]->basefile, "/elsewhere/lava0000.bmp");
         m.CBAuthor->setEditText("Someone else");
         m.ButCancel->click();
     };
@@ -267,6 +287,7 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
     };
     commands().IMapPreferences->trigger();
     EXPECT_EQ(mission_author, "");
+    EXPECT_FALSE(interface_rebuild_request) << "the player's side stayed";
     prompts_.on_dialog = [&](QDialog& d) {
         auto& m = dynamic_cast<TFMapOpt&>(d);
         m.CBAuthor->setEditText("Jane");

@@ -556,6 +556,26 @@ TEST_F(UnitPanel, TheVehiclePageChecksAndPreviewsTheVehicleAndExportsItsPortrait
     for (const std::string& f : panel().exported)
         EXPECT_EQ(f.rfind(folder_.Str() + "mods/Solo/interface/Faces/vehimg-u-", 0), 0u) << f;
     EXPECT_TRUE(window().isEnabled());
+    // In one run chassis 25 and 31 are written three times each, with their own parts; chassis
+    // 15 is written as 31, and chassis 26 never.
+    TVehicleFaceExport run;
+    run.face_mode = false;
+    std::vector<std::string> paths;
+    const auto record = [&paths](const std::string& path, const TBmp24& picture) {
+        EXPECT_EQ(picture.width, 200);
+        paths.push_back(path);
+        return true;
+    };
+    const std::string dir = folder_.Str() + "limits/";
+    for (const int32_t c : {25, 25, 25, 25, 15, 15, 31, 31, 26})
+        export_vehicle_face(dir, 0, c, 1, 1, weapon, run, record);
+    const std::string full = dir + "Faces_FullSize/";
+    const std::string behemoth =
+        full + vehicle_face_name(defvehicles.chassis[25].nation, 25, 3, 3, 59, "");
+    const std::string mastodont =
+        full + vehicle_face_name(defvehicles.chassis[31].nation, 31, 3, 4, 61, "");
+    EXPECT_EQ(paths, (std::vector<std::string>{behemoth, behemoth, behemoth, mastodont, mastodont,
+                                               mastodont}));
 
     // Every combination as a bitmap: weapon 1 never, another nation's weapon never.
     const std::string img = folder_.Str() + "img/";
