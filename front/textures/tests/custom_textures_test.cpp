@@ -78,6 +78,15 @@ TEST_F(CustomTextures, BoxesAndLinesSetThePixelsThePartsSay) {
          "000001000000"},
         {"a line leaving the buffer keeps its inside part",
          "APP_CTEXAPI_DRAWLINE(t, -3, 1, 3, 1, 9, 9, 9, 9)", 1, "111000000000"},
+        // Sizes of billions draw their inside part at once.
+        {"a box billions of rows high",
+         "APP_CTEXAPI_DRAWBOX(t, 2, -2000000000, 1, 2147483647, 9, 9, 9, 9)", 3, "001000000000"},
+        {"a line billions of pixels long across the buffer",
+         "APP_CTEXAPI_DRAWLINE(t, -2000000000, 1, 2000000000, 1, 9, 9, 9, 9)", 1, "111111111111"},
+        {"a line billions of pixels long down the buffer",
+         "APP_CTEXAPI_DRAWLINE(t, 5, -2000000000, 5, 2000000000, 9, 9, 9, 9)", 2, "000001000000"},
+        {"a line billions of pixels long that misses the buffer",
+         "APP_CTEXAPI_DRAWLINE(t, -2000000000, 9, 2000000000, 9, 9, 9, 9, 9)", 3, "000000000000"},
     };
     for (const Case& c : cases) {
         Run(std::string("t = APP_CTEXAPI_NEWTEXTURE(12, 4) ") + c.draw);
