@@ -54,7 +54,7 @@ TEST_F(CustomTextures, IdsAreTheSmallestFreeOnes) {
     EXPECT_EQ(TexList.size(), 2u);
 }
 
-TEST_F(CustomTextures, BoxesAndLinesSetThePixelsThePartsSay) {
+TEST_F(CustomTextures, BoxesAndLinesSetTheirPixels) {
     struct Case {
         const char* name;
         const char* draw;
