@@ -79,7 +79,9 @@ void TQV_CustomParticleSystem::Draw() const {
             if (!p.Visible || p.Image < 0 || size_t(p.Image) >= images_.size()) continue;
             const TParticleImage& image = images_[size_t(p.Image)];
             const TPicSet* set = image.Image.get();
-            if (!set || p.Frame >= set->GetPics_count() || !CanBeDrawn(p.X, p.Y)) continue;
+            // The frame is a picture number of the set as every drawing takes it: a number past
+            // the last gives the last picture.
+            if (!set || !CanBeDrawn(p.X, p.Y)) continue;
             // A palette set whose palette file is missing has no colours to draw with.
             const bool paletted = set->typ == 'E' || set->typ == 'X' || set->typ == 'Z';
             if (paletted && !image.Pal) continue;

@@ -185,8 +185,7 @@ TEST_F(ParticleDrawing, HiddenFoggedAndImagelessParticlesAreLeftOut) {
     ktery_hrac = 1;
     hexes[10][10].draw_fog = 1;
     QV_CPS->Clear();
-    // Hidden, off the map, without a loaded image, a palette set without its palette, and a
-    // frame the set does not hold.
+    // Hidden, off the map, without a loaded image, and a palette set without its palette.
     Particle(10, 10, "flat", 0);
     QV_CPS->SetParticle(QV_CPS->Clouds().back()->UniqueID, 0, 3, 0, false, "");
     const int32_t off = QV_CPS->Add("test", 1, -500, -500, 0);
@@ -195,8 +194,21 @@ TEST_F(ParticleDrawing, HiddenFoggedAndImagelessParticlesAreLeftOut) {
     QV_CPS->SetParticle(off, 0, 5, 0, false, "flat");
     Particle(10, 10, "nothing", 0);
     Particle(10, 10, "dark", 0);
-    Particle(10, 10, "flat", 0, 4000);
     EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(ParticleDrawing, AFrameIsAPictureNumberOfTheSet) {
+    // The set holds pictures 1 to 4: frame 4 is its last picture, and a frame past it gives the
+    // last one as well, as every drawing from a set does.
+    Particle(10, 10, "flat", 0, 4);
+    Particle(10, 10, "flat", 0, 4000);
+    ASSERT_EQ(Frame().size(), 2u);
+    const TPicSet* set = QV_CPS->Images()[size_t(QV_CPS->GetImage("flat"))].Image.get();
+    for (const auto& item : U_anim::RegBackup->Fitem_list) {
+        EXPECT_EQ(item->pic, set);
+        EXPECT_EQ(set->GetPic(item->pid), set->GetPic(4));
+        EXPECT_NE(set->GetPic(item->pid), set->GetPic(3));
+    }
 }
 
 } // namespace
