@@ -197,6 +197,27 @@ TEST_F(ParticleDrawing, HiddenFoggedAndImagelessParticlesAreLeftOut) {
     EXPECT_TRUE(Frame().empty());
 }
 
+TEST_F(ParticleDrawing, SetsOfAKindNeitherBlitterDrawsAreLeftOut) {
+    sets["efects\\back.gma"] = 'T';
+    sets["efects\\odd.gma"] = 'Q';
+    sets["efects\\glow.gmz"] = 'E';
+    palettes.insert("efects\\glow.p16");
+    for (const char* name : {"back", "odd", "glow"})
+        QV_CPS->AddImage(name);
+    for (const char* name : {"back", "odd"}) {
+        Particle(10, 10, name, 5);
+        Particle(10, 10, name, 0);
+    }
+    // The flat palette pictures stay flat at any depth.
+    Particle(10, 10, "glow", 5);
+    const std::vector<TQueued> queued = Frame();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].mode, TBackPaintMode::m_pic);
+    // What is queued draws.
+    U_anim::RegBackup->Backup();
+    EXPECT_NO_THROW(U_anim::RegBackup->Paint());
+}
+
 TEST_F(ParticleDrawing, AFrameIsAPictureNumberOfTheSet) {
     // The set holds pictures 1 to 4: frame 4 is its last picture, and a frame past it gives the
     // last one as well, as every drawing from a set does.
