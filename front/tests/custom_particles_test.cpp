@@ -16,6 +16,7 @@
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/view_geometry.h"
 #include "rules/game_data.h"
+#include "rules/unit_table.h"
 #include "units/testing/sim_world.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,30 @@ TEST_F(ParticleDrawing, SetsOfAKindNeitherBlitterDrawsAreLeftOut) {
     // What is queued draws.
     U_anim::RegBackup->Backup();
     EXPECT_NO_THROW(U_anim::RegBackup->Paint());
+}
+
+TEST_F(ParticleDrawing, ACloudOfAUnitTakesItsDrawingPositionUntilTheUnitIsGone) {
+    TQVUnit* unit = world_->AddHuman(10, 10);
+    int32_t number = 0;
+    for (int32_t n = 1; n <= maxjednotky && !number; ++n)
+        if (unit_by_number(n) == unit) number = n;
+    ASSERT_GT(number, 0);
+    std::vector<std::string> texts;
+    ParticleRunLua = [&](const std::string& text) { texts.push_back(text); };
+    unit->draw_x = 300;
+    unit->draw_y = 200;
+    const int32_t id = QV_CPS->Add("smoke", 0, 5, 6, number);
+    EXPECT_EQ(texts.back(), "smoke.add(" + std::to_string(id) + ",300,200,0);");
+    unit->draw_x = 310;
+    QV_CPS->Tick();
+    EXPECT_EQ(texts.back(), "smoke.tick(" + std::to_string(id) + ",310,200,{});");
+    // Gone from the table: the cloud stays where its unit was last drawn.
+    jednotky[number] = nullptr;
+    unit->draw_x = 999;
+    QV_CPS->Tick();
+    jednotky[number] = unit;
+    EXPECT_EQ(texts.back(), "smoke.tick(" + std::to_string(id) + ",310,200,{});");
+    ParticleRunLua = [](const std::string&) {};
 }
 
 TEST_F(ParticleDrawing, AFrameIsAPictureNumberOfTheSet) {
