@@ -80,6 +80,13 @@ int L_NEWTEXTURE(lua_State* L) {
         lua_pushnumber(L, -1);
         return 1;
     }
+    // The buffer is allocated and cleared at once: a script's 65535 x 65535 would be 17 GB.
+    if (int64_t(*w) * *h > kMaxCustomTexturePixels) {
+        SError("APP_CTEXAPI_NEWTEXTURE",
+               "a texture holds at most " + std::to_string(kMaxCustomTexturePixels) + " pixels", L);
+        lua_pushnumber(L, -1);
+        return 1;
+    }
     lua_pushnumber(L, NewCustomTexture(uint16_t(*w), uint16_t(*h)).CID);
     return 1;
 }

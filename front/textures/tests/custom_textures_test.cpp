@@ -51,7 +51,12 @@ TEST_F(CustomTextures, IdsAreTheSmallestFreeOnes) {
     // Sizes outside 0..65535 are refused and leave the list as it was.
     Run("assert(APP_CTEXAPI_NEWTEXTURE(70000, 2) == -1)");
     Run("assert(APP_CTEXAPI_NEWTEXTURE(2, -1) == -1)");
+    // So are sizes whose buffer would be gigabytes; a long thin texture is still made.
+    Run("assert(APP_CTEXAPI_NEWTEXTURE(65535, 65535) == -1)");
+    Run("assert(APP_CTEXAPI_NEWTEXTURE(4097, 4096) == -1)");
     EXPECT_EQ(TexList.size(), 2u);
+    Run("d = APP_CTEXAPI_NEWTEXTURE(65535, 2) assert(d == 2)");
+    EXPECT_EQ(GetCTex(2)->Buffer.size(), 65535u * 2 * 4);
 }
 
 TEST_F(CustomTextures, BoxesAndLinesSetTheirPixels) {
