@@ -320,6 +320,24 @@ TEST_F(ParticleClouds, IdsCountUpWhileACloudLivesAndRestartWhenNone) {
     EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(ParticleClouds, AHandlerThatKillsCloudsDuringTheTickPassSendsNoTextForThem) {
+    for (const char* name : {"a", "b", "c"})
+        QV_CPS->Add(name, 0, 0, 0, 0);
+    // a's handler kills b (not yet ticked) and itself.
+    ParticleRunLua = [this](const std::string& text) {
+        ran.push_back(text);
+        if (text.rfind("a.tick(", 0) == 0) {
+            QV_CPS->Delete(1);
+            QV_CPS->Delete(0);
+        }
+    };
+    ran.clear();
+    QV_CPS->Tick();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a.tick(0,0,0,{});", "c.tick(2,0,0,{});"}));
+    ASSERT_EQ(QV_CPS->Clouds().size(), 1u);
+    EXPECT_EQ(QV_CPS->Clouds()[0]->UniqueID, 2);
+}
+
 TEST_F(ParticleClouds, ParticleSetChangesOnlyTheFieldsTheNumbersName) {
     const int32_t id = QV_CPS->Add("a", 2, 0, 0, 0);
     struct Case {
