@@ -79,19 +79,27 @@ void TQV_CustomParticleSystem::Draw() const {
             if (!p.Visible || p.Image < 0 || size_t(p.Image) >= images_.size()) continue;
             const TParticleImage& image = images_[size_t(p.Image)];
             const TPicSet* set = image.Image.get();
-            if (!set || p.Frame >= set->GetPics_count() || !CanBeDrawn(p.X, p.Y)) continue;
+            // The frame is a picture number of the set as every drawing takes it: a number past
+            // the last gives the last picture.
+            if (!set || !CanBeDrawn(p.X, p.Y)) continue;
             // A palette set whose palette file is missing has no colours to draw with.
             const bool paletted = set->typ == 'E' || set->typ == 'X' || set->typ == 'Z';
             if (paletted && !image.Pal) continue;
             const uint16_t* pal = image.Pal ? image.Pal->data() : nullptr;
             const int32_t x = p.X - mvr.x, y = p.Y - mvr.y;
             // The depth-tested blitter takes every kind but the flat palette pictures ('E'),
-            // which stay flat; 'Z' pictures have no flat form.
-            if (p.Z > 0 && set->typ != 'E')
+            // which stay flat; 'Z' pictures have no flat form. A set of a kind neither blitter
+            // draws (the background-index pictures 'T', a letter of no coding) would fail the
+            // frame's drawing: it is left out.
+            const bool depth_kind =
+                set->typ == 'Z' || set->typ == 'X' || set->typ == 'A' || set->typ == 'S';
+            const bool flat_kind =
+                set->typ == 'E' || set->typ == 'X' || set->typ == 'A' || set->typ == 'S';
+            if (p.Z > 0 && depth_kind)
                 draw_backup_picz_(x, y, p.Z, pal, p.Frame, set);
             else if (set->typ == 'Z')
                 draw_backup_picz_(x, y, -200, pal, p.Frame, set);
-            else
+            else if (flat_kind)
                 draw_backup_pic_(x, y, set, pal, p.Frame);
         }
 }

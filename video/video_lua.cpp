@@ -19,14 +19,18 @@ constexpr int32_t kVideoVolumeChannel = 3;
 
 int LoadVideo(lua_State* L, const char* source, int32_t element, const std::string& file,
               const std::string& callback, bool loop, int32_t channel) {
+    // Without the manager (no Theora library) there are no films: nothing is looked up or told.
+    if (!OGL_Video_Manager) {
+        lua_pushnumber(L, -1);
+        return 1;
+    }
     TKGUI_Element* target = KGUI_Registry.GetElement(element);
     if (!target) {
         SError(source, "Unable to find Element with ID <" + std::to_string(element) + ">", L);
         lua_pushnumber(L, -1);
         return 1;
     }
-    TOGL_Video* video =
-        OGL_Video_Manager ? OGL_Video_Manager->AddVideo(file, callback, loop, channel) : nullptr;
+    TOGL_Video* video = OGL_Video_Manager->AddVideo(file, callback, loop, channel);
     const int32_t id = video ? video->ID() : -1;
     // A script the film ran as it started (its end, a subtitle) may have freed it.
     if (video) video = OGL_Video_Manager->PlayVideo(id);

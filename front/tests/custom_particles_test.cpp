@@ -16,6 +16,7 @@
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/view_geometry.h"
 #include "rules/game_data.h"
+#include "rules/unit_table.h"
 #include "units/testing/sim_world.h"
 
 #include <gtest/gtest.h>
@@ -185,8 +186,7 @@ TEST_F(ParticleDrawing, HiddenFoggedAndImagelessParticlesAreLeftOut) {
     ktery_hrac = 1;
     hexes[10][10].draw_fog = 1;
     QV_CPS->Clear();
-    // Hidden, off the map, without a loaded image, a palette set without its palette, and a
-    // frame the set does not hold.
+    // Hidden, off the map, without a loaded image, and a palette set without its palette.
     Particle(10, 10, "flat", 0);
     QV_CPS->SetParticle(QV_CPS->Clouds().back()->UniqueID, 0, 3, 0, false, "");
     const int32_t off = QV_CPS->Add("test", 1, -500, -500, 0);
@@ -195,8 +195,66 @@ TEST_F(ParticleDrawing, HiddenFoggedAndImagelessParticlesAreLeftOut) {
     QV_CPS->SetParticle(off, 0, 5, 0, false, "flat");
     Particle(10, 10, "nothing", 0);
     Particle(10, 10, "dark", 0);
-    Particle(10, 10, "flat", 0, 4000);
     EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(ParticleDrawing, SetsOfAKindNeitherBlitterDrawsAreLeftOut) {
+    sets["efects\\back.gma"] = 'T';
+    sets["efects\\odd.gma"] = 'Q';
+    sets["efects\\glow.gmz"] = 'E';
+    palettes.insert("efects\\glow.p16");
+    for (const char* name : {"back", "odd", "glow"})
+        QV_CPS->AddImage(name);
+    for (const char* name : {"back", "odd"}) {
+        Particle(10, 10, name, 5);
+        Particle(10, 10, name, 0);
+    }
+    // The flat palette pictures stay flat at any depth.
+    Particle(10, 10, "glow", 5);
+    const std::vector<TQueued> queued = Frame();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].mode, TBackPaintMode::m_pic);
+    // What is queued draws.
+    U_anim::RegBackup->Backup();
+    EXPECT_NO_THROW(U_anim::RegBackup->Paint());
+}
+
+TEST_F(ParticleDrawing, ACloudOfAUnitTakesItsDrawingPositionUntilTheUnitIsGone) {
+    TQVUnit* unit = world_->AddHuman(10, 10);
+    int32_t number = 0;
+    for (int32_t n = 1; n <= maxjednotky && !number; ++n)
+        if (unit_by_number(n) == unit) number = n;
+    ASSERT_GT(number, 0);
+    std::vector<std::string> texts;
+    ParticleRunLua = [&](const std::string& text) { texts.push_back(text); };
+    unit->draw_x = 300;
+    unit->draw_y = 200;
+    const int32_t id = QV_CPS->Add("smoke", 0, 5, 6, number);
+    EXPECT_EQ(texts.back(), "smoke.add(" + std::to_string(id) + ",300,200,0);");
+    unit->draw_x = 310;
+    QV_CPS->Tick();
+    EXPECT_EQ(texts.back(), "smoke.tick(" + std::to_string(id) + ",310,200,{});");
+    // Gone from the table: the cloud stays where its unit was last drawn.
+    jednotky[number] = nullptr;
+    unit->draw_x = 999;
+    QV_CPS->Tick();
+    jednotky[number] = unit;
+    EXPECT_EQ(texts.back(), "smoke.tick(" + std::to_string(id) + ",310,200,{});");
+    ParticleRunLua = [](const std::string&) {};
+}
+
+TEST_F(ParticleDrawing, AFrameIsAPictureNumberOfTheSet) {
+    // The set holds pictures 1 to 4: frame 4 is its last picture, and a frame past it gives the
+    // last one as well, as every drawing from a set does.
+    Particle(10, 10, "flat", 0, 4);
+    Particle(10, 10, "flat", 0, 4000);
+    ASSERT_EQ(Frame().size(), 2u);
+    const TPicSet* set = QV_CPS->Images()[size_t(QV_CPS->GetImage("flat"))].Image.get();
+    for (const auto& item : U_anim::RegBackup->Fitem_list) {
+        EXPECT_EQ(item->pic, set);
+        EXPECT_EQ(set->GetPic(item->pid), set->GetPic(4));
+        EXPECT_NE(set->GetPic(item->pid), set->GetPic(3));
+    }
 }
 
 } // namespace
@@ -260,6 +318,24 @@ TEST_F(ParticleClouds, IdsCountUpWhileACloudLivesAndRestartWhenNone) {
     ran.clear();
     QV_CPS->FadeAway(9);
     EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(ParticleClouds, AHandlerThatKillsCloudsDuringTheTickPassSendsNoTextForThem) {
+    for (const char* name : {"a", "b", "c"})
+        QV_CPS->Add(name, 0, 0, 0, 0);
+    // a's handler kills b (not yet ticked) and itself.
+    ParticleRunLua = [this](const std::string& text) {
+        ran.push_back(text);
+        if (text.rfind("a.tick(", 0) == 0) {
+            QV_CPS->Delete(1);
+            QV_CPS->Delete(0);
+        }
+    };
+    ran.clear();
+    QV_CPS->Tick();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a.tick(0,0,0,{});", "c.tick(2,0,0,{});"}));
+    ASSERT_EQ(QV_CPS->Clouds().size(), 1u);
+    EXPECT_EQ(QV_CPS->Clouds()[0]->UniqueID, 2);
 }
 
 TEST_F(ParticleClouds, ParticleSetChangesOnlyTheFieldsTheNumbersName) {

@@ -16,6 +16,7 @@
 #include <lua.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kelm {
 
@@ -76,6 +77,13 @@ int L_NEWTEXTURE(lua_State* L) {
     const std::optional<int32_t> w = LuaInt32(L, 1), h = LuaInt32(L, 2);
     if (!w || !h || *w < 0 || *w > 65535 || *h < 0 || *h > 65535) {
         SError("APP_CTEXAPI_NEWTEXTURE", "a texture is 0 to 65535 pixels wide and high", L);
+        lua_pushnumber(L, -1);
+        return 1;
+    }
+    // The buffer is allocated and cleared at once: a script's 65535 x 65535 would be 17 GB.
+    if (int64_t(*w) * *h > kMaxCustomTexturePixels) {
+        SError("APP_CTEXAPI_NEWTEXTURE",
+               "a texture holds at most " + std::to_string(kMaxCustomTexturePixels) + " pixels", L);
         lua_pushnumber(L, -1);
         return 1;
     }
@@ -173,21 +181,44 @@ void DrawBoxToBuffer(TCustTexture& t, int32_t x, int32_t y, int32_t w, int32_t h
     // nothing.
     if (x < 0 || x >= t.AW) return;
     const int64_t right = std::min<int64_t>(int64_t(x) + w, t.AW);
-    for (int64_t j = 0; j < h; ++j) {
-        const int64_t row = int64_t(y) + j;
-        if (row < 0 || row >= t.AH) continue;
+    // Only the rows inside the buffer are walked: a script's height may be billions.
+    const int64_t first = std::max<int64_t>(0, -int64_t(y));
+    const int64_t last = std::min<int64_t>(h, int64_t(t.AH) - y);
+    for (int64_t j = first; j < last; ++j)
         for (int64_t px = x; px < right; ++px)
-            DrawPixel(t, int32_t(px), int32_t(row), colour);
-    }
+            DrawPixel(t, int32_t(px), int32_t(int64_t(y) + j), colour);
 }
+
+namespace {
+
+// The steps i (from 0) of a line coordinate c0 + i * step that can lie within 0 .. size - 1,
+// widened by two steps against rounding: [lo, hi). Empty when no step can.
+void StepsInside(double c0, double step, int32_t size, int64_t& lo, int64_t& hi) {
+    if (step == 0) {
+        if (c0 < 0 || c0 >= size) hi = lo;
+        return;
+    }
+    double a = (0 - c0) / step, b = (size - c0) / step;
+    if (a > b) std::swap(a, b);
+    const double limit = double(hi);
+    lo = std::max(lo, int64_t(std::clamp(std::floor(a) - 2, 0.0, limit)));
+    hi = std::min(hi, int64_t(std::clamp(std::ceil(b) + 2, 0.0, limit)));
+}
+
+} // namespace
 
 void LineToBuffer(TCustTexture& t, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                   uint32_t colour) {
     if (!t.HasBuffer) return;
     const double dx = double(x2) - x1, dy = double(y2) - y1;
     const double n = std::max(1.0, std::nearbyint(std::sqrt(dx * dx + dy * dy)));
-    double x = x1, y = y1;
-    for (int64_t i = 0; i < int64_t(n); ++i) {
+    // The steps outside the buffer are passed over, not walked: a script's line may be billions
+    // of pixels long. A line that starts inside is walked from its first point.
+    int64_t lo = 0, hi = int64_t(n);
+    StepsInside(x1, dx / n, t.AW, lo, hi);
+    StepsInside(y1, dy / n, t.AH, lo, hi);
+    double x = x1 + double(lo) * (dx / n), y = y1 + double(lo) * (dy / n);
+    for (int64_t i = lo; i < hi; ++i) {
         if (x >= 0 && y >= 0 && x < t.AW && y < t.AH) DrawPixel(t, int32_t(x), int32_t(y), colour);
         x += dx / n;
         y += dy / n;

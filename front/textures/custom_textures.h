@@ -27,6 +27,8 @@ extern std::vector<std::unique_ptr<TCustTexture>> TexList;
 
 TCustTexture* GetCTex(int32_t id);
 int32_t FindFreeTexID();
+// The most pixels a script's texture may have (64 MB of buffer); larger ones are refused.
+constexpr int64_t kMaxCustomTexturePixels = int64_t(1) << 24;
 // A new texture with a zero-filled buffer (and its OpenGL texture when a renderer exists).
 TCustTexture& NewCustomTexture(uint16_t width, uint16_t height);
 // The colour as the pixel stores it: each channel clamped to 0..255.

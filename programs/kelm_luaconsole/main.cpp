@@ -9,6 +9,7 @@
 #include "core/text/number_words.h"
 #include "front/startup_steps.h"
 #include "luawindow/frm_lua.h"
+#include "pictures/pictures_module.h"
 #include "platform/process.h"
 #include "programs/kelm_luaconsole/wiring.h"
 #include "programs/wiring/core_wiring.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         window->close();
     }
     kelm::FrontModuleFinalization();
+    // Layers and sprite sets never freed show in the debug log while it is still open.
+    kelm::PicturesModuleFinalization();
     kelm::OALFinalization();
     kelm::CoreModuleFinalization();
     return kelm::platform::kExitNormal;

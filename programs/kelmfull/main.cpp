@@ -8,6 +8,7 @@
 #include "core/startup/module_init.h"
 #include "core/text/number_words.h"
 #include "front/startup_steps.h"
+#include "pictures/pictures_module.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmfull/wiring.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     });
     kelm::KelmInit();
     kelm::FrontModuleFinalization();
+    // Layers and sprite sets never freed show in the debug log while it is still open.
+    kelm::PicturesModuleFinalization();
     kelm::OALFinalization();
     kelm::CoreModuleFinalization();
     return kelm::platform::kExitNormal;

@@ -110,5 +110,29 @@ TEST_F(VideoLua, FreedIdsAreGivenAgainAndBadCallsAreTold) {
     EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(VideoLua, TheVolumeChannelIsTheFifthArgumentOrTheVideoChannel) {
+    std::vector<int32_t> channels;
+    OGL_Video_Manager->AddHandler("probe",
+                                  [&](const std::string& ext, const std::string&,
+                                      const std::string&, bool,
+                                      int32_t channel) -> std::unique_ptr<TOGL_Video> {
+                                      if (ext == ".probe") channels.push_back(channel);
+                                      return nullptr;
+                                  });
+    Run("VIDEO_LOAD(E, 'a.probe', '', false) VIDEO_LOAD(E, 'a.probe', '', false, 1) "
+        "QV_VIDEO_LOAD(E, 7, 'a.probe', false, '')");
+    EXPECT_EQ(channels, (std::vector<int32_t>{3, 1, 3}));
+}
+
+TEST_F(VideoLua, WithoutTheManagerNothingOpensAndNothingIsTold) {
+    FreeVideoManager();
+    Run("assert(VIDEO_LOAD(E, 'films/a.prx', 'done()', false) == -1)");
+    Run("assert(QV_VIDEO_LOAD(99999, 0, 'films/a.prx', false, '') == -1)");
+    Run("VIDEO_PLAY(0) VIDEO_PAUSE(0) VIDEO_STOP(0, true)");
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(element->FTextures[0].Width, 0);
+}
+
 } // namespace
 } // namespace kelm

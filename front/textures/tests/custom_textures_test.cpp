@@ -51,10 +51,15 @@ TEST_F(CustomTextures, IdsAreTheSmallestFreeOnes) {
     // Sizes outside 0..65535 are refused and leave the list as it was.
     Run("assert(APP_CTEXAPI_NEWTEXTURE(70000, 2) == -1)");
     Run("assert(APP_CTEXAPI_NEWTEXTURE(2, -1) == -1)");
+    // So are sizes whose buffer would be gigabytes; a long thin texture is still made.
+    Run("assert(APP_CTEXAPI_NEWTEXTURE(65535, 65535) == -1)");
+    Run("assert(APP_CTEXAPI_NEWTEXTURE(4097, 4096) == -1)");
     EXPECT_EQ(TexList.size(), 2u);
+    Run("d = APP_CTEXAPI_NEWTEXTURE(65535, 2) assert(d == 2)");
+    EXPECT_EQ(GetCTex(2)->Buffer.size(), 65535u * 2 * 4);
 }
 
-TEST_F(CustomTextures, BoxesAndLinesSetThePixelsThePartsSay) {
+TEST_F(CustomTextures, BoxesAndLinesSetTheirPixels) {
     struct Case {
         const char* name;
         const char* draw;
@@ -78,6 +83,15 @@ TEST_F(CustomTextures, BoxesAndLinesSetThePixelsThePartsSay) {
          "000001000000"},
         {"a line leaving the buffer keeps its inside part",
          "APP_CTEXAPI_DRAWLINE(t, -3, 1, 3, 1, 9, 9, 9, 9)", 1, "111000000000"},
+        // Sizes of billions draw their inside part at once.
+        {"a box billions of rows high",
+         "APP_CTEXAPI_DRAWBOX(t, 2, -2000000000, 1, 2147483647, 9, 9, 9, 9)", 3, "001000000000"},
+        {"a line billions of pixels long across the buffer",
+         "APP_CTEXAPI_DRAWLINE(t, -2000000000, 1, 2000000000, 1, 9, 9, 9, 9)", 1, "111111111111"},
+        {"a line billions of pixels long down the buffer",
+         "APP_CTEXAPI_DRAWLINE(t, 5, -2000000000, 5, 2000000000, 9, 9, 9, 9)", 2, "000001000000"},
+        {"a line billions of pixels long that misses the buffer",
+         "APP_CTEXAPI_DRAWLINE(t, -2000000000, 9, 2000000000, 9, 9, 9, 9, 9)", 3, "000000000000"},
     };
     for (const Case& c : cases) {
         Run(std::string("t = APP_CTEXAPI_NEWTEXTURE(12, 4) ") + c.draw);

@@ -3,8 +3,9 @@
 # main menu of the interface scripts appears (the logo's orange and a button's colour where the
 # scripts put them), a click on "Quit" ends the game with code 0, and a click on "Play" (the demo
 # mission) or on "Skirmish" (the demo skirmish) reaches the game screen and its first tick. A menu
-# that never appears, a Quit that does not end the game with 0 and a Play or Skirmish that does not
-# reach a game tick each fail the test.
+# that never appears, a Quit that does not end the game with 0 or leaves no list of the layers and
+# sprite sets still alive in its memory log, and a Play or Skirmish that does not reach a game tick
+# each fail the test.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -63,6 +64,13 @@ for button in quit play skirmish; do
     xvfb-run -a -s "-noreset -screen 0 800x600x24" "$work/run.sh" $button
     code=$?
     [ "$code" -eq 0 ] || { echo "menu: $button failed"; exit 1; }
+    # A game that ends lists the layers and sprite sets still alive in its memory log.
+    if [ "$button" = quit ]; then
+        for mark in "start of layer" "end of layer256" "end of TPicSet"; do
+            tr -d '\r' < "$(ls "$work"/debug/LOG_*_prmem.txt 2>/dev/null | head -1)" 2>/dev/null |
+                grep -qx "$mark" || { echo "menu: no \"$mark\" in the memory log"; exit 1; }
+        done
+    fi
 done
 grep -h "First menu frame after" "$work"/debug/LOG_*_times.txt 2>/dev/null | tail -1
 echo "menu: ok"
