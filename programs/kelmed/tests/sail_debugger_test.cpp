@@ -746,6 +746,38 @@ TEST_F(SailDebugger, TheModuleCommandsKeepTheListAndThePagesInStep) {
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
 }
 
+TEST_F(SailDebugger, AModuleRemovedWhoseUnsavedPageStaysOpenOverwritesNoOtherModule) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    open_demo_copy("MyMaps\\Removed");
+    const std::filesystem::path folder = mission_folder(mission_name);
+    auto file_text = [&](const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    // Two more modules, each saved with its own text.
+    for (const char* name : {"Extra", "Third"}) {
+        prompts_.query_answer = name;
+        sail_new_module(window());
+        sail().GetActiveEditor()->SetText(std::string("export ") + name + "_value;");
+    }
+    sail_save_all(window());
+    ASSERT_EQ(mission_source_codes, (std::vector<std::string>{"+main", "+Extra", "+Third"}));
+    const std::string third = file_text("Third.src");
+    ASSERT_NE(third.find("Third_value"), std::string::npos);
+    // Extra changed and removed; the question about its changes answered with Cancel.
+    sail().SetActivePage(1);
+    sail().GetActiveEditor()->SetCursorPos(1, 1);
+    sail().GetActiveEditor()->InsertText("export changed_value;\r");
+    prompts_.box_answers = {QMessageBox::Cancel};
+    sail_remove_module(window());
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main", "+Third"}));
+    EXPECT_EQ(sail().GetFileCount(), 3);
+    // The save that follows writes no module's file with the page left open.
+    EXPECT_EQ(file_text("Third.src"), third);
+    EXPECT_EQ(file_text("Extra.src").find("changed_value"), std::string::npos);
+    EXPECT_TRUE(sail().GetEditor(1)->GetModified());
+}
+
 TEST_F(SailDebugger, TheIncludeButtonsAddAndRemoveALibrary) {
     std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
     // A library of the mod, where the compile looks for it first.
