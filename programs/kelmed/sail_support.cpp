@@ -96,12 +96,13 @@ void sail_trace(TFEdMain& main) {
 
 void sail_compile(TFEdMain& main) {
     TFHEdit& ide = *main.HEdit;
+    // The pages are saved first, also when the restart is then declined.
+    ide.SaveAll();
     if (!started) {
         compile_mission_from_ide(ide, main.prompts(), main.Progress);
         return;
     }
     if (!restart_confirmed(main.prompts(), &main)) return;
-    ide.SaveAll();
     // The page and place the user was at come back after the map is read again.
     int column = 0, row = 0;
     QString file;

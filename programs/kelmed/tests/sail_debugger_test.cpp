@@ -778,6 +778,22 @@ TEST_F(SailDebugger, AModuleRemovedWhoseUnsavedPageStaysOpenOverwritesNoOtherMod
     EXPECT_TRUE(sail().GetEditor(1)->GetModified());
 }
 
+TEST_F(SailDebugger, CompileOfAStartedScriptSavesThePagesBeforeAskingToRestart) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Started");
+    e.SetCursorPos(1, 1);
+    e.InsertText("// kept\r");
+    started = true;
+    prompts_.box_answers = {QMessageBox::Cancel};
+    command("&Compile")->trigger();
+    started = false;
+    EXPECT_EQ(prompts_.questions,
+              (std::vector<std::string>{"Mission will be restarted before running"}));
+    EXPECT_FALSE(e.GetModified());
+    std::ifstream in(mission_folder(mission_name) + "main.src", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}).rfind("// kept", 0), 0u);
+}
+
 TEST_F(SailDebugger, TheIncludeButtonsAddAndRemoveALibrary) {
     std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
     // A library of the mod, where the compile looks for it first.
