@@ -116,7 +116,7 @@ void TFEdMain::IWinSailClick() {
 void TFEdMain::CompileALLSail1Click() {
     const TCompileAllResult r =
         compile_all_missions(missions_to_compile(missions_folder()),
-                             [](const std::string& name) { editor_open_mission(name); });
+                             [this](const std::string& name) { load_mission_for_compile(name); });
     CompileAllResults->SetResults(r.compiled, r.tried, r.failures);
     prompts_.run_dialog(*CompileAllResults);
 }

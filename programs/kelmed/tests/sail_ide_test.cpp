@@ -4,6 +4,7 @@
 // snippets, the gutter's breakpoints, the identifier window and the include picker.
 #include "editor/editor_session.h"
 #include "editor/mission_files.h"
+#include "map/fog_state.h"
 #include "platform/tests/support/temp_folder.h"
 #include "platform/tests/support/test_paths.h"
 #include "programs/kelmed/editor_app.h"
@@ -273,6 +274,9 @@ TEST_F(SailIde, TheDemoScriptIsWrittenWithInsightFindReplaceAndCompiled) {
               0u)
         << prompts_.compile_errors;
     EXPECT_EQ(prompts_.compile_errors.find('\n'), std::string::npos) << prompts_.compile_errors;
+    // The last mission stays open as the editor opens a mission: shown without fog.
+    EXPECT_FALSE(mission_name.empty());
+    EXPECT_EQ(int(druh_fogu), 1);
     (void)original;
 }
 
