@@ -1,6 +1,7 @@
 // The map's prepared pictures in the editor: the ground image the game's ground layer draws,
 // the water image and its ".wi" file, the height map export, the colour mask, the wave editor
 // and the colour profile windows, driven through kelmed's menus on Qt's offscreen platform.
+#include "core/archive/pak_globals.h"
 #include "core/startup/reg_tree.h"
 #include "drawing/ground_layer.h"
 #include "drawing/water_waves.h"
@@ -68,17 +69,19 @@ public:
     }
     QString browse_for_folder(const QString&) override { return folder; }
     QString choose_save_file(const QString& title, const QString& filter,
-                             const QString& /*folder*/) override {
+                             const QString& start) override {
         asked.push_back((title + " | " + filter).toStdString());
+        starts.push_back(start.toStdString());
         return file;
     }
     QString choose_open_file(const QString& title, const QString& filter,
-                             const QString& /*folder*/) override {
+                             const QString& start) override {
         asked.push_back((title + " | " + filter).toStdString());
+        starts.push_back(start.toStdString());
         return file;
     }
 
-    std::vector<std::string> dialogs, questions, queries, asked;
+    std::vector<std::string> dialogs, questions, queries, asked, starts;
     std::function<int(QDialog&)> on_dialog;
     bool yes = true;
     QString folder, file, text;
@@ -137,6 +140,18 @@ TEST_F(PictureCommands, TheCommandsAreInTheirMenus) {
     // The text window's item keeps its mark out of sight.
     EXPECT_FALSE(holds(windows, "&Configs Visible"));
     EXPECT_TRUE(commands().IWinConfigs->shortcut().isEmpty());
+}
+
+TEST_F(PictureCommands, TheImportAndExportDialogsOpenInTheGroundAndWaterFolders) {
+    // Each dialog cancelled: the command ends there.
+    commands().IImportBitmapsClick();
+    commands().IImportWaterHeightMapClick();
+    commands().IImportWaterAnimMapClick();
+    commands().ExportWaterHeightMap1Click();
+    commands().ExportWaterImageBinClick();
+    const std::string ground = ExeDir + "^GroundBmp", water = ExeDir + "^WaterBmp";
+    EXPECT_EQ(prompts_.starts, (std::vector<std::string>{ground, water, water, water, water}));
+    EXPECT_TRUE(prompts_.dialogs.empty());
 }
 
 TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame) {
