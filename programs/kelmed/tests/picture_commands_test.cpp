@@ -477,6 +477,40 @@ TEST_F(PictureCommands, TheTextWindowSavesNumberedVersions) {
     EXPECT_EQ(configs.versions.numbers.size(), 11u);
 }
 
+TEST_F(PictureCommands, TheProfileFilesAreFoundWhateverTheCaseOfTheirNames) {
+    const std::string folder = mission_folder("demo");
+    std::filesystem::create_directories(folder);
+    const std::string text = "begin\r\n ! all 120\r\nend\r\n";
+    std::ofstream(folder + "COLORS.TXT", std::ios::binary) << text;
+    std::ofstream(folder + "COLORS.03", std::ios::binary) << text;
+    TFConfigs& configs = *commands().FConfigs;
+    configs.EditCurrent->click();
+    EXPECT_NE(configs.Memo->toPlainText().indexOf("all 120"), -1);
+    EXPECT_EQ(configs.versions.numbers, std::vector<int32_t>{3});
+    EXPECT_EQ(configs.Sc->value(), 0);
+    // Saved over the profile there is, not beside it.
+    configs.Memo->setPlainText("begin\n ! all 90\nend");
+    configs.SaveBt->click();
+    EXPECT_EQ(test::ReadFile(folder + "COLORS.TXT"), "begin\r\n ! all 90\r\nend\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "colors.txt"));
+    // The first version chosen again becomes the profile, and is then deleted.
+    configs.Sc->setValue(0);
+    EXPECT_EQ(test::ReadFile(folder + "COLORS.TXT"), text);
+    configs.DeleteBt->click();
+    EXPECT_FALSE(std::filesystem::exists(folder + "COLORS.03"));
+    // The interactive editor's Load and Delete see the mission's profile; Delete removes it.
+    TFConfigsInt& local = *commands().FConfigsInt;
+    prompts_.on_dialog = [&](QDialog&) {
+        local.show();
+        EXPECT_TRUE(local.BtnLoad->isEnabled());
+        local.BtnDelete->click();
+        local.hide();
+        return int(QDialog::Rejected);
+    };
+    commands().InterConfigsClick();
+    EXPECT_FALSE(std::filesystem::exists(folder + "COLORS.TXT"));
+}
+
 TEST_F(PictureCommands, TheInteractiveEditorSavesSlotsAndTheMissionProfile) {
     prompts_.on_dialog = [&](QDialog& dialog) {
         if (auto* act = dynamic_cast<TFEdConfAct*>(&dialog)) {
