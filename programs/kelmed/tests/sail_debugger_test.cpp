@@ -778,6 +778,22 @@ TEST_F(SailDebugger, AModuleRemovedWhoseUnsavedPageStaysOpenOverwritesNoOtherMod
     EXPECT_TRUE(sail().GetEditor(1)->GetModified());
 }
 
+TEST_F(SailDebugger, SaveAllWritesNoPageToTheFileOfAnEntryWithoutAPage) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Listed");
+    const std::filesystem::path folder = mission_folder(mission_name);
+    // A module list as a stranger's mission may bring it: an entry that names a file outside
+    // the mission folder, which gets no page, in front of the script's own.
+    mission_source_codes = {"+../Escape", "+main"};
+    e.SetCursorPos(1, 1);
+    e.InsertText("// saved\r");
+    sail_save_all(window());
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path().parent_path() / "Escape.src"));
+    std::ifstream in(folder / "main.src", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}).rfind("// saved", 0), 0u);
+    EXPECT_FALSE(e.GetModified());
+}
+
 TEST_F(SailDebugger, CompileOfAStartedScriptSavesThePagesBeforeAskingToRestart) {
     std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
     TMyEdit& e = open_demo_copy("MyMaps\\Started");
