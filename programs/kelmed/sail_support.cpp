@@ -203,7 +203,8 @@ void sail_remove_module(TFEdMain& main) {
     const int entry = active_entry(ide);
     if (entry >= 0) {
         mission_source_codes.erase(mission_source_codes.begin() + entry);
-        ide.CloseFile(entry);
+        // The module's own page, also when a page left open before stands in front of it.
+        ide.CloseFile(ide.GetActivePageIndex());
     }
     sail_save_all(main);
 }

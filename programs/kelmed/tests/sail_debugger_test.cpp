@@ -776,6 +776,12 @@ TEST_F(SailDebugger, AModuleRemovedWhoseUnsavedPageStaysOpenOverwritesNoOtherMod
     EXPECT_EQ(file_text("Third.src"), third);
     EXPECT_EQ(file_text("Extra.src").find("changed_value"), std::string::npos);
     EXPECT_TRUE(sail().GetEditor(1)->GetModified());
+    // Third removed next: its own page closes, not the one left open in front of it.
+    sail().SetActivePage(2);
+    sail_remove_module(window());
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main"}));
+    ASSERT_EQ(sail().GetFileCount(), 2);
+    EXPECT_EQ(sail().Pages->tabText(1), "+Extra");
 }
 
 TEST_F(SailDebugger, SaveAllWritesNoPageToTheFileOfAnEntryWithoutAPage) {
