@@ -7,6 +7,7 @@
 #include "editor/colour_profile_writer.h"
 #include "editor/draw_switches.h"
 #include "editor/mission_writer.h"
+#include "platform/path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -160,7 +161,7 @@ TColourVersions list_colour_versions(const std::string& folder) {
     TColourVersions v;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    for (const auto& e : std::filesystem::directory_iterator(platform::ResolvePath(folder), ec))
         if (e.is_regular_file(ec)) files.push_back(e.path());
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
         return upper(a.filename().string()) < upper(b.filename().string());

@@ -258,8 +258,9 @@ bool compute_water_zbuffer() {
     for (int32_t y = m.Top; y < m.Bottom; ++y)
         for (int32_t x = m.Left; x < m.Right; ++x) {
             uint8_t* b = water_byte(w, x + 56, y + 96);
-            if (!b) continue;
-            *b = (*b & 128) ? uint8_t(128) : uint8_t(*b & 64);
+            // A pixel filled once has lost its flags and keeps its value from then on.
+            if (!b || !(*b & (128 | 64))) continue;
+            *b = (*b & 128) ? uint8_t(128) : uint8_t(64);
         }
     for_each_hex([&](int32_t hx, int32_t hy) {
         const thex& h = hexes[hy][hx];

@@ -28,9 +28,10 @@ void recompute_water_image_depths();
 // The water depths as cyan shades over the water of a white picture of the map's pixel size.
 void draw_water_depth_preview(TBmp24& canvas);
 
-// "Compute water zbuffer": the water image's depths reset (water pixels to 128, others keep only
-// flag 64) and filled over every playable hex below its water level; false without a water
-// image. Pixels with flag 64 alone are filled once (the flag is dropped).
+// "Compute water zbuffer": the water image's depths reset (water pixels to 128, pixels to fill
+// once to 64) and filled over every playable hex below its water level; false without a water
+// image. Pixels with flag 64 alone are filled once: the flag is dropped and the value they get
+// stays through later runs.
 bool compute_water_zbuffer();
 // Drawing positions (the water image's byte of (x, y) is column x + 56 of row y + 96).
 void fill_water_depth_triangle(const int32_t x[3], const int32_t y[3], const double depth[3]);

@@ -266,13 +266,23 @@ TEST_F(PictureTools, TheWaterHeightMapLeavesDryHexesBlackAndTheDepthsFillWaterPi
     hex_to_node(2, 2, cx, cy);
     node_draw_position(cx, cy, px, py, height);
     EXPECT_EQ(waterimage->surface[py * waterimage->pitch + px], 159);
+    // The hex's centre pixel to be filled once.
+    uint8_t& centre = waterimage->surface[py * waterimage->pitch + px];
+    centre = 64;
     EXPECT_TRUE(compute_water_zbuffer());
+    // At the centre node itself the depth is the centre's: limited to 31, the flag dropped.
+    EXPECT_EQ(centre, 31);
     const std::vector<uint8_t> once(waterimage->surface,
                                     waterimage->surface + 282 * waterimage->pitch);
     EXPECT_TRUE(compute_water_zbuffer());
     EXPECT_EQ(
         std::vector<uint8_t>(waterimage->surface, waterimage->surface + 282 * waterimage->pitch),
         once);
+    // Without the hex's water the filled-once pixel keeps its value; water pixels go back to 128.
+    hexes[2][2].hladina = 0;
+    EXPECT_TRUE(compute_water_zbuffer());
+    EXPECT_EQ(centre, 31);
+    EXPECT_EQ(waterimage->surface[py * waterimage->pitch + px + 1], 128);
 }
 
 TEST(ColourMask, HueFollowsTheKindAndSaturationTheSlope) {

@@ -1,10 +1,12 @@
 // The colour profile windows.
 #include "programs/kelmed/colour_profile_windows.h"
 
+#include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "editor/colour_profile_writer.h"
 #include "editor/editor_state.h"
 #include "pictures/palette_registry.h"
+#include "platform/path.h"
 #include "programs/kelmed/prompts.h"
 #include "sail/compiler/driver.h"
 
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -54,9 +57,18 @@ const TActionKind kActionKinds[6] = {
     {1, {"Value:", "", ""}, 0, 300, {0, 0, 0}},       {1, {"Value:", "", ""}, 0, 300, {100, 0, 0}},
 };
 
+// The profile files are found whatever the case of their names on disk, as the missions' files
+// are; a file about to be made keeps the name given.
 bool file_exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return platform::FileExists(path);
+}
+
+QString disk_name(const std::string& path) {
+    return QString::fromStdString(platform::ResolvePath(path));
+}
+
+void delete_file(const std::string& path) {
+    platform::DeleteFile(path);
 }
 
 // A colour value (red in the low byte) and back.
@@ -142,12 +154,14 @@ void TFConfigs::changeEvent(QEvent* event) {
 
 void TFConfigs::EditGlobalClick() {
     folder = global_profile_folder();
+    archive_name = GlobalColorProfileName;
     list_versions();
     load_colours();
 }
 
 void TFConfigs::EditCurrentClick() {
     folder = mission_profile_folder(mission_name);
+    archive_name = mission_profile_name(mission_name, "colors.txt");
     list_versions();
     load_colours();
 }
@@ -164,23 +178,27 @@ void TFConfigs::list_versions() {
 }
 
 void TFConfigs::load_colours() {
-    QFile f(QString::fromStdString(folder + "colors.txt"));
-    if (f.open(QIODevice::ReadOnly))
+    QFile f(disk_name(folder + "colors.txt"));
+    if (f.open(QIODevice::ReadOnly)) {
         Memo->setPlainText(QString::fromUtf8(f.readAll()));
-    else
+    } else if (const auto bytes = GamePakGetMemAndReadFile(archive_name)) {
+        Memo->setPlainText(QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()),
+                                             qsizetype(bytes->size())));
+    } else {
         Memo->clear();
+    }
 }
 
 void TFConfigs::save_memo(const std::string& file) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    QFile f(QString::fromStdString(file));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception("Cannot create " + file);
+    // Written whole or not at all.
+    QSaveFile f(disk_name(file));
+    if (!f.open(QIODevice::WriteOnly)) throw Exception("Cannot create " + file);
     QString text = Memo->toPlainText();
     text.replace("\n", "\r\n");
     if (!text.isEmpty() && !text.endsWith("\r\n")) text += "\r\n";
-    if (f.write(text.toUtf8()) < 0) throw Exception("Cannot write " + file);
+    if (f.write(text.toUtf8()) < 0 || !f.commit()) throw Exception("Cannot write " + file);
 }
 
 void TFConfigs::apply() {
@@ -218,7 +236,7 @@ void TFConfigs::ScChange() {
     }
     const int caret = Memo->textCursor().position();
     const int top = Memo->verticalScrollBar()->value();
-    QFile f(QString::fromStdString(version));
+    QFile f(disk_name(version));
     if (!f.open(QIODevice::ReadOnly)) return;
     Memo->setPlainText(QString::fromUtf8(f.readAll()));
     QTextCursor cursor = Memo->textCursor();
@@ -228,8 +246,9 @@ void TFConfigs::ScChange() {
     try {
         save_memo(folder + "colors.txt");
         std::error_code ec;
-        std::filesystem::last_write_time(folder + "colors.txt",
-                                         std::filesystem::last_write_time(version, ec), ec);
+        std::filesystem::last_write_time(
+            platform::ResolvePath(folder + "colors.txt"),
+            std::filesystem::last_write_time(platform::ResolvePath(version), ec), ec);
     } catch (const std::exception& e) {
         prompts_.message("Error", e.what());
         return;
@@ -240,9 +259,7 @@ void TFConfigs::ScChange() {
 void TFConfigs::DeleteBtClick() {
     const int32_t at = Sc->value();
     if (at >= 0 && at < int32_t(versions.numbers.size())) {
-        std::error_code ignored;
-        std::filesystem::remove(folder + colour_version_file(versions.numbers[size_t(at)]),
-                                ignored);
+        delete_file(folder + colour_version_file(versions.numbers[size_t(at)]));
     }
     list_versions();
     ScChange();
@@ -876,8 +893,7 @@ void TFConfigsInt::LoadClick() {
 
 void TFConfigsInt::DeleteClick() {
     if (!prompts_.confirm("Confirm", "Really delete local color profile ?")) return;
-    std::error_code ignored;
-    std::filesystem::remove(disk_file("colors.txt"), ignored);
+    delete_file(disk_file("colors.txt"));
     preview_off();
     drop_active();
     colorproc_edited = std::make_unique<tcolorproc>();
@@ -914,8 +930,7 @@ void TFConfigsInt::SlotDelete(int32_t n) {
     const QString text = QString("Really delete  profile %1").arg(n) +
                          (name.isEmpty() ? QString() : " (" + name + ")") + " ?";
     if (!prompts_.confirm("Confirm", text)) return;
-    std::error_code ignored;
-    std::filesystem::remove(disk_file(profile_slot_file(n)), ignored);
+    delete_file(disk_file(profile_slot_file(n)));
     refresh_slots();
 }
 

@@ -39,6 +39,8 @@ public:
     QSlider* Sc = nullptr;
 
     std::string folder; // ends in a separator
+    // The folder's "colors.txt" as the archives name it, read when the disk has none.
+    std::string archive_name;
     TColourVersions versions;
 
     void EditGlobalClick();

@@ -114,9 +114,9 @@ void TFEdMain::IWinSailClick() {
 }
 
 void TFEdMain::CompileALLSail1Click() {
-    const TCompileAllResult r =
-        compile_all_missions(missions_to_compile(missions_folder()),
-                             [](const std::string& name) { editor_open_mission(name); });
+    const TCompileAllResult r = compile_all_missions(
+        missions_to_compile(missions_folder()),
+        [this](const std::string& name) { load_mission_for_compile(name); }, Progress);
     CompileAllResults->SetResults(r.compiled, r.tried, r.failures);
     prompts_.run_dialog(*CompileAllResults);
 }

@@ -163,6 +163,24 @@ void TFEdMain::IRestartMissionClick() {
     dialog_close();
 }
 
+void TFEdMain::load_mission_for_compile(const std::string& name) {
+    const bool running = game_running;
+    if (editor_procs.stop_game) editor_procs.stop_game();
+    // The window follows the map that is open afterwards, whether the mission was read or not.
+    const auto follow = [this, running] {
+        mission_changed();
+        if (running && editor_procs.run_game) editor_procs.run_game();
+    };
+    try {
+        editor_open_mission(name);
+        editor_fog_off();
+    } catch (...) {
+        follow();
+        throw;
+    }
+    follow();
+}
+
 void TFEdMain::ISaveMapClick() {
     try {
         file_save();

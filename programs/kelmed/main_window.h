@@ -104,6 +104,10 @@ public:
     // Shows the wizard once, when the window has been sized twice after the start.
     void WizardTimerTimer();
     void IRestartMissionClick();
+    // A mission opened for Compile ALL SAIL, as a mission is opened by the user: the game timer
+    // held, the fog off, the window following the new map. A mission that cannot be read
+    // raises its error, an empty map open in its place.
+    void load_mission_for_compile(const std::string& name);
     // The mission's preview picture; with always false only when it has none.
     void write_mission_preview(bool always);
     TFOpenMission* open_mission_dialog = nullptr;

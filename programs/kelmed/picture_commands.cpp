@@ -1,6 +1,7 @@
 // The picture commands, the height export dialog and the colour mask window.
 #include "programs/kelmed/picture_commands.h"
 
+#include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "drawing/ground_layer.h"
@@ -102,6 +103,14 @@ bool save_png_transparent(const TBmp24& picture, const QString& file, bool key) 
 }
 
 namespace {
+
+// The folder a picture file dialog opens in: the relative folder as the path resolver gives
+// it, found nowhere it stands beside the program.
+QString dialog_folder(const std::string& folder) {
+    const std::string resolved = GamePakGetAbsoluteName(folder);
+    return QString::fromStdString(
+        QFileInfo(QString::fromStdString(resolved)).isAbsolute() ? resolved : ExeDir + resolved);
+}
 
 void show_picture(QLabel* label, const TBmp24& picture) {
     label->setPixmap(QPixmap::fromImage(qimage_from_bmp24(picture)));
@@ -348,8 +357,8 @@ void TPictureCommands::repaint() {
 
 void TPictureCommands::IImportBitmapsClick() {
     import_title = "Import Ground BMP";
-    const QString file =
-        prompts_.choose_open_file(import_title, "Bitmaps, LayerImage (*.bmp *.li)");
+    const QString file = prompts_.choose_open_file(import_title, "Bitmaps, LayerImage (*.bmp *.li)",
+                                                   dialog_folder("^GroundBmp"));
     if (file.isEmpty()) return;
     run("Import Ground BMP", [&] {
         // Only an 8-bit picture of the map's exact size is taken; anything else changes nothing.
@@ -364,8 +373,8 @@ void TPictureCommands::IImportBitmapsClick() {
 
 void TPictureCommands::IImportWaterHeightMapClick() {
     import_title = "Import Water Height Map";
-    const QString file =
-        prompts_.choose_open_file(import_title, "Bitmaps, LayerImage (*.bmp *.li)");
+    const QString file = prompts_.choose_open_file(import_title, "Bitmaps, LayerImage (*.bmp *.li)",
+                                                   dialog_folder("^WaterBmp"));
     if (file.isEmpty()) return;
     run("Import Water Height Map", [&] {
         const QImage image = load_picture(file).convertToFormat(QImage::Format_RGB16);
@@ -381,8 +390,8 @@ void TPictureCommands::IImportWaterHeightMapClick() {
 }
 
 void TPictureCommands::IImportWaterAnimMapClick() {
-    const QString file =
-        prompts_.choose_open_file(import_title, "Bitmaps, LayerImage (*.bmp *.li)");
+    const QString file = prompts_.choose_open_file(import_title, "Bitmaps, LayerImage (*.bmp *.li)",
+                                                   dialog_folder("^WaterBmp"));
     if (!file.isEmpty())
         run("Water Anim Map", [&] {
             // Other pixel formats are ignored.
@@ -402,7 +411,8 @@ void TPictureCommands::ImportGBI1Click() {
 }
 
 void TPictureCommands::ExportWaterHeightMap1Click() {
-    QString file = prompts_.choose_save_file("Export WaterImage", "Bitmaps (*.bmp)");
+    QString file = prompts_.choose_save_file("Export WaterImage", "Bitmaps (*.bmp)",
+                                             dialog_folder("^WaterBmp"));
     if (file.isEmpty()) return;
     FExpHeight->WaterImageMode = true;
     FExpHeight->WaterHeightMode = false;
@@ -442,7 +452,8 @@ void TPictureCommands::IExportHeightMapClick() {
 }
 
 void TPictureCommands::ExportWaterImageBinClick() {
-    QString file = prompts_.choose_save_file("Dump Water Image as BIN", "Water Image (*.wi)");
+    QString file = prompts_.choose_save_file("Dump Water Image as BIN", "Water Image (*.wi)",
+                                             dialog_folder("^WaterBmp"));
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += ".wi";
     run("Dump Water Image as BIN", [&] { waterimage_save(file.toStdString()); });

@@ -37,7 +37,8 @@ std::vector<std::string> missions_to_compile(const std::string& missions_folder)
 }
 
 TCompileAllResult compile_all_missions(const std::vector<std::string>& missions,
-                                       const std::function<void(const std::string&)>& load) {
+                                       const std::function<void(const std::string&)>& load,
+                                       TSailCompileProgress* progress) {
     TCompileAllResult r;
     for (const std::string& mission : missions) {
         ++r.tried;
@@ -45,7 +46,9 @@ TCompileAllResult compile_all_missions(const std::vector<std::string>& missions,
         bool ok = false;
         try {
             load(mission);
-            ok = compile_and_link_mission(game_compile_setup());
+            TSailCompileSetup setup = game_compile_setup();
+            setup.progress = progress;
+            ok = compile_and_link_mission(setup);
         } catch (const std::exception& e) {
             error = e.what();
         }

@@ -31,8 +31,9 @@ struct TCompileAllResult {
 // the order of the listings (by name).
 std::vector<std::string> missions_to_compile(const std::string& missions_folder);
 // Loads and compiles each mission in turn with `load`; an exception while loading or compiling
-// fails only that mission.
+// fails only that mission. The progress window follows each compile when given.
 TCompileAllResult compile_all_missions(const std::vector<std::string>& missions,
-                                       const std::function<void(const std::string&)>& load);
+                                       const std::function<void(const std::string&)>& load,
+                                       TSailCompileProgress* progress = nullptr);
 
 } // namespace kelm

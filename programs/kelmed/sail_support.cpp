@@ -96,12 +96,13 @@ void sail_trace(TFEdMain& main) {
 
 void sail_compile(TFEdMain& main) {
     TFHEdit& ide = *main.HEdit;
+    // The pages are saved first, also when the restart is then declined.
+    ide.SaveAll();
     if (!started) {
         compile_mission_from_ide(ide, main.prompts(), main.Progress);
         return;
     }
     if (!restart_confirmed(main.prompts(), &main)) return;
-    ide.SaveAll();
     // The page and place the user was at come back after the map is read again.
     int column = 0, row = 0;
     QString file;
@@ -143,14 +144,20 @@ void sail_save_all(TFEdMain& main) {
     const std::string folder = mission_folder(mission_name);
     ide.SetDefaultExt(".src");
     ide.SetDefaultDir(Utf8Text(folder));
-    for (size_t i = 0; i < mission_source_codes.size() && int(i) < ide.GetFileCount(); ++i) {
-        TMyEdit* page = ide.GetEditor(int(i));
+    for (size_t i = 0; i < mission_source_codes.size(); ++i) {
+        // Each module's page is the one named after its entry: a page left open when its
+        // module was removed is no module's and is never written over another module's file.
+        const QString entry = Utf8Text(mission_source_codes[i]);
+        int at = -1;
+        for (int page = 0; page < ide.GetFileCount() && at < 0; ++page)
+            if (ide.Pages->tabText(page) == entry) at = page;
+        if (at < 0) continue;
+        TMyEdit* page = ide.GetEditor(at);
         const QString target = Utf8Text(folder + module_file_name(int32_t(i)));
         if (!page->GetModified() && page->GetFileName() == target) continue;
-        if (!ide.SavedFile(int(i), target))
-            main.prompts().message("Error", "Cannot write " + target);
+        if (!ide.SavedFile(at, target)) main.prompts().message("Error", "Cannot write " + target);
         // A page saved under a new file name keeps the module entry as its name.
-        ide.Pages->setTabText(int(i), Utf8Text(mission_source_codes[i]));
+        ide.Pages->setTabText(at, entry);
     }
     try {
         save_sources_list(folder);
@@ -196,7 +203,8 @@ void sail_remove_module(TFEdMain& main) {
     const int entry = active_entry(ide);
     if (entry >= 0) {
         mission_source_codes.erase(mission_source_codes.begin() + entry);
-        ide.CloseFile(entry);
+        // The module's own page, also when a page left open before stands in front of it.
+        ide.CloseFile(ide.GetActivePageIndex());
     }
     sail_save_all(main);
 }

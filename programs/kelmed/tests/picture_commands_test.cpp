@@ -1,6 +1,7 @@
 // The map's prepared pictures in the editor: the ground image the game's ground layer draws,
 // the water image and its ".wi" file, the height map export, the colour mask, the wave editor
 // and the colour profile windows, driven through kelmed's menus on Qt's offscreen platform.
+#include "core/archive/pak_globals.h"
 #include "core/startup/reg_tree.h"
 #include "drawing/ground_layer.h"
 #include "drawing/water_waves.h"
@@ -68,17 +69,19 @@ public:
     }
     QString browse_for_folder(const QString&) override { return folder; }
     QString choose_save_file(const QString& title, const QString& filter,
-                             const QString& /*folder*/) override {
+                             const QString& start) override {
         asked.push_back((title + " | " + filter).toStdString());
+        starts.push_back(start.toStdString());
         return file;
     }
     QString choose_open_file(const QString& title, const QString& filter,
-                             const QString& /*folder*/) override {
+                             const QString& start) override {
         asked.push_back((title + " | " + filter).toStdString());
+        starts.push_back(start.toStdString());
         return file;
     }
 
-    std::vector<std::string> dialogs, questions, queries, asked;
+    std::vector<std::string> dialogs, questions, queries, asked, starts;
     std::function<int(QDialog&)> on_dialog;
     bool yes = true;
     QString folder, file, text;
@@ -137,6 +140,18 @@ TEST_F(PictureCommands, TheCommandsAreInTheirMenus) {
     // The text window's item keeps its mark out of sight.
     EXPECT_FALSE(holds(windows, "&Configs Visible"));
     EXPECT_TRUE(commands().IWinConfigs->shortcut().isEmpty());
+}
+
+TEST_F(PictureCommands, TheImportAndExportDialogsOpenInTheGroundAndWaterFolders) {
+    // Each dialog cancelled: the command ends there.
+    commands().IImportBitmapsClick();
+    commands().IImportWaterHeightMapClick();
+    commands().IImportWaterAnimMapClick();
+    commands().ExportWaterHeightMap1Click();
+    commands().ExportWaterImageBinClick();
+    const std::string ground = ExeDir + "^GroundBmp", water = ExeDir + "^WaterBmp";
+    EXPECT_EQ(prompts_.starts, (std::vector<std::string>{ground, water, water, water, water}));
+    EXPECT_TRUE(prompts_.dialogs.empty());
 }
 
 TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame) {
@@ -460,6 +475,40 @@ TEST_F(PictureCommands, TheTextWindowSavesNumberedVersions) {
     configs.DeleteBt->click();
     EXPECT_FALSE(std::filesystem::exists(folder + "Colors.11"));
     EXPECT_EQ(configs.versions.numbers.size(), 11u);
+}
+
+TEST_F(PictureCommands, TheProfileFilesAreFoundWhateverTheCaseOfTheirNames) {
+    const std::string folder = mission_folder("demo");
+    std::filesystem::create_directories(folder);
+    const std::string text = "begin\r\n ! all 120\r\nend\r\n";
+    std::ofstream(folder + "COLORS.TXT", std::ios::binary) << text;
+    std::ofstream(folder + "COLORS.03", std::ios::binary) << text;
+    TFConfigs& configs = *commands().FConfigs;
+    configs.EditCurrent->click();
+    EXPECT_NE(configs.Memo->toPlainText().indexOf("all 120"), -1);
+    EXPECT_EQ(configs.versions.numbers, std::vector<int32_t>{3});
+    EXPECT_EQ(configs.Sc->value(), 0);
+    // Saved over the profile there is, not beside it.
+    configs.Memo->setPlainText("begin\n ! all 90\nend");
+    configs.SaveBt->click();
+    EXPECT_EQ(test::ReadFile(folder + "COLORS.TXT"), "begin\r\n ! all 90\r\nend\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "colors.txt"));
+    // The first version chosen again becomes the profile, and is then deleted.
+    configs.Sc->setValue(0);
+    EXPECT_EQ(test::ReadFile(folder + "COLORS.TXT"), text);
+    configs.DeleteBt->click();
+    EXPECT_FALSE(std::filesystem::exists(folder + "COLORS.03"));
+    // The interactive editor's Load and Delete see the mission's profile; Delete removes it.
+    TFConfigsInt& local = *commands().FConfigsInt;
+    prompts_.on_dialog = [&](QDialog&) {
+        local.show();
+        EXPECT_TRUE(local.BtnLoad->isEnabled());
+        local.BtnDelete->click();
+        local.hide();
+        return int(QDialog::Rejected);
+    };
+    commands().InterConfigsClick();
+    EXPECT_FALSE(std::filesystem::exists(folder + "COLORS.TXT"));
 }
 
 TEST_F(PictureCommands, TheInteractiveEditorSavesSlotsAndTheMissionProfile) {

@@ -746,6 +746,76 @@ TEST_F(SailDebugger, TheModuleCommandsKeepTheListAndThePagesInStep) {
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
 }
 
+TEST_F(SailDebugger, AModuleRemovedWhoseUnsavedPageStaysOpenOverwritesNoOtherModule) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    open_demo_copy("MyMaps\\Removed");
+    const std::filesystem::path folder = mission_folder(mission_name);
+    auto file_text = [&](const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    // Two more modules, each saved with its own text.
+    for (const char* name : {"Extra", "Third"}) {
+        prompts_.query_answer = name;
+        sail_new_module(window());
+        sail().GetActiveEditor()->SetText(std::string("export ") + name + "_value;");
+    }
+    sail_save_all(window());
+    ASSERT_EQ(mission_source_codes, (std::vector<std::string>{"+main", "+Extra", "+Third"}));
+    const std::string third = file_text("Third.src");
+    ASSERT_NE(third.find("Third_value"), std::string::npos);
+    // Extra changed and removed; the question about its changes answered with Cancel.
+    sail().SetActivePage(1);
+    sail().GetActiveEditor()->SetCursorPos(1, 1);
+    sail().GetActiveEditor()->InsertText("export changed_value;\r");
+    prompts_.box_answers = {QMessageBox::Cancel};
+    sail_remove_module(window());
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main", "+Third"}));
+    EXPECT_EQ(sail().GetFileCount(), 3);
+    // The save that follows writes no module's file with the page left open.
+    EXPECT_EQ(file_text("Third.src"), third);
+    EXPECT_EQ(file_text("Extra.src").find("changed_value"), std::string::npos);
+    EXPECT_TRUE(sail().GetEditor(1)->GetModified());
+    // Third removed next: its own page closes, not the one left open in front of it.
+    sail().SetActivePage(2);
+    sail_remove_module(window());
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main"}));
+    ASSERT_EQ(sail().GetFileCount(), 2);
+    EXPECT_EQ(sail().Pages->tabText(1), "+Extra");
+}
+
+TEST_F(SailDebugger, SaveAllWritesNoPageToTheFileOfAnEntryWithoutAPage) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Listed");
+    const std::filesystem::path folder = mission_folder(mission_name);
+    // A module list as a stranger's mission may bring it: an entry that names a file outside
+    // the mission folder, which gets no page, in front of the script's own.
+    mission_source_codes = {"+../Escape", "+main"};
+    e.SetCursorPos(1, 1);
+    e.InsertText("// saved\r");
+    sail_save_all(window());
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path().parent_path() / "Escape.src"));
+    std::ifstream in(folder / "main.src", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}).rfind("// saved", 0), 0u);
+    EXPECT_FALSE(e.GetModified());
+}
+
+TEST_F(SailDebugger, CompileOfAStartedScriptSavesThePagesBeforeAskingToRestart) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Started");
+    e.SetCursorPos(1, 1);
+    e.InsertText("// kept\r");
+    started = true;
+    prompts_.box_answers = {QMessageBox::Cancel};
+    command("&Compile")->trigger();
+    started = false;
+    EXPECT_EQ(prompts_.questions,
+              (std::vector<std::string>{"Mission will be restarted before running"}));
+    EXPECT_FALSE(e.GetModified());
+    std::ifstream in(mission_folder(mission_name) + "main.src", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}).rfind("// kept", 0), 0u);
+}
+
 TEST_F(SailDebugger, TheIncludeButtonsAddAndRemoveALibrary) {
     std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
     // A library of the mod, where the compile looks for it first.

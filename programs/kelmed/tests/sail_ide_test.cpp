@@ -4,8 +4,10 @@
 // snippets, the gutter's breakpoints, the identifier window and the include picker.
 #include "editor/editor_session.h"
 #include "editor/mission_files.h"
+#include "map/fog_state.h"
 #include "platform/tests/support/temp_folder.h"
 #include "platform/tests/support/test_paths.h"
+#include "programs/kelmed/compile_progress.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
@@ -264,6 +266,7 @@ TEST_F(SailIde, TheDemoScriptIsWrittenWithInsightFindReplaceAndCompiled) {
     EXPECT_FALSE(e.GetModified());
 
     // Compile ALL SAIL: the broken mission fails with its message, the others compile.
+    editor_->main_window()->Progress->LBModules->clear();
     editor_->main_window()->ICompileAllSail->trigger();
     // The mod's missions: the demo's copy, and a second one whose script compiles.
     EXPECT_EQ(prompts_.compiled_label, "1 of 2 Compiled");
@@ -273,6 +276,11 @@ TEST_F(SailIde, TheDemoScriptIsWrittenWithInsightFindReplaceAndCompiled) {
               0u)
         << prompts_.compile_errors;
     EXPECT_EQ(prompts_.compile_errors.find('\n'), std::string::npos) << prompts_.compile_errors;
+    // The last mission stays open as the editor opens a mission: shown without fog.
+    EXPECT_FALSE(mission_name.empty());
+    EXPECT_EQ(int(druh_fogu), 1);
+    // The progress window followed the compiles: the last mission's modules are listed in it.
+    EXPECT_GT(editor_->main_window()->Progress->LBModules->count(), 0);
     (void)original;
 }
 
