@@ -76,6 +76,16 @@ protected:
         DisabledForms.clear();
         current_speed = 4;
     }
+    // Every nation's hint definitions exist and read as TEXT.
+    static void UseHintFiles(const char* text) {
+        GameFileHooks.Exists = [](const std::string&) { return true; };
+        GameFileHooks.AssignTextFile = [text](TTextFile& txt, const std::string& name) {
+            const std::string t = text;
+            txt.AssignMemory(name, std::vector<uint8_t>(t.begin(), t.end()));
+        };
+    }
+    static constexpr const char* kOneHint =
+        "fileformat 2 id 1 filename e.tga animcount 1 speed 0 loop 0";
     std::vector<std::string> seen() {
         std::vector<std::string> out;
         lua_State* L = LUAScript->Lua();
@@ -269,13 +279,10 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     campaign.side = -1; // outside a campaign the interface side counts
     // Each nation's hint definitions, read again at every switch.
     std::vector<std::string> read;
+    UseHintFiles(kOneHint);
     GameFileHooks.Exists = [&read](const std::string& name) {
         read.push_back(name);
         return true;
-    };
-    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
-        const std::string text = "fileformat 2 id 1 filename e.tga animcount 1 speed 0 loop 0";
-        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
     };
     GameScreen->SetSide(0);
     EXPECT_EQ(InterfPath, "Alien\\");
@@ -335,11 +342,7 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     // A campaign's side holds whatever the interface side is.
     seen();
     campaign.side = 2;
-    GameFileHooks.Exists = [](const std::string&) { return true; };
-    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
-        const std::string text = "fileformat 2 id 1 filename e.tga animcount 1 speed 0 loop 0";
-        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
-    };
+    UseHintFiles(kOneHint);
     GameScreen->SetSide(7);
     EXPECT_EQ(seen(), std::vector<std::string>{"nation 2"});
     campaign.side = -1;
@@ -351,11 +354,7 @@ TEST_F(GameScreenKeysTest, TheSideSwitchHidesThePauseLabelResetsTheMinimapAndAsk
                      "function FROMQV_SHOWFILMS(on) seen[#seen + 1] = 'films ' .. tostring(on) end "
                      "function FROMQV_SETGAMEWINDOW() end "
                      "function FROMQV_DISPLAY_STRINGS_ADJUST_TOP() end");
-    GameFileHooks.Exists = [](const std::string&) { return true; };
-    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
-        const std::string text = "fileformat 2";
-        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
-    };
+    UseHintFiles("fileformat 2");
     KGUI_MakeDesktop(800, 600);
     TKGUI_Element* label = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
     TKGUI_Element* film = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
@@ -388,11 +387,7 @@ TEST_F(GameScreenKeysTest, AnInterfaceRebuildRequestSwitchesTheSideAgainOnTheNex
                      "function FROMQV_SHOWFILMS(on) end "
                      "function FROMQV_SETGAMEWINDOW() end "
                      "function FROMQV_DISPLAY_STRINGS_ADJUST_TOP() end");
-    GameFileHooks.Exists = [](const std::string&) { return true; };
-    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
-        const std::string text = "fileformat 2";
-        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
-    };
+    UseHintFiles("fileformat 2");
     const int32_t side = InterfSide;
     InterfSide = 5;
     LastInterfSide = 0;

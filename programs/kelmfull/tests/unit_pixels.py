@@ -210,19 +210,23 @@ def vehicle_colour(rows, x, y, lit):
     shift = view_shift(patches(rows))
     if shift is None:
         return False
-    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
-    box = [rows[yy][xx] for yy in range(max(0, py - 20), min(PANELS_TOP, py + 10))
-           for xx in range(max(0, px - 24), min(W, px + 25))]
+    box = vehicle_box(rows, x, y, shift)
     full, dim = sum(map(blue, box)), sum(map(dim_blue, box))
     print("on the vehicle's hex: side-coloured pixels", full, "dimmed ones", dim)
     return full >= 100 if lit else full <= 10 and dim >= 100
 
 
+def hex_box(rows, x, y, shift, side, up, down):
+    """The pixels round hex (x, y), SIDE to the left and the right, UP above and DOWN below it,
+    above the panels."""
+    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
+    return [rows[yy][xx] for yy in range(max(0, py - up), min(PANELS_TOP, py + down))
+            for xx in range(max(0, px - side), min(W, px + side + 1))]
+
+
 def vehicle_box(rows, x, y, shift):
     """The pixels round the vehicle on hex (x, y), above the panels."""
-    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
-    return [rows[yy][xx] for yy in range(max(0, py - 20), min(PANELS_TOP, py + 10))
-            for xx in range(max(0, px - 24), min(W, px + 25))]
+    return hex_box(rows, x, y, shift, 24, 20, 10)
 
 
 # A weapon's mount (about 38 pixels) and barrel lie in other shades of the side ramp than the
@@ -256,10 +260,8 @@ def health_bar(rows, x, y, shown):
     shift = view_shift(patches(rows))
     if shift is None:
         return False
-    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
     # The frame and the bars stand over the vehicle's picture, from its roof up.
-    over = [rows[yy][xx] for yy in range(max(0, py - 50), min(PANELS_TOP, py + 10))
-            for xx in range(max(0, px - 30), min(W, px + 31))]
+    over = hex_box(rows, x, y, shift, 30, 50, 10)
     green, body = sum(map(bar_green, over)), sum(map(blue, vehicle_box(rows, x, y, shift)))
     print("health bar pixels on the vehicle:", green, "side-coloured pixels on it:", body)
     return green >= LEAST_BAR_PIXELS if shown else green <= 3 and body >= 100
