@@ -580,11 +580,15 @@ void TFrmLua::SaveActive() {
     if (!other) SaveAllLuaButton->setEnabled(false);
 }
 
-void TFrmLua::SaveAll() {
+bool TFrmLua::SaveAll() {
+    bool all = true;
     for (size_t i = 0; i < FSlots.size(); ++i)
-        SaveLuaFile(i);
-    SaveLuaButton->setEnabled(false);
-    SaveAllLuaButton->setEnabled(false);
+        all = SaveLuaFile(i) && all;
+    // A file that could not be written can be saved again.
+    const int active = SlotOfTab(ChromeTabs1->currentIndex());
+    SaveLuaButton->setEnabled(!all && active >= 0 && FSlots[static_cast<size_t>(active)].Modified);
+    SaveAllLuaButton->setEnabled(!all);
+    return all;
 }
 
 bool TFrmLua::CloseTab(int index, bool cancelAsNo) {
@@ -596,7 +600,8 @@ bool TFrmLua::CloseTab(int index, bool cancelAsNo) {
                              QString::fromStdString(FileNameOf(s.Path)) + QStringLiteral(" ?"));
         if (answer == TAnswer::Cancel && cancelAsNo) answer = TAnswer::No;
         if (answer == TAnswer::Cancel) return false;
-        if (answer == TAnswer::Yes) SaveLuaFile(static_cast<size_t>(slotIndex));
+        // A file that could not be written keeps its tab, so its text is not lost.
+        if (answer == TAnswer::Yes && !SaveLuaFile(static_cast<size_t>(slotIndex))) return false;
     }
     QWidget* page = ChromeTabs1->widget(index);
     const bool wasActive = ChromeTabs1->currentIndex() == index;
@@ -679,8 +684,9 @@ bool TFrmLua::CreateNewLuaFile(const QString& entered) {
 }
 
 void TFrmLua::ResetEditor() {
-    while (ChromeTabs1->count() > 0)
-        CloseTab(0, true);
+    // From the last tab on: a tab whose file could not be saved stays open.
+    for (int i = ChromeTabs1->count() - 1; i >= 0; --i)
+        CloseTab(i, true);
     RefreshLists();
 }
 
@@ -690,7 +696,8 @@ void TFrmLua::QuitGame() {
     if (modified) {
         const TAnswer answer = Ask(QStringLiteral("Do you want to save before quiting?"));
         if (answer == TAnswer::Cancel) return;
-        if (answer == TAnswer::Yes) SaveAll();
+        // The game goes on when a file could not be written, so its text is not lost.
+        if (answer == TAnswer::Yes && !SaveAll()) return;
     }
     Queue("exit();");
 }

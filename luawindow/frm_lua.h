@@ -136,7 +136,8 @@ private:
     void SlotModified(size_t slot);
     void TabChanged(int index);
     void SaveActive();
-    void SaveAll();
+    // Saves every modified slot; false when one could not be written.
+    bool SaveAll();
     void QuitGame();
     void Queue(const std::string& text);
     int SlotOfTab(int index) const;

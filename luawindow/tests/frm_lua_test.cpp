@@ -376,6 +376,37 @@ TEST_F(FrmLuaTest, AFileThatCannotBeWrittenStaysModified) {
     EXPECT_TRUE(fs::is_directory(folder_ / "lua" / "busy.lua" / "inside"));
 }
 
+// Yes to a save question whose file cannot be written loses nothing: the tab stays open and
+// modified, Save All can be pressed again and the game does not quit.
+TEST_F(FrmLuaTest, AnUnwritableFileAnsweredYesKeepsItsTabAndTheGame) {
+    auto frm = ShownWindow();
+    LUAScript->ToLua("quits = 0 function exit() quits = quits + 1 end");
+    fs::create_directories(folder_ / "lua" / "busy.lua" / "inside");
+    frm->OpenLuaFile(nullptr, "lua\\busy.lua");
+    frm->lua_editor_slots()[0].Edit->setPlainText(QStringLiteral("x = 1"));
+    answer_ = TFrmLua::TAnswer::Yes;
+
+    EXPECT_FALSE(frm->CloseTab(0));
+    ASSERT_EQ(frm->ChromeTabs1->count(), 1);
+    EXPECT_TRUE(frm->lua_editor_slots()[0].Modified);
+
+    frm->SaveAllLuaButton->click();
+    EXPECT_TRUE(frm->SaveAllLuaButton->isEnabled());
+    EXPECT_TRUE(frm->SaveLuaButton->isEnabled());
+
+    frm->QuitButton->click();
+    LuaTick();
+    LUAScript->ToLua("LUA_TO_DEBUGLOG(tostring(quits))");
+    EXPECT_EQ(Lines(frm->LuaDebugLog).back(), QStringLiteral("0"));
+
+    // After a mod is loaded the tabs close; the one that cannot be written stays.
+    frm->OpenLuaFile(nullptr, "lua\\fine.lua");
+    frm->ResetEditor();
+    ASSERT_EQ(frm->ChromeTabs1->count(), 1);
+    EXPECT_EQ(frm->ChromeTabs1->tabText(0), QStringLiteral("*busy.lua"));
+    EXPECT_EQ(frm->lua_editor_slots()[0].Edit->toPlainText(), QStringLiteral("x = 1"));
+}
+
 TEST_F(FrmLuaTest, QuittingWithUnsavedFilesAsksFirst) {
     auto frm = ShownWindow();
     LUAScript->ToLua("quits = 0 function exit() quits = quits + 1 end");
