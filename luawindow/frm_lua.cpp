@@ -96,6 +96,29 @@ std::string ReadGameFile(const std::string& relative) {
 
 } // namespace
 
+QString LuaFileText(const std::string& bytes, bool& utf16) {
+    utf16 = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+            static_cast<unsigned char>(bytes[1]) == 0xFE;
+    if (!utf16) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text;
+    text.reserve(static_cast<qsizetype>((bytes.size() - 2) / 2));
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.append(QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                (static_cast<unsigned char>(bytes[i + 1]) << 8))));
+    return text;
+}
+
+std::string LuaFileBytes(const QString& text, bool utf16) {
+    if (!utf16) return text.toLatin1().toStdString();
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + static_cast<size_t>(text.size()) * 2);
+    for (const QChar c : text) {
+        bytes.push_back(static_cast<char>(c.unicode() & 0xFF));
+        bytes.push_back(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
 QStringList LuaFunctionList(const std::string& text) {
     QStringList list;
     size_t start = 0;
@@ -512,8 +535,8 @@ void TFrmLua::OpenLuaFile(const std::string* text, const std::string& relativePa
     s.Edit->setPalette(editPalette);
     s.Highlighter =
         std::make_unique<TLUAHighlighter>(s.Edit->document(), TLuaAttributes::LuaWindowColours());
-    if (text)
-        s.Edit->setPlainText(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
+    s.Utf16 = false;
+    if (text) s.Edit->setPlainText(LuaFileText(*text, s.Utf16));
     s.Path = relativePath;
     s.Modified = false;
     layout->addWidget(s.Edit);
@@ -547,7 +570,7 @@ bool TFrmLua::SaveLuaFile(size_t slot) {
     const fs::path temporary = target.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = s.Edit->toPlainText().toStdString();
+        const std::string bytes = LuaFileBytes(s.Edit->toPlainText(), s.Utf16);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {

@@ -34,6 +34,12 @@ namespace kelm {
 
 class TLUAHighlighter;
 
+// A file's text as the editor shows it: UTF-16 little-endian after its byte order mark (utf16
+// set), otherwise one character a byte; and back into the file's bytes, a character the 8-bit
+// form cannot hold written as "?".
+QString LuaFileText(const std::string& bytes, bool& utf16);
+std::string LuaFileBytes(const QString& text, bool utf16);
+
 // The utility functions of a script text: each trimmed line that begins with "function " (any
 // case) and holds ")" gives the text after that word up to the first ")"; sorted.
 QStringList LuaFunctionList(const std::string& text);
@@ -115,6 +121,9 @@ public:
         QPlainTextEdit* Edit = nullptr; // null: the slot is free
         std::string Path;               // relative, with "\" separators
         bool Modified = false;
+        // The file was read as UTF-16 (little-endian, with its byte order mark) and is written so;
+        // otherwise it is 8-bit text, one byte a character.
+        bool Utf16 = false;
         std::unique_ptr<TLUAHighlighter> Highlighter;
     };
     std::vector<TEditorSlot>& lua_editor_slots() { return FSlots; }

@@ -407,6 +407,30 @@ TEST_F(FrmLuaTest, AnUnwritableFileAnsweredYesKeepsItsTabAndTheGame) {
     EXPECT_EQ(frm->lua_editor_slots()[0].Edit->toPlainText(), QStringLiteral("x = 1"));
 }
 
+// A file is written back in the form it was read: 8-bit text byte for byte (whatever its
+// characters above 127), UTF-16 little-endian with its byte order mark.
+TEST_F(FrmLuaTest, SavedFilesKeepTheFormTheyWereReadIn) {
+    auto frm = ShownWindow();
+    const std::string ansi = "s = \"caf\xE9 \xA9\"\n";
+    const std::string utf16("\xFF\xFEx\0 \0=\0 \0\xE9\0\x3A\x04", 14);
+    frm->OpenLuaFile(&ansi, "lua\\ansi.lua");
+    frm->OpenLuaFile(&utf16, "lua\\wide.lua");
+    auto& editors = frm->lua_editor_slots();
+    EXPECT_EQ(editors[1].Edit->toPlainText(), QString::fromUtf16(u"x = \u00E9\u043A"));
+    for (size_t i = 0; i < 2; ++i) {
+        QTextCursor typing(editors[i].Edit->document());
+        typing.movePosition(QTextCursor::End);
+        typing.insertText(QStringLiteral("y"));
+    }
+    frm->SaveAllLuaButton->click();
+    const auto stored = [this](const char* name) {
+        std::ifstream in(folder_ / "lua" / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(stored("ansi.lua"), ansi + "y");
+    EXPECT_EQ(stored("wide.lua"), utf16 + std::string("y\0", 2));
+}
+
 TEST_F(FrmLuaTest, QuittingWithUnsavedFilesAsksFirst) {
     auto frm = ShownWindow();
     LUAScript->ToLua("quits = 0 function exit() quits = quits + 1 end");
