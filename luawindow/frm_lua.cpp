@@ -675,7 +675,11 @@ std::string TFrmLua::NewLuaFileName(const QString& entered) {
 }
 
 bool TFrmLua::NewLuaFileNameFree(const QString& entered) {
-    return !DoesGamePakFileExist(NewLuaFileName(entered));
+    const std::string relative = NewLuaFileName(entered);
+    if (DoesGamePakFileExist(relative)) return false;
+    // A file already written there (an earlier new file) is not emptied.
+    std::error_code error;
+    return !fs::exists(fs::path(LuaWriteFolder()) / ToSlashes(relative), error);
 }
 
 bool TFrmLua::CreateNewLuaFile(const QString& entered) {

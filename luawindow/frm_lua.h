@@ -79,7 +79,8 @@ public:
     // The relative name a new file gets: "lua\" + the entered name with its extension replaced
     // by ".lua".
     static std::string NewLuaFileName(const QString& entered);
-    // Whether a new file of that entered name may be made: no archive holds the name.
+    // Whether a new file of that entered name may be made: no archive holds the name and no
+    // file of that name lies in the write folder.
     static bool NewLuaFileNameFree(const QString& entered);
     // Writes an empty file of that entered name below the write folder, opens it in a new tab
     // and rebuilds the tree; false (with a message, no tab) when the file cannot be written.

@@ -464,6 +464,13 @@ TEST_F(FrmLuaTest, NewFileIsMadeInAnExistingFolderOfTheWriteFolder) {
     EXPECT_TRUE(fs::exists(folder_ / "lua" / "ui" / "panel.lua"));
     ASSERT_EQ(frm->ChromeTabs1->count(), 1);
     EXPECT_EQ(frm->ChromeTabs1->tabText(0), QStringLiteral("panel.lua"));
+    // The same name again leaves the file that is there as it is.
+    std::ofstream(folder_ / "lua" / "ui" / "panel.lua") << "kept = 1";
+    EXPECT_FALSE(TFrmLua::NewLuaFileNameFree(QStringLiteral("ui\\panel")));
+    frm->NewLuaButton->click();
+    EXPECT_EQ(frm->ChromeTabs1->count(), 1);
+    std::ifstream kept(folder_ / "lua" / "ui" / "panel.lua");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "kept = 1");
     // A name that climbs out of the folder makes nothing; Cancel makes nothing.
     frm->AskNewName = [] { return std::optional<QString>(QStringLiteral("..\\..\\evil")); };
     frm->NewLuaButton->click();
