@@ -387,21 +387,25 @@ bool TFHEdit::SavedFile(int page, const QString& name) {
         saved = SavedFileAs(page, proposal);
     }
     if (saved && edit->GetFileName() != before) {
-        QString shown = edit->GetFileName();
-        const QString folder = shown.left(shown.size() - file_part(shown).size());
-        if (folder.compare(default_dir_, Qt::CaseInsensitive) == 0) shown = file_part(shown);
-        Pages->setTabText(page, tab_name(shown));
-        Pages->setTabToolTip(page, edit->GetFileName());
+        // Saved under a new name: the tab keeps a folder other than the default one.
+        const QString path = edit->GetFileName();
+        const QString name = file_part(path);
+        const QString folder = path.left(path.size() - name.size());
+        const QString shown = tab_name(name);
+        Pages->setTabText(
+            page, folder.compare(default_dir_, Qt::CaseInsensitive) == 0 ? shown : folder + shown);
+        Pages->setTabToolTip(page, path);
     }
     UpdateStatusBar();
     return saved;
 }
 
-bool TFHEdit::SavedFileAs(int page, const QString& /*proposal*/) {
+bool TFHEdit::SavedFileAs(int page, const QString& proposal) {
     TMyEdit* edit = GetEditor(page);
     if (!edit) return false;
-    // The editor's file chooser starts where it was left; it takes no proposed name.
-    const QString path = prompts_.choose_save_file("Save As", "Text file (*.txt);;Any file (*.*)");
+    // The chooser opens on the proposed file.
+    const QString path =
+        prompts_.choose_save_file("Save As", "Text file (*.txt);;Any file (*.*)", proposal);
     const bool saved = !path.isEmpty() && edit->SaveToFile(path);
     UpdateStatusBar();
     return saved;

@@ -68,12 +68,12 @@ public:
     QString choose_save_file(const QString&, const QString& filter,
                              const QString& folder) override {
         file_dialogs.push_back("save " + filter.toStdString() + " in " + folder.toStdString());
-        return {};
+        return save_answer;
     }
 
     std::string pick;
     bool confirm_colours = false;
-    QString find, replace_with, query_answer;
+    QString find, replace_with, query_answer, save_answer;
     int insight_entries = 0;
     std::string insight_preselected, compiled_label, compile_errors;
     std::string identify_kind, identify_usage, identify_entry, identify_description;
@@ -420,6 +420,34 @@ TEST_F(SailIde, TheBlockOptionsOutliveTheWindow) {
     EXPECT_FALSE(again.OverwriteBlocksItem->isChecked());
     sail().OverwriteBlocksItem->setChecked(true);
     sail().PersistentBlocksItem->setChecked(false);
+}
+
+// Save As opens the chooser on the proposed name (default folder and extension added); the tab
+// then shows the chosen name, without the default folder and extension in any case, but with
+// another folder.
+TEST_F(SailIde, SaveAsProposesTheNameAndRenamesTheTab) {
+    const QString folder = QString::fromStdString(folder_.Str());
+    sail().SetDefaultDir(folder);
+    sail().SetDefaultExt("src");
+    ASSERT_TRUE(sail().NewFile("Plan", 0));
+    const int page = sail().GetActivePageIndex();
+    sail().GetEditor(page)->InsertText("x");
+    prompts_.file_dialogs.clear();
+    prompts_.save_answer = folder + "Other.SRC";
+    ASSERT_TRUE(sail().SavedFile(page, {}));
+    ASSERT_EQ(prompts_.file_dialogs.size(), 1u);
+    EXPECT_EQ(prompts_.file_dialogs[0],
+              "save Text file (*.txt);;Any file (*.*) in " + folder_.Str() + "Plan.src");
+    EXPECT_EQ(sail().Pages->tabText(page), "Other");
+    EXPECT_FALSE(sail().GetEditor(page)->GetModified());
+
+    std::filesystem::create_directories(folder_.Path() / "sub");
+    prompts_.save_answer = folder + "sub/Third.src";
+    ASSERT_TRUE(sail().SavedFile(page, {}));
+    EXPECT_EQ(prompts_.file_dialogs.back(),
+              "save Text file (*.txt);;Any file (*.*) in " + folder_.Str() + "Other.SRC");
+    EXPECT_EQ(sail().Pages->tabText(page), folder + "sub/Third");
+    EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "sub" / "Third.src"));
 }
 
 TEST_F(SailIde, DroppedFilesOpenUpToFiftyOne) {
