@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -36,6 +37,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace kelm {
 
@@ -61,6 +63,7 @@ TFHEdit::TFHEdit(TEditorPrompts& prompts, QWidget* parent)
     EditorFont = QFont("Courier New", 10);
     ReadOptions();
     setAcceptDrops(true);
+    ProgramArguments = QCoreApplication::arguments().mid(1);
     build_panels();
     build_menus();
 }
@@ -620,6 +623,9 @@ void TFHEdit::EditorActivated(bool active) {
     if (active == active_) return;
     active_ = active;
     if (active) {
+        if (std::exchange(first_activation_, false))
+            for (const QString& argument : ProgramArguments)
+                if (QFileInfo(argument).isFile()) LoadFile(argument);
         if (GetFileCount() == 0 && AutoCreateNewFile) NewFile("New", 0);
         if (TMyEdit* e = GetActiveEditor(); e && isVisible()) e->setFocus();
         UpdateStatusBar();

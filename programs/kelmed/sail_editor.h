@@ -100,8 +100,11 @@ public:
     std::function<void(int page, const QPoint& at)> on_page_right_click;
     std::function<void(const QString& file, int line_number, bool state)> on_breakpoint_changed;
 
-    // The activation change of the window (the window system's event calls it).
+    // The activation change of the window (the window system's event calls it). The first
+    // activation opens every program argument that names an existing file.
     void EditorActivated(bool active);
+    // The program's arguments, without the program's own name.
+    QStringList ProgramArguments;
 
     QTabWidget* Pages = nullptr;
     QLabel* StatusPanels[4] = {};
@@ -142,6 +145,7 @@ private:
     int new_counter_ = 1;
     bool insert_mode_ = true;
     bool active_ = false;
+    bool first_activation_ = true;
     int shown_page_ = -1;
     std::unique_ptr<TRegTree> options_;
 };

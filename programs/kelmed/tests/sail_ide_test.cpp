@@ -450,6 +450,25 @@ TEST_F(SailIde, SaveAsProposesTheNameAndRenamesTheTab) {
     EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "sub" / "Third.src"));
 }
 
+// The first activation opens the program's arguments that name existing files; later ones
+// only open a "New" page when none is left.
+TEST_F(SailIde, TheFirstActivationOpensTheArgumentsThatNameFiles) {
+    const std::string path = folder_.Str() + "Arg.src";
+    std::ofstream(path) << "begin";
+    TFHEdit window(prompts_);
+    window.ProgramArguments = {"-w", QString::fromStdString(path),
+                               QString::fromStdString(folder_.Str() + "none.src"),
+                               QString::fromStdString(folder_.Str())};
+    window.EditorActivated(true);
+    ASSERT_EQ(window.GetFileCount(), 1);
+    EXPECT_EQ(window.GetEditor(0)->Text(), "begin");
+    window.EditorActivated(false);
+    window.CloseFile(0);
+    window.EditorActivated(true);
+    ASSERT_EQ(window.GetFileCount(), 1);
+    EXPECT_EQ(window.GetActivePageName(), "New");
+}
+
 TEST_F(SailIde, DroppedFilesOpenUpToFiftyOne) {
     QStringList paths;
     for (int i = 0; i < 60; ++i) {
