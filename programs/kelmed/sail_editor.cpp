@@ -199,8 +199,6 @@ void TFHEdit::build_menus() {
     search->addAction("&Find", QKeySequence("Ctrl+F"), this, [this] { FindCommand(); });
     search->addAction("&Replace", QKeySequence("Ctrl+R"), this, on_page(&TMyEdit::ReplaceDialog));
     search->addAction("Find &Next", QKeySequence("Ctrl+L"), this, [this] { FindNextCommand(); });
-    for (QAction* a : search->actions())
-        a->setShortcutContext(Qt::WidgetShortcut);
 
     QMenu* options = menuBar()->addMenu("&Options");
     PersistentBlocksItem = options->addAction("&Persistent Blocks");

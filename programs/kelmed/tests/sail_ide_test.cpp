@@ -53,6 +53,13 @@
 #include <regex>
 #include <thread>
 
+// Qt's own key simulation: a key tried as the window's shortcuts, as the window system's keys
+// are; true when a shortcut took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
+
 namespace kelm {
 namespace {
 
@@ -72,7 +79,7 @@ public:
     }
 
     std::string pick;
-    bool confirm_colours = false;
+    bool confirm_colours = false, find_in_files = false;
     QString find, replace_with, query_answer, save_answer;
     int insight_entries = 0;
     std::string insight_preselected, compiled_label, compile_errors;
@@ -116,6 +123,7 @@ protected:
         if (auto* find_dlg = dynamic_cast<TFindDlg*>(&dialog)) {
             find_dlg->cbFindText->setCurrentText(find);
             find_dlg->EntireScope->setChecked(true);
+            if (find_in_files) find_dlg->PageControl->setCurrentIndex(1);
             return QDialog::Accepted;
         }
         if (auto* results = dynamic_cast<TFrmCompileAllSAILResults*>(&dialog)) {
@@ -467,6 +475,34 @@ TEST_F(SailIde, TheFirstActivationOpensTheArgumentsThatNameFiles) {
     window.EditorActivated(true);
     ASSERT_EQ(window.GetFileCount(), 1);
     EXPECT_EQ(window.GetActivePageName(), "New");
+}
+
+// Ctrl+F and Ctrl+L typed in a page are the window's Find and Find Next, which go on through the
+// other pages when the find dialog's "Find in Files" page was used.
+TEST_F(SailIde, TheSearchKeysOfTheWindowSearchEveryPage) {
+    ASSERT_TRUE(sail().NewFile("One", 0));
+    sail().GetActiveEditor()->SetText("alpha");
+    ASSERT_TRUE(sail().NewFile("Two", 0));
+    sail().GetActiveEditor()->SetText("beta\r\nthe needle");
+    ASSERT_TRUE(sail().NewFile("Three", 0));
+    sail().GetActiveEditor()->SetText("needle");
+    const int one = sail().GetFileCount() - 3;
+    sail().SetActivePage(one);
+    sail().show();
+    sail().activateWindow();
+    QApplication::processEvents();
+    if (!sail().isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+    TMyEdit& first = *sail().GetEditor(one);
+    first.setFocus();
+    prompts_.find = "needle";
+    prompts_.find_in_files = true;
+    ASSERT_TRUE(qt_sendShortcutOverrideEvent(&first, 0, Qt::Key_F, Qt::ControlModifier));
+    EXPECT_EQ(sail().GetActivePageIndex(), one + 1);
+    EXPECT_EQ(find_replace_options.found_line, 2);
+    ASSERT_TRUE(
+        qt_sendShortcutOverrideEvent(sail().GetActiveEditor(), 0, Qt::Key_L, Qt::ControlModifier));
+    EXPECT_EQ(sail().GetActivePageIndex(), one + 2);
+    EXPECT_EQ(find_replace_options.found_line, 1);
 }
 
 TEST_F(SailIde, DroppedFilesOpenUpToFiftyOne) {
