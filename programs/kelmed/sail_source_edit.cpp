@@ -408,18 +408,29 @@ void TMyEdit::ed_insert_text(int column, int line_number, const std::string& tex
     // What lands at the line's end keeps no trailing blanks.
     if (at == length + 1) bytes = trim_right(bytes);
     if (bytes.empty()) return;
-    const TWritable writable(*this);
-    TUndoInfo info;
-    info.kind = TEdUndoKind::TextInserted;
-    info.line = line_number;
-    info.column = at;
-    info.length = int(bytes.size());
-    record(std::move(info), link);
-    TEdPos caret;
-    GetCursorPos(caret.column, caret.line);
-    insert_bytes(position_of(at, line_number), bytes);
-    adjust_block(block_, caret, {at, line_number}, 0, int(bytes.size()));
-    changed();
+    // Text inserted within the line leaves the line without trailing blanks (a loaded line may
+    // have kept some); their removal is a step of the same change, so undo brings them back.
+    std::string after = GetLineText(line_number);
+    after.insert(size_t(at - 1), bytes);
+    const size_t kept = trim_right(after).size();
+    const bool trims = at <= length && kept < after.size();
+    const TChange change(*this);
+    const TUndoLink step = !trims || link == TUndoLink::None ? link : part();
+    {
+        const TWritable writable(*this);
+        TUndoInfo info;
+        info.kind = TEdUndoKind::TextInserted;
+        info.line = line_number;
+        info.column = at;
+        info.length = int(bytes.size());
+        record(std::move(info), step);
+        TEdPos caret;
+        GetCursorPos(caret.column, caret.line);
+        insert_bytes(position_of(at, line_number), bytes);
+        adjust_block(block_, caret, {at, line_number}, 0, int(bytes.size()));
+        changed();
+    }
+    if (trims) ed_delete_text(int(kept) + 1, line_number, int(after.size() - kept), step);
 }
 
 void TMyEdit::ed_delete_text(int column, int line_number, int count, TUndoLink link) {

@@ -549,6 +549,25 @@ TEST_F(SailIde, TextLoadsAndSavesLineByLine) {
     EXPECT_FALSE(e.LoadFromFile(QString::fromStdString(folder_.Str() + "none.src")));
     EXPECT_FALSE(e.SaveToFile(QString::fromStdString(folder_.Str() + "no/folder.src")));
 
+    // A loaded line keeps its trailing blanks until text is typed into it.
+    e.SetText("ab  \r\ncd  ");
+    EXPECT_EQ(e.GetLineText(1), "ab  ");
+    e.SetCursorPos(1, 1);
+    type(&e, "x");
+    EXPECT_EQ(e.Text(), "xab\r\ncd  ");
+    // One undo brings them back with the typed character gone, so that older changes undo in
+    // their own columns.
+    e.SetCursorPos(2, 2);
+    key(&e, Qt::Key_Delete);
+    e.SetCursorPos(1, 2);
+    type(&e, "y");
+    EXPECT_EQ(e.GetLineText(2), "yc");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.GetLineText(2), "c  ");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "ab  \r\ncd  ");
+
     // Enter splits an indented line at its indentation; overwrite mode only moves down.
     e.SetText("    abc def");
     e.SetCursorPos(9, 1);
