@@ -505,6 +505,47 @@ TEST_F(SailIde, TheSearchKeysOfTheWindowSearchEveryPage) {
     EXPECT_EQ(find_replace_options.found_line, 1);
 }
 
+// The status bar shows the active page's caret, modified state, insert mode and file; Insert
+// switches the mode of the whole window, which every page then takes; F6 and Shift+F6 step
+// through the pages round.
+TEST_F(SailIde, TheStatusBarAndThePageKeysFollowTheActivePage) {
+    TFHEdit& w = sail();
+    const auto panels = [&w] {
+        std::vector<std::string> out;
+        for (const QLabel* panel : w.StatusPanels)
+            out.push_back(panel->text().toStdString());
+        return out;
+    };
+    ASSERT_TRUE(w.NewFile("First", 0));
+    const int first = w.GetActivePageIndex();
+    ASSERT_TRUE(w.NewFile("Second", 0));
+    TMyEdit& e = *w.GetActiveEditor();
+    e.SetText("abc");
+    e.SetCursorPos(3, 1);
+    const std::string name = e.GetFileName().toStdString();
+    EXPECT_EQ(panels(), (std::vector<std::string>{"3:  1   ", "", "Insert", name}));
+    type(&e, "x");
+    key(&e, Qt::Key_Insert);
+    EXPECT_EQ(panels(), (std::vector<std::string>{"4:  1   ", "Modified", "Overwrite ", name}));
+    w.SetActivePage(first);
+    EXPECT_FALSE(w.GetActiveEditor()->GetInsertMode());
+    EXPECT_EQ(panels()[2], "Overwrite ");
+    key(w.GetActiveEditor(), Qt::Key_Insert);
+
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    if (!w.isActiveWindow()) GTEST_SKIP() << "the platform activates no window";
+    const int count = w.GetFileCount();
+    ASSERT_TRUE(qt_sendShortcutOverrideEvent(w.GetActiveEditor(), 0, Qt::Key_F6, Qt::NoModifier));
+    EXPECT_EQ(w.GetActivePageIndex(), (first + 1) % count);
+    EXPECT_TRUE(w.GetActiveEditor()->GetInsertMode());
+    ASSERT_TRUE(qt_sendShortcutOverrideEvent(w.GetActiveEditor(), 0, Qt::Key_F6, Qt::NoModifier));
+    ASSERT_TRUE(
+        qt_sendShortcutOverrideEvent(w.GetActiveEditor(), 0, Qt::Key_F6, Qt::ShiftModifier));
+    EXPECT_EQ(w.GetActivePageIndex(), (first + 1) % count);
+}
+
 TEST_F(SailIde, DroppedFilesOpenUpToFiftyOne) {
     QStringList paths;
     for (int i = 0; i < 60; ++i) {
