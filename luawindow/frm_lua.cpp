@@ -8,6 +8,7 @@
 #include "lua/lua_instance.h"
 #include "luawindow/lua_code_edit.h"
 #include "luawindow/lua_highlighter.h"
+#include "platform/path.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -83,8 +84,13 @@ std::string GameFolder() {
     return dir;
 }
 
+// Paths below the game folder are matched case-blind against the disk, as the game reads them.
+std::string OnDisk(const std::string& path) {
+    return platform::ResolvePath(path);
+}
+
 std::string ModFolder() {
-    return GameFolder() + "Mods/" + ModDir + "/";
+    return OnDisk(GameFolder() + "Mods/" + ModDir) + "/";
 }
 
 std::string ReadGameFile(const std::string& relative) {
@@ -147,7 +153,7 @@ std::string TFrmLua::LuaWriteFolder() {
 }
 
 std::string TFrmLua::NotesFileName() {
-    return GameFolder() + "luanotes.txt";
+    return OnDisk(GameFolder() + "luanotes.txt");
 }
 
 QPlainTextEdit* TFrmLua::MakeEditor(QWidget* parent) {
@@ -411,7 +417,7 @@ void TFrmLua::MakeLUAList() {
         return lower.starts_with("lua\\") && lower.ends_with(".lua");
     };
     if (UseMod) {
-        const fs::path root = fs::path(ModFolder()) / "lua";
+        const fs::path root = OnDisk(ModFolder() + "lua");
         std::error_code error;
         std::vector<std::string> found;
         for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
@@ -563,7 +569,7 @@ void TFrmLua::SlotModified(size_t slot) {
 bool TFrmLua::SaveLuaFile(size_t slot) {
     if (slot >= FSlots.size() || !FSlots[slot].Edit || !FSlots[slot].Modified) return true;
     TEditorSlot& s = FSlots[slot];
-    const fs::path target = fs::path(LuaWriteFolder()) / ToSlashes(s.Path);
+    const fs::path target = OnDisk(LuaWriteFolder() + ToSlashes(s.Path));
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     // Written beside the target and renamed over it, so a failed write keeps the old file.
@@ -679,7 +685,7 @@ bool TFrmLua::NewLuaFileNameFree(const QString& entered) {
     if (DoesGamePakFileExist(relative)) return false;
     // A file already written there (an earlier new file) is not emptied.
     std::error_code error;
-    return !fs::exists(fs::path(LuaWriteFolder()) / ToSlashes(relative), error);
+    return !fs::exists(OnDisk(LuaWriteFolder() + ToSlashes(relative)), error);
 }
 
 bool TFrmLua::CreateNewLuaFile(const QString& entered) {
@@ -692,7 +698,7 @@ bool TFrmLua::CreateNewLuaFile(const QString& entered) {
         Inform(QStringLiteral("Cannot create file ") + QString::fromStdString(relative));
         return false;
     }
-    const fs::path target = fs::path(LuaWriteFolder()) / rel;
+    const fs::path target = OnDisk(LuaWriteFolder() + rel.generic_string());
     std::error_code error;
     if (!fs::is_directory(target.parent_path(), error)) {
         Inform(QStringLiteral("Cannot create file ") + QString::fromStdString(target.string()));

@@ -362,6 +362,31 @@ TEST_F(FrmLuaTest, TheFileTreeMarksFoldersModFilesAndArchiveFiles) {
     FreeGamePaks();
 }
 
+// The mod's folder is found whatever the letter case of its folders on disk: its files are
+// listed and saved there, with no second folder made beside it.
+TEST_F(FrmLuaTest, TheModFolderIsFoundWhateverItsLetterCase) {
+    const fs::path mod = fs::path(GameDir()) / "mods" / "Mine" / "LUA" / "Ui";
+    fs::create_directories(mod);
+    std::ofstream(mod / "menu.lua") << "y = 2";
+    UseMod = true;
+    ModDir = "mine";
+    auto frm = ShownWindow();
+    ASSERT_EQ(frm->VirtualStringTree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* file = frm->VirtualStringTree->topLevelItem(0)->child(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->data(0, TFrmLua::kImageIndexRole).toInt(), 1);
+    const std::string text = "y = 2";
+    frm->OpenLuaFile(&text, "lua\\ui\\menu.lua");
+    frm->lua_editor_slots()[0].Edit->setPlainText(QStringLiteral("y = 3"));
+    EXPECT_TRUE(frm->SaveLuaFile(0));
+    std::ifstream in(mod / "menu.lua");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "y = 3");
+    EXPECT_FALSE(fs::exists(fs::path(GameDir()) / "Mods"));
+    frm.reset();
+    UseMod = false;
+    ModDir.clear();
+}
+
 TEST_F(FrmLuaTest, AFileThatCannotBeWrittenStaysModified) {
     auto frm = ShownWindow();
     // A folder where the file should go cannot be replaced by the file.
