@@ -205,6 +205,8 @@ TMyEdit::TMyEdit(QWidget* parent, TEditorPrompts& prompts)
     setMarginMarkerMask(0, 0);
     setMarginMarkerMask(1, ((1 << 10) - 1) | (1 << kMarkerBreakCircle));
     setMarginSensitivity(1, false);
+    // The text starts 3 pixels right of the gutter.
+    SendScintilla(SCI_SETMARGINLEFT, 0L, 3L);
     for (int n = 0; n < 10; ++n)
         markerDefine(char('0' + n), n);
     markerDefine(Background, kMarkerBlockRow);

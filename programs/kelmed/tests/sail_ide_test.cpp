@@ -964,6 +964,10 @@ TEST_F(SailIde, ShiftKeysAndTheMouseMarkBlocksAndADraggedBlockMoves) {
     mouse(QEvent::MouseMove, point(11, 1), Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, point(11, 1), Qt::NoButton);
     EXPECT_EQ(e.GetBlockText(), "beta");
+    // The text starts 3 pixels right of the 50-pixel gutter: a point just short of half a
+    // character past column 3's left edge is in column 3.
+    const int half = e.CharWidth() / 2;
+    EXPECT_EQ(e.CellAt(QPoint(50 + 3 + 2 * e.CharWidth() + half - 1, 2)), (TEdPos{3, 1}));
     // The cell is the nearest column: a little right of a column's left edge still counts.
     EXPECT_EQ(e.CellAt((point(3, 2) + QPointF(e.CharWidth() * 0.3, 0)).toPoint()), (TEdPos{3, 2}));
     // The block dragged to the end of the second line moves there.
