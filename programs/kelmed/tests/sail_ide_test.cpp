@@ -546,6 +546,34 @@ TEST_F(SailIde, TheStatusBarAndThePageKeysFollowTheActivePage) {
     EXPECT_EQ(w.GetActivePageIndex(), (first + 1) % count);
 }
 
+// A window left empty opens a "New" page by itself; an opened file takes the place of an
+// untouched "New" page but not of a changed one; closing all pages leaves a fresh "New" page.
+TEST_F(SailIde, AnUntouchedNewPageGivesWayToAnOpenedFile) {
+    const std::string a = folder_.Str() + "A.PAS", b = folder_.Str() + "B.PAS";
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    TFHEdit w(prompts_);
+    w.SetDefaultDir(QString::fromStdString(folder_.Str()));
+    w.ProgramArguments.clear();
+    w.EditorActivated(true);
+    ASSERT_EQ(w.GetFileCount(), 1);
+    EXPECT_EQ(w.GetActivePageName(), "New");
+    ASSERT_TRUE(w.LoadFile(QString::fromStdString(a)));
+    ASSERT_EQ(w.GetFileCount(), 1);
+    EXPECT_EQ(w.GetActivePageName(), "A");
+    ASSERT_TRUE(w.NewFile("New", 0));
+    type(w.GetActiveEditor(), "x");
+    ASSERT_TRUE(w.LoadFile(QString::fromStdString(b)));
+    ASSERT_EQ(w.GetFileCount(), 3);
+    EXPECT_EQ(w.Pages->tabText(1), "New");
+    // The changed "New" page is asked about (and answered No); then one "New" page is left.
+    EXPECT_TRUE(w.CloseAll());
+    EXPECT_EQ(prompts_.boxes.size(), 1u);
+    ASSERT_EQ(w.GetFileCount(), 1);
+    EXPECT_EQ(w.GetActivePageName(), "New");
+    EXPECT_FALSE(w.GetActiveEditor()->GetModified());
+}
+
 TEST_F(SailIde, DroppedFilesOpenUpToFiftyOne) {
     QStringList paths;
     for (int i = 0; i < 60; ++i) {
