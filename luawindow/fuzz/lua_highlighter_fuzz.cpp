@@ -1,6 +1,9 @@
 // Fuzzes the Lua highlighter's scanner with the lines of any text (files from archives and mods):
 // the tokens of every line cover it from start to end without gaps or overlaps, each at least
-// one character long, and the range state carries from line to line.
+// one character long, and the range state carries from line to line. The same bytes as a file
+// the window opens come back unchanged when it is written (a UTF-16 file of an odd length less
+// its last byte).
+#include "luawindow/frm_lua.h"
 #include "luawindow/lua_highlighter.h"
 
 #include <cstddef>
@@ -28,5 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (next != length) std::abort();
         start = end + 1;
     }
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    bool utf16 = false;
+    const QString shown = kelm::LuaFileText(bytes, utf16);
+    const std::string written = kelm::LuaFileBytes(shown, utf16);
+    if (written != (utf16 && size % 2 ? bytes.substr(0, size - 1) : bytes)) std::abort();
     return 0;
 }
