@@ -371,6 +371,15 @@ void TMyEdit::ed_insert_line(int after, const std::string& text, TUndoLink link)
 
 void TMyEdit::ed_delete_line(int n, TUndoLink link) {
     if (n < 1 || n > lines()) return;
+    if (lines() == 1) {
+        // The text keeps one line: the only line loses its characters, and its undo puts them
+        // back into it rather than adding a second line.
+        markerDelete(0, kMarkerBreakCircle);
+        markerDelete(0, kMarkerBreakLine);
+        markerDelete(0, kMarkerExecution);
+        ed_delete_text(1, 1, LineLength(1), link);
+        return;
+    }
     const TWritable writable(*this);
     TUndoInfo info;
     info.kind = TEdUndoKind::LineDeleted;

@@ -871,6 +871,20 @@ TEST_F(SailIde, UndoTakesTypedRunsWholeOrOneCharacterAtATime) {
     EXPECT_EQ(e.Text(), "gamma");
     key(&e, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+    // The only line deleted leaves one empty line; undo brings back the text as it was, with
+    // no second line, and so unmodified.
+    e.SetText("gamma");
+    e.ClearModified();
+    key(&e, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "");
+    EXPECT_EQ(e.GetLineCount(), 1);
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "gamma");
+    EXPECT_FALSE(e.GetModified());
+    key(&e, Qt::Key_Y, Qt::ControlModifier);
+    key(&e, Qt::Key_Y, Qt::ControlModifier);
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "gamma");
 }
 
 TEST_F(SailIde, ReplacingStartsAnUndoGroupApartFromTheTypingBefore) {
