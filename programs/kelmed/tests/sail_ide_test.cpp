@@ -887,6 +887,114 @@ TEST_F(SailIde, UndoTakesTypedRunsWholeOrOneCharacterAtATime) {
     EXPECT_EQ(e.Text(), "gamma");
 }
 
+// Whatever edits are made, undoing until the undo list is empty gives back the loaded text,
+// byte for byte: a fixed pseudo-random mix of keys, block commands and pastes at random places,
+// with the options set either way.
+TEST_F(SailIde, UndoingEveryChangeGivesBackTheLoadedText) {
+    ASSERT_TRUE(sail().NewFile("Undo", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    const std::string texts[] = {"begin\r\n  x := 1;  \r\n\r\n    y\r\nend", "a ", "",
+                                 "  ab cd\r\n\tq \r\nzz"};
+    const auto prefixed = [&e](int k) {
+        key(&e, Qt::Key_K, Qt::ControlModifier);
+        key(&e, k);
+    };
+    for (int round = 0; round < 700; ++round) {
+        e.SetText(texts[round % 4]);
+        const std::string loaded = e.Text();
+        e.PersistentBlocks = next(2);
+        e.OverwriteBlocks = next(2);
+        e.GroupUndo = next(2);
+        std::string done;
+        for (int step = 0; step < 12; ++step) {
+            const int command = next(22);
+            const int column = 1 + next(12), line = 1 + next(6);
+            if (next(3) == 0) e.SetCursorPos(column, line);
+            done += std::to_string(command) + "@" + std::to_string(column) + "," +
+                    std::to_string(line) + " ";
+            switch (command) {
+            case 0:
+                type(&e, "x");
+                break;
+            case 1:
+                type(&e, " ");
+                break;
+            case 2:
+                key(&e, Qt::Key_Return);
+                break;
+            case 3:
+                key(&e, Qt::Key_Backspace);
+                break;
+            case 4:
+                key(&e, Qt::Key_Delete);
+                break;
+            case 5:
+                key(&e, Qt::Key_Tab);
+                break;
+            case 6:
+                key(&e, Qt::Key_T, Qt::ControlModifier);
+                break;
+            case 7:
+                key(&e, Qt::Key_Y, Qt::ControlModifier);
+                break;
+            case 8:
+                e.InsertText(column % 2 ? "p\r\nq" : "r\r\n");
+                break;
+            case 9:
+                e.SetBlock(column / 2 + 1, line, line + 1, column / 2);
+                break;
+            case 10:
+                prefixed(Qt::Key_V);
+                break;
+            case 11:
+                prefixed(Qt::Key_C);
+                break;
+            case 12:
+                prefixed(Qt::Key_Y);
+                break;
+            case 13:
+                prefixed(Qt::Key_N);
+                break;
+            case 14:
+                prefixed(Qt::Key_I);
+                break;
+            case 15:
+                prefixed(Qt::Key_U);
+                break;
+            case 16:
+                key(&e, Qt::Key_Insert);
+                break;
+            case 17:
+                key(&e, Qt::Key_Right, Qt::ShiftModifier);
+                break;
+            case 18:
+                key(&e, Qt::Key_Down, Qt::ShiftModifier);
+                break;
+            case 19:
+                key(&e, Qt::Key_Delete, Qt::ControlModifier);
+                break;
+            case 20:
+                type(&e, "ab");
+                break;
+            default:
+                key(&e, Qt::Key_Z, Qt::ControlModifier);
+                break;
+            }
+        }
+        if (!e.GetInsertMode()) key(&e, Qt::Key_Insert);
+        for (int i = 0; i < 200 && !e.UndoList().empty(); ++i)
+            key(&e, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(e.UndoList().empty());
+        ASSERT_EQ(e.Text(), loaded) << "round " << round << ": " << done;
+        EXPECT_FALSE(e.GetModified());
+    }
+}
+
 TEST_F(SailIde, ReplacingStartsAnUndoGroupApartFromTheTypingBefore) {
     ASSERT_TRUE(sail().NewFile("Replace", 0));
     TMyEdit& e = *sail().GetActiveEditor();
