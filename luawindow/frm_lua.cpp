@@ -414,7 +414,8 @@ void TFrmLua::MakeLUAList() {
     std::vector<TFile> files;
     const auto isLua = [](const std::string& name) {
         const std::string lower = Lower(ToBackslashes(name));
-        return lower.starts_with("lua\\") && lower.ends_with(".lua");
+        return lower.starts_with("lua\\") && lower.ends_with(".lua") &&
+               platform::IsContainedRelativeName(name);
     };
     if (UseMod) {
         const fs::path root = OnDisk(ModFolder() + "lua");
@@ -569,6 +570,12 @@ void TFrmLua::SlotModified(size_t slot) {
 bool TFrmLua::SaveLuaFile(size_t slot) {
     if (slot >= FSlots.size() || !FSlots[slot].Edit || !FSlots[slot].Modified) return true;
     TEditorSlot& s = FSlots[slot];
+    // A name from an archive that climbs out of the write folder is never written.
+    if (!platform::IsContainedRelativeName(s.Path)) {
+        Inform(QStringLiteral("Unable to Save: ") +
+               QString::fromStdString(std::generic_category().message(EACCES)));
+        return false;
+    }
     const fs::path target = OnDisk(LuaWriteFolder() + ToSlashes(s.Path));
     std::error_code error;
     fs::create_directories(target.parent_path(), error);

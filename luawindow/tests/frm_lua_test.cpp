@@ -456,6 +456,33 @@ TEST_F(FrmLuaTest, SavedFilesKeepTheFormTheyWereReadIn) {
     EXPECT_EQ(stored("wide.lua"), utf16 + std::string("y\0", 2));
 }
 
+// A name that climbs out of the write folder (an archive's entry can be named so) is not
+// listed, and its tab is never written outside the folder.
+TEST_F(FrmLuaTest, ANameThatClimbsOutOfTheWriteFolderIsNeverWritten) {
+    test::ArchiveComposer game;
+    game.Add("lua\\ui\\panel.lua", "x = 1").Add("lua\\..\\..\\evil.lua", "y = 1");
+    const std::vector<uint8_t> bytes = game.Build();
+    {
+        std::ofstream out(folder_ / "game.QVP", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    GamePak = std::make_unique<TPak>("game", "", "game");
+    auto frm = ShownWindow();
+    ASSERT_EQ(frm->VirtualStringTree->topLevelItemCount(), 1);
+    EXPECT_EQ(frm->VirtualStringTree->topLevelItem(0)->text(0), QStringLiteral("lua\\ui"));
+    const std::string text = "y = 1";
+    frm->OpenLuaFile(&text, "lua\\..\\..\\evil.lua");
+    frm->lua_editor_slots()[0].Edit->setPlainText(QStringLiteral("y = 2"));
+    EXPECT_FALSE(frm->SaveLuaFile(0));
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_TRUE(messages_.back().startsWith(QStringLiteral("Unable to Save: ")));
+    EXPECT_TRUE(frm->lua_editor_slots()[0].Modified);
+    EXPECT_FALSE(fs::exists(folder_.parent_path() / "evil.lua"));
+    frm.reset();
+    FreeGamePaks();
+}
+
 TEST_F(FrmLuaTest, QuittingWithUnsavedFilesAsksFirst) {
     auto frm = ShownWindow();
     LUAScript->ToLua("quits = 0 function exit() quits = quits + 1 end");
