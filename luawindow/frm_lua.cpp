@@ -542,8 +542,13 @@ void TFrmLua::OpenLuaFile(const std::string* text, const std::string& relativePa
     s.Edit->setPalette(editPalette);
     s.Highlighter =
         std::make_unique<TLUAHighlighter>(s.Edit->document(), TLuaAttributes::LuaWindowColours());
-    s.Utf16 = false;
-    if (text) s.Edit->setPlainText(LuaFileText(*text, s.Utf16));
+    s.Utf16 = s.CrLf = false;
+    if (text) {
+        const QString shown = LuaFileText(*text, s.Utf16);
+        const qsizetype feed = shown.indexOf(u'\n');
+        s.CrLf = feed > 0 && shown[feed - 1] == u'\r';
+        s.Edit->setPlainText(shown);
+    }
     s.Path = relativePath;
     s.Modified = false;
     layout->addWidget(s.Edit);
@@ -583,7 +588,9 @@ bool TFrmLua::SaveLuaFile(size_t slot) {
     const fs::path temporary = target.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = LuaFileBytes(s.Edit->toPlainText(), s.Utf16);
+        QString shown = s.Edit->toPlainText();
+        if (s.CrLf) shown.replace(u'\n', QStringLiteral("\r\n"));
+        const std::string bytes = LuaFileBytes(shown, s.Utf16);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {

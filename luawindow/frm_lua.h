@@ -125,6 +125,8 @@ public:
         // The file was read as UTF-16 (little-endian, with its byte order mark) and is written so;
         // otherwise it is 8-bit text, one byte a character.
         bool Utf16 = false;
+        // The file's lines ended in CR LF (the editor keeps bare line feeds); written so again.
+        bool CrLf = false;
         std::unique_ptr<TLUAHighlighter> Highlighter;
     };
     std::vector<TEditorSlot>& lua_editor_slots() { return FSlots; }

@@ -433,16 +433,19 @@ TEST_F(FrmLuaTest, AnUnwritableFileAnsweredYesKeepsItsTabAndTheGame) {
 }
 
 // A file is written back in the form it was read: 8-bit text byte for byte (whatever its
-// characters above 127), UTF-16 little-endian with its byte order mark.
+// characters above 127), UTF-16 little-endian with its byte order mark, lines ending in CR LF
+// or in a bare line feed as they did.
 TEST_F(FrmLuaTest, SavedFilesKeepTheFormTheyWereReadIn) {
     auto frm = ShownWindow();
     const std::string ansi = "s = \"caf\xE9 \xA9\"\n";
     const std::string utf16("\xFF\xFEx\0 \0=\0 \0\xE9\0\x3A\x04", 14);
+    const std::string crlf = "a = 1\r\nb = 2\r\n";
     frm->OpenLuaFile(&ansi, "lua\\ansi.lua");
     frm->OpenLuaFile(&utf16, "lua\\wide.lua");
+    frm->OpenLuaFile(&crlf, "lua\\crlf.lua");
     auto& editors = frm->lua_editor_slots();
     EXPECT_EQ(editors[1].Edit->toPlainText(), QString::fromUtf16(u"x = \u00E9\u043A"));
-    for (size_t i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         QTextCursor typing(editors[i].Edit->document());
         typing.movePosition(QTextCursor::End);
         typing.insertText(QStringLiteral("y"));
@@ -454,6 +457,7 @@ TEST_F(FrmLuaTest, SavedFilesKeepTheFormTheyWereReadIn) {
     };
     EXPECT_EQ(stored("ansi.lua"), ansi + "y");
     EXPECT_EQ(stored("wide.lua"), utf16 + std::string("y\0", 2));
+    EXPECT_EQ(stored("crlf.lua"), crlf + "y");
 }
 
 // A name that climbs out of the write folder (an archive's entry can be named so) is not
