@@ -6,6 +6,7 @@
 #include "editor/draw_switches.h"
 #include "editor/editor_state.h"
 #include "editor/map_tools.h"
+#include "editor/sight_preview.h"
 #include "editor/unit_placement.h"
 #include "faces/interface/unit_faces.h"
 #include "programs/kelmed/face_gallery.h"
@@ -119,6 +120,9 @@ void TFEdMain::bind_unit_panels() {
                               : button == TMouseButton::right ? TToolButton::right
                                                               : TToolButton::middle;
         unit_panel->create_tool_at_hex(hx, hy, {keys.shift, keys.alt}, b);
+    };
+    map_tool_procs.unit_tool_preview = [this](int32_t hx, int32_t hy, bool ctrl) {
+        unit_tool_preview(unit_panel->settings(), ctrl, hx, hy);
     };
     map_tool_procs.refresh_unit_list = [this] { unit_list->refresh_unit_list(); };
     unit_panel_procs.refresh_unit_list = [this] { unit_list->refresh_unit_list(); };
