@@ -20,8 +20,10 @@
 #include <QEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <iterator>
 
 namespace kelm {
 
@@ -80,6 +82,41 @@ void TFEdMain::build_panel_controls() {
             else if (action == QAbstractSlider::SliderPageStepSub)
                 bar->setSliderPosition(bar->value() - step);
         });
+}
+
+namespace {
+
+// The right panel's pages in their order; from "Grass" on they belong to tools.
+const char* const side_page_order[] = {"Areas", "Unit List",   "Grass",
+                                       "Units", "Environment", "Wand"};
+constexpr int first_tool_page = 2;
+
+int side_page_rank(const QString& name) {
+    for (int i = 0; i < int(std::size(side_page_order)); ++i)
+        if (name == side_page_order[i]) return i;
+    return int(std::size(side_page_order));
+}
+
+} // namespace
+
+void TFEdMain::add_side_page(QWidget* page, const QString& name) {
+    auto* pages = qobject_cast<QTabWidget*>(Panel1->widget());
+    if (!pages) return;
+    const int rank = side_page_rank(name);
+    int at = 0;
+    while (at < pages->count() && side_page_rank(pages->tabText(at)) <= rank)
+        ++at;
+    pages->insertTab(at, page, name);
+    pages->setTabVisible(at, rank < first_tool_page);
+    pages->setCurrentIndex(0);
+}
+
+int TFEdMain::side_page(const QString& name) const {
+    const auto* pages = qobject_cast<QTabWidget*>(Panel1->widget());
+    if (!pages) return -1;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->tabText(i) == name) return i;
+    return -1;
 }
 
 void TFEdMain::Right1Click() {

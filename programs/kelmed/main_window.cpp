@@ -153,10 +153,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     grass_panel = new TGrassPanel(*this, prompts_);
     env_panel = new TEnvPanel(*this);
     picture_commands = std::make_unique<TPictureCommands>(*this, prompts_);
-    map_tools->tool_chosen = [this](int32_t tool) {
-        grass_panel->tool_chosen(tool);
-        env_panel->tool_chosen(tool);
-    };
+    map_tools->tool_chosen = [this](int32_t) { grass_panel->tool_chosen(); };
     refill_status_terrain = [this] {
         if (map_tools) map_tools->fill_terrain_list();
         if (grass_panel) grass_panel->fill_grass_types();
@@ -476,13 +473,13 @@ void TFEdMain::build_panels() {
     areas_panel = new TAreasPanel(prompts_, tabs);
     areas_panel->changed = [this] { update_menu_state(); };
     unit_panel = new TUnitPanel(prompts_, tabs);
-    tabs->addTab(unit_panel, "Units");
     unit_list = new TUnitListPanel(prompts_, *unit_panel, tabs);
-    tabs->addTab(unit_list, "Unit List");
-    tabs->addTab(areas_panel, "Areas");
     side->setWidget(tabs);
     addDockWidget(Qt::RightDockWidgetArea, side);
     Panel1 = side;
+    add_side_page(areas_panel, "Areas");
+    add_side_page(unit_list, "Unit List");
+    add_side_page(unit_panel, "Units");
 
     ErrorTimer = new QTimer(this);
     ErrorTimer->setInterval(500);

@@ -257,6 +257,11 @@ public:
     TGrassPanel* grass_panel = nullptr;
     // The environment page of the environment and wood tools.
     TEnvPanel* env_panel = nullptr;
+    // Adds a page to the right panel in its place among "Areas", "Unit List", "Grass", "Units",
+    // "Environment" and "Wand"; the pages of the tools ("Grass" to "Wand") start hidden.
+    void add_side_page(QWidget* page, const QString& name);
+    // The index of the right panel's page of that name, -1 when none.
+    int side_page(const QString& name) const;
     // After a mission was opened or made, or its map replaced: the window brought up to date.
     void mission_changed();
     // Scrolls the view so that the hex lies in its middle.

@@ -161,11 +161,20 @@ void TMapToolsUi::ToolHandClick(int32_t n) {
     for (int32_t i = 1; i <= tool_count; ++i)
         tools[size_t(i)]->setChecked(i == n);
     current_tool = n;
-    auto* pages = qobject_cast<QTabWidget*>(window_.Panel1->widget());
-    if (pages) {
-        const int wand = pages->indexOf(WandAllHexes->parentWidget());
-        pages->setTabVisible(wand, n == int32_t(TTool::magic_wand));
-        pages->setCurrentIndex(n == int32_t(TTool::magic_wand) ? wand : 0);
+    if (auto* pages = qobject_cast<QTabWidget*>(window_.Panel1->widget())) {
+        // Only the chosen tool's own page is shown, as the active one; the other tools show the
+        // first page.
+        for (const char* name : {"Grass", "Units", "Environment", "Wand"})
+            pages->setTabVisible(window_.side_page(name), false);
+        const char* const own = n == int32_t(TTool::magic_wand) ? "Wand"
+                                : n == int32_t(TTool::unit)     ? "Units"
+                                : n == int32_t(TTool::env) || n == int32_t(TTool::wood)
+                                    ? "Environment"
+                                : n == int32_t(TTool::grass) ? "Grass"
+                                                             : nullptr;
+        const int at = own ? window_.side_page(own) : -1;
+        if (at >= 0) pages->setTabVisible(at, true);
+        pages->setCurrentIndex(std::max(at, 0));
     }
     if (tool_chosen) tool_chosen(n);
     if (editor_procs.undo_refresh_proc) editor_procs.undo_refresh_proc();
@@ -189,10 +198,7 @@ void TMapToolsUi::build_wand_page() {
     WandNote->setWordWrap(true);
     column->addWidget(WandNote);
     column->addStretch();
-    if (pages) {
-        const int at = pages->addTab(page, "Wand");
-        pages->setTabVisible(at, false);
-    }
+    if (pages) window_.add_side_page(page, "Wand");
 }
 
 void TMapToolsUi::build_selected_hex_buttons() {

@@ -485,6 +485,38 @@ TEST_F(MapTools, ShiftedUnitsAndObjectsLeavingThePlayableMapAreRemoved) {
 namespace kelm {
 namespace {
 
+// The right panel starts on "Areas", with the tools' pages hidden; a tool with a page of its own
+// shows it as the active one and hides the others, every other tool goes back to "Areas".
+TEST_F(MapTools, EachToolShowsOnlyItsOwnSidePage) {
+    auto* pages = qobject_cast<QTabWidget*>(window().Panel1->widget());
+    ASSERT_NE(pages, nullptr);
+    QStringList names;
+    for (int i = 0; i < pages->count(); ++i)
+        names << pages->tabText(i);
+    EXPECT_EQ(names, (QStringList{"Areas", "Unit List", "Grass", "Units", "Environment", "Wand"}));
+    const auto shown = [&] {
+        QStringList out;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isTabVisible(i)) out << pages->tabText(i);
+        return out;
+    };
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Areas");
+    EXPECT_EQ(shown(), (QStringList{"Areas", "Unit List"}));
+    const struct {
+        int32_t tool;
+        const char* page;
+    } cases[] = {{5, "Units"},       {4, "Wand"},   {1, "Areas"},       {7, "Grass"},
+                 {6, "Environment"}, {2, "Areas"},  {8, "Environment"}, {3, "Areas"},
+                 {5, "Units"},       {10, "Areas"}, {12, "Areas"},      {16, "Areas"}};
+    for (const auto& c : cases) {
+        tools().tools[size_t(c.tool)]->click();
+        EXPECT_EQ(pages->tabText(pages->currentIndex()), c.page) << c.tool;
+        QStringList want{"Areas", "Unit List"};
+        if (std::string(c.page) != "Areas") want << c.page;
+        EXPECT_EQ(shown(), want) << c.tool;
+    }
+}
+
 TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
     // The grass brush hears the map point of a press: at zoom 4 the window point (10, 20) is
     // the map point (40, 80) from the view's origin.
