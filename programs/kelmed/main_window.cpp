@@ -617,7 +617,7 @@ void TFEdMain::update_menu_state() {
     IGridVisible->setChecked(!vypnout_sit);
     IZBufferView->setChecked(show_objlayer_zbuffer);
     IDummyGroundMode->setChecked(!ground_image_mode);
-    for (int32_t n = 1; n <= 8; ++n)
+    for (int32_t n = 1; n <= 6; ++n)
         tool_items[size_t(n)]->setChecked(current_tool == n);
     if (map_tools) map_tools->update_menu_state();
     if (map_pieces) map_pieces->update_menu_state();

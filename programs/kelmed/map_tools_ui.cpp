@@ -334,7 +334,7 @@ void TMapToolsUi::update_menu_state() {
     for (QToolButton* b : speed_buttons)
         if (b) b->setEnabled(open);
     CBInfoTerrain->setEnabled(open);
-    ISetHeightsArea->setEnabled(open && active_area != 0);
+    ISetHeightsArea->setEnabled(open && active_area != 0 && any_hex_selected());
     IApplyTerraforming->setEnabled(open);
     MenuModify->menuAction()->setVisible(edit_mode && open);
     // Selection commands and undo change what the status line counts.

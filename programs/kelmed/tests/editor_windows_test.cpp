@@ -471,6 +471,11 @@ TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
     EXPECT_EQ(current_tool, 4);
     for (int32_t n = 1; n <= 6; ++n)
         EXPECT_EQ(window().tool_items[size_t(n)]->isChecked(), n == 4) << n;
+    // The grass and wood tools' items choose their tool and carry no mark.
+    window().tool_items[7]->trigger();
+    EXPECT_EQ(current_tool, 7);
+    for (int32_t n = 1; n <= 8; ++n)
+        EXPECT_FALSE(window().tool_items[size_t(n)]->isChecked()) << n;
 
     // With a selection and 200 areas, Create is off.
     selection_command(TSelectionCommand::all);

@@ -754,6 +754,10 @@ TEST_F(MapTools, HeightsFromTheActiveAreaAreTheInverseDistanceMeanOfItsHexes) {
     hexes[row[4].second][row[4].first].selected = 1;
     tools().ISetHeightsArea->trigger();
     EXPECT_EQ(hexes[row[4].second][row[4].first].vyska2, 20);
+    // With no hex selected the command is off, the area still active.
+    selection_clear();
+    window().update_menu_state();
+    EXPECT_FALSE(tools().ISetHeightsArea->isEnabled());
     active_area = 0;
 }
 
