@@ -196,6 +196,7 @@ public:
     QToolButton* BottomPanelButton = nullptr;
     QToolButton* RightPanelButton = nullptr;
     QToolButton* GridButton = nullptr;
+    QToolButton* RenderTerrainButton = nullptr; // runs "&Render Terrain"
     QAction* IRight = nullptr;
     QAction* ILeft = nullptr;
     QAction* IEscape = nullptr;
