@@ -601,7 +601,10 @@ void TFEdMain::UpdateMenus() {
     IOpenMission->setEnabled(true);
     for (QAction* a : {ISaveMap, SaveandBackup1, ISaveAMapCopy, ICreateBackup, IRestartMission})
         a->setEnabled(open);
-    for (QMenu* m : {MenuEdit, MenuTools, MenuSelection, MenuAreas, MenuLayers}) {
+    for (QMenu* m : {MenuEdit, MenuTools, MenuSelection, MenuAreas, MenuLayers,
+                     map_tools ? map_tools->MenuModify : nullptr,
+                     tool_windows ? tool_windows->MenuWindows : nullptr}) {
+        if (!m) continue;
         m->menuAction()->setVisible(edit_mode && open);
         m->setEnabled(edit_mode && open);
     }

@@ -303,7 +303,7 @@ void TMapToolsUi::build_hot_commands() {
     window_.addAction(IDelete);
     connect(IDelete, &QAction::triggered, this, [this] { delete_in_selection(); });
 
-    MenuModify = new QMenu("&Modify", &window_);
+    MenuModify = new QMenu("M&odify", &window_);
     window_.menuBar()->insertMenu(window_.MenuView->menuAction(), MenuModify);
     QMenu* modify = MenuModify;
     ISetHeightsArea = modify->addAction("&Set Heights using Active Area");

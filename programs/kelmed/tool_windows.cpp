@@ -146,6 +146,9 @@ TToolWindows::TToolWindows(TFEdMain& window, TEditorPrompts& prompts)
     };
     MenuWindows = new QMenu("&Windows", &window);
     window.menuBar()->insertMenu(window.MenuHelp->menuAction(), MenuWindows);
+    QObject::connect(MenuWindows, &QMenu::aboutToShow, &window, [] {
+        if (editor_procs.undo_refresh_proc) editor_procs.undo_refresh_proc();
+    });
     IWinMinimap = MenuWindows->addAction("Minimap Visible");
     IWinMinimap->setCheckable(true);
     IWinMinimap->setChecked(window.window_marks.minimap);
