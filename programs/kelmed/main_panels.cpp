@@ -119,6 +119,28 @@ int TFEdMain::side_page(const QString& name) const {
     return -1;
 }
 
+namespace {
+
+class TUncheckWhenClosed : public QObject {
+public:
+    TUncheckWhenClosed(QWidget* tool_window, QAction* item) : QObject(tool_window), item_(item) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && item_->isChecked()) item_->trigger();
+        return false;
+    }
+
+private:
+    QAction* item_;
+};
+
+} // namespace
+
+void TFEdMain::uncheck_when_closed(QWidget* tool_window, QAction* item) {
+    tool_window->installEventFilter(new TUncheckWhenClosed(tool_window, item));
+}
+
 void TFEdMain::Right1Click() {
     // The panel's width and the width put aside change places; 0 hides it.
     const int32_t shown = Panel1->isVisible() ? Panel1->width() : 0;

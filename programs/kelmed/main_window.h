@@ -263,6 +263,9 @@ public:
     void add_side_page(QWidget* page, const QString& name);
     // The index of the right panel's page of that name, -1 when none.
     int side_page(const QString& name) const;
+    // A tool window the user closes takes the check off its Windows item (running the item), so
+    // that the item follows its window and the next refresh does not bring the window back.
+    void uncheck_when_closed(QWidget* tool_window, QAction* item);
     // After a mission was opened or made, or its map replaced: the window brought up to date.
     void mission_changed();
     // Scrolls the view so that the hex lies in its middle.

@@ -153,6 +153,7 @@ TToolWindows::TToolWindows(TFEdMain& window, TEditorPrompts& prompts)
     IWinMinimap->setCheckable(true);
     IWinMinimap->setChecked(window.window_marks.minimap);
     QObject::connect(IWinMinimap, &QAction::triggered, &window, [this] { IWinMinimapClick(); });
+    window.uncheck_when_closed(FMinimap, IWinMinimap);
     develop = std::make_unique<TDevelopWindows>(window, prompts, *this);
 }
 
