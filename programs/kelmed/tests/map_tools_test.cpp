@@ -592,6 +592,12 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
     const uint8_t height = hexes[hy][hx].vyska2;
     window().IWinSailClick();
     ASSERT_TRUE(window().HEdit->isVisible());
+    // With no page open the click is the tool's: the raise tool lifts the hex.
+    window().HEdit->CloseAll();
+    ASSERT_EQ(window().HEdit->GetActiveEditor(), nullptr);
+    click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(hexes[hy][hx].vyska2, height + 1);
+    hexes[hy][hx].vyska2 = height;
     window().HEdit->AddPage("notes.src", "");
     click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
     const std::string point = std::to_string(hx) + "," + std::to_string(hy);
