@@ -402,6 +402,8 @@ bool TMapToolsUi::insert_coordinates(int32_t hx, int32_t hy) {
     if (!sail || !sail->isVisible()) return false;
     TMyEdit* page = sail->GetActiveEditor();
     if (!page) return false;
+    // Beside the map there is no hex to insert; the click is still the script's.
+    if (hx < 0 || hy < 0) return true;
     const QString point = QString("%1,%2").arg(hx).arg(hy);
     const bool set_of_points = window_.ISetOfPoints && window_.ISetOfPoints->isChecked();
     page->InsertText(set_of_points ? "[" + point + "]," : point);

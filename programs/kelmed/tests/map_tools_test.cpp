@@ -616,6 +616,13 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
               point + "[" + point + "],[" + point + "],");
     points->trigger();
     EXPECT_FALSE(points->isChecked());
+    // Beside the map no hex is inserted, and the tool does not act either.
+    const std::vector<uint8_t> unchanged = heights();
+    map_mouse_down(TMouseButton::left, {true, false, true, true, false, false}, -5000, -5000);
+    map_mouse_up(TMouseButton::left, {true, false, true, false, false, false}, -5000, -5000);
+    EXPECT_EQ(window().HEdit->GetActiveEditor()->Text(),
+              point + "[" + point + "],[" + point + "],");
+    EXPECT_EQ(heights(), unchanged);
     map_tool_procs.grass_brush_map = nullptr;
 }
 
