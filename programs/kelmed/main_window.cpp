@@ -66,6 +66,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kelm {
 
@@ -450,14 +451,17 @@ void TFEdMain::build_panels() {
         auto* box = new QGroupBox(layer_captions[n], bottom);
         auto* inner = new QHBoxLayout(box);
         inner->setContentsMargins(4, 0, 4, 0);
-        auto* check = new QToolButton(box);
+        auto* panel = new QWidget(box);
+        panel->setFixedSize(18, 18);
+        auto* check = new QToolButton(panel);
         check->setText(QString::fromUtf8("\u2713"));
         check->setFixedSize(18, 18);
-        inner->addWidget(check);
+        inner->addWidget(panel);
         inner->addStretch();
-        box->installEventFilter(this);
-        check->installEventFilter(this);
+        for (QWidget* w : {static_cast<QWidget*>(box), panel, static_cast<QWidget*>(check)})
+            w->installEventFilter(this);
         layer_boxes[size_t(n)] = box;
+        layer_panels[size_t(n)] = panel;
         layer_checks[size_t(n)] = check;
         row->addWidget(box);
     }
@@ -504,6 +508,7 @@ void TFEdMain::InitTimerTimer() {
 void TFEdMain::setup_layer_boxes() {
     for (int32_t n = 1; n <= 7; ++n) {
         layer_boxes[size_t(n)]->setProperty("tag", n);
+        layer_panels[size_t(n)]->setProperty("tag", n);
         layer_checks[size_t(n)]->setProperty("tag", n);
     }
     update_layer_boxes();
@@ -530,7 +535,8 @@ bool TFEdMain::eventFilter(QObject* watched, QEvent* event) {
         const QVariant tag = watched->property("tag");
         if (tag.isValid()) {
             const int32_t n = tag.toInt();
-            const bool on_check = qobject_cast<QToolButton*>(watched) != nullptr;
+            // The box's panel or its check picture, not the box around them.
+            const bool on_check = watched != layer_boxes[size_t(std::clamp(n, 1, 7))];
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (on_check) {
                 layer_visibility_press(n, mouse->modifiers() & Qt::AltModifier);

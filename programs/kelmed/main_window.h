@@ -141,6 +141,8 @@ public:
     QLabel* StatusBar1 = nullptr; // the map view's frame statistics
     QWidget* Panel15 = nullptr;   // the bottom panel with the layer boxes
     std::array<QGroupBox*, 8> layer_boxes{};
+    // Each box's small panel, which takes presses also while its check picture is hidden.
+    std::array<QWidget*, 8> layer_panels{};
     std::array<QToolButton*, 8> layer_checks{};
     QLabel* ImActive = nullptr;
     QTimer* ErrorTimer = nullptr;
