@@ -5,6 +5,7 @@
 #include "editor/clipboard.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_state.h"
+#include "editor/sight_preview.h"
 #include "editor/sources.h"
 #include "editor/terraform.h"
 #include "editor/undo_store.h"
@@ -129,6 +130,8 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
         remember(hx, hy, false);
         call(map_tool_procs.create_tool_at_hex, hx, hy, keys, button);
         draw_repaint();
+        if (keys.right && !keys.shift && !keys.alt)
+            call(map_tool_procs.unit_tool_preview, hx, hy, keys.ctrl);
         break;
     case TTool::env:
         remember(hx, hy, false);
@@ -243,7 +246,7 @@ void map_mouse_up(TMouseButton, const TMouseKeys& keys, int32_t px, int32_t py) 
         move_tool_release(px, py, keys);
         break;
     case TTool::unit:
-        for_map_hexes([](int32_t x, int32_t y) { hexes[y][x].sight_mark = 0; });
+        clear_sight_marks();
         draw_info_changed();
         break;
     case TTool::grass:

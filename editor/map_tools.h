@@ -52,6 +52,8 @@ struct TMapToolProcs {
     // The unit tool, the environment tool and the grass brush of the side panels.
     std::function<void(int32_t hx, int32_t hy, const TMouseKeys& keys, TMouseButton button)>
         create_tool_at_hex;
+    // The unit tool's right-button preview of the unit the panel describes, at hex (hx, hy).
+    std::function<void(int32_t hx, int32_t hy, bool ctrl)> unit_tool_preview;
     std::function<void(int32_t hx, int32_t hy, const TMouseKeys& keys)> env_tool_at_hex;
     std::function<void(int32_t px, int32_t py, const TMouseKeys& keys)> grass_brush_map;
     // The grass tool's repeat timer started (true) or stopped.

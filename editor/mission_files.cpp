@@ -75,7 +75,8 @@ std::string ensure_face_seed() {
     // A generator of its own: the game's streams keep their seeds.
     std::mt19937 clock_seeded(
         uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    const int32_t n = std::uniform_int_distribution<int32_t>(0, 2147483646)(clock_seeded);
+    // From 1: a draw of 0 would leave the seed it is meant to replace.
+    const int32_t n = std::uniform_int_distribution<int32_t>(1, 2147483646)(clock_seeded);
     randomseed(TRandStream::xichty) = n;
     face_seed = n;
     return "Randomseed for faces changed from 0 to " + std::to_string(n) +

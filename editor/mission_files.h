@@ -19,7 +19,7 @@ void remember_mission_state();
 // The editor's face seed (the face stream's seed that saves write).
 int32_t editor_face_seed();
 // Makes the open map's face seed non-zero: a seed of 0 is replaced by a number drawn from a
-// generator seeded from the clock (0 <= n < 2147483647), kept as the map's face stream seed and
+// generator seeded from the clock (0 < n < 2147483647), kept as the map's face stream seed and
 // as the editor's. The result is the warning for the user, empty when the seed was left alone.
 std::string ensure_face_seed();
 

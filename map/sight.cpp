@@ -836,6 +836,16 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
     look_from(obj, xx, yy, dohl1, dohl2, g, h1, h2, detekce, nullptr);
 }
 
+void look_without_fog(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2,
+                      const std::function<void(int32_t x, int32_t y, bool near)>& fn) {
+    bool radar = false;
+    if (!sight_arguments(xx, yy, dohl1, dohl2, 0, radar)) return;
+    walk_sight(xx, yy, dohl1, dohl2, radar,
+               [&](size_t, int32_t x, int32_t y, bool visible, bool near, bool far) {
+                   if (visible && (near || far)) fn(x, y, near);
+               });
+}
+
 namespace {
 
 // Calls fn(x, y, near, visible) for every hex of the kept walk, in walk order; stops at the

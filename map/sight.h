@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace kelm {
@@ -63,6 +64,11 @@ extern std::unique_ptr<tsee> seeing;
 
 void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2,
                    int32_t cfogu, int32_t h1, int32_t h2, int32_t detekce);
+// The look of spocti_dohled from hex (xx, yy) with the same radii and walk, touching neither
+// the fog nor anything it would discover: fn(x, y, near) for every hex in line of sight within a
+// radius (near: within the near one), the observer's own hex not among them. Nothing off the map.
+void look_without_fog(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2,
+                      const std::function<void(int32_t x, int32_t y, bool near)>& fn);
 void rozhledni_se(TQVUnit* obj, bool pricist);
 void rozhledni_se_correctly(TQVUnit* obj, bool vid);
 

@@ -517,6 +517,7 @@ TDevelopWindows::TDevelopWindows(TFEdMain& window, TEditorPrompts& prompts, TToo
     IWinDevelop->setCheckable(true);
     IWinDevelop->setChecked(window.window_marks.develop);
     QObject::connect(IWinDevelop, &QAction::triggered, &window, [this] { IWinDevelopClick(); });
+    window.uncheck_when_closed(FDevelop, IWinDevelop);
     IWinMemStat = windows->addAction("Memory Status");
     QObject::connect(IWinMemStat, &QAction::triggered, &window, [this] { IWinMemStatClick(); });
 

@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -96,23 +95,11 @@ TEnvPanel::TEnvPanel(TFEdMain& window) : QWidget(window.Panel1), window_(window)
     map_tool_procs.env_tool_at_hex = [this](int32_t hx, int32_t hy, const TMouseKeys& keys) {
         if (env_tool_at_hex(hx, hy, keys.keys())) window_.GameImage->update();
     };
-    if (auto* pages = qobject_cast<QTabWidget*>(window.Panel1->widget())) {
-        const int at = pages->addTab(this, "Environment");
-        pages->setTabVisible(at, false);
-    }
+    window.add_side_page(this, "Environment");
 }
 
 TEnvPanel::~TEnvPanel() {
     map_tool_procs.env_tool_at_hex = nullptr;
-}
-
-void TEnvPanel::tool_chosen(int32_t tool) {
-    auto* pages = qobject_cast<QTabWidget*>(window_.Panel1->widget());
-    if (!pages) return;
-    const int at = pages->indexOf(this);
-    const bool mine = tool == int32_t(TTool::env) || tool == int32_t(TTool::wood);
-    pages->setTabVisible(at, mine);
-    if (mine) pages->setCurrentIndex(at);
 }
 
 void TEnvPanel::fill_env_sets() {

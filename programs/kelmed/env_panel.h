@@ -45,8 +45,6 @@ public:
     TEnvPanel(const TEnvPanel&) = delete;
     TEnvPanel& operator=(const TEnvPanel&) = delete;
 
-    // Tool n chosen: the page shown for the environment and wood tools only.
-    void tool_chosen(int32_t tool);
     // After the rules are loaded: the sets listed, set 1 current and shown.
     void fill_env_sets();
     // The current set's identifier, flags and preview (laid out anew when the set changed), its

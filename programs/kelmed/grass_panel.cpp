@@ -398,13 +398,10 @@ TGrassPanel::TGrassPanel(TFEdMain& window, TEditorPrompts& prompts)
     };
 }
 
-void TGrassPanel::tool_chosen(int32_t tool) {
+void TGrassPanel::tool_chosen() {
     auto* pages = qobject_cast<QTabWidget*>(window_.Panel1->widget());
     if (!pages) return;
-    const int at = pages->indexOf(this);
-    pages->setTabVisible(at, tool == int32_t(TTool::grass));
-    if (tool == int32_t(TTool::grass)) pages->setCurrentIndex(at);
-    if (pages->currentIndex() == at) {
+    if (pages->currentIndex() == pages->indexOf(this)) {
         fill_grass_types();
         update_grass_preview();
     }
@@ -466,10 +463,7 @@ void TGrassPanel::build_page() {
     GrassTypeImage = new QLabel(this);
     column->addWidget(GrassTypeImage);
     column->addStretch();
-    if (auto* pages = qobject_cast<QTabWidget*>(window_.Panel1->widget())) {
-        const int at = pages->addTab(this, "Grass");
-        pages->setTabVisible(at, false);
-    }
+    window_.add_side_page(this, "Grass");
 }
 
 void TGrassPanel::build_commands() {

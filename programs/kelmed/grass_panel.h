@@ -98,8 +98,8 @@ public:
     ~TGrassPanel() override;
     TGrassPanel(const TGrassPanel&) = delete;
     TGrassPanel& operator=(const TGrassPanel&) = delete;
-    // Tool n chosen: the page shown for the grass tool only, and brought up to date.
-    void tool_chosen(int32_t tool);
+    // After a tool was chosen: the page brought up to date when it is the active one.
+    void tool_chosen();
     // The grass types of the rules into the type box, when it is empty.
     void fill_grass_types();
     // The controls into the grass settings, and the brush preview drawn.

@@ -79,7 +79,8 @@ void TFEdMain::build_mode_menus() {
     MenuTools = MenuEdit->addMenu("&Tools");
     for (int32_t n = 1; n <= 8; ++n) {
         QAction* item = MenuTools->addAction(tool_captions[n]);
-        item->setCheckable(true);
+        // The menu marks the selection, unit and environment tools only.
+        item->setCheckable(n <= 6);
         tool_items[size_t(n)] = item;
         connect(item, &QAction::triggered, this, [this, n] { map_tools->ToolHandClick(n); });
     }

@@ -6,6 +6,7 @@
 #include "editor/draw_switches.h"
 #include "editor/editor_state.h"
 #include "editor/map_tools.h"
+#include "editor/sight_preview.h"
 #include "editor/unit_placement.h"
 #include "faces/interface/unit_faces.h"
 #include "programs/kelmed/face_gallery.h"
@@ -19,8 +20,10 @@
 #include <QEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <iterator>
 
 namespace kelm {
 
@@ -81,6 +84,63 @@ void TFEdMain::build_panel_controls() {
         });
 }
 
+namespace {
+
+// The right panel's pages in their order; from "Grass" on they belong to tools.
+const char* const side_page_order[] = {"Areas", "Unit List",   "Grass",
+                                       "Units", "Environment", "Wand"};
+constexpr int first_tool_page = 2;
+
+int side_page_rank(const QString& name) {
+    for (int i = 0; i < int(std::size(side_page_order)); ++i)
+        if (name == side_page_order[i]) return i;
+    return int(std::size(side_page_order));
+}
+
+} // namespace
+
+void TFEdMain::add_side_page(QWidget* page, const QString& name) {
+    auto* pages = qobject_cast<QTabWidget*>(Panel1->widget());
+    if (!pages) return;
+    const int rank = side_page_rank(name);
+    int at = 0;
+    while (at < pages->count() && side_page_rank(pages->tabText(at)) <= rank)
+        ++at;
+    pages->insertTab(at, page, name);
+    pages->setTabVisible(at, rank < first_tool_page);
+    pages->setCurrentIndex(0);
+}
+
+int TFEdMain::side_page(const QString& name) const {
+    const auto* pages = qobject_cast<QTabWidget*>(Panel1->widget());
+    if (!pages) return -1;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->tabText(i) == name) return i;
+    return -1;
+}
+
+namespace {
+
+class TUncheckWhenClosed : public QObject {
+public:
+    TUncheckWhenClosed(QWidget* tool_window, QAction* item) : QObject(tool_window), item_(item) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && item_->isChecked()) item_->trigger();
+        return false;
+    }
+
+private:
+    QAction* item_;
+};
+
+} // namespace
+
+void TFEdMain::uncheck_when_closed(QWidget* tool_window, QAction* item) {
+    tool_window->installEventFilter(new TUncheckWhenClosed(tool_window, item));
+}
+
 void TFEdMain::Right1Click() {
     // The panel's width and the width put aside change places; 0 hides it.
     const int32_t shown = Panel1->isVisible() ? Panel1->width() : 0;
@@ -119,6 +179,9 @@ void TFEdMain::bind_unit_panels() {
                               : button == TMouseButton::right ? TToolButton::right
                                                               : TToolButton::middle;
         unit_panel->create_tool_at_hex(hx, hy, {keys.shift, keys.alt}, b);
+    };
+    map_tool_procs.unit_tool_preview = [this](int32_t hx, int32_t hy, bool ctrl) {
+        unit_tool_preview(unit_panel->settings(), ctrl, hx, hy);
     };
     map_tool_procs.refresh_unit_list = [this] { unit_list->refresh_unit_list(); };
     unit_panel_procs.refresh_unit_list = [this] { unit_list->refresh_unit_list(); };

@@ -66,6 +66,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kelm {
 
@@ -153,10 +154,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     grass_panel = new TGrassPanel(*this, prompts_);
     env_panel = new TEnvPanel(*this);
     picture_commands = std::make_unique<TPictureCommands>(*this, prompts_);
-    map_tools->tool_chosen = [this](int32_t tool) {
-        grass_panel->tool_chosen(tool);
-        env_panel->tool_chosen(tool);
-    };
+    map_tools->tool_chosen = [this](int32_t) { grass_panel->tool_chosen(); };
     refill_status_terrain = [this] {
         if (map_tools) map_tools->fill_terrain_list();
         if (grass_panel) grass_panel->fill_grass_types();
@@ -453,14 +451,17 @@ void TFEdMain::build_panels() {
         auto* box = new QGroupBox(layer_captions[n], bottom);
         auto* inner = new QHBoxLayout(box);
         inner->setContentsMargins(4, 0, 4, 0);
-        auto* check = new QToolButton(box);
+        auto* panel = new QWidget(box);
+        panel->setFixedSize(18, 18);
+        auto* check = new QToolButton(panel);
         check->setText(QString::fromUtf8("\u2713"));
         check->setFixedSize(18, 18);
-        inner->addWidget(check);
+        inner->addWidget(panel);
         inner->addStretch();
-        box->installEventFilter(this);
-        check->installEventFilter(this);
+        for (QWidget* w : {static_cast<QWidget*>(box), panel, static_cast<QWidget*>(check)})
+            w->installEventFilter(this);
         layer_boxes[size_t(n)] = box;
+        layer_panels[size_t(n)] = panel;
         layer_checks[size_t(n)] = check;
         row->addWidget(box);
     }
@@ -476,13 +477,13 @@ void TFEdMain::build_panels() {
     areas_panel = new TAreasPanel(prompts_, tabs);
     areas_panel->changed = [this] { update_menu_state(); };
     unit_panel = new TUnitPanel(prompts_, tabs);
-    tabs->addTab(unit_panel, "Units");
     unit_list = new TUnitListPanel(prompts_, *unit_panel, tabs);
-    tabs->addTab(unit_list, "Unit List");
-    tabs->addTab(areas_panel, "Areas");
     side->setWidget(tabs);
     addDockWidget(Qt::RightDockWidgetArea, side);
     Panel1 = side;
+    add_side_page(areas_panel, "Areas");
+    add_side_page(unit_list, "Unit List");
+    add_side_page(unit_panel, "Units");
 
     ErrorTimer = new QTimer(this);
     ErrorTimer->setInterval(500);
@@ -507,6 +508,7 @@ void TFEdMain::InitTimerTimer() {
 void TFEdMain::setup_layer_boxes() {
     for (int32_t n = 1; n <= 7; ++n) {
         layer_boxes[size_t(n)]->setProperty("tag", n);
+        layer_panels[size_t(n)]->setProperty("tag", n);
         layer_checks[size_t(n)]->setProperty("tag", n);
     }
     update_layer_boxes();
@@ -533,7 +535,8 @@ bool TFEdMain::eventFilter(QObject* watched, QEvent* event) {
         const QVariant tag = watched->property("tag");
         if (tag.isValid()) {
             const int32_t n = tag.toInt();
-            const bool on_check = qobject_cast<QToolButton*>(watched) != nullptr;
+            // The box's panel or its check picture, not the box around them.
+            const bool on_check = watched != layer_boxes[size_t(std::clamp(n, 1, 7))];
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (on_check) {
                 layer_visibility_press(n, mouse->modifiers() & Qt::AltModifier);
@@ -604,7 +607,10 @@ void TFEdMain::UpdateMenus() {
     IOpenMission->setEnabled(true);
     for (QAction* a : {ISaveMap, SaveandBackup1, ISaveAMapCopy, ICreateBackup, IRestartMission})
         a->setEnabled(open);
-    for (QMenu* m : {MenuEdit, MenuTools, MenuSelection, MenuAreas, MenuLayers}) {
+    for (QMenu* m : {MenuEdit, MenuTools, MenuSelection, MenuAreas, MenuLayers,
+                     map_tools ? map_tools->MenuModify : nullptr,
+                     tool_windows ? tool_windows->MenuWindows : nullptr}) {
+        if (!m) continue;
         m->menuAction()->setVisible(edit_mode && open);
         m->setEnabled(edit_mode && open);
     }
@@ -620,7 +626,7 @@ void TFEdMain::update_menu_state() {
     IGridVisible->setChecked(!vypnout_sit);
     IZBufferView->setChecked(show_objlayer_zbuffer);
     IDummyGroundMode->setChecked(!ground_image_mode);
-    for (int32_t n = 1; n <= 8; ++n)
+    for (int32_t n = 1; n <= 6; ++n)
         tool_items[size_t(n)]->setChecked(current_tool == n);
     if (map_tools) map_tools->update_menu_state();
     if (map_pieces) map_pieces->update_menu_state();

@@ -145,6 +145,8 @@ public:
     QLabel* StatusBar1 = nullptr; // the map view's frame statistics
     QWidget* Panel15 = nullptr;   // the bottom panel with the layer boxes
     std::array<QGroupBox*, 8> layer_boxes{};
+    // Each box's small panel, which takes presses also while its check picture is hidden.
+    std::array<QWidget*, 8> layer_panels{};
     std::array<QToolButton*, 8> layer_checks{};
     QLabel* ImActive = nullptr;
     QTimer* ErrorTimer = nullptr;
@@ -200,6 +202,7 @@ public:
     QToolButton* BottomPanelButton = nullptr;
     QToolButton* RightPanelButton = nullptr;
     QToolButton* GridButton = nullptr;
+    QToolButton* RenderTerrainButton = nullptr; // runs "&Render Terrain"
     QAction* IRight = nullptr;
     QAction* ILeft = nullptr;
     QAction* IEscape = nullptr;
@@ -261,6 +264,14 @@ public:
     TGrassPanel* grass_panel = nullptr;
     // The environment page of the environment and wood tools.
     TEnvPanel* env_panel = nullptr;
+    // Adds a page to the right panel in its place among "Areas", "Unit List", "Grass", "Units",
+    // "Environment" and "Wand"; the pages of the tools ("Grass" to "Wand") start hidden.
+    void add_side_page(QWidget* page, const QString& name);
+    // The index of the right panel's page of that name, -1 when none.
+    int side_page(const QString& name) const;
+    // A tool window the user closes takes the check off its Windows item (running the item), so
+    // that the item follows its window and the next refresh does not bring the window back.
+    void uncheck_when_closed(QWidget* tool_window, QAction* item);
     // After a mission was opened or made, or its map replaced: the window brought up to date.
     void mission_changed();
     // Scrolls the view so that the hex lies in its middle.

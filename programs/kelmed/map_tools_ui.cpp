@@ -161,11 +161,20 @@ void TMapToolsUi::ToolHandClick(int32_t n) {
     for (int32_t i = 1; i <= tool_count; ++i)
         tools[size_t(i)]->setChecked(i == n);
     current_tool = n;
-    auto* pages = qobject_cast<QTabWidget*>(window_.Panel1->widget());
-    if (pages) {
-        const int wand = pages->indexOf(WandAllHexes->parentWidget());
-        pages->setTabVisible(wand, n == int32_t(TTool::magic_wand));
-        pages->setCurrentIndex(n == int32_t(TTool::magic_wand) ? wand : 0);
+    if (auto* pages = qobject_cast<QTabWidget*>(window_.Panel1->widget())) {
+        // Only the chosen tool's own page is shown, as the active one; the other tools show the
+        // first page.
+        for (const char* name : {"Grass", "Units", "Environment", "Wand"})
+            pages->setTabVisible(window_.side_page(name), false);
+        const char* const own = n == int32_t(TTool::magic_wand) ? "Wand"
+                                : n == int32_t(TTool::unit)     ? "Units"
+                                : n == int32_t(TTool::env) || n == int32_t(TTool::wood)
+                                    ? "Environment"
+                                : n == int32_t(TTool::grass) ? "Grass"
+                                                             : nullptr;
+        const int at = own ? window_.side_page(own) : -1;
+        if (at >= 0) pages->setTabVisible(at, true);
+        pages->setCurrentIndex(std::max(at, 0));
     }
     if (tool_chosen) tool_chosen(n);
     if (editor_procs.undo_refresh_proc) editor_procs.undo_refresh_proc();
@@ -189,10 +198,7 @@ void TMapToolsUi::build_wand_page() {
     WandNote->setWordWrap(true);
     column->addWidget(WandNote);
     column->addStretch();
-    if (pages) {
-        const int at = pages->addTab(page, "Wand");
-        pages->setTabVisible(at, false);
-    }
+    if (pages) window_.add_side_page(page, "Wand");
 }
 
 void TMapToolsUi::build_selected_hex_buttons() {
@@ -297,7 +303,7 @@ void TMapToolsUi::build_hot_commands() {
     window_.addAction(IDelete);
     connect(IDelete, &QAction::triggered, this, [this] { delete_in_selection(); });
 
-    MenuModify = new QMenu("&Modify", &window_);
+    MenuModify = new QMenu("M&odify", &window_);
     window_.menuBar()->insertMenu(window_.MenuView->menuAction(), MenuModify);
     QMenu* modify = MenuModify;
     ISetHeightsArea = modify->addAction("&Set Heights using Active Area");
@@ -328,7 +334,7 @@ void TMapToolsUi::update_menu_state() {
     for (QToolButton* b : speed_buttons)
         if (b) b->setEnabled(open);
     CBInfoTerrain->setEnabled(open);
-    ISetHeightsArea->setEnabled(open && active_area != 0);
+    ISetHeightsArea->setEnabled(open && active_area != 0 && any_hex_selected());
     IApplyTerraforming->setEnabled(open);
     MenuModify->menuAction()->setVisible(edit_mode && open);
     // Selection commands and undo change what the status line counts.
@@ -396,6 +402,8 @@ bool TMapToolsUi::insert_coordinates(int32_t hx, int32_t hy) {
     if (!sail || !sail->isVisible()) return false;
     TMyEdit* page = sail->GetActiveEditor();
     if (!page) return false;
+    // Beside the map there is no hex to insert; the click is still the script's.
+    if (hx < 0 || hy < 0) return true;
     const QString point = QString("%1,%2").arg(hx).arg(hy);
     const bool set_of_points = window_.ISetOfPoints && window_.ISetOfPoints->isChecked();
     page->InsertText(set_of_points ? "[" + point + "]," : point);

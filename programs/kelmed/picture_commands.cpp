@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -328,6 +329,13 @@ TPictureCommands::TPictureCommands(TFEdMain& window, TEditorPrompts& prompts)
                      [](bool checked) { update_ground_when_changed = checked; });
     RenderTerrain1 =
         add(window.MenuView, "&Render Terrain", [this] { ReCreateGroundImage1Click(); });
+    // The tool bar's button beside the grid button runs the item.
+    window.RenderTerrainButton = new QToolButton(window.Panel10);
+    window.RenderTerrainButton->setText("Render");
+    window.RenderTerrainButton->setToolTip("Render Terrain");
+    window.Panel10->addWidget(window.RenderTerrainButton);
+    QObject::connect(window.RenderTerrainButton, &QToolButton::clicked, RenderTerrain1,
+                     &QAction::trigger);
     DisableG1 = add(window.MenuView, "Disable GBI", [this] { DisableG1Click(); });
     if (QMenu* windows = window.tool_windows ? window.tool_windows->MenuWindows : nullptr) {
         IWinWaves = add(windows, "Wave Editor", [this] { WaveEditorClick(); });

@@ -146,10 +146,14 @@ TToolWindows::TToolWindows(TFEdMain& window, TEditorPrompts& prompts)
     };
     MenuWindows = new QMenu("&Windows", &window);
     window.menuBar()->insertMenu(window.MenuHelp->menuAction(), MenuWindows);
+    QObject::connect(MenuWindows, &QMenu::aboutToShow, &window, [] {
+        if (editor_procs.undo_refresh_proc) editor_procs.undo_refresh_proc();
+    });
     IWinMinimap = MenuWindows->addAction("Minimap Visible");
     IWinMinimap->setCheckable(true);
     IWinMinimap->setChecked(window.window_marks.minimap);
     QObject::connect(IWinMinimap, &QAction::triggered, &window, [this] { IWinMinimapClick(); });
+    window.uncheck_when_closed(FMinimap, IWinMinimap);
     develop = std::make_unique<TDevelopWindows>(window, prompts, *this);
 }
 

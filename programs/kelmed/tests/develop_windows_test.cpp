@@ -63,6 +63,24 @@ protected:
     }
 };
 
+// Closed by the user, the development window and the minimap take the check off their items:
+// the next refresh leaves them closed, and one click on the item shows them again.
+TEST_F(DevelopWindows, AToolWindowClosedByTheUserUnchecksItsItem) {
+    TToolWindows& tools = *window().tool_windows;
+    for (auto [item, shown] : {std::pair<QAction*, QWidget*>{develop().IWinDevelop, &panel()},
+                               {tools.IWinMinimap, tools.FMinimap}}) {
+        if (!item->isChecked()) item->trigger();
+        window().UpdateMenus();
+        ASSERT_TRUE(shown->isVisible()) << item->text().toStdString();
+        shown->close();
+        EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+        window().UpdateMenus();
+        EXPECT_FALSE(shown->isVisible()) << item->text().toStdString();
+        item->trigger();
+        EXPECT_TRUE(shown->isVisible()) << item->text().toStdString();
+    }
+}
+
 TEST_F(DevelopWindows, ThePanelShowsTheInfoNumbersAndKeepsItsIntervalsAndSwitches) {
     TToolWindows& tools = *window().tool_windows;
     ASSERT_TRUE(tools.MenuWindows->actions().contains(develop().IWinDevelop));

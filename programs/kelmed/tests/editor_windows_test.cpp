@@ -19,12 +19,14 @@
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/editor_windows.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/tests/editor_fixture.h"
 #include "programs/kelmed/tests/game_folder.h"
+#include "programs/kelmed/tool_windows.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/unit_create.h"
@@ -435,6 +437,11 @@ TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
     EXPECT_FALSE(window().MenuEdit->menuAction()->isVisible());
     EXPECT_TRUE(window().MenuFiles->menuAction()->isVisible());
     EXPECT_FALSE(window().MenuEdit->actions().contains(window().IUndoInLayer));
+    QMenu* const modify = window().map_tools->MenuModify;
+    QMenu* const windows = window().tool_windows->MenuWindows;
+    EXPECT_EQ(modify->title(), "M&odify");
+    EXPECT_FALSE(modify->menuAction()->isVisible());
+    EXPECT_FALSE(windows->menuAction()->isVisible());
 
     // Without a map "All" and "None" are both off.
     tmap* const open_map = map;
@@ -451,12 +458,16 @@ TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
     EXPECT_TRUE(window().IGameMode->isEnabled());
     EXPECT_EQ(window().IGameMode->text(), "Go to Gam&e Mode");
     EXPECT_TRUE(window().MenuTools->menuAction()->isVisible());
+    EXPECT_TRUE(modify->menuAction()->isVisible() && modify->isEnabled());
+    EXPECT_TRUE(windows->menuAction()->isVisible() && windows->isEnabled());
     window().IGameMode->trigger();
     EXPECT_TRUE(switched);
     edit_mode = false;
     window().UpdateMenus();
     EXPECT_EQ(window().IGameMode->text(), "Go to &Edit Mode");
     EXPECT_FALSE(window().MenuEdit->menuAction()->isVisible());
+    EXPECT_FALSE(modify->menuAction()->isVisible());
+    EXPECT_FALSE(windows->menuAction()->isVisible());
     game_mode_proc = nullptr;
     edit_mode = true;
 
@@ -471,6 +482,11 @@ TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
     EXPECT_EQ(current_tool, 4);
     for (int32_t n = 1; n <= 6; ++n)
         EXPECT_EQ(window().tool_items[size_t(n)]->isChecked(), n == 4) << n;
+    // The grass and wood tools' items choose their tool and carry no mark.
+    window().tool_items[7]->trigger();
+    EXPECT_EQ(current_tool, 7);
+    for (int32_t n = 1; n <= 8; ++n)
+        EXPECT_FALSE(window().tool_items[size_t(n)]->isChecked()) << n;
 
     // With a selection and 200 areas, Create is off.
     selection_command(TSelectionCommand::all);
@@ -489,6 +505,10 @@ TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
     window().update_menu_state();
     EXPECT_EQ(window().IUndo->text(), "&Undo A step with a long n");
     EXPECT_TRUE(window().IUndo->isEnabled());
+    // Opening the Windows menu brings the items up to date.
+    undo_save_heights("Before Windows", true);
+    emit windows->aboutToShow();
+    EXPECT_EQ(window().IUndo->text(), "&Undo Before Windows");
 }
 
 TEST_F(EditorWindows, APageStepOfTheScrollBarsIsAQuarterOfTheView) {

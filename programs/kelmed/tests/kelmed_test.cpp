@@ -936,6 +936,17 @@ TEST_F(Kelmed, LayerPanelBoxesAndMenus) {
     TFEdMain& w = window();
     EXPECT_EQ(active_layer, 2);
     EXPECT_FALSE(w.layer_checks[7]->isVisibleTo(w.layer_boxes[7]));
+    // A press on the hidden layer's panel shows it again; the active layer stays.
+    {
+        QMouseEvent on_panel(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                             Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.layer_panels[7], &on_panel);
+        EXPECT_TRUE(layer_visible[7]);
+        EXPECT_TRUE(w.layer_checks[7]->isVisibleTo(w.layer_boxes[7]));
+        EXPECT_EQ(active_layer, 2);
+        QApplication::sendEvent(w.layer_panels[7], &on_panel);
+        EXPECT_FALSE(layer_visible[7]);
+    }
     EXPECT_EQ(w.ImActive->parentWidget(), w.layer_boxes[2]);
     EXPECT_EQ(w.layer_boxes[1]->title(), "F1 - Height layer");
     EXPECT_EQ(w.layer_boxes[7]->title(), "F7 - Water layer");

@@ -485,6 +485,38 @@ TEST_F(MapTools, ShiftedUnitsAndObjectsLeavingThePlayableMapAreRemoved) {
 namespace kelm {
 namespace {
 
+// The right panel starts on "Areas", with the tools' pages hidden; a tool with a page of its own
+// shows it as the active one and hides the others, every other tool goes back to "Areas".
+TEST_F(MapTools, EachToolShowsOnlyItsOwnSidePage) {
+    auto* pages = qobject_cast<QTabWidget*>(window().Panel1->widget());
+    ASSERT_NE(pages, nullptr);
+    QStringList names;
+    for (int i = 0; i < pages->count(); ++i)
+        names << pages->tabText(i);
+    EXPECT_EQ(names, (QStringList{"Areas", "Unit List", "Grass", "Units", "Environment", "Wand"}));
+    const auto shown = [&] {
+        QStringList out;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isTabVisible(i)) out << pages->tabText(i);
+        return out;
+    };
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Areas");
+    EXPECT_EQ(shown(), (QStringList{"Areas", "Unit List"}));
+    const struct {
+        int32_t tool;
+        const char* page;
+    } cases[] = {{5, "Units"},       {4, "Wand"},   {1, "Areas"},       {7, "Grass"},
+                 {6, "Environment"}, {2, "Areas"},  {8, "Environment"}, {3, "Areas"},
+                 {5, "Units"},       {10, "Areas"}, {12, "Areas"},      {16, "Areas"}};
+    for (const auto& c : cases) {
+        tools().tools[size_t(c.tool)]->click();
+        EXPECT_EQ(pages->tabText(pages->currentIndex()), c.page) << c.tool;
+        QStringList want{"Areas", "Unit List"};
+        if (std::string(c.page) != "Areas") want << c.page;
+        EXPECT_EQ(shown(), want) << c.tool;
+    }
+}
+
 TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
     // The grass brush hears the map point of a press: at zoom 4 the window point (10, 20) is
     // the map point (40, 80) from the view's origin.
@@ -560,6 +592,12 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
     const uint8_t height = hexes[hy][hx].vyska2;
     window().IWinSailClick();
     ASSERT_TRUE(window().HEdit->isVisible());
+    // With no page open the click is the tool's: the raise tool lifts the hex.
+    window().HEdit->CloseAll();
+    ASSERT_EQ(window().HEdit->GetActiveEditor(), nullptr);
+    click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(hexes[hy][hx].vyska2, height + 1);
+    hexes[hy][hx].vyska2 = height;
     window().HEdit->AddPage("notes.src", "");
     click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
     const std::string point = std::to_string(hx) + "," + std::to_string(hy);
@@ -578,6 +616,13 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
               point + "[" + point + "],[" + point + "],");
     points->trigger();
     EXPECT_FALSE(points->isChecked());
+    // Beside the map no hex is inserted, and the tool does not act either.
+    const std::vector<uint8_t> unchanged = heights();
+    map_mouse_down(TMouseButton::left, {true, false, true, true, false, false}, -5000, -5000);
+    map_mouse_up(TMouseButton::left, {true, false, true, false, false, false}, -5000, -5000);
+    EXPECT_EQ(window().HEdit->GetActiveEditor()->Text(),
+              point + "[" + point + "],[" + point + "],");
+    EXPECT_EQ(heights(), unchanged);
     map_tool_procs.grass_brush_map = nullptr;
 }
 
@@ -722,6 +767,10 @@ TEST_F(MapTools, HeightsFromTheActiveAreaAreTheInverseDistanceMeanOfItsHexes) {
     hexes[row[4].second][row[4].first].selected = 1;
     tools().ISetHeightsArea->trigger();
     EXPECT_EQ(hexes[row[4].second][row[4].first].vyska2, 20);
+    // With no hex selected the command is off, the area still active.
+    selection_clear();
+    window().update_menu_state();
+    EXPECT_FALSE(tools().ISetHeightsArea->isEnabled());
     active_area = 0;
 }
 

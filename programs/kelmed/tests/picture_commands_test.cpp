@@ -133,6 +133,11 @@ TEST_F(PictureCommands, TheCommandsAreInTheirMenus) {
     EXPECT_TRUE(holds(modify, "Re-Create Ground Image"));
     const auto view = captions(*window().MenuView);
     EXPECT_TRUE(holds(view, "&Render Terrain"));
+    // The tool bar's Render Terrain button runs that item.
+    int rendered = 0;
+    QObject::connect(commands().RenderTerrain1, &QAction::triggered, [&] { ++rendered; });
+    window().RenderTerrainButton->click();
+    EXPECT_EQ(rendered, 1);
     EXPECT_TRUE(holds(view, "Disable GBI"));
     const auto windows = captions(*window().tool_windows->MenuWindows);
     EXPECT_TRUE(holds(windows, "Wave Editor"));

@@ -14,6 +14,8 @@
 #include "editor/vehicle_images.h"
 #include "faces/face_gallery.h"
 #include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/terrain_preparation.h"
 #include "map/unit_destruction.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
@@ -31,6 +33,8 @@
 #include "programs/kelmed/unit_panel.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/hex_math.h"
+#include "rules/people_rules.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
@@ -347,6 +351,112 @@ TEST_F(UnitPanel, AllDirectionsMakesSixBuildingsAlongTheRowAndTheBuildStageCount
         EXPECT_EQ(b->health, 1);
         EXPECT_EQ(b->maxhealth, 1);
     }
+}
+
+// The unit tool's right button shows, while it is held, what the panel's unit would see from
+// the hex (its near and far sight, widened by a height advantage), with Ctrl what it reaches by
+// direct fire and, behind a ridge, by indirect fire only, and for a depot the base area.
+TEST_F(UnitPanel, TheRightButtonPreviewsSightRangesAndTheBaseAreaWhileHeld) {
+    // A flat, dry map with nothing on it; the observer stands 10 above it.
+    for_map_hexes([](int32_t x, int32_t y) {
+        hexes[y][x].vyska2 = 0;
+        hexes[y][x].hladina = 0;
+    });
+    const auto [x0, y0] = hex(50, 15);
+    hexes[y0][x0].vyska2 = 10;
+    const auto press = [&](Qt::KeyboardModifiers keys) {
+        int32_t px = 0, py = 0;
+        hex_coordinates(x0, y0, px, py);
+        const TMouseKeys held{false, false, bool(keys & Qt::ControlModifier), false, true, false};
+        map_mouse_down(TMouseButton::right, held, px, py);
+    };
+    const auto release = [&] {
+        int32_t px = 0, py = 0;
+        hex_coordinates(x0, y0, px, py);
+        map_mouse_up(TMouseButton::right, {}, px, py);
+    };
+    const auto marks_left = [] {
+        int32_t n = 0;
+        for_map_hexes([&](int32_t x, int32_t y) { n += hexes[y][x].sight_mark != 0; });
+        return n;
+    };
+    // Sight 6: near range (2 * 6 + 2) div 3 = 4; with the advantage of 10, near up to
+    // 10 * 12 + 4 * 86 + 15 and far up to 10 * 24 + 6 * 86 + 30 in 86ths of a hex.
+    const auto expect_sight_6 = [&](const char* what) {
+        for_map_hexes([&](int32_t x, int32_t y) {
+            const int32_t rv = rvzd[x - x0][y - y0];
+            const uint8_t want = (x == x0 && y == y0) || rv <= 120 + 344 + 15 ? 2
+                                 : rv <= 240 + 516 + 30                       ? 1
+                                                                              : 0;
+            ASSERT_EQ(hexes[y][x].sight_mark, want) << what << " at " << x << "," << y;
+        });
+        release();
+        EXPECT_EQ(marks_left(), 0) << what;
+    };
+
+    // A human: the class's sight and the rules' common addition.
+    panel().PCVlastnosti->setCurrentIndex(0);
+    const int32_t cls = panel().settings().class_number;
+    ASSERT_GE(cls, 1);
+    tdefclass& c = defhumans.classes[size_t(cls)];
+    test::TKeptGlobals keep_class(c.sight_bonus, defhumans.sight);
+    c.sight_bonus = 4;
+    defhumans.sight = 2;
+    press(Qt::NoModifier);
+    expect_sight_6("human");
+
+    // A vehicle: its weapon's sight; with Ctrl its ranges 1..5.
+    panel().PCVlastnosti->setCurrentIndex(1);
+    const int32_t w = panel().settings().weapon;
+    ASSERT_GE(w, 1);
+    tdefweapon& weapon = defvehicles.weapons[size_t(w)];
+    test::TKeptGlobals keep_weapon(weapon.sight, weapon.attack);
+    weapon.sight = 6;
+    weapon.attack.minrange = 1;
+    weapon.attack.maxrange = 5;
+    press(Qt::NoModifier);
+    expect_sight_6("vehicle");
+    hexes[y0][x0].vyska2 = 0;
+    // A ridge two and three columns east blocks direct fire beyond it.
+    for_map_hexes([&](int32_t x, int32_t y) {
+        if (x == x0 + 2 || x == x0 + 3) hexes[y][x].vyska2 = 250;
+    });
+    press(Qt::ControlModifier);
+    EXPECT_EQ(hexes[y0][x0 - 4].sight_mark, 4);
+    EXPECT_EQ(hexes[y0][x0 + 5].sight_mark, 8);
+    EXPECT_EQ(hexes[y0][x0].sight_mark, 0); // nearer than the lower range
+    EXPECT_EQ(hexes[y0][x0 - 6].sight_mark, 0);
+    EXPECT_EQ(hexes[y0][x0 + 6].sight_mark, 0);
+    release();
+    EXPECT_EQ(marks_left(), 0);
+    // With Ctrl a lower range of 0 shows nothing.
+    weapon.attack.minrange = 0;
+    press(Qt::ControlModifier);
+    EXPECT_EQ(marks_left(), 0);
+    release();
+
+    // A depot: nothing without Ctrl; with it the base area of 26 hexes and its belt of 8 more.
+    panel().PCVlastnosti->setCurrentIndex(2);
+    int row = -1;
+    for (int32_t t = 1; t <= nbuildings && row < 0; ++t)
+        if (defbuildings.buildings[size_t(t)].kind == bud_depot)
+            row = find_item_data(panel().CBTypBud, t);
+    ASSERT_GE(row, 0);
+    panel().BuildingList->setCurrentRow(row);
+    press(Qt::NoModifier);
+    EXPECT_EQ(marks_left(), 0);
+    release();
+    press(Qt::ControlModifier);
+    std::set<uint8_t> seen;
+    for_map_hexes([&](int32_t x, int32_t y) {
+        const int32_t d = vzdalenost(x0, y0, x, y);
+        const uint8_t want = d <= 26 ? 16 : d <= 34 ? 32 : 0;
+        ASSERT_EQ(hexes[y][x].sight_mark, want) << x << "," << y;
+        seen.insert(want);
+    });
+    EXPECT_EQ(seen, (std::set<uint8_t>{0, 16, 32}));
+    release();
+    EXPECT_EQ(marks_left(), 0);
 }
 
 // The building list draws each type's icon: the depot's portrait (its kind's command icon picture
