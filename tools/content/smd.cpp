@@ -203,8 +203,9 @@ void TSMD::LoadFromFile(const std::string& fileName) {
 }
 
 void TSMD::SaveToFile(const std::string& fileName) {
-    FFilename_ = fileName;
     WriteFileReplacing(fileName, SaveToBytes(), true);
+    // Only a document that was written takes the name: a failed write keeps the old one.
+    FFilename_ = fileName;
 }
 
 void TSMD::LoadFromStream(TStream& stream) {

@@ -8,6 +8,7 @@
 #include "tools/content/qv_palette.h"
 #include "tools/content/smd.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace kelm;
@@ -131,6 +132,11 @@ TEST(SMD, RoundTripsByteForByte) {
     EXPECT_EQ(back.Frame(1)->ExtraDataSize, 6);
     EXPECT_EQ((*back.Frame(0)->ZBuff)[3], 20);
     EXPECT_EQ(back.SaveToBytes(), first);
+
+    // A write that fails keeps the name the document had.
+    { std::ofstream(dir / "plain") << "x"; }
+    EXPECT_THROW(doc.SaveToFile((dir / "plain" / "doc.smd").string()), Exception);
+    EXPECT_EQ(doc.Filename(), path);
 }
 
 // The selected layer is one of the frame's edited layers (1 .. Count) whatever a file says; frame
