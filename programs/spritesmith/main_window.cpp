@@ -472,10 +472,13 @@ bool TFrmMain::CheckFileSave() {
     QApplication::setApplicationDisplayName(title);
     if (answer == QMessageBox::Cancel) return false;
     if (answer == QMessageBox::Yes) {
+        bool saved = false;
         if (ED.GetFilename() == "Untitled")
-            SaveAsClick();
+            saved = SaveAsClick();
         else
-            Guard([&] { Save(ED.GetFilename()); });
+            Guard([&] { saved = Save(ED.GetFilename()); });
+        // A save that failed or was called off keeps the document: the command stops.
+        if (!saved) return false;
     }
     return true;
 }
@@ -645,21 +648,24 @@ void TFrmMain::SaveClick() {
     Guard([&] { Save(ED.GetFilename()); });
 }
 
-void TFrmMain::SaveAsClick() {
-    if (!HasDocument()) return;
+bool TFrmMain::SaveAsClick() {
+    if (!HasDocument()) return false;
     const fs::path name(ED.GetFilename());
     const QString proposed = QString::fromStdString((name.parent_path() / name.stem()).string());
     const QString file = AskSaveFile("Save As", SaveAsFilter, proposed, "smd");
-    if (file.isEmpty()) return;
+    if (file.isEmpty()) return false;
     std::string chosen = file.toStdString();
     if (fs::path(chosen).extension().empty()) chosen += ".smd";
-    Guard([&] { Save(chosen); });
+    bool saved = false;
+    Guard([&] { saved = Save(chosen); });
     ActSave->setEnabled(ED.GetFilename() != "Untitled");
+    return saved;
 }
 
-void TFrmMain::Save(const std::string& file) {
+bool TFrmMain::Save(const std::string& file) {
     if (Undo && Undo->TimerRunning) Undo->UpdateUndoData();
     const std::string ext = LowerExt(file);
+    bool written = true;
     if (ext == ".smd") {
         ED.Doc->SaveToFile(file);
         ED.FEdited = false;
@@ -667,10 +673,11 @@ void TFrmMain::Save(const std::string& file) {
     } else if (ext == ".gms" || ext == ".gma" || ext == ".gme") {
         content::SaveAsGM(*ED.Doc, file, true, false, false, false);
     } else {
-        content::SaveAsGMOptions(*ED.Doc, file);
+        written = content::SaveAsGMOptions(*ED.Doc, file);
     }
     SetCaption();
     if (ED.GetFilename() != "Untitled") AddToRecent(ED.GetFilename());
+    return written;
 }
 
 void TFrmMain::AddToRecent(const std::string& file) {

@@ -143,8 +143,9 @@ public:
     void ReopenClick(size_t index);
     void ResizeClick();
     void SaveClick();
-    void SaveAsClick();
-    void Save(const std::string& file);
+    // Each is true when the document was written.
+    bool SaveAsClick();
+    bool Save(const std::string& file);
     void AddToRecent(const std::string& file);
     void TrackBarChange();
     void StepFrame(int32_t delta);

@@ -438,6 +438,46 @@ TEST(SpriteSmith, SavingTheRecentFilesAndTheQuestionBeforeLeaving) {
     ASSERT_FALSE(f.messages.empty());
     EXPECT_EQ(f.messages.back().second, "Error: File no longer exists!");
 }
+TEST(SpriteSmith, AnsweringYesKeepsTheDocumentUntilItIsSaved) {
+    Fixture f;
+    f.New(4, 4, 1);
+    f.w->SetColour(Red, 1, false);
+    f.Click(1, 1);
+    ASSERT_TRUE(f.w->ED.FEdited);
+    f.answer = QMessageBox::Yes;
+    const auto newFromTheWindow = [&](int32_t width) {
+        f.onDialog = [width](QDialog& d) {
+            auto* n = dynamic_cast<TFrmNew*>(&d);
+            if (!n) return false;
+            n->Width->setText(QString::number(width));
+            n->OkClick();
+            return true;
+        };
+        f.w->NewClick();
+    };
+
+    // The name is called off: nothing is written, the drawing stays.
+    newFromTheWindow(9);
+    EXPECT_EQ(f.w->ED.Width(), 4);
+    EXPECT_EQ(f.Opacity(1, 1, 1), 255);
+
+    // The write fails (a plain file stands where the folder should be): the error is shown and
+    // the document stays, still unsaved; closing is refused the same way.
+    std::ofstream(f.dir / "blocker") << "x";
+    f.saveAnswers = {(f.dir / "blocker" / "pic.smd").string()};
+    newFromTheWindow(9);
+    EXPECT_FALSE(f.errors.empty());
+    EXPECT_EQ(f.w->ED.Width(), 4);
+    EXPECT_TRUE(f.w->ED.FEdited);
+    f.saveAnswers = {(f.dir / "blocker" / "pic.smd").string()};
+    EXPECT_FALSE(f.w->FormCloseQuery());
+
+    // Saved under a name, the command goes on.
+    f.saveAnswers = {(f.dir / "pic.smd").string()};
+    newFromTheWindow(9);
+    EXPECT_TRUE(fs::exists(f.dir / "pic.smd"));
+    EXPECT_EQ(f.w->ED.Width(), 9);
+}
 
 TEST(SpriteSmith, ResizeMovesPixelsAndMarksTheDocument) {
     Fixture f;
