@@ -94,20 +94,33 @@ std::string add_backslash(std::string folder) {
     return folder + "/";
 }
 
-std::vector<std::string> find_files(const std::string& folder, const std::string& extension) {
+namespace {
+
+// `inside`: the folders the walk is in, by what they are on disk, so that a link back up the
+// tree is not walked again and again.
+void find_files_in(const std::string& folder, const std::string& ext,
+                   std::vector<platform::FileIdentity>& inside, std::vector<std::string>& out) {
     const std::string dir = add_backslash(folder);
-    std::vector<std::string> out;
+    platform::FileIdentity identity;
+    const bool known = platform::GetFileIdentity(dir, identity);
+    if (known && std::find(inside.begin(), inside.end(), identity) != inside.end()) return;
+    if (known) inside.push_back(identity);
     const std::vector<platform::DirEntry> entries = platform::ListDirectory(dir);
     for (const auto& e : entries)
-        if (e.IsDirectory) {
-            const auto below = find_files(dir + e.Name, extension);
-            out.insert(out.end(), below.begin(), below.end());
-        }
-    const std::string ext = Lower(extension);
+        if (e.IsDirectory) find_files_in(dir + e.Name, ext, inside, out);
     for (const auto& e : entries)
         if (!e.IsDirectory && e.Name.size() >= ext.size() &&
             Lower(e.Name.substr(e.Name.size() - ext.size())) == ext)
             out.push_back(dir + e.Name);
+    if (known) inside.pop_back();
+}
+
+} // namespace
+
+std::vector<std::string> find_files(const std::string& folder, const std::string& extension) {
+    std::vector<platform::FileIdentity> inside;
+    std::vector<std::string> out;
+    find_files_in(folder, Lower(extension), inside, out);
     return out;
 }
 

@@ -113,6 +113,11 @@ TEST(ShadowManager, BuildingRunCastsSubfoldersFirstAndWritesTheShadowSets) {
     EXPECT_EQ(find_files(f.program + "Buildings", ".gmz"),
               std::vector<std::string>(
                   {f.program + "Buildings/sub/b.gmz", f.program + "Buildings/a.gmz"}));
+    // A link back up the tree is not walked again.
+    fs::create_directory_symlink(f.root / "Buildings", f.root / "Buildings" / "sub" / "loop");
+    EXPECT_EQ(find_files(f.program + "Buildings", ".gmz"),
+              std::vector<std::string>(
+                  {f.program + "Buildings/sub/b.gmz", f.program + "Buildings/a.gmz"}));
     f.w.PngSpeedButton[3]->click();
     f.w.Button1->click();
     EXPECT_TRUE(f.errors.empty());
