@@ -305,10 +305,11 @@ void TSHP::LoadTDRASHP(const uint8_t* data, size_t size) {
         f.UsedArea = {0, 0, FW, FH};
         f.PalData = std::vector<uint8_t>(sheet, 0);
         // A coded frame may be longer than its pixels (LCW adds a byte per 63 literals), so the
-        // source runs to the end of the file; the codings stop at their end command or when
-        // the frame is full.
+        // source may run past them, up to twice their number: the codings stop at their end
+        // command or when the frame is full, and a damaged file whose frames all point at one
+        // long run of commands that write nothing costs no more than its pixels.
         const uint8_t* src = data + std::min<size_t>(offset, size);
-        const size_t srcSize = size - std::min<size_t>(offset, size);
+        const size_t srcSize = std::min(size - std::min<size_t>(offset, size), 2 * sheet + 16);
         const std::vector<uint8_t>* ref = nullptr;
         if (coding == 0x20 && i > 0) ref = &*FFrames[i - 1].PalData;
         if (coding == 0x40)
@@ -352,22 +353,27 @@ void TSHP::LoadTSSHP(const uint8_t* data, size_t size) {
         f.PalData = std::vector<uint8_t>(sheet, 0);
         uint8_t* out = f.PalData->data();
         const TSHP_Rect r = f.UsedArea;
+        // Pixels of a rectangle reaching past the sheet have nowhere to go: only the rows and
+        // columns inside it are decoded, so that the work stays within the sheet's pixels.
+        const int32_t rows = std::clamp(FH - r.Y, 0, r.H);
+        const int32_t cols = std::clamp(FW - r.X, 0, r.W);
         auto put = [&](int32_t x, int32_t y, uint8_t v) {
-            // Pixels of a rectangle reaching past the sheet have nowhere to go.
-            if (x < r.W && r.X + x < FW && r.Y + y < FH)
-                out[size_t(r.Y + y) * size_t(FW) + size_t(r.X + x)] = v;
+            out[size_t(r.Y + y) * size_t(FW) + size_t(r.X + x)] = v;
         };
-        Reader in{data, size, offset};
         if (Get32(h + 8) & 2) {
-            for (int32_t y = 0; y < r.H; ++y) {
+            Reader in{data, size, offset};
+            for (int32_t y = 0; y < rows; ++y) {
                 const size_t rowStart = in.Pos;
                 uint16_t rowLength = 0;
                 if (!in.Word(rowLength) || rowLength < 2) break;
-                const size_t rowEnd = std::min(rowStart + rowLength, size);
+                // A pixel takes one byte and a skip two, so the columns inside the sheet are
+                // reached within twice their number.
+                const size_t rowEnd =
+                    std::min({rowStart + rowLength, in.Pos + 2 * size_t(cols), size});
                 Reader row{data, rowEnd, in.Pos};
                 int32_t x = 0;
                 uint8_t v = 0;
-                while (row.Byte(v)) {
+                while (x < cols && row.Byte(v)) {
                     if (v != 0) {
                         put(x++, y, v);
                     } else {
@@ -380,13 +386,14 @@ void TSHP::LoadTSSHP(const uint8_t* data, size_t size) {
                 in.Pos = rowStart + rowLength;
             }
         } else {
-            for (int32_t y = 0; y < r.H; ++y)
-                for (int32_t x = 0; x < r.W; ++x) {
-                    uint8_t v = 0;
-                    if (!in.Byte(v)) goto done;
-                    put(x, y, v);
-                }
-        done:;
+            for (int32_t y = 0; y < rows; ++y) {
+                const size_t rowStart = size_t(offset) + size_t(y) * size_t(r.W);
+                if (rowStart >= size) break;
+                const size_t have = std::min(size_t(cols), size - rowStart);
+                for (size_t x = 0; x < have; ++x)
+                    put(int32_t(x), y, data[rowStart + x]);
+                if (have < size_t(cols)) break;
+            }
         }
     }
 }

@@ -296,6 +296,39 @@ TEST(SHP, SheetsAskingForTooMuchMemoryAreRefused) {
     EXPECT_EQ(s.GetCount(), 0);
 }
 
+TEST(SHP, FramesSharingOneLongRunOfDataCostNoMoreThanTheirPixels) {
+    // Many frames of a one-pixel sheet point at one block: a pixel 7, then four megabytes of
+    // commands that write nothing (older layout), or rows far wider and higher than the sheet
+    // (newer layout). Each frame takes its pixel and stops; none walks the whole block.
+    constexpr size_t Frames = 65535;
+    Bytes block{0x81, 7};
+    for (size_t i = 0; i < (size_t(4) << 20) / 4; ++i)
+        block.insert(block.end(), {0xFE, 0, 0, 0});
+    std::vector<TDFrame> td(Frames, TDFrame{0x80, 0, {}});
+    td.back().Data = block;
+    const TSHP older = Load(TDFile(1, 1, td));
+    ASSERT_EQ(older.GetCount(), int32_t(Frames));
+    EXPECT_EQ(*older.FFrames.front().PalData, Bytes({7}));
+    EXPECT_EQ(*older.FFrames.back().PalData, Bytes({7}));
+
+    Bytes ts;
+    for (uint32_t v : {0u, 1u, 1u, uint32_t(Frames)})
+        Add16(ts, v);
+    const uint32_t at = uint32_t(8 + Frames * 24);
+    for (size_t i = 0; i < Frames; ++i) {
+        for (uint32_t v : {0u, 0u, 65535u, 65535u})
+            Add16(ts, v);
+        for (uint32_t v : {0u, 0u, 0u, at})
+            Add32(ts, v);
+    }
+    ts.push_back(7);
+    ts.insert(ts.end(), size_t(4) << 20, 9);
+    const TSHP newer = Load(ts);
+    ASSERT_EQ(newer.GetCount(), int32_t(Frames));
+    EXPECT_EQ(*newer.FFrames.front().PalData, Bytes({7}));
+    EXPECT_EQ(*newer.FFrames.back().PalData, Bytes({7}));
+}
+
 TEST(SHP, PaletteComesFromTheGameFolderByExtensionOrKind) {
     const auto dir = ContentDir("shp_pal");
     fs::create_directories(dir / "TD");
