@@ -446,6 +446,27 @@ TEST(SpriteSmithSHP, MappingsReplaceFramesWithADepthRampAndDeletingRestoresThem)
     EXPECT_EQ((*s.Doc->Frame(0)->ZBuff)[2 * 8 + 1], 49);
 }
 
+TEST(SpriteSmithSHP, ASheetAndASetTooLargeTogetherAreRefused) {
+    // A sheet 65535 wide and a set 2000 high are small each, but a document of both would hold
+    // 65535 x 2000 pixels per frame.
+    Fixture f;
+    Bytes wide;
+    for (uint32_t v : {0u, 65535u, 1u, 1u, 0u, 0u, 1u, 1u, 0u, 0u, 0u, 0u, 0u, 0u, 32u, 0u})
+        wide.insert(wide.end(), {uint8_t(v), uint8_t(v >> 8)});
+    wide.push_back(5);
+    const fs::path shp = f.dir / "wide.shp";
+    content::WriteFileReplacing(shp.string(), wide, false);
+    const fs::path set = MakeDepthSet(f.dir, "tall.gmz", 4, 2000, [](int32_t) { return 7; });
+    bool shown = false;
+    f.onDialog = [&](QDialog&) { return shown = true; };
+    f.openAnswers = {shp.string(), set.string()};
+    f.w->SHPImportClick();
+    ASSERT_EQ(f.errors.size(), 1u);
+    EXPECT_NE(f.errors[0].find("65535 x 2000"), std::string::npos) << f.errors[0];
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(f.w->FrmSHPImport->Doc, nullptr);
+}
+
 TEST(SpriteSmithWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census::THookCensus census;
     KELM_TOOLS_CONTENT_SMD_EXPORT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
