@@ -4,6 +4,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "platform/path.h"
+#include "programs/content_tools/guarded_application.h"
 #include "programs/shadowbake/manager_window.h"
 #include "programs/wiring/core_wiring.h"
 #include "rules/gameinit.h"
@@ -12,7 +13,8 @@
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // An error that escapes a command is shown in the standard error box, and the tool goes on.
+    kelm::content::TGuardedApplication app(argc, argv, false);
     QApplication::setApplicationName("shadowbake");
     kelm::WireDiagnostics();
     kelm::WireGameFiles();
