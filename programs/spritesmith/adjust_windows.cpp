@@ -348,8 +348,7 @@ void TFrmChangeExtraData::Load(const std::string& file) {
     for (size_t n = 0; n < Palette.size(); ++n)
         Palette[n] = content::rgb2w565(uint8_t(n), uint8_t(n), uint8_t(n));
     content::LoadQVPalette16(WithExtension(file, ".p16"), Palette);
-    if (set->Width() > 0xFFFF || set->Height() > 0xFFFF)
-        throw EPicException("Sprite set too large");
+    content::CheckDocumentSize(file, set->Width(), set->Height(), set->FrameCount());
     Doc = std::make_unique<content::TSMD>(uint16_t(set->Width()), uint16_t(set->Height()));
     Doc->AddFrame(set->FrameCount());
     for (int32_t n = 0; n < set->FrameCount(); ++n) {

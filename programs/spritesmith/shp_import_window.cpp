@@ -25,18 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The document holds every frame at the larger of both canvases; like a document made from a
-// sprite set, it is refused beyond this many pixels instead of exhausting memory.
-constexpr int64_t MaxImportCanvas = int64_t(1) << 26;
-
-// The canvas of a document that takes both pictures, or EPicException when it is too large.
-void CheckImportCanvas(int32_t w, int32_t h) {
-    if (w > 0xFFFF || h > 0xFFFF || int64_t(w) * h > MaxImportCanvas)
-        throw EPicException("The SHP sheet and the sprite set together need a canvas of " +
-                            std::to_string(w) + " x " + std::to_string(h) +
-                            " pixels, too large for a sprite document");
-}
-
 // The file beside `file` of the same name with the extension `ext`.
 std::string CompanionFile(const std::string& file, const std::string& ext) {
     return fs::path(file).replace_extension(ext).string();
@@ -246,7 +234,8 @@ void TFrmSHPImport::Load(const std::string& shpFile, const std::string& setFile)
     set->LoadFromFile(setFile);
     LoadSetPalette(setFile, Palette);
     const int32_t w = std::max(sheet->FW, set->Width()), h = std::max(sheet->FH, set->Height());
-    CheckImportCanvas(w, h);
+    // The document holds every frame at the larger of both canvases.
+    content::CheckDocumentSize(shpFile + " with " + setFile, w, h, set->FrameCount());
     Doc = std::make_unique<content::TSMD>(uint16_t(w), uint16_t(h));
     Doc->AddFrame(set->FrameCount());
     for (int32_t n = 0; n < set->FrameCount(); ++n)
@@ -373,7 +362,7 @@ void TFrmSHPImport::MakeShadows() {
     LoadSetPalette(gms, pal);
     const int32_t w = std::max(Sheet->FW, shadows.Width()),
                   h = std::max(Sheet->FH, shadows.Height());
-    CheckImportCanvas(w, h);
+    content::CheckDocumentSize(FNSHP + " with " + gms, w, h, shadows.FrameCount());
     content::TSMD doc{uint16_t(w), uint16_t(h)};
     doc.AddFrame(shadows.FrameCount());
     ApplyAll(doc, shadows, pal, Sheet->GetCount() / 2);

@@ -125,6 +125,13 @@ private:
 
 // Opens a ".smd" document, or reads any other file as a sprite set (with the ".p16" palette of
 // the same name when there is one; indices show as greys without it).
+// A document made from other files holds every frame at the full canvas size, some 8 bytes a
+// pixel over its layers, mask and depth: one canvas may hold at most 2^26 pixels (and 65535 a
+// side), all frames together at most MaxDocumentPixels. EReadException naming `what` beyond.
+constexpr int64_t MaxDocumentCanvas = int64_t(1) << 26;
+constexpr int64_t MaxDocumentPixels = int64_t(1) << 27;
+void CheckDocumentSize(const std::string& what, int64_t width, int64_t height, int64_t frames);
+
 std::unique_ptr<TSMD> LoadGM(const std::string& fileName, bool oneFrame);
 std::unique_ptr<TSMD> LoadGMZXS(const std::string& fileName, bool oneFrame);
 

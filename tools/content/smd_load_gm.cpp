@@ -11,13 +11,15 @@
 
 namespace kelm::content {
 
-namespace {
-
-// A document holds every layer of every frame at the full canvas size; a sprite set whose
-// offsets spread its frames wider than this is refused instead of exhausting memory.
-constexpr int64_t MaxDocumentCanvas = int64_t(1) << 26;
-
-} // namespace
+void CheckDocumentSize(const std::string& what, int64_t width, int64_t height, int64_t frames) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width > 0xFFFF || height > 0xFFFF || width * height > MaxDocumentCanvas)
+        throw EReadException(what + ": the pictures spread over " + size +
+                             " pixels, too large for a sprite document");
+    if (width * height * frames > MaxDocumentPixels)
+        throw EReadException(what + ": " + std::to_string(frames) + " frames of " + size +
+                             " pixels are too many for a sprite document");
+}
 
 std::unique_ptr<TSMD> LoadGM(const std::string& fileName, bool oneFrame) {
     if (AsciiLower(platform::FileExtension(fileName)) == ".smd")
@@ -34,11 +36,7 @@ std::unique_ptr<TSMD> LoadGMZXS(const std::string& fileName, bool oneFrame) {
     TGM_File gm(GM_Type_Z);
     gm.SetLoadOneFrame(oneFrame);
     gm.LoadFromFile(fileName);
-    if (gm.Width() > 0xFFFF || gm.Height() > 0xFFFF ||
-        int64_t(gm.Width()) * gm.Height() > MaxDocumentCanvas)
-        throw EReadException(fileName + ": the pictures spread over " + std::to_string(gm.Width()) +
-                             " x " + std::to_string(gm.Height()) +
-                             " pixels, too large for a sprite document");
+    CheckDocumentSize(fileName, gm.Width(), gm.Height(), gm.FrameCount());
 
     auto doc = std::make_unique<TSMD>(uint16_t(gm.Width()), uint16_t(gm.Height()));
     doc->SetFilename(fileName);

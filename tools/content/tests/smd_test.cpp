@@ -329,3 +329,36 @@ TEST(SMD, SpriteSetsOpenAsDocuments) {
     smd.SaveToFile((dir / "x.SMD").string());
     EXPECT_EQ(LoadGM((dir / "x.SMD").string(), false)->FrameCount(), 2);
 }
+
+TEST(SMD, SpriteSetsTooLargeForADocumentAreRefused) {
+    // One-pixel pictures whose offsets lie 8000 apart make a canvas of 64 million pixels: one
+    // frame of it fits in a document, three do not (every frame is held at the full canvas).
+    auto dir = ContentDir("loadgm_large");
+    auto spread = [&](int32_t frames) {
+        TGM_File gm(GM_Type_Z);
+        gm.AddFrames(frames);
+        for (int32_t n = 0; n < frames; ++n) {
+            TGM_Frame& f = *gm.Frame(n);
+            f.Size = {1, 1};
+            f.RGB = {5};
+            f.ZBuffer = {1};
+            f.ExtraData.assign(4, 0);
+            f.ExtraDataSize = 4;
+            f.Offset = n % 2 ? TGMOffset{3999, 3999} : TGMOffset{-4000, -4000};
+        }
+        const std::string path = (dir / ("s" + std::to_string(frames) + ".gmz")).string();
+        gm.SaveToFile(path);
+        return path;
+    };
+    EXPECT_EQ(LoadGM(spread(1), false)->Width(), 8000);
+    const std::string three = spread(3);
+    try {
+        LoadGM(three, false);
+        ADD_FAILURE() << "a document of three frames of 8000 x 8000 pixels was made";
+    } catch (const EReadException& e) {
+        EXPECT_EQ(e.Message(),
+                  three + ": 3 frames of 8000 x 8000 pixels are too many for a sprite document");
+    }
+    // Its first frame alone still opens, as the open window's thumbnails read it.
+    EXPECT_EQ(LoadGM(three, true)->FrameCount(), 1);
+}
