@@ -275,7 +275,6 @@ uint8_t ExportTypeOfFile(const std::string& fileName) {
 void SaveAsGM(TSMD& doc, const std::string& fileName, bool UseSideCols, bool IsUnit, bool HasHair,
               bool IsMammoth) {
     const uint8_t type = ExportTypeOfFile(fileName);
-    if (OnSpriteSetExport) OnSpriteSetExport();
     TGM_File gm(type);
     gm.SetSize(doc.Width(), doc.Height());
     gm.AddFrames(doc.FrameCount());
@@ -308,6 +307,8 @@ void SaveAsGM(TSMD& doc, const std::string& fileName, bool UseSideCols, bool IsU
     gm.SaveToFile(fileName);
     if (type == GM_Type_X || type == GM_Type_Z)
         SaveQVPalette(platform::ChangeFileExtension(fileName, ".p16"), pal);
+    // Only a set that was written leaves the editor's document saved.
+    if (OnSpriteSetExport) OnSpriteSetExport();
 }
 
 bool SaveAsGMOptions(TSMD& doc, const std::string& fileName) {

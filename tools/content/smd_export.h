@@ -30,7 +30,8 @@ extern const std::array<std::array<uint8_t, 3>, 49> MammothPalette;
 void SaveAsGM(TSMD& doc, const std::string& fileName, bool UseSideCols, bool IsUnit, bool HasHair,
               bool IsMammoth);
 
-// Set by the sprite editor: called when an export starts, to clear its unsaved-changes flag.
+// Set by the sprite editor: called once an export has been written, to clear its unsaved-changes
+// flag.
 extern std::function<void()> OnSpriteSetExport;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
 #define KELM_TOOLS_CONTENT_SMD_EXPORT_SINGLE_HOOKS(X) X(kelm::content, OnSpriteSetExport)

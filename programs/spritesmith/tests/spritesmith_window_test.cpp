@@ -471,6 +471,9 @@ TEST(SpriteSmith, AnsweringYesKeepsTheDocumentUntilItIsSaved) {
     EXPECT_TRUE(f.w->ED.FEdited);
     f.saveAnswers = {(f.dir / "blocker" / "pic.smd").string()};
     EXPECT_FALSE(f.w->FormCloseQuery());
+    // A sprite set that cannot be written leaves the document unsaved too.
+    EXPECT_THROW(f.w->Save((f.dir / "blocker" / "pic.gms").string()), Exception);
+    EXPECT_TRUE(f.w->ED.FEdited);
 
     // Saved under a name, the command goes on.
     f.saveAnswers = {(f.dir / "pic.smd").string()};
