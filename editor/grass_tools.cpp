@@ -446,14 +446,18 @@ std::string grass_filter_file(const std::string& name) {
     return std::string(grass_filter_folder) + name + ".egf";
 }
 
+std::string grass_filter_disk_name(const std::string& name) {
+    std::string disk = GameFileHooks.AbsoluteName ? GameFileHooks.AbsoluteName(name) : name;
+    std::replace(disk.begin(), disk.end(), '\\', '/');
+    return disk;
+}
+
 std::string grass_filter_save(const TGrassFilter& f, int32_t grounds, int32_t env_types) {
     const std::string file = grass_filter_file(f.Name);
     if (file.empty()) return "Bad filter name: \"" + f.Name + "\"";
     try {
-        std::string disk = GameFileHooks.AbsoluteName ? GameFileHooks.AbsoluteName(file) : file;
-        std::replace(disk.begin(), disk.end(), '\\', '/');
         TTextFile out;
-        out.Rewrite(disk);
+        out.Rewrite(grass_filter_disk_name(file));
         out.Write(grass_filter_text(f, grounds, env_types));
         out.Close();
     } catch (const std::exception& e) {
