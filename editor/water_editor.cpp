@@ -3,10 +3,12 @@
 
 #include "core/diag/assertion.h"
 #include "core/text/errors.h"
+#include "core/text/string_list.h"
 #include "drawing/water_waves.h"
 #include "editor/ground_image.h"
 #include "editor/mission_writer.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 
 #include <cmath>
 #include <fstream>
@@ -274,25 +276,11 @@ TBmp8 water_reduce(const TBmp24& picture, const std::vector<uint8_t>& colortable
     return out;
 }
 
-std::vector<uint8_t> water_default_colortable() {
-    // Entries no colour of "Save" meets stay far from every other (grey 1 of 255 steps).
-    std::vector<uint8_t> table(1024, 0);
-    auto set = [&](size_t i, TRgb c) {
-        table[4 * i] = c.b;
-        table[4 * i + 1] = c.g;
-        table[4 * i + 2] = c.r;
-    };
-    for (size_t i = 0; i < 256; ++i)
-        set(i, {1, 1, 1});
-    set(0, {255, 255, 255});
-    set(1, {0, 0, 255});
-    // The eight directions give kinds 0..7; a stroke without direction has the water's blue.
-    size_t next = 2;
-    for (int32_t rx = -1; rx <= 1; ++rx)
-        for (int32_t ry = -1; ry <= 1; ++ry)
-            if (rx != 0 || ry != 0) set(next++, kDirection[rx + 1][ry + 1]);
-    set(16, {255, 0, 0});
-    return table;
+std::vector<uint8_t> water_colortable_load(const std::string& path) {
+    std::string why;
+    const std::optional<std::string> bytes = platform::ReadWholeFile(path, &why);
+    if (!bytes) throw EFOpenError("Cannot open file \"" + path + "\". " + why);
+    return {bytes->begin(), bytes->end()};
 }
 
 void hicolor565_to_triple(uint16_t c, uint8_t out[3]) {

@@ -55,10 +55,9 @@ TBmp24 water_strokes_picture(const TBmp24& mask, const std::vector<twavedef>& wa
 // A picture reduced to the colour table's nearest entries (256 entries of blue, green, red,
 // reserved); the palette is the table's.
 TBmp8 water_reduce(const TBmp24& picture, const std::vector<uint8_t>& colortable);
-// A colour table that gives white 0, the water blue 1, the eight direction colours 2..9 (by
-// rounded x, then y, from -1 up) and the stroke red 16 (a stroke without direction starts no
-// wave); "Save" uses it when the program folder holds no "water.colortable".
-std::vector<uint8_t> water_default_colortable();
+// The colour table "Save" reduces with ("water.colortable" in the program's folder, 1024
+// bytes); a file that cannot be read raises EFOpenError.
+std::vector<uint8_t> water_colortable_load(const std::string& path);
 
 // Colour helpers.
 void hicolor565_to_triple(uint16_t c, uint8_t out[3]);

@@ -1,6 +1,7 @@
 // The water image file, the height maps and their blur, the colour mask and the wave strokes.
 #include "core/diag/assertion.h"
 #include "core/text/errors.h"
+#include "core/text/string_list.h"
 #include "drawing/ground_layer.h"
 #include "drawing/water_waves.h"
 #include "editor/background_refresh.h"
@@ -16,6 +17,7 @@
 #include "platform/tests/support/temp_folder.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -216,6 +218,45 @@ TEST(WaveStrokes, WavesFileKeepsTheStrokesAndAShortFileReadsZeros) {
     EXPECT_TRUE(load_waves_file(folder / "none.dat").empty());
 }
 
+// A colour table as the program's folder holds it: white 0, the water's blue 1, the start of a
+// stroke running right (its direction colour) 8 and the stroke's red 16; the other entries grey.
+std::vector<uint8_t> colour_table() {
+    std::vector<uint8_t> table(1024, 1);
+    auto set = [&](size_t i, uint8_t r, uint8_t g, uint8_t b) {
+        table[4 * i] = b;
+        table[4 * i + 1] = g;
+        table[4 * i + 2] = r;
+        table[4 * i + 3] = 0;
+    };
+    set(0, 255, 255, 255);
+    set(1, 0, 0, 255);
+    set(8, 0, 119, 28);
+    set(16, 255, 0, 0);
+    return table;
+}
+
+TEST(WaveStrokes, TheColourTableIsReadFromItsFileAndAMissingOneStopsWithTheFileError) {
+    test::TempFolder folder;
+    const std::string path = folder.Str() + "water.colortable";
+    const auto write = [&path](const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    try {
+        water_colortable_load(path);
+        ADD_FAILURE() << "a missing table was read";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + path + "\". ", 0), 0u)
+            << e.what();
+    }
+    const std::vector<uint8_t> table = colour_table();
+    write(table);
+    EXPECT_EQ(water_colortable_load(path), table);
+    // A table cut short is refused when the picture is reduced.
+    write(std::vector<uint8_t>(table.begin(), table.begin() + 1020));
+    EXPECT_THROW(water_reduce(TBmp24(1, 1), water_colortable_load(path)), EPicException);
+}
+
 TEST(WaveStrokes, SavePictureReducesToTheColourTable) {
     TBmp24 mask(8, 1);
     for (int32_t x = 0; x < 8; ++x) {
@@ -224,7 +265,7 @@ TEST(WaveStrokes, SavePictureReducesToTheColourTable) {
         p[1] = p[2] = x < 6 ? 0 : 255; // water, then two white pixels
     }
     const TBmp24 picture = water_strokes_picture(mask, {{0, 0, 4, 0, 1}});
-    const TBmp8 bitmap = water_reduce(picture, water_default_colortable());
+    const TBmp8 bitmap = water_reduce(picture, colour_table());
     // The start in the colour of direction (1, 0), the red path, water and no water.
     EXPECT_EQ(bitmap.index, (std::vector<uint8_t>{8, 16, 16, 16, 1, 1, 0, 0}));
 }

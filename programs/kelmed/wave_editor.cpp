@@ -27,8 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kelm {
 
@@ -368,10 +366,7 @@ void TFrmWater::Button2Click() {
     if (mask.width == 0) return;
     try {
         const TBmp24 picture = water_strokes_picture(mask, waves);
-        std::vector<uint8_t> table = water_default_colortable();
-        std::ifstream in(ExeDir + "water.colortable", std::ios::binary);
-        if (in) table.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        TBmp8 bitmap = water_reduce(picture, table);
+        TBmp8 bitmap = water_reduce(picture, water_colortable_load(ExeDir + "water.colortable"));
         std::string folder = ExeDir + "WaterBmp/";
         if (!ModDir.empty()) folder += ModDir + "/";
         std::filesystem::create_directories(folder);

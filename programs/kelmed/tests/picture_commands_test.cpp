@@ -374,6 +374,16 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
         w.release();
         EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
         EXPECT_TRUE(w.DeleteWaveButton->isEnabled());
+        // Without the colour table beside the program "Save" stops with the file error.
+        if (!std::filesystem::exists(folder_ / "water.colortable")) {
+            w.Button2->click();
+            EXPECT_EQ(prompts_.messages.size(), 1u);
+            EXPECT_EQ(prompts_.messages.back().rfind("Error: Cannot open file", 0), 0u)
+                << prompts_.messages.back();
+            EXPECT_FALSE(std::filesystem::exists(folder_ / "WaterBmp/Solo/demo.bmp"));
+            std::filesystem::create_symlink(test::BuiltGameDir() + "water.colortable",
+                                            folder_ / "water.colortable");
+        }
         w.Button2->click();
         // The zoom stays within 1..4; the view goes back to the top left at zoom 2.
         w.wheel(true);
@@ -391,8 +401,8 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
     // "Save" writes the water bitmap and the water image beside it; without the mission's folder
     // on the disk, closing reports the file error and the window closes all the same.
     commands().IWinWaves->trigger();
-    ASSERT_EQ(prompts_.messages.size(), 2u);
-    EXPECT_EQ(prompts_.messages[0], "Information: Saved To: WaterBmp/Solo/demo.wi");
+    ASSERT_EQ(prompts_.messages.size(), 3u);
+    EXPECT_EQ(prompts_.messages[1], "Information: Saved To: WaterBmp/Solo/demo.wi");
     EXPECT_TRUE(std::filesystem::exists(folder_ / "WaterBmp/Solo/demo.bmp"));
     ASSERT_NE(waterimage, nullptr);
     EXPECT_EQ(waterimage->dx, (map->maprect.Right - map->maprect.Left) / 2);
@@ -409,6 +419,35 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
     EXPECT_EQ(waves[0].x2, 20);
     EXPECT_EQ(waves[0].y2, 10);
     EXPECT_EQ(waves[0].number, 1);
+}
+
+TEST(WaterColourTable, TheTableBesideTheProgramsGivesEveryColourOfSaveItsValue) {
+    const std::vector<uint8_t> table =
+        water_colortable_load(test::BuiltGameDir() + "water.colortable");
+    ASSERT_EQ(table.size(), 1024u);
+    // White, the water's blue, the strokes' red, then the direction colours by rounded (x, y).
+    const uint8_t colours[][3] = {{255, 255, 255}, {0, 0, 255},   {255, 0, 0},     {128, 128, 128},
+                                  {128, 128, 0},   {255, 0, 255}, {164, 154, 255}, {0, 255, 255},
+                                  {255, 255, 0},   {0, 119, 28},  {0, 255, 0}};
+    TBmp24 picture(int32_t(std::size(colours)), 1);
+    for (size_t i = 0; i < std::size(colours); ++i) {
+        uint8_t* p = picture.pixel(int32_t(i), 0);
+        p[0] = colours[i][2];
+        p[1] = colours[i][1];
+        p[2] = colours[i][0];
+    }
+    const TBmp8 bitmap = water_reduce(picture, table);
+    EXPECT_EQ(bitmap.index[0], 0);
+    EXPECT_EQ(bitmap.index[1], 1);
+    EXPECT_GE(bitmap.index[2], 16);
+    EXPECT_LE(bitmap.index[2], 31);
+    std::set<uint8_t> starts;
+    for (size_t i = 3; i < std::size(colours); ++i) {
+        EXPECT_GE(bitmap.index[i], 2) << i;
+        EXPECT_LE(bitmap.index[i], 9) << i;
+        starts.insert(bitmap.index[i]);
+    }
+    EXPECT_EQ(starts.size(), 8u); // one wave kind per direction
 }
 
 TEST_F(PictureCommands, AnOpenedMissionHasItsOwnColourProfileAndANewMapNone) {
