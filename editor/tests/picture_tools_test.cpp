@@ -16,6 +16,8 @@
 #include "pictures/water_image_file.h"
 #include "platform/tests/support/temp_folder.h"
 
+#include <array>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -255,6 +257,30 @@ TEST(WaveStrokes, TheColourTableIsReadFromItsFileAndAMissingOneStopsWithTheFileE
     // A table cut short is refused when the picture is reduced.
     write(std::vector<uint8_t>(table.begin(), table.begin() + 1020));
     EXPECT_THROW(water_reduce(TBmp24(1, 1), water_colortable_load(path)), EPicException);
+}
+
+TEST(WaveStrokes, StrokesReachingFarOutsideThePictureAreDrawnWhereTheyCrossIt) {
+    // Strokes read from a stranger's "waves.dat" may span the whole 32-bit range; walking them
+    // pixel by pixel would take minutes each.
+    const TBmp24 mask(8, 8);
+    std::vector<twavedef> strokes;
+    for (int32_t k = 0; k < 16; ++k) {
+        strokes.push_back({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 2 * k + 1});
+        strokes.push_back({0, 2, INT32_MAX, 2, 2 * k + 2});
+    }
+    TBmp24 picture = water_strokes_picture(mask, strokes);
+    const auto at = [&picture](int32_t x, int32_t y) {
+        const uint8_t* p = picture.pixel(x, y);
+        return std::array<uint8_t, 3>{p[2], p[1], p[0]};
+    };
+    const std::array<uint8_t, 3> red{255, 0, 0}, black{0, 0, 0}, right{0, 119, 28};
+    EXPECT_EQ(at(0, 2), right); // the start in the colour of direction (1, 0)
+    for (int32_t x = 1; x < 8; ++x)
+        EXPECT_EQ(at(x, 2), red) << x;
+    for (int32_t k = 0; k < 8; ++k)
+        if (k != 2) EXPECT_EQ(at(k, k), red) << k;
+    EXPECT_EQ(at(5, 0), black);
+    EXPECT_EQ(at(0, 7), black);
 }
 
 TEST(WaveStrokes, SavePictureReducesToTheColourTable) {

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <climits>
 #include <filesystem>
 
 namespace kelm {
@@ -241,9 +242,10 @@ void TFrmWater::redraw() {
     QPainter p(&image);
     for (const twavedef& w : waves) {
         const TRgb c = wave_direction_colour(w.x1, w.y1, w.x2, w.y2);
-        p.fillRect(w.x1 - 2, w.y1 - 2, 5, 5, QColor(c.r, c.g, c.b));
+        // Strokes read from a file may lie anywhere in the 32-bit range: drawn in reals.
+        p.fillRect(QRectF(double(w.x1) - 2, double(w.y1) - 2, 5, 5), QColor(c.r, c.g, c.b));
         p.setPen(QColor(255, 0, 0));
-        p.drawLine(w.x1, w.y1, w.x2, w.y2);
+        p.drawLine(QLineF(w.x1, w.y1, w.x2, w.y2));
     }
     if (dragging_) {
         p.setPen(QColor(255, 0, 0));
@@ -272,8 +274,9 @@ void TFrmWater::paint_view(QWidget& view) {
     if (s >= 0) {
         const twavedef& w = waves[size_t(s)];
         p.setPen(QPen(blink ? QColor(0, 255, 0) : QColor(255, 0, 0), zoom));
-        p.drawLine(w.x1 * zoom - Scroll_H->value(), w.y1 * zoom - Scroll_V->value(),
-                   w.x2 * zoom - Scroll_H->value(), w.y2 * zoom - Scroll_V->value());
+        const double sx = Scroll_H->value(), sy = Scroll_V->value();
+        p.drawLine(QLineF(double(w.x1) * zoom - sx, double(w.y1) * zoom - sy,
+                          double(w.x2) * zoom - sx, double(w.y2) * zoom - sy));
     }
 }
 
@@ -355,10 +358,14 @@ void TFrmWater::move_selected(int32_t dx, int32_t dy) {
     const int32_t s = selected();
     if (s < 0) return;
     twavedef& w = waves[size_t(s)];
-    w.x1 += dx;
-    w.x2 += dx;
-    w.y1 += dy;
-    w.y2 += dy;
+    // A stroke at the edge of the 32-bit range stays there.
+    const auto move = [](int32_t& v, int32_t by) {
+        v = int32_t(std::clamp<int64_t>(int64_t{v} + by, INT32_MIN, INT32_MAX));
+    };
+    move(w.x1, dx);
+    move(w.x2, dx);
+    move(w.y1, dy);
+    move(w.y2, dy);
     redraw();
 }
 

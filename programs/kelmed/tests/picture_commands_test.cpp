@@ -48,6 +48,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -419,6 +420,37 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
     EXPECT_EQ(waves[0].x2, 20);
     EXPECT_EQ(waves[0].y2, 10);
     EXPECT_EQ(waves[0].number, 1);
+}
+
+TEST_F(PictureCommands, StrokesOfAnyCoordinatesAreShownMovedAndSaved) {
+    // A stranger's mission may hold strokes anywhere in the 32-bit range.
+    std::filesystem::create_directories(mission_folder("demo"));
+    save_waves_file(waves_file_path("demo"), {{INT32_MAX - 1, INT32_MIN, INT32_MIN, INT32_MAX, 7}});
+    std::filesystem::create_symlink(test::BuiltGameDir() + "water.colortable",
+                                    folder_ / "water.colortable");
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& w = dynamic_cast<TFrmWater&>(dialog);
+        w.prepare();
+        EXPECT_EQ(w.ComboBox->currentText(), "None Selected");
+        w.ComboBox->setCurrentIndex(1);
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 7");
+        w.IncXButton->click();
+        w.IncXButton->click(); // at the end of the range it stays there
+        w.DecYButton->click();
+        w.PaintBox1->repaint();
+        w.Button2->click();
+        w.reject();
+        return int(QDialog::Rejected);
+    };
+    commands().IWinWaves->trigger();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0], "Information: Saved To: WaterBmp/Solo/demo.wi");
+    const auto waves = load_waves_file(waves_file_path("demo"));
+    ASSERT_EQ(waves.size(), 1u);
+    EXPECT_EQ(waves[0].x1, INT32_MAX);
+    EXPECT_EQ(waves[0].x2, INT32_MIN + 2);
+    EXPECT_EQ(waves[0].y1, INT32_MIN + 1);
+    EXPECT_EQ(waves[0].y2, INT32_MAX);
 }
 
 TEST(WaterColourTable, TheTableBesideTheProgramsGivesEveryColourOfSaveItsValue) {
