@@ -60,8 +60,10 @@ uint8_t& at(TBmp8& b, int32_t x, int32_t y) {
 std::vector<twavedef> load_waves_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    return waves_from_bytes({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+}
+
+std::vector<twavedef> waves_from_bytes(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return {};
     const size_t count = bytes.size() >= 2 ? size_t(bytes[0] | bytes[1] << 8) : bytes[0];
     std::vector<twavedef> waves(count);

@@ -21,6 +21,8 @@ struct twavedef {
 
 // The strokes of the file; a missing file gives none, a short one zeros past its end.
 std::vector<twavedef> load_waves_file(const std::string& path);
+// The same from the file's bytes.
+std::vector<twavedef> waves_from_bytes(const std::vector<uint8_t>& bytes);
 void save_waves_file(const std::string& path, const std::vector<twavedef>& waves);
 // The highest stroke number (0 for none).
 int32_t highest_wave_number(const std::vector<twavedef>& waves);
