@@ -164,6 +164,36 @@ TEST_F(PictureTools, TheWaterImageIsSavedWithItsWavesAndADamagedFileChangesNothi
     EXPECT_EQ(proud[1].data.size(), 2u);
 }
 
+TEST_F(PictureTools, AWavePathPrefersTheDirectionAwayFromItsStartAndTriesTheSidesInTurn) {
+    // A start of kind 0 at (0, 0) with path pixels of speeds 1, 2, 3 and 0 turning down and
+    // right, a path pixel (1, 0) the wave passes by, and a start of kind 7 with no path left.
+    TBmp8 bitmap;
+    bitmap.width = 5;
+    bitmap.height = 4;
+    bitmap.index = {2,  20, 0,  0,  0, //
+                    17, 0,  0,  0,  0, //
+                    0,  18, 19, 16, 0, //
+                    0,  0,  0,  0,  9};
+    water_make_waves(bitmap);
+    ASSERT_EQ(nproud, 2);
+    // From the start every side is as far: down (4) before right (2); then down and, with
+    // (0, 2) dry, down-right (3); then right (2) after down, down-right and down-left fail;
+    // then, in the diagonal sector, right (2) once down-right (3) fails.
+    EXPECT_EQ(proud[1].typ, 0);
+    EXPECT_EQ(proud[1].x0, -56);
+    EXPECT_EQ(proud[1].y0, -96);
+    EXPECT_EQ(proud[1].data, (std::vector<uint8_t>{4 + 16 * 1, 3 + 16 * 2, 2 + 16 * 3, 2}));
+    EXPECT_EQ(proud[2].typ, 7);
+    EXPECT_EQ(proud[2].x0, 4 - 56);
+    EXPECT_EQ(proud[2].y0, 3 - 96);
+    EXPECT_TRUE(proud[2].data.empty());
+    // Starts and paths are water now, and so is the path pixel no wave reached.
+    EXPECT_EQ(bitmap.index, (std::vector<uint8_t>{1, 1, 0, 0, 0, //
+                                                  1, 0, 0, 0, 0, //
+                                                  0, 1, 1, 1, 0, //
+                                                  0, 0, 0, 0, 1}));
+}
+
 TEST_F(PictureTools, TooManyWaveStartsAndInvalidValuesStopWithTheirAssertion) {
     TBmp8 many;
     many.width = 300;

@@ -422,6 +422,55 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
     EXPECT_EQ(waves[0].number, 1);
 }
 
+TEST_F(PictureCommands, TheWaveListKeepsItsSelectionAsStrokesComeAndGo) {
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& w = dynamic_cast<TFrmWater&>(dialog);
+        w.prepare();
+        // A click without a drag keeps a stroke of length 0, drawn with the blue square.
+        w.press(QPoint(40, 40), true);
+        w.release();
+        if (w.waves.size() != 1u) {
+            ADD_FAILURE() << w.waves.size() << " strokes";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(w.waves[0].x1, w.waves[0].x2);
+        EXPECT_EQ(w.waves[0].y1, w.waves[0].y2);
+        EXPECT_EQ(w.composed.pixelColor(w.waves[0].x1 + 2, w.waves[0].y1 + 2), QColor(0, 0, 255));
+        w.press(QPoint(60, 60), true);
+        w.drag(QPoint(80, 60));
+        w.release();
+        w.press(QPoint(60, 80), true);
+        w.drag(QPoint(60, 100));
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 3");
+        // The middle stroke deleted: the selection stays at its place, on the stroke behind.
+        w.ComboBox->setCurrentIndex(2);
+        w.DeleteWaveButton->click();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 3");
+        // The last one deleted: the new last stroke is selected; then none is left.
+        w.DeleteWaveButton->click();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
+        w.DeleteWaveButton->click();
+        EXPECT_EQ(w.ComboBox->currentText(), "None Selected");
+        EXPECT_FALSE(w.DeleteWaveButton->isEnabled());
+        EXPECT_FALSE(w.DeleteAllButton->isEnabled());
+        EXPECT_FALSE(w.IncXButton->isEnabled());
+        // After "Delete All Waves" the numbering starts again at 1.
+        w.press(QPoint(40, 40), true);
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 4");
+        EXPECT_TRUE(w.DeleteAllButton->isEnabled());
+        w.DeleteAllButton->click();
+        EXPECT_EQ(w.ComboBox->count(), 1);
+        w.press(QPoint(40, 40), true);
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
+        w.reject();
+        return int(QDialog::Rejected);
+    };
+    commands().IWinWaves->trigger();
+}
+
 TEST_F(PictureCommands, StrokesOfAnyCoordinatesAreShownMovedAndSaved) {
     // A stranger's mission may hold strokes anywhere in the 32-bit range.
     std::filesystem::create_directories(mission_folder("demo"));
