@@ -374,7 +374,8 @@ void TFrmWater::Button2Click() {
     try {
         const TBmp24 picture = water_strokes_picture(mask, waves);
         TBmp8 bitmap = water_reduce(picture, water_colortable_load(ExeDir + "water.colortable"));
-        std::string folder = ExeDir + "WaterBmp/";
+        // The "^" keeps the folder out of the archives the packer makes of the game folder.
+        std::string folder = ExeDir + "^WaterBmp/";
         if (!ModDir.empty()) folder += ModDir + "/";
         std::filesystem::create_directories(folder);
         const std::string name = folder + last_part(mission_name);

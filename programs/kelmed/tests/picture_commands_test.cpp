@@ -381,7 +381,7 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
             EXPECT_EQ(prompts_.messages.size(), 1u);
             EXPECT_EQ(prompts_.messages.back().rfind("Error: Cannot open file", 0), 0u)
                 << prompts_.messages.back();
-            EXPECT_FALSE(std::filesystem::exists(folder_ / "WaterBmp/Solo/demo.bmp"));
+            EXPECT_FALSE(std::filesystem::exists(folder_ / "^WaterBmp/Solo/demo.bmp"));
             std::filesystem::create_symlink(test::BuiltGameDir() + "water.colortable",
                                             folder_ / "water.colortable");
         }
@@ -403,8 +403,8 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
     // on the disk, closing reports the file error and the window closes all the same.
     commands().IWinWaves->trigger();
     ASSERT_EQ(prompts_.messages.size(), 3u);
-    EXPECT_EQ(prompts_.messages[1], "Information: Saved To: WaterBmp/Solo/demo.wi");
-    EXPECT_TRUE(std::filesystem::exists(folder_ / "WaterBmp/Solo/demo.bmp"));
+    EXPECT_EQ(prompts_.messages[1], "Information: Saved To: ^WaterBmp/Solo/demo.wi");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "^WaterBmp/Solo/demo.bmp"));
     ASSERT_NE(waterimage, nullptr);
     EXPECT_EQ(waterimage->dx, (map->maprect.Right - map->maprect.Left) / 2);
     EXPECT_EQ(nproud, 1); // the stroke's wave
@@ -493,7 +493,7 @@ TEST_F(PictureCommands, StrokesOfAnyCoordinatesAreShownMovedAndSaved) {
     };
     commands().IWinWaves->trigger();
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0], "Information: Saved To: WaterBmp/Solo/demo.wi");
+    EXPECT_EQ(prompts_.messages[0], "Information: Saved To: ^WaterBmp/Solo/demo.wi");
     const auto waves = load_waves_file(waves_file_path("demo"));
     ASSERT_EQ(waves.size(), 1u);
     EXPECT_EQ(waves[0].x1, INT32_MAX);
