@@ -7,6 +7,7 @@
 #include "drawing/water_waves.h"
 #include "editor/ground_image.h"
 #include "editor/mission_writer.h"
+#include "pictures/colour_formats.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
 
@@ -286,9 +287,7 @@ std::vector<uint8_t> water_colortable_load(const std::string& path) {
 }
 
 void hicolor565_to_triple(uint16_t c, uint8_t out[3]) {
-    out[0] = uint8_t((c & 31) * 8);
-    out[1] = uint8_t(((c >> 5) & 63) * 4);
-    out[2] = uint8_t((c >> 11) * 8);
+    hicolor_to_rgb_565(c, out[2], out[1], out[0]);
 }
 
 uint8_t clamp_round_byte(double v) {
@@ -303,6 +302,13 @@ void unpremultiply_rgb(uint8_t& r, uint8_t& g, uint8_t& b, uint8_t alpha) {
     r = clamp_round_byte(r * 255.0 / alpha);
     g = clamp_round_byte(g * 255.0 / alpha);
     b = clamp_round_byte(b * 255.0 / alpha);
+}
+
+std::vector<uint8_t> read_palette565(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out(256 * 3, 0);
+    for (size_t i = 0; i < 256 && 2 * i + 1 < bytes.size(); ++i)
+        hicolor565_to_triple(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8), &out[3 * i]);
+    return out;
 }
 
 } // namespace kelm

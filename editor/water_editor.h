@@ -61,9 +61,13 @@ TBmp8 water_reduce(const TBmp24& picture, const std::vector<uint8_t>& colortable
 // bytes); a file that cannot be read raises EFOpenError.
 std::vector<uint8_t> water_colortable_load(const std::string& path);
 
-// Colour helpers.
+// Colour helpers, also of the sprite sheet reader: a 5-6-5 colour as blue, green, red (each
+// field times 8, 4, 8), a real clamped to 0..255 and rounded (halves to even), a colour
+// premultiplied by its alpha taken back (alpha 0 leaves it), and a ".p16" palette (256 colours
+// 5-6-5) as 256 x 3 bytes blue, green, red (entries the bytes do not reach stay black).
 void hicolor565_to_triple(uint16_t c, uint8_t out[3]);
 uint8_t clamp_round_byte(double v);
 void unpremultiply_rgb(uint8_t& r, uint8_t& g, uint8_t& b, uint8_t alpha);
+std::vector<uint8_t> read_palette565(const std::vector<uint8_t>& bytes);
 
 } // namespace kelm

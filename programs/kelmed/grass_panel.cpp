@@ -7,6 +7,7 @@
 #include "editor/map_tools.h"
 #include "editor/sprite_sheet.h"
 #include "editor/undo_store.h"
+#include "editor/water_editor.h"
 #include "map/terrain_costs.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/map_tools_ui.h"
@@ -595,7 +596,7 @@ void TGrassPanel::CBGrassTypeChange() {
         GrassTypeImage->clear();
         return;
     }
-    const std::vector<uint8_t> palette = load_p16_palette(archive_file("grass\\" + name + ".p16"));
+    const std::vector<uint8_t> palette = read_palette565(archive_file("grass\\" + name + ".p16"));
     const std::vector<uint8_t> rgb = sheet.GetFrameRGB(last, palette);
     const std::vector<uint8_t> alpha = sheet.GetFrameTrans(last);
     QImage picture(sheet.FW, sheet.FH, QImage::Format_ARGB32);
