@@ -317,7 +317,9 @@ void TFrmWater::drag(QPoint at) {
 void TFrmWater::release() {
     if (dragging_) {
         dragging_ = false;
-        waves.push_back({drag_start_.x(), drag_start_.y(), snapped_.x(), snapped_.y(), ++highest});
+        // The numbers read from a file may reach the top of the range: the next one wraps.
+        highest = int32_t(uint32_t(highest) + 1);
+        waves.push_back({drag_start_.x(), drag_start_.y(), snapped_.x(), snapped_.y(), highest});
         refill_combo(int32_t(waves.size()) - 1);
         redraw();
     }

@@ -474,7 +474,8 @@ TEST_F(PictureCommands, TheWaveListKeepsItsSelectionAsStrokesComeAndGo) {
 TEST_F(PictureCommands, StrokesOfAnyCoordinatesAreShownMovedAndSaved) {
     // A stranger's mission may hold strokes anywhere in the 32-bit range.
     std::filesystem::create_directories(mission_folder("demo"));
-    save_waves_file(waves_file_path("demo"), {{INT32_MAX - 1, INT32_MIN, INT32_MIN, INT32_MAX, 7}});
+    save_waves_file(waves_file_path("demo"),
+                    {{INT32_MAX - 1, INT32_MIN, INT32_MIN, INT32_MAX, 7}, {0, 0, 0, 0, INT32_MAX}});
     std::filesystem::create_symlink(test::BuiltGameDir() + "water.colortable",
                                     folder_ / "water.colortable");
     prompts_.on_dialog = [&](QDialog& dialog) {
@@ -488,6 +489,10 @@ TEST_F(PictureCommands, StrokesOfAnyCoordinatesAreShownMovedAndSaved) {
         w.DecYButton->click();
         w.PaintBox1->repaint();
         w.Button2->click();
+        // After the highest number of the range the next stroke's number wraps.
+        w.press(QPoint(40, 40), true);
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave -2147483648");
         w.reject();
         return int(QDialog::Rejected);
     };
@@ -495,7 +500,7 @@ TEST_F(PictureCommands, StrokesOfAnyCoordinatesAreShownMovedAndSaved) {
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0], "Information: Saved To: ^WaterBmp/Solo/demo.wi");
     const auto waves = load_waves_file(waves_file_path("demo"));
-    ASSERT_EQ(waves.size(), 1u);
+    ASSERT_EQ(waves.size(), 3u);
     EXPECT_EQ(waves[0].x1, INT32_MAX);
     EXPECT_EQ(waves[0].x2, INT32_MIN + 2);
     EXPECT_EQ(waves[0].y1, INT32_MIN + 1);
