@@ -4,6 +4,8 @@
 #include "editor/canvas.h"
 #include "platform/atomic_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace kelm {
@@ -49,6 +51,43 @@ void pad(std::string& out, size_t written, uint32_t stride) {
     out.append(stride - written, '\0');
 }
 
+// Cuts the line (x0, y0)-(x1, y1) to the picture widened by a margin when an end lies outside
+// that box; false when nothing of the line is inside. Lines within the box stay as they are.
+bool clip_to_picture(int32_t width, int32_t height, int32_t& x0, int32_t& y0, int32_t& x1,
+                     int32_t& y1) {
+    constexpr double margin = 2;
+    const double left = -margin, top = -margin, right = width - 1 + margin,
+                 bottom = height - 1 + margin;
+    const auto inside = [&](int32_t x, int32_t y) {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    };
+    if (inside(x0, y0) && inside(x1, y1)) return true;
+    // Liang and Barsky's cut of the segment's parameter to the box.
+    const double dx = double(x1) - x0, dy = double(y1) - y0;
+    double t0 = 0, t1 = 1;
+    const auto cut = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!cut(-dx, x0 - left) || !cut(dx, right - x0) || !cut(-dy, y0 - top) ||
+        !cut(dy, bottom - y0))
+        return false;
+    const double sx = x0, sy = y0;
+    x0 = int32_t(std::lround(sx + t0 * dx));
+    y0 = int32_t(std::lround(sy + t0 * dy));
+    x1 = int32_t(std::lround(sx + t1 * dx));
+    y1 = int32_t(std::lround(sy + t1 * dy));
+    return true;
+}
+
 } // namespace
 
 TBmp24::TBmp24(int32_t w, int32_t h) : width(w), height(h), bgr(size_t(w) * size_t(h) * 3, 0) {}
@@ -75,6 +114,9 @@ TBmp24 bmp24_from_16(const TEdBitmap& bitmap) {
 
 void bmp24_line(TBmp24& picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t r,
                 uint8_t g, uint8_t b) {
+    // The line is walked pixel by pixel; one reaching far outside the picture (a wave stroke read
+    // from a file may span the whole 32-bit range) is first cut to the picture with a margin.
+    if (!clip_to_picture(picture.width, picture.height, x0, y0, x1, y1)) return;
     walk_line(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
         uint8_t* d = picture.pixel(x, y);

@@ -23,6 +23,7 @@
 #include "rules/unit_classes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -35,8 +36,10 @@ const char* const grass_filter_folder = "editor\\GrassFilters\\";
 namespace {
 
 // The nearest integer, halves to even.
+// Rounded, halves to even; values past the 32-bit range (from a filter file's numbers) stop
+// at its ends.
 int32_t nearest(double v) {
-    return int32_t(std::nearbyint(v));
+    return int32_t(std::clamp(std::nearbyint(v), double(INT32_MIN), double(INT32_MAX)));
 }
 
 template <typename F> void for_map_nodes(F f) {
@@ -446,14 +449,18 @@ std::string grass_filter_file(const std::string& name) {
     return std::string(grass_filter_folder) + name + ".egf";
 }
 
+std::string grass_filter_disk_name(const std::string& name) {
+    std::string disk = GameFileHooks.AbsoluteName ? GameFileHooks.AbsoluteName(name) : name;
+    std::replace(disk.begin(), disk.end(), '\\', '/');
+    return disk;
+}
+
 std::string grass_filter_save(const TGrassFilter& f, int32_t grounds, int32_t env_types) {
     const std::string file = grass_filter_file(f.Name);
     if (file.empty()) return "Bad filter name: \"" + f.Name + "\"";
     try {
-        std::string disk = GameFileHooks.AbsoluteName ? GameFileHooks.AbsoluteName(file) : file;
-        std::replace(disk.begin(), disk.end(), '\\', '/');
         TTextFile out;
-        out.Rewrite(disk);
+        out.Rewrite(grass_filter_disk_name(file));
         out.Write(grass_filter_text(f, grounds, env_types));
         out.Close();
     } catch (const std::exception& e) {
@@ -599,7 +606,7 @@ private:
             const TGrassLevels& v1 = g[size_t(flat.steep)];
             const TGrassLevels& v2 = g[size_t(steep.steep)];
             const auto mix = [p](int32_t a1, int32_t a2) {
-                return nearest((double(a1) * p + double(a2) * (100 - p)) / 100.0);
+                return nearest((double(a1) * p + double(a2) * (100.0 - p)) / 100.0);
             };
             regrow(nx, ny, {mix(v1.Min, v2.Min), mix(v1.Max, v2.Max), mix(v1.Flowers, v2.Flowers)});
         }

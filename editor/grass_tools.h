@@ -119,6 +119,9 @@ std::string grass_filter_read(const std::vector<uint8_t>& bytes, const std::stri
 // name (a path, or nothing).
 extern const char* const grass_filter_folder;
 std::string grass_filter_file(const std::string& name);
+// Where a name of the filters' folder lies on disk (the game archive's folder before it); the
+// filter files are written there and the load dialog opens there.
+std::string grass_filter_disk_name(const std::string& name);
 // Writes the filter to its file (the folder made when missing); the reason when it cannot.
 std::string grass_filter_save(const TGrassFilter& f, int32_t grounds, int32_t env_types);
 // Reads a filter file; the reason when it cannot be read or is damaged.

@@ -2,7 +2,7 @@
 #include "editor/sprite_sheet.h"
 
 #include "core/text/errors.h"
-#include "pictures/colour_formats.h"
+#include "editor/water_editor.h"
 #include "pictures/sprite_file.h"
 
 #include <algorithm>
@@ -30,13 +30,6 @@ private:
     size_t size_;
     size_t pos_ = 0;
 };
-
-// The colour of an alpha pixel: the stored colour is premultiplied by its alpha.
-uint8_t unpremultiply(uint8_t c, uint8_t alpha) {
-    if (alpha == 0) return 0;
-    const double v = std::nearbyint(double(c) * 255.0 / double(alpha));
-    return uint8_t(std::clamp(v, 0.0, 255.0));
-}
 
 void unpack(TGM_Frame& f, char type, TPackedBytes in) {
     const size_t count = size_t(f.Width) * f.Height;
@@ -93,13 +86,12 @@ void unpack(TGM_Frame& f, char type, TPackedBytes in) {
             }
             uint8_t lo = 0, hi = 0;
             if (!in.next(lo) || !in.next(hi)) break;
+            // The stored colour is premultiplied by its alpha.
             const uint8_t alpha = uint8_t(32 * (a & 7) - 4);
-            uint8_t r = 0, g = 0, b = 0;
-            hicolor_to_rgb_565(uint16_t(lo | hi << 8), r, g, b);
+            uint8_t* c = &f.RGB[3 * p];
+            hicolor565_to_triple(uint16_t(lo | hi << 8), c);
+            unpremultiply_rgb(c[2], c[1], c[0], alpha);
             f.Alpha[p] = alpha;
-            f.RGB[3 * p] = unpremultiply(b, alpha);
-            f.RGB[3 * p + 1] = unpremultiply(g, alpha);
-            f.RGB[3 * p + 2] = unpremultiply(r, alpha);
             ++p;
         }
         return;
@@ -233,18 +225,6 @@ std::vector<uint8_t> TGM_File::GetFrameTrans(int32_t n) const {
                 v = 127;
             out[size_t(y) * size_t(FW) + size_t(x)] = v;
         }
-    return out;
-}
-
-std::vector<uint8_t> load_p16_palette(const std::vector<uint8_t>& bytes) {
-    std::vector<uint8_t> out(256 * 3, 0);
-    for (size_t i = 0; i < 256 && 2 * i + 1 < bytes.size(); ++i) {
-        uint8_t r = 0, g = 0, b = 0;
-        hicolor_to_rgb_565(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8), r, g, b);
-        out[3 * i] = b;
-        out[3 * i + 1] = g;
-        out[3 * i + 2] = r;
-    }
     return out;
 }
 

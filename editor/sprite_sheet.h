@@ -1,7 +1,7 @@
 // The editor's reader of sprite sheets for its previews: a whole sheet of the game's sprite
 // format read into plain pixel buffers, one per frame, and single frames rendered as 24-bit
-// pictures (blue, green, red) around the sheet's shared centre with a transparency mask. Beside
-// it, the ".p16" palette as 256 colours in the same byte order.
+// pictures (blue, green, red) around the sheet's shared centre with a transparency mask. The
+// ".p16" palettes it draws with are read by `read_palette565` (editor/water_editor.h).
 #pragma once
 
 #include <cstdint>
@@ -45,9 +45,5 @@ public:
 private:
     void WorkOutDimentions();
 };
-
-// A ".p16" palette (256 colours 5-6-5) as 256 x 3 bytes (blue, green, red); entries the bytes
-// do not reach stay black.
-std::vector<uint8_t> load_p16_palette(const std::vector<uint8_t>& bytes);
 
 } // namespace kelm

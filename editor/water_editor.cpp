@@ -3,10 +3,13 @@
 
 #include "core/diag/assertion.h"
 #include "core/text/errors.h"
+#include "core/text/string_list.h"
 #include "drawing/water_waves.h"
 #include "editor/ground_image.h"
 #include "editor/mission_writer.h"
+#include "pictures/colour_formats.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 
 #include <cmath>
 #include <fstream>
@@ -58,8 +61,10 @@ uint8_t& at(TBmp8& b, int32_t x, int32_t y) {
 std::vector<twavedef> load_waves_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    return waves_from_bytes({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+}
+
+std::vector<twavedef> waves_from_bytes(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return {};
     const size_t count = bytes.size() >= 2 ? size_t(bytes[0] | bytes[1] << 8) : bytes[0];
     std::vector<twavedef> waves(count);
@@ -274,31 +279,15 @@ TBmp8 water_reduce(const TBmp24& picture, const std::vector<uint8_t>& colortable
     return out;
 }
 
-std::vector<uint8_t> water_default_colortable() {
-    // Entries no colour of "Save" meets stay far from every other (grey 1 of 255 steps).
-    std::vector<uint8_t> table(1024, 0);
-    auto set = [&](size_t i, TRgb c) {
-        table[4 * i] = c.b;
-        table[4 * i + 1] = c.g;
-        table[4 * i + 2] = c.r;
-    };
-    for (size_t i = 0; i < 256; ++i)
-        set(i, {1, 1, 1});
-    set(0, {255, 255, 255});
-    set(1, {0, 0, 255});
-    // The eight directions give kinds 0..7; a stroke without direction has the water's blue.
-    size_t next = 2;
-    for (int32_t rx = -1; rx <= 1; ++rx)
-        for (int32_t ry = -1; ry <= 1; ++ry)
-            if (rx != 0 || ry != 0) set(next++, kDirection[rx + 1][ry + 1]);
-    set(16, {255, 0, 0});
-    return table;
+std::vector<uint8_t> water_colortable_load(const std::string& path) {
+    std::string why;
+    const std::optional<std::string> bytes = platform::ReadWholeFile(path, &why);
+    if (!bytes) throw EFOpenError("Cannot open file \"" + path + "\". " + why);
+    return {bytes->begin(), bytes->end()};
 }
 
 void hicolor565_to_triple(uint16_t c, uint8_t out[3]) {
-    out[0] = uint8_t((c & 31) * 8);
-    out[1] = uint8_t(((c >> 5) & 63) * 4);
-    out[2] = uint8_t((c >> 11) * 8);
+    hicolor_to_rgb_565(c, out[2], out[1], out[0]);
 }
 
 uint8_t clamp_round_byte(double v) {
@@ -313,6 +302,13 @@ void unpremultiply_rgb(uint8_t& r, uint8_t& g, uint8_t& b, uint8_t alpha) {
     r = clamp_round_byte(r * 255.0 / alpha);
     g = clamp_round_byte(g * 255.0 / alpha);
     b = clamp_round_byte(b * 255.0 / alpha);
+}
+
+std::vector<uint8_t> read_palette565(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out(256 * 3, 0);
+    for (size_t i = 0; i < 256 && 2 * i + 1 < bytes.size(); ++i)
+        hicolor565_to_triple(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8), &out[3 * i]);
+    return out;
 }
 
 } // namespace kelm

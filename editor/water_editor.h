@@ -21,6 +21,8 @@ struct twavedef {
 
 // The strokes of the file; a missing file gives none, a short one zeros past its end.
 std::vector<twavedef> load_waves_file(const std::string& path);
+// The same from the file's bytes.
+std::vector<twavedef> waves_from_bytes(const std::vector<uint8_t>& bytes);
 void save_waves_file(const std::string& path, const std::vector<twavedef>& waves);
 // The highest stroke number (0 for none).
 int32_t highest_wave_number(const std::vector<twavedef>& waves);
@@ -55,14 +57,17 @@ TBmp24 water_strokes_picture(const TBmp24& mask, const std::vector<twavedef>& wa
 // A picture reduced to the colour table's nearest entries (256 entries of blue, green, red,
 // reserved); the palette is the table's.
 TBmp8 water_reduce(const TBmp24& picture, const std::vector<uint8_t>& colortable);
-// A colour table that gives white 0, the water blue 1, the eight direction colours 2..9 (by
-// rounded x, then y, from -1 up) and the stroke red 16 (a stroke without direction starts no
-// wave); "Save" uses it when the program folder holds no "water.colortable".
-std::vector<uint8_t> water_default_colortable();
+// The colour table "Save" reduces with ("water.colortable" in the program's folder, 1024
+// bytes); a file that cannot be read raises EFOpenError.
+std::vector<uint8_t> water_colortable_load(const std::string& path);
 
-// Colour helpers.
+// Colour helpers, also of the sprite sheet reader: a 5-6-5 colour as blue, green, red (each
+// field times 8, 4, 8), a real clamped to 0..255 and rounded (halves to even), a colour
+// premultiplied by its alpha taken back (alpha 0 leaves it), and a ".p16" palette (256 colours
+// 5-6-5) as 256 x 3 bytes blue, green, red (entries the bytes do not reach stay black).
 void hicolor565_to_triple(uint16_t c, uint8_t out[3]);
 uint8_t clamp_round_byte(double v);
 void unpremultiply_rgb(uint8_t& r, uint8_t& g, uint8_t& b, uint8_t alpha);
+std::vector<uint8_t> read_palette565(const std::vector<uint8_t>& bytes);
 
 } // namespace kelm

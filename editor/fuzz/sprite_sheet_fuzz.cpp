@@ -2,6 +2,7 @@
 // a reason, never reading past the input or allocating what the bytes ask for unchecked.
 #include "core/text/errors.h"
 #include "editor/sprite_sheet.h"
+#include "editor/water_editor.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (int64_t{sheet.FW} * sheet.FH > kelm::sprite_sheet_max_pixels) __builtin_trap();
-    const std::vector<uint8_t> palette = kelm::load_p16_palette(bytes);
+    const std::vector<uint8_t> palette = kelm::read_palette565(bytes);
     for (int32_t n = 0; n < sheet.GetFrameCount() && n < 4; ++n) {
         if (sheet.GetFrameRGB(n, palette).size() != size_t(sheet.FW) * size_t(sheet.FH) * 3)
             __builtin_trap();

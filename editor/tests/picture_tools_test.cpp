@@ -1,6 +1,7 @@
 // The water image file, the height maps and their blur, the colour mask and the wave strokes.
 #include "core/diag/assertion.h"
 #include "core/text/errors.h"
+#include "core/text/string_list.h"
 #include "drawing/ground_layer.h"
 #include "drawing/water_waves.h"
 #include "editor/background_refresh.h"
@@ -15,7 +16,10 @@
 #include "pictures/water_image_file.h"
 #include "platform/tests/support/temp_folder.h"
 
+#include <array>
+#include <climits>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -160,6 +164,36 @@ TEST_F(PictureTools, TheWaterImageIsSavedWithItsWavesAndADamagedFileChangesNothi
     EXPECT_EQ(proud[1].data.size(), 2u);
 }
 
+TEST_F(PictureTools, AWavePathPrefersTheDirectionAwayFromItsStartAndTriesTheSidesInTurn) {
+    // A start of kind 0 at (0, 0) with path pixels of speeds 1, 2, 3 and 0 turning down and
+    // right, a path pixel (1, 0) the wave passes by, and a start of kind 7 with no path left.
+    TBmp8 bitmap;
+    bitmap.width = 5;
+    bitmap.height = 4;
+    bitmap.index = {2,  20, 0,  0,  0, //
+                    17, 0,  0,  0,  0, //
+                    0,  18, 19, 16, 0, //
+                    0,  0,  0,  0,  9};
+    water_make_waves(bitmap);
+    ASSERT_EQ(nproud, 2);
+    // From the start every side is as far: down (4) before right (2); then down and, with
+    // (0, 2) dry, down-right (3); then right (2) after down, down-right and down-left fail;
+    // then, in the diagonal sector, right (2) once down-right (3) fails.
+    EXPECT_EQ(proud[1].typ, 0);
+    EXPECT_EQ(proud[1].x0, -56);
+    EXPECT_EQ(proud[1].y0, -96);
+    EXPECT_EQ(proud[1].data, (std::vector<uint8_t>{4 + 16 * 1, 3 + 16 * 2, 2 + 16 * 3, 2}));
+    EXPECT_EQ(proud[2].typ, 7);
+    EXPECT_EQ(proud[2].x0, 4 - 56);
+    EXPECT_EQ(proud[2].y0, 3 - 96);
+    EXPECT_TRUE(proud[2].data.empty());
+    // Starts and paths are water now, and so is the path pixel no wave reached.
+    EXPECT_EQ(bitmap.index, (std::vector<uint8_t>{1, 1, 0, 0, 0, //
+                                                  1, 0, 0, 0, 0, //
+                                                  0, 1, 1, 1, 0, //
+                                                  0, 0, 0, 0, 1}));
+}
+
 TEST_F(PictureTools, TooManyWaveStartsAndInvalidValuesStopWithTheirAssertion) {
     TBmp8 many;
     many.width = 300;
@@ -216,6 +250,69 @@ TEST(WaveStrokes, WavesFileKeepsTheStrokesAndAShortFileReadsZeros) {
     EXPECT_TRUE(load_waves_file(folder / "none.dat").empty());
 }
 
+// A colour table as the program's folder holds it: white 0, the water's blue 1, the start of a
+// stroke running right (its direction colour) 8 and the stroke's red 16; the other entries grey.
+std::vector<uint8_t> colour_table() {
+    std::vector<uint8_t> table(1024, 1);
+    auto set = [&](size_t i, uint8_t r, uint8_t g, uint8_t b) {
+        table[4 * i] = b;
+        table[4 * i + 1] = g;
+        table[4 * i + 2] = r;
+        table[4 * i + 3] = 0;
+    };
+    set(0, 255, 255, 255);
+    set(1, 0, 0, 255);
+    set(8, 0, 119, 28);
+    set(16, 255, 0, 0);
+    return table;
+}
+
+TEST(WaveStrokes, TheColourTableIsReadFromItsFileAndAMissingOneStopsWithTheFileError) {
+    test::TempFolder folder;
+    const std::string path = folder.Str() + "water.colortable";
+    const auto write = [&path](const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    try {
+        water_colortable_load(path);
+        ADD_FAILURE() << "a missing table was read";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + path + "\". ", 0), 0u)
+            << e.what();
+    }
+    const std::vector<uint8_t> table = colour_table();
+    write(table);
+    EXPECT_EQ(water_colortable_load(path), table);
+    // A table cut short is refused when the picture is reduced.
+    write(std::vector<uint8_t>(table.begin(), table.begin() + 1020));
+    EXPECT_THROW(water_reduce(TBmp24(1, 1), water_colortable_load(path)), EPicException);
+}
+
+TEST(WaveStrokes, StrokesReachingFarOutsideThePictureAreDrawnWhereTheyCrossIt) {
+    // Strokes read from a stranger's "waves.dat" may span the whole 32-bit range; walking them
+    // pixel by pixel would take minutes each.
+    const TBmp24 mask(8, 8);
+    std::vector<twavedef> strokes;
+    for (int32_t k = 0; k < 16; ++k) {
+        strokes.push_back({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 2 * k + 1});
+        strokes.push_back({0, 2, INT32_MAX, 2, 2 * k + 2});
+    }
+    TBmp24 picture = water_strokes_picture(mask, strokes);
+    const auto at = [&picture](int32_t x, int32_t y) {
+        const uint8_t* p = picture.pixel(x, y);
+        return std::array<uint8_t, 3>{p[2], p[1], p[0]};
+    };
+    const std::array<uint8_t, 3> red{255, 0, 0}, black{0, 0, 0}, right{0, 119, 28};
+    EXPECT_EQ(at(0, 2), right); // the start in the colour of direction (1, 0)
+    for (int32_t x = 1; x < 8; ++x)
+        EXPECT_EQ(at(x, 2), red) << x;
+    for (int32_t k = 0; k < 8; ++k)
+        if (k != 2) EXPECT_EQ(at(k, k), red) << k;
+    EXPECT_EQ(at(5, 0), black);
+    EXPECT_EQ(at(0, 7), black);
+}
+
 TEST(WaveStrokes, SavePictureReducesToTheColourTable) {
     TBmp24 mask(8, 1);
     for (int32_t x = 0; x < 8; ++x) {
@@ -224,7 +321,7 @@ TEST(WaveStrokes, SavePictureReducesToTheColourTable) {
         p[1] = p[2] = x < 6 ? 0 : 255; // water, then two white pixels
     }
     const TBmp24 picture = water_strokes_picture(mask, {{0, 0, 4, 0, 1}});
-    const TBmp8 bitmap = water_reduce(picture, water_default_colortable());
+    const TBmp8 bitmap = water_reduce(picture, colour_table());
     // The start in the colour of direction (1, 0), the red path, water and no water.
     EXPECT_EQ(bitmap.index, (std::vector<uint8_t>{8, 16, 16, 16, 1, 1, 0, 0}));
 }

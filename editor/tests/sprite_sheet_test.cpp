@@ -2,6 +2,7 @@
 // the shared centre, the alpha colours, single-frame reading, and damaged sheets refused.
 #include "core/text/errors.h"
 #include "editor/sprite_sheet.h"
+#include "editor/water_editor.h"
 #include "pictures/sprite_file.h"
 
 #include <gtest/gtest.h>
@@ -141,11 +142,32 @@ TEST(SpriteSheet, DamagedSheetsAreRefusedAndLeaveItEmpty) {
 }
 
 TEST(SpriteSheet, PaletteFilesGive565ColoursInPictureOrder) {
-    const std::vector<uint8_t> p = load_p16_palette({0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8});
+    const std::vector<uint8_t> p = read_palette565({0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8});
     ASSERT_EQ(p.size(), 768u);
     EXPECT_EQ((std::vector<uint8_t>(p.begin(), p.begin() + 9)),
               (std::vector<uint8_t>{248, 0, 0, 0, 252, 0, 0, 0, 248}));
     EXPECT_EQ(p[9], 0); // not in the file: black
+}
+
+TEST(SpriteSheet, ColourHelpersSplit565AndTakeBackTheAlpha) {
+    uint8_t bgr[3] = {};
+    hicolor565_to_triple(0xF800 | 0x07E0 | 0x001F, bgr);
+    EXPECT_EQ((std::vector<uint8_t>(bgr, bgr + 3)), (std::vector<uint8_t>{248, 252, 248}));
+    hicolor565_to_triple(0x0821, bgr); // one step of each field
+    EXPECT_EQ((std::vector<uint8_t>(bgr, bgr + 3)), (std::vector<uint8_t>{8, 4, 8}));
+    const struct {
+        double v;
+        uint8_t byte;
+    } rounds[] = {{-3, 0}, {0.5, 0}, {1.5, 2}, {254.6, 255}, {300, 255}};
+    for (const auto& c : rounds)
+        EXPECT_EQ(clamp_round_byte(c.v), c.byte) << c.v;
+    uint8_t r = 100, g = 50, b = 7;
+    unpremultiply_rgb(r, g, b, 255); // opaque: unchanged
+    EXPECT_EQ((std::vector<uint8_t>{r, g, b}), (std::vector<uint8_t>{100, 50, 7}));
+    unpremultiply_rgb(r, g, b, 220); // 100 x 255 / 220 = 115.9, 50 -> 57.95, 7 -> 8.11
+    EXPECT_EQ((std::vector<uint8_t>{r, g, b}), (std::vector<uint8_t>{116, 58, 8}));
+    unpremultiply_rgb(r, g, b, 28); // past 255: limited
+    EXPECT_EQ(r, 255);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "editor/map_tools.h"
 #include "editor/sprite_sheet.h"
 #include "editor/undo_store.h"
+#include "editor/water_editor.h"
 #include "map/terrain_costs.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/map_tools_ui.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -308,6 +310,15 @@ void TFGrassFilter::FormShow() {
     show_filter();
 }
 
+void TFGrassFilter::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TFGrassFilter::FormActivate() {
+    if (activated) activated();
+}
+
 int32_t TFGrassFilter::object_type() const {
     return std::clamp(CBObjectType->currentIndex(), 0, grass_object_types - 1);
 }
@@ -375,7 +386,11 @@ void TFGrassFilter::ButSaveClick() {
 }
 
 void TFGrassFilter::ButLoadClick() {
-    const QString path = prompts_.choose_open_file("Load", "editor grass filters (*.egf)");
+    // The dialog opens in the filters' folder, on the open filter's file when it has a plain name.
+    const std::string file = grass_filter_file(filter.Name);
+    const std::string start = grass_filter_disk_name(file.empty() ? grass_filter_folder : file);
+    const QString path = prompts_.choose_open_file("Load", "editor grass filters (*.egf)",
+                                                   QString::fromStdString(start));
     if (path.isEmpty()) return;
     const std::string why =
         grass_filter_load(path.toStdString(), filter, ground_type_count(), env_type_count());
@@ -392,6 +407,7 @@ TGrassPanel::TGrassPanel(TFEdMain& window, TEditorPrompts& prompts)
     FGrassBrush = new TFGrassBrush(&window);
     FGrassFilter = new TFGrassFilter(prompts, &window);
     FGrassFilter->applied = [this] { after_edit(); };
+    FGrassFilter->activated = [this] { window_.map_tools->ToolHandClick(int32_t(TTool::grass)); };
     map_tool_procs.grass_brush_map = [this](int32_t px, int32_t py, const TMouseKeys& keys) {
         read_settings();
         grass_brush_map(px, py, keys.keys(), what());
@@ -574,7 +590,7 @@ void TGrassPanel::CBGrassTypeChange() {
         GrassTypeImage->clear();
         return;
     }
-    const std::vector<uint8_t> palette = load_p16_palette(archive_file("grass\\" + name + ".p16"));
+    const std::vector<uint8_t> palette = read_palette565(archive_file("grass\\" + name + ".p16"));
     const std::vector<uint8_t> rgb = sheet.GetFrameRGB(last, palette);
     const std::vector<uint8_t> alpha = sheet.GetFrameTrans(last);
     QImage picture(sheet.FW, sheet.FH, QImage::Format_ARGB32);

@@ -63,6 +63,8 @@ public:
     TFGrassFilter(TEditorPrompts& prompts, QWidget* parent);
     // The first showing fills the lists and takes the default filter.
     void FormShow();
+    // The window made active: the grass tool is the main window's tool.
+    void FormActivate();
     void show_filter();
     void ButApplyClick();
     void ButSaveClick();
@@ -81,9 +83,12 @@ public:
     QPushButton *ButApply = nullptr, *ButLoad = nullptr, *ButSave = nullptr;
     // Run after Apply changed the map.
     std::function<void()> applied;
+    // Chooses the grass tool in the main window.
+    std::function<void()> activated;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void levels_changed(QLineEdit* edit, int32_t TGrassLevels::*value);

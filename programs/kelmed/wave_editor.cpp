@@ -26,9 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kelm {
 
@@ -243,9 +242,10 @@ void TFrmWater::redraw() {
     QPainter p(&image);
     for (const twavedef& w : waves) {
         const TRgb c = wave_direction_colour(w.x1, w.y1, w.x2, w.y2);
-        p.fillRect(w.x1 - 2, w.y1 - 2, 5, 5, QColor(c.r, c.g, c.b));
+        // Strokes read from a file may lie anywhere in the 32-bit range: drawn in reals.
+        p.fillRect(QRectF(double(w.x1) - 2, double(w.y1) - 2, 5, 5), QColor(c.r, c.g, c.b));
         p.setPen(QColor(255, 0, 0));
-        p.drawLine(w.x1, w.y1, w.x2, w.y2);
+        p.drawLine(QLineF(w.x1, w.y1, w.x2, w.y2));
     }
     if (dragging_) {
         p.setPen(QColor(255, 0, 0));
@@ -274,8 +274,9 @@ void TFrmWater::paint_view(QWidget& view) {
     if (s >= 0) {
         const twavedef& w = waves[size_t(s)];
         p.setPen(QPen(blink ? QColor(0, 255, 0) : QColor(255, 0, 0), zoom));
-        p.drawLine(w.x1 * zoom - Scroll_H->value(), w.y1 * zoom - Scroll_V->value(),
-                   w.x2 * zoom - Scroll_H->value(), w.y2 * zoom - Scroll_V->value());
+        const double sx = Scroll_H->value(), sy = Scroll_V->value();
+        p.drawLine(QLineF(double(w.x1) * zoom - sx, double(w.y1) * zoom - sy,
+                          double(w.x2) * zoom - sx, double(w.y2) * zoom - sy));
     }
 }
 
@@ -316,7 +317,9 @@ void TFrmWater::drag(QPoint at) {
 void TFrmWater::release() {
     if (dragging_) {
         dragging_ = false;
-        waves.push_back({drag_start_.x(), drag_start_.y(), snapped_.x(), snapped_.y(), ++highest});
+        // The numbers read from a file may reach the top of the range: the next one wraps.
+        highest = int32_t(uint32_t(highest) + 1);
+        waves.push_back({drag_start_.x(), drag_start_.y(), snapped_.x(), snapped_.y(), highest});
         refill_combo(int32_t(waves.size()) - 1);
         redraw();
     }
@@ -357,10 +360,14 @@ void TFrmWater::move_selected(int32_t dx, int32_t dy) {
     const int32_t s = selected();
     if (s < 0) return;
     twavedef& w = waves[size_t(s)];
-    w.x1 += dx;
-    w.x2 += dx;
-    w.y1 += dy;
-    w.y2 += dy;
+    // A stroke at the edge of the 32-bit range stays there.
+    const auto move = [](int32_t& v, int32_t by) {
+        v = int32_t(std::clamp<int64_t>(int64_t{v} + by, INT32_MIN, INT32_MAX));
+    };
+    move(w.x1, dx);
+    move(w.x2, dx);
+    move(w.y1, dy);
+    move(w.y2, dy);
     redraw();
 }
 
@@ -368,11 +375,9 @@ void TFrmWater::Button2Click() {
     if (mask.width == 0) return;
     try {
         const TBmp24 picture = water_strokes_picture(mask, waves);
-        std::vector<uint8_t> table = water_default_colortable();
-        std::ifstream in(ExeDir + "water.colortable", std::ios::binary);
-        if (in) table.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        TBmp8 bitmap = water_reduce(picture, table);
-        std::string folder = ExeDir + "WaterBmp/";
+        TBmp8 bitmap = water_reduce(picture, water_colortable_load(ExeDir + "water.colortable"));
+        // The "^" keeps the folder out of the archives the packer makes of the game folder.
+        std::string folder = ExeDir + "^WaterBmp/";
         if (!ModDir.empty()) folder += ModDir + "/";
         std::filesystem::create_directories(folder);
         const std::string name = folder + last_part(mission_name);

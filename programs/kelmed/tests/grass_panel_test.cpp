@@ -113,10 +113,14 @@ TEST_F(GrassPanel, PaintsWithThePageSettingsAndTheBrushThenTheGameRunsTheMap) {
     EXPECT_GE(node(centre_node(s.first, s.second)).trava1 & 15, 2);
     EXPECT_FALSE(grass().ProgressBar->isVisible());
 
-    // The grass filter window: the default filter regrows the selected flat hex to 10..12.
+    // The grass filter window: made active it takes the grass tool; the default filter regrows
+    // the selected flat hex to 10..12.
+    tools().tools[1]->click();
     prompts_.other_dialog = [](QDialog& dialog) {
         auto* d = dynamic_cast<TFGrassFilter*>(&dialog);
         if (!d) return int(QDialog::Rejected);
+        d->FormActivate();
+        EXPECT_EQ(current_tool, int32_t(TTool::grass));
         d->FormShow();
         EXPECT_EQ(d->EdName->text(), "Default");
         EXPECT_EQ(d->EdFrom->text(), "10");
@@ -146,6 +150,15 @@ TEST_F(GrassPanel, PaintsWithThePageSettingsAndTheBrushThenTheGameRunsTheMap) {
     EXPECT_EQ(grass_filter_load(saved, back, ngrounds, nenviroments), "");
     EXPECT_EQ(back.Name, "Wet meadow");
     EXPECT_EQ(back.Grounds[1][0].Max, 12);
+    // "&Load" opens on that file and reads the one chosen into the window.
+    TFGrassFilter& filter_window = *grass().FGrassFilter;
+    filter_window.filter.Grounds[1][0].Max = 3;
+    prompts_.open_answer = QString::fromStdString(saved);
+    filter_window.ButLoad->click();
+    ASSERT_EQ(prompts_.open_starts.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(prompts_.open_starts[0], saved));
+    EXPECT_EQ(filter_window.filter.Grounds[1][0].Max, 12);
+    EXPECT_EQ(filter_window.EdTo->text(), "12");
 
     // Saved, the game's headless runner plays the map, and the editor opens it with its grass.
     const uint8_t t1 = node(c).trava1, t2 = node(c).trava2;

@@ -72,6 +72,13 @@ public:
     int answer = QMessageBox::No;
     // Answers the dialogs the tests fill in themselves, when set.
     std::function<int(QDialog&)> other_dialog;
+    // The file the open dialogs choose (none unless set), and where each was opened.
+    QString open_answer;
+    std::vector<std::string> open_starts;
+    QString choose_open_file(const QString&, const QString&, const QString& folder) override {
+        open_starts.push_back(folder.toStdString());
+        return open_answer;
+    }
 
 protected:
     int answer_dialog(QDialog& dialog) override {

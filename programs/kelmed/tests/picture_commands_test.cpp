@@ -49,6 +49,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -394,6 +395,16 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
         w.release();
         EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
         EXPECT_TRUE(w.DeleteWaveButton->isEnabled());
+        // Without the colour table beside the program "Save" stops with the file error.
+        if (!std::filesystem::exists(folder_ / "water.colortable")) {
+            w.Button2->click();
+            EXPECT_EQ(prompts_.messages.size(), 1u);
+            EXPECT_EQ(prompts_.messages.back().rfind("Error: Cannot open file", 0), 0u)
+                << prompts_.messages.back();
+            EXPECT_FALSE(std::filesystem::exists(folder_ / "^WaterBmp/Solo/demo.bmp"));
+            std::filesystem::create_symlink(test::BuiltGameDir() + "water.colortable",
+                                            folder_ / "water.colortable");
+        }
         w.Button2->click();
         // The zoom stays within 1..4; the view goes back to the top left at zoom 2.
         w.wheel(true);
@@ -411,9 +422,9 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
     // "Save" writes the water bitmap and the water image beside it; without the mission's folder
     // on the disk, closing reports the file error and the window closes all the same.
     commands().IWinWaves->trigger();
-    ASSERT_EQ(prompts_.messages.size(), 2u);
-    EXPECT_EQ(prompts_.messages[0], "Information: Saved To: WaterBmp/Solo/demo.wi");
-    EXPECT_TRUE(std::filesystem::exists(folder_ / "WaterBmp/Solo/demo.bmp"));
+    ASSERT_EQ(prompts_.messages.size(), 3u);
+    EXPECT_EQ(prompts_.messages[1], "Information: Saved To: ^WaterBmp/Solo/demo.wi");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "^WaterBmp/Solo/demo.bmp"));
     ASSERT_NE(waterimage, nullptr);
     EXPECT_EQ(waterimage->dx, (map->maprect.Right - map->maprect.Left) / 2);
     EXPECT_EQ(nproud, 1); // the stroke's wave
@@ -429,6 +440,120 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
     EXPECT_EQ(waves[0].x2, 20);
     EXPECT_EQ(waves[0].y2, 10);
     EXPECT_EQ(waves[0].number, 1);
+}
+
+TEST_F(PictureCommands, TheWaveListKeepsItsSelectionAsStrokesComeAndGo) {
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& w = dynamic_cast<TFrmWater&>(dialog);
+        w.prepare();
+        // A click without a drag keeps a stroke of length 0, drawn with the blue square.
+        w.press(QPoint(40, 40), true);
+        w.release();
+        if (w.waves.size() != 1u) {
+            ADD_FAILURE() << w.waves.size() << " strokes";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(w.waves[0].x1, w.waves[0].x2);
+        EXPECT_EQ(w.waves[0].y1, w.waves[0].y2);
+        EXPECT_EQ(w.composed.pixelColor(w.waves[0].x1 + 2, w.waves[0].y1 + 2), QColor(0, 0, 255));
+        w.press(QPoint(60, 60), true);
+        w.drag(QPoint(80, 60));
+        w.release();
+        w.press(QPoint(60, 80), true);
+        w.drag(QPoint(60, 100));
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 3");
+        // The middle stroke deleted: the selection stays at its place, on the stroke behind.
+        w.ComboBox->setCurrentIndex(2);
+        w.DeleteWaveButton->click();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 3");
+        // The last one deleted: the new last stroke is selected; then none is left.
+        w.DeleteWaveButton->click();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
+        w.DeleteWaveButton->click();
+        EXPECT_EQ(w.ComboBox->currentText(), "None Selected");
+        EXPECT_FALSE(w.DeleteWaveButton->isEnabled());
+        EXPECT_FALSE(w.DeleteAllButton->isEnabled());
+        EXPECT_FALSE(w.IncXButton->isEnabled());
+        // After "Delete All Waves" the numbering starts again at 1.
+        w.press(QPoint(40, 40), true);
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 4");
+        EXPECT_TRUE(w.DeleteAllButton->isEnabled());
+        w.DeleteAllButton->click();
+        EXPECT_EQ(w.ComboBox->count(), 1);
+        w.press(QPoint(40, 40), true);
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
+        w.reject();
+        return int(QDialog::Rejected);
+    };
+    commands().IWinWaves->trigger();
+}
+
+TEST_F(PictureCommands, StrokesOfAnyCoordinatesAreShownMovedAndSaved) {
+    // A stranger's mission may hold strokes anywhere in the 32-bit range.
+    std::filesystem::create_directories(mission_folder("demo"));
+    save_waves_file(waves_file_path("demo"),
+                    {{INT32_MAX - 1, INT32_MIN, INT32_MIN, INT32_MAX, 7}, {0, 0, 0, 0, INT32_MAX}});
+    std::filesystem::create_symlink(test::BuiltGameDir() + "water.colortable",
+                                    folder_ / "water.colortable");
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& w = dynamic_cast<TFrmWater&>(dialog);
+        w.prepare();
+        EXPECT_EQ(w.ComboBox->currentText(), "None Selected");
+        w.ComboBox->setCurrentIndex(1);
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 7");
+        w.IncXButton->click();
+        w.IncXButton->click(); // at the end of the range it stays there
+        w.DecYButton->click();
+        w.PaintBox1->repaint();
+        w.Button2->click();
+        // After the highest number of the range the next stroke's number wraps.
+        w.press(QPoint(40, 40), true);
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave -2147483648");
+        w.reject();
+        return int(QDialog::Rejected);
+    };
+    commands().IWinWaves->trigger();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0], "Information: Saved To: ^WaterBmp/Solo/demo.wi");
+    const auto waves = load_waves_file(waves_file_path("demo"));
+    ASSERT_EQ(waves.size(), 3u);
+    EXPECT_EQ(waves[0].x1, INT32_MAX);
+    EXPECT_EQ(waves[0].x2, INT32_MIN + 2);
+    EXPECT_EQ(waves[0].y1, INT32_MIN + 1);
+    EXPECT_EQ(waves[0].y2, INT32_MAX);
+}
+
+TEST(WaterColourTable, TheTableBesideTheProgramsGivesEveryColourOfSaveItsValue) {
+    const std::vector<uint8_t> table =
+        water_colortable_load(test::BuiltGameDir() + "water.colortable");
+    ASSERT_EQ(table.size(), 1024u);
+    // White, the water's blue, the strokes' red, then the direction colours by rounded (x, y).
+    const uint8_t colours[][3] = {{255, 255, 255}, {0, 0, 255},   {255, 0, 0},     {128, 128, 128},
+                                  {128, 128, 0},   {255, 0, 255}, {164, 154, 255}, {0, 255, 255},
+                                  {255, 255, 0},   {0, 119, 28},  {0, 255, 0}};
+    TBmp24 picture(int32_t(std::size(colours)), 1);
+    for (size_t i = 0; i < std::size(colours); ++i) {
+        uint8_t* p = picture.pixel(int32_t(i), 0);
+        p[0] = colours[i][2];
+        p[1] = colours[i][1];
+        p[2] = colours[i][0];
+    }
+    const TBmp8 bitmap = water_reduce(picture, table);
+    EXPECT_EQ(bitmap.index[0], 0);
+    EXPECT_EQ(bitmap.index[1], 1);
+    EXPECT_GE(bitmap.index[2], 16);
+    EXPECT_LE(bitmap.index[2], 31);
+    std::set<uint8_t> starts;
+    for (size_t i = 3; i < std::size(colours); ++i) {
+        EXPECT_GE(bitmap.index[i], 2) << i;
+        EXPECT_LE(bitmap.index[i], 9) << i;
+        starts.insert(bitmap.index[i]);
+    }
+    EXPECT_EQ(starts.size(), 8u); // one wave kind per direction
 }
 
 TEST_F(PictureCommands, AnOpenedMissionHasItsOwnColourProfileAndANewMapNone) {
