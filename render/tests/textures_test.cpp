@@ -355,6 +355,31 @@ TEST_F(TextureTest, TheManagerSharesFilesAndFreesTheirTextures) {
     EXPECT_EQ(missing.Index, -1);
 }
 
+// Interface images come with mods: a damaged one leaves its element without a texture, as a
+// missing one does, and takes no slot.
+TEST_F(TextureTest, ADamagedImageLoadsLikeAMissingOne) {
+    SetTestFile("\\interface\\ui\\broken.png", "\x89PNG not really");
+    SetTestFile("\\interface\\ui\\cut.jpg", "\xFF\xD8\xFF");
+    SetTestFile("\\interface\\ui\\fine.png", Png(1, 1, {1, 2, 3, 255}));
+    CustomTextureLoader = InterfaceLoader;
+    TKGUI_TextureManager manager;
+    for (const char* name : {"ui\\broken.png", "ui\\cut.jpg"}) {
+        TKGUI_Texture t;
+        t.Filename = name;
+        EXPECT_NO_THROW(manager.LoadTexture(t)) << name;
+        EXPECT_EQ(t.ID, 0) << name;
+        EXPECT_EQ(t.Index, -1) << name;
+    }
+    EXPECT_TRUE(manager.Items().empty());
+    TKGUI_Texture fine;
+    fine.Filename = "ui\\fine.png";
+    manager.LoadTexture(fine);
+    EXPECT_NE(fine.ID, 0);
+    EXPECT_EQ(fine.Index, 0);
+    manager.Clear();
+    CustomTextureLoader = nullptr;
+}
+
 TEST_F(TextureTest, TextureDataHoldsDecodedInterfaceImages) {
     SetTestFile("\\interface\\cursors\\arrow.png", Png(3, 2, std::vector<uint8_t>(24, 255)));
     TTextureData data;
