@@ -205,32 +205,112 @@ std::vector<uint8_t> LoadTGA(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     return out;
 }
 
+namespace {
+
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+struct PngFailure {
+    std::jmp_buf jump;
+    char message[200];
+};
+
+void PngRead(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > src->size - src->at) png_error(png, "file cut short");
+    std::memcpy(out, src->data + src->at, n);
+    src->at += n;
+}
+
+void PngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    std::longjmp(failure->jump, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// The part of the PNG decoding that may jump out: no C++ objects with destructors live here.
+// Rows come out bottom first, four bytes a pixel in blue, green, red, alpha order; 16-bit
+// samples keep their high byte and no gamma is applied, so every sample is the file's own.
+// *direct tells a colour image (types 2 and 6) from a palette or grey one.
+bool DecodePng(const uint8_t* data, size_t size, uint8_t** pixels, uint32_t* w, uint32_t* h,
+               bool* direct, char* message) {
+    PngSource src{data, size, 0};
+    PngFailure failure;
+    failure.message[0] = 0;
+    *pixels = nullptr;
+    png_bytep* volatile rows = nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+        std::strcpy(message, "Out of memory");
+        return false;
+    }
+    if (setjmp(failure.jump)) {
+        std::free(rows);
+        std::free(*pixels);
+        *pixels = nullptr;
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::snprintf(message, 200, "%s", failure.message);
+        return false;
+    }
+    png_set_read_fn(png, &src, PngRead);
+    png_read_info(png, info);
+    const uint32_t width = png_get_image_width(png, info);
+    const uint32_t height = png_get_image_height(png, info);
+    if (width == 0 || height == 0 || uint64_t{width} * height > kMaxPixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::strcpy(message, "Image size not supported");
+        return false;
+    }
+    const int type = png_get_color_type(png, info);
+    *direct = type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA;
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (*direct && png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    png_set_strip_16(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t row = size_t{width} * 4;
+    if (png_get_rowbytes(png, info) != row) png_error(png, "unexpected row layout");
+    *pixels = static_cast<uint8_t*>(std::malloc(row * height));
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!*pixels || !rows) png_error(png, "Out of memory");
+    for (uint32_t y = 0; y < height; ++y)
+        rows[y] = *pixels + row * (height - 1 - y);
+    png_read_image(png, rows);
+    std::free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    *w = width;
+    *h = height;
+    return true;
+}
+
+} // namespace
+
 std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& bits,
                              uint8_t& transType) {
     bits = 4;
     const std::vector<uint8_t> b = ReadAll(stream);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, b.data(), b.size()))
-        throw EImageError(std::string("PNG image is not valid: ") + image.message);
-    const bool direct = (image.format & PNG_FORMAT_FLAG_COLOR) &&
-                        !(image.format & PNG_FORMAT_FLAG_COLORMAP); // colour types 2 and 6
-    if (uint64_t{image.width} * image.height > kMaxPixels || image.width == 0 ||
-        image.height == 0) {
-        png_image_free(&image);
-        throw EImageError("Image size not supported");
+    uint8_t* pixels = nullptr;
+    uint32_t width = 0, height = 0;
+    bool direct = false;
+    char message[200] = {};
+    if (!DecodePng(b.data(), b.size(), &pixels, &width, &height, &direct, message)) {
+        if (std::strcmp(message, "Image size not supported") == 0) throw EImageError(message);
+        throw EImageError(std::string("PNG image is not valid: ") + message);
     }
-    image.format = PNG_FORMAT_BGRA;
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    std::vector<uint8_t> out(row * image.height);
-    // A negative stride stores the image bottom row first (libpng starts at the buffer's end).
-    if (!png_image_finish_read(&image, nullptr, out.data(), -static_cast<png_int_32>(row),
-                               nullptr)) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw EImageError("PNG image is not valid: " + message);
-    }
+    std::vector<uint8_t> out(pixels, pixels + size_t{width} * height * 4);
+    std::free(pixels);
     bool transparent = false, partial = false;
     for (size_t i = 0; i < out.size(); i += 4) {
         if (!direct) {
@@ -243,8 +323,8 @@ std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& b
         }
     }
     transType = partial ? 2 : transparent ? 1 : 0;
-    w = static_cast<int32_t>(image.width);
-    h = static_cast<int32_t>(image.height);
+    w = static_cast<int32_t>(width);
+    h = static_cast<int32_t>(height);
     return out;
 }
 

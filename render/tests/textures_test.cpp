@@ -202,6 +202,74 @@ TEST(ImageDecoders, PngTransparencyKinds) {
     EXPECT_THROW(LoadPNG(junk, w, h, bits, trans), EImageError);
 }
 
+// A one-pixel PNG of the given depth and colour type holding the samples as given (big-endian
+// in the file), optionally with a gAMA chunk.
+std::string RawPng(int depth, int colourType, const std::vector<uint8_t>& samples,
+                   double gamma = 0) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 1, 1, depth, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (gamma != 0) png_set_gAMA(png, info, gamma);
+    png_write_info(png, info);
+    std::vector<uint8_t> row = samples;
+    png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Every sample keeps the file's value: 16-bit samples their high byte, and no gamma is applied
+// (the decoded bytes are blue, green, red, alpha).
+TEST(ImageDecoders, PngSamplesAreTheFilesOwn) {
+    struct Case {
+        const char* what;
+        int depth, type;
+        std::vector<uint8_t> samples;
+        double gamma;
+        std::vector<uint8_t> bgra;
+        uint8_t trans;
+    };
+    const Case cases[] = {
+        {"16-bit RGBA",
+         16,
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         {0x80, 0x01, 0x40, 0x02, 0xC0, 0x03, 0x80, 0x04},
+         0,
+         {0xC0, 0x40, 0x80, 0x80},
+         2},
+        {"16-bit RGB",
+         16,
+         PNG_COLOR_TYPE_RGB,
+         {0x80, 0xFF, 0x40, 0xFF, 0xC0, 0xFF},
+         0,
+         {0xC0, 0x40, 0x80, 0xFF},
+         0},
+        {"16-bit grey", 16, PNG_COLOR_TYPE_GRAY, {0x12, 0x34}, 0, {0x12, 0x12, 0x12, 0xFF}, 0},
+        {"8-bit RGBA with a gamma of 1",
+         8,
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         {0x80, 0x40, 0xC0, 0xFF},
+         1.0,
+         {0xC0, 0x40, 0x80, 0xFF},
+         0},
+    };
+    for (const Case& c : cases) {
+        TMemoryStream s(Bytes(RawPng(c.depth, c.type, c.samples, c.gamma)));
+        int32_t w, h, bits;
+        uint8_t trans = 9;
+        EXPECT_EQ(LoadPNG(s, w, h, bits, trans), c.bgra) << c.what;
+        EXPECT_EQ(trans, c.trans) << c.what;
+    }
+}
+
 TEST(ImageDecoders, BitmapsAndTheExtensionRule) {
     // A 2 x 2 24-bit bitmap, rows bottom-up with 2 bytes of padding each.
     std::vector<uint8_t> bmp(54 + 16, 0);
