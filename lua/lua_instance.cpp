@@ -5,6 +5,7 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/game_folders.h"
 #include "lua/lua_patterns.h"
+#include "platform/path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -307,12 +308,22 @@ size_t TLuaInstance::QueueLength() {
 }
 
 bool TLuaInstance::LoadScript(const std::string& fileName) {
-    std::string path = GameDir() + LuaDir + fileName;
-    bool exists = std::filesystem::is_regular_file(path);
+    // The name comes from a script's include: it is found whatever its letter case and
+    // separators, and it never leads out of the script folder (a leading separator names the
+    // folder itself, as it did where the name was simply appended to the folder's path).
+    const size_t start = fileName.find_first_not_of("\\/");
+    const std::string name = start == std::string::npos ? "" : fileName.substr(start);
+    const bool inside = platform::IsContainedRelativeName(name);
+    const std::string path = platform::ResolvePath(GameDir() + LuaDir + name);
+    const bool exists = inside && platform::FileExists(path);
     if (!exists && IgnoreMissingLUA) return false;
     if (!FOpen) return exists;
     int top = lua_gettop(FLua);
-    int error = luaL_loadfile(FLua, path.c_str());
+    int error = LUA_ERRFILE;
+    if (inside)
+        error = luaL_loadfile(FLua, path.c_str());
+    else
+        lua_pushfstring(FLua, "cannot open %s: outside the script folder", fileName.c_str());
     RunChunk(error, path);
     lua_settop(FLua, top);
     return exists;

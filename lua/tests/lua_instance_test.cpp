@@ -134,6 +134,30 @@ TEST_F(LuaTest, LoadScriptReadsTheGameLuaFolder) {
     ExeDir.clear();
 }
 
+// Script names are written for a case-blind system with either separator, and come from
+// scripts: they are found as written, but never outside the script folder.
+TEST_F(LuaTest, LoadScriptFindsNamesCaseBlindAndStaysInTheScriptFolder) {
+    const test::TempFolder folder;
+    const std::string dir = folder.Str();
+    std::filesystem::create_directories(dir + "lua/Menus");
+    std::ofstream(dir + "lua/Menus/Start.lua") << "record('m')";
+    std::ofstream(dir + "secret.lua") << "record('x')";
+    ExeDir = dir;
+    EXPECT_TRUE(lua.LoadScript("menus\\start.lua"));
+    EXPECT_TRUE(lua.LoadScript("/MENUS/start.LUA"));
+    EXPECT_EQ(Global("recorded"), "mm");
+    const std::vector<std::string> outside = {"../secret.lua", "Menus\\..\\..\\secret.lua",
+                                              dir + "secret.lua"};
+    for (const std::string& name : outside) {
+        errors.clear();
+        EXPECT_FALSE(lua.LoadScript(name)) << name;
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_EQ(errors[0].rfind("LUAError (7): cannot open", 0), 0u) << errors[0];
+    }
+    EXPECT_EQ(Global("recorded"), "mm");
+    ExeDir.clear();
+}
+
 TEST_F(LuaTest, SafeAnsiStringCannotBeBrokenOutOf) {
     EXPECT_EQ(SafeAnsiString("abc"), "[=====[abc]=====]");
     EXPECT_EQ(SafeAnsiString("x]=====]y[=====[z"), "[=====[x]====]y[====[z]=====]");
