@@ -62,6 +62,27 @@ std::vector<uint8_t> LoadImageData(const std::string& fileName, TStream& stream,
     return LoadPNG(stream, w, h, bits, transType);
 }
 
+namespace {
+
+// One colour channel of a bit-field pixel, scaled to 8 bits (a channel without bits is 0).
+struct BitField {
+    uint32_t mask = 0;
+    uint32_t shift = 0;
+    uint32_t max = 0;
+    explicit BitField(uint32_t m) : mask(m) {
+        if (!mask) return;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        max = mask >> shift;
+    }
+    uint8_t Of(uint32_t pixel) const {
+        return max ? static_cast<uint8_t>((uint64_t{(pixel & mask) >> shift} * 255 + max / 2) / max)
+                   : 0;
+    }
+};
+
+} // namespace
+
 std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& bits) {
     const std::vector<uint8_t> b = ReadAll(stream);
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw EImageError("Bitmap image is not valid");
@@ -72,8 +93,12 @@ std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     const uint16_t bpp = Le16(b, 28);
     const uint32_t compression = Le32(b, 30);
     uint32_t colours = Le32(b, 46);
+    // Uncompressed rows of 1, 4, 8, 16, 24 or 32 bits a pixel; 16 and 32 bits also with colour
+    // masks (BI_BITFIELDS).
+    const bool masked = compression == 3 && (bpp == 16 || bpp == 32);
     if (infoSize < 40 || width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN ||
-        compression != 0 || (bpp != 8 && bpp != 24 && bpp != 32))
+        (compression != 0 && !masked) ||
+        (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32))
         throw EImageError("Bitmap image is not valid");
     const bool topDown = rawHeight < 0;
     const uint64_t height = static_cast<uint64_t>(topDown ? -int64_t{rawHeight} : rawHeight);
@@ -81,9 +106,14 @@ std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
     if (uint64_t{offset} + stride * height > b.size())
         throw EImageError("Bitmap image is not valid");
+    // The masks follow a plain 40-byte header and sit at the same place inside the longer ones.
+    if (masked && b.size() < 66) throw EImageError("Bitmap image is not valid");
+    const BitField red(masked ? Le32(b, 54) : bpp == 16 ? 0x7C00 : 0xFF0000);
+    const BitField green(masked ? Le32(b, 58) : bpp == 16 ? 0x03E0 : 0x00FF00);
+    const BitField blue(masked ? Le32(b, 62) : bpp == 16 ? 0x001F : 0x0000FF);
     const size_t paletteAt = 14 + size_t{infoSize};
-    if (bpp == 8) {
-        if (colours == 0 || colours > 256) colours = 256;
+    if (bpp <= 8) {
+        if (colours == 0 || colours > (1u << bpp)) colours = 1u << bpp;
         if (paletteAt + size_t{colours} * 4 > b.size())
             throw EImageError("Bitmap image is not valid");
     }
@@ -94,11 +124,19 @@ std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& b
         const uint8_t* src = b.data() + offset + fileRow * stride;
         uint8_t* dst = out.data() + row * static_cast<uint64_t>(width) * 3;
         for (int32_t x = 0; x < width; ++x, dst += 3) {
-            if (bpp == 8) {
-                const uint32_t index = src[x] < colours ? src[x] : 0;
-                std::memcpy(dst, b.data() + paletteAt + index * 4, 3);
-            } else {
+            if (bpp <= 8) {
+                // Pixels packed from the high bits of each byte.
+                const size_t bit = static_cast<size_t>(x) * bpp;
+                const uint32_t index = (src[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                std::memcpy(dst, b.data() + paletteAt + (index < colours ? index : 0) * 4, 3);
+            } else if (bpp == 24 || (bpp == 32 && !masked)) {
                 std::memcpy(dst, src + static_cast<size_t>(x) * (bpp / 8), 3);
+            } else {
+                const uint8_t* p = src + static_cast<size_t>(x) * (bpp / 8);
+                const uint32_t pixel = bpp == 16 ? Get16(p) : Get32(p);
+                dst[0] = blue.Of(pixel);
+                dst[1] = green.Of(pixel);
+                dst[2] = red.Of(pixel);
             }
         }
     }

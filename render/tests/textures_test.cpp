@@ -303,6 +303,79 @@ TEST(ImageDecoders, BitmapsAndTheExtensionRule) {
     EXPECT_FALSE(AbsolutePath("C:x\\"));
 }
 
+// A one-row bitmap: a 40-byte header, then the colour masks (BI_BITFIELDS) or the palette, then
+// the row as given.
+std::vector<uint8_t> Bitmap(int width, uint16_t bpp, uint32_t compression,
+                            const std::vector<uint32_t>& table, std::vector<uint8_t> row) {
+    row.resize((row.size() + 3) / 4 * 4, 0);
+    const size_t offset = 54 + table.size() * 4;
+    std::vector<uint8_t> bmp(offset, 0);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = uint8_t(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(10, uint32_t(offset));
+    put(14, 40);
+    put(18, uint32_t(width));
+    put(22, 1);
+    bmp[26] = 1;
+    bmp[28] = uint8_t(bpp);
+    put(30, compression);
+    if (bpp <= 8) put(46, uint32_t(table.size())); // colours in the palette
+    for (size_t i = 0; i < table.size(); ++i)
+        put(54 + 4 * i, table[i]);
+    bmp.insert(bmp.end(), row.begin(), row.end());
+    return bmp;
+}
+
+// Every uncompressed depth a bitmap writer uses becomes 24-bit blue, green, red.
+TEST(ImageDecoders, BitmapsOfEveryUncompressedDepthBecomeBlueGreenRed) {
+    struct Case {
+        const char* what;
+        uint16_t bpp;
+        uint32_t compression;
+        std::vector<uint32_t> table; // palette (0x00RRGGBB) or red, green, blue masks
+        std::vector<uint8_t> row;
+        std::vector<uint8_t> bgr; // of the two pixels
+    };
+    const Case cases[] = {
+        {"1 bit", 1, 0, {0x000000, 0x102030}, {0x40}, {0, 0, 0, 0x30, 0x20, 0x10}},
+        {"4 bits",
+         4,
+         0,
+         {0x000000, 0x102030, 0xA0B0C0},
+         {0x21},
+         {0xC0, 0xB0, 0xA0, 0x30, 0x20, 0x10}},
+        {"16 bits 5-5-5", 16, 0, {}, {0x00, 0x7C, 0x1F, 0x00}, {0, 0, 255, 255, 0, 0}},
+        {"16 bits 5-6-5 masks",
+         16,
+         3,
+         {0xF800, 0x07E0, 0x001F},
+         {0xE0, 0x07, 0x00, 0xF8},
+         {0, 255, 0, 0, 0, 255}},
+        {"32 bits masks",
+         32,
+         3,
+         {0x00FF0000, 0x0000FF00, 0x000000FF},
+         {0x01, 0x02, 0x03, 0xFF, 0x04, 0x05, 0x06, 0x00},
+         {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        TMemoryStream s(Bitmap(2, c.bpp, c.compression, c.table, c.row));
+        int32_t w, h, bits;
+        std::vector<uint8_t> px;
+        EXPECT_NO_THROW(px = LoadBMP(s, w, h, bits)) << c.what;
+        EXPECT_EQ(px, c.bgr) << c.what;
+        EXPECT_EQ(bits, 3) << c.what;
+    }
+    // Run-length packed rows are not read.
+    TMemoryStream rle(Bitmap(2, 8, 1, std::vector<uint32_t>(256, 0), {0, 0}));
+    int32_t w, h, bits;
+    EXPECT_THROW(LoadBMP(rle, w, h, bits), EImageError);
+}
+
 TEST(ImageDecoders, TgaPixelsComeInTheEngineColourFormat) {
     // A 2 x 1 24-bit image: red, then blue (stored blue, green, red).
     std::vector<uint8_t> tga(18 + 6, 0);
