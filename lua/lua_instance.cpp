@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <lua5.2/lauxlib.h>
 #include <lua5.2/lua.h>
@@ -144,6 +145,19 @@ void OpenKeptLibraries(lua_State* L) {
     }
     lua_pop(L, 1);
     BoundPatternMatching(L);
+}
+
+// Calls the native function in its upvalue; an exception it raises leaves the handler before
+// the Lua error is raised, so nothing of C++'s is skipped by Lua's jump.
+int GuardedNative(lua_State* L) {
+    const lua_CFunction func = lua_tocfunction(L, lua_upvalueindex(1));
+    char message[256];
+    try {
+        return func(L);
+    } catch (const std::exception& e) {
+        std::snprintf(message, sizeof message, "%s", e.what());
+    }
+    return luaL_error(L, "%s", message);
 }
 
 int Panic(lua_State* L) {
@@ -329,8 +343,14 @@ bool TLuaInstance::LoadScript(const std::string& fileName) {
     return exists;
 }
 
+void RegisterNativeFunction(lua_State* L, const char* name, int (*func)(lua_State*)) {
+    lua_pushcfunction(L, func);
+    lua_pushcclosure(L, GuardedNative, 1);
+    lua_setglobal(L, name);
+}
+
 void TLuaInstance::RegFunc(const std::string& name, LuaFunction func) {
-    if (FOpen) lua_register(FLua, name.c_str(), func);
+    if (FOpen) RegisterNativeFunction(FLua, name.c_str(), func);
 }
 
 void TLuaInstance::DoTick(int32_t fps, int32_t averageFps, double frameTime) {

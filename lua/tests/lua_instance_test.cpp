@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -98,6 +99,26 @@ TEST_F(LuaTest, ManagerTicksEveryInstance) {
     EXPECT_EQ(Global("recorded"), "m");
     lua_getglobal(other.Lua(), "y");
     EXPECT_EQ(lua_tointeger(other.Lua(), -1), 7);
+}
+
+// A native function that fails with a C++ exception fails the script that called it with a
+// Lua error, and the state stays sound however often it happens (an exception unwinding
+// through the state would leave it broken, with every later call nearer a stack overflow).
+TEST_F(LuaTest, NativeExceptionsBecomeLuaErrors) {
+    lua.RegFunc("boom",
+                [](lua_State*) -> int { throw std::runtime_error("the picture is damaged"); });
+    EXPECT_NO_THROW(lua.ToLua("boom()"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("LUAError (0): [String]:1: the picture is damaged", 0), 0u)
+        << errors[0];
+    lua.ToLua("for i = 1, 500 do ok, why = pcall(boom) end; record(tostring(ok) .. ' ' .. why)");
+    EXPECT_EQ(Global("recorded"), "false the picture is damaged");
+    EXPECT_EQ(errors.size(), 1u);
+    // A Lua error raised by a native function is still reported as before.
+    lua.RegFunc("refuse", [](lua_State* L) -> int { return luaL_error(L, "refused"); });
+    lua.ToLua("refuse()");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].rfind("LUAError (0): [String]:1: refused", 0), 0u) << errors[1];
 }
 
 TEST_F(LuaTest, ErrorsWithoutCallbackGoToTheErrorChannel) {
