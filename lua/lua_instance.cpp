@@ -18,7 +18,7 @@
 
 namespace kelm {
 
-const char* const LuaDir = "lua/";
+const char* const LuaDir = "lua\\";
 bool IgnoreMissingLUA = false;
 std::unique_ptr<TLuaInstance> LUAScript;
 
