@@ -25,10 +25,6 @@ int32_t Ceil(double v) {
     return WholePixels(std::ceil(v));
 }
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 } // namespace
 
 // --- TOGL_Font_Base ---
@@ -128,7 +124,7 @@ void TOGL_Font_DFF::BuildCharDataS() {
         // Sums in 64 bits: a script may ask for any scale.
         s.W = static_cast<float>(int64_t{s.Advance} + 2 * int64_t{pad});
         s.H = static_cast<float>(int64_t{hs} + 2 * int64_t{pad});
-        s.YOff = Saturate(int64_t{Ceil((FStepH * FScale - hs) / 2)} - Ceil(FStepH * FScale));
+        s.YOff = SaturateToInt32(int64_t{Ceil((FStepH * FScale - hs) / 2)} - Ceil(FStepH * FScale));
     }
 }
 
@@ -142,7 +138,7 @@ void TOGL_Font_DFF::SetScale(double value) {
 // current scale (the space's own width for the space; nothing for a character without a glyph),
 // plus the spacing and the gap.
 int32_t TOGL_Font_DFF::CharW(char16_t ch) {
-    return Saturate(int64_t{ExtraSpacing} + FCharGap + (FFont ? FCDS[ch].Advance : 0));
+    return SaturateToInt32(int64_t{ExtraSpacing} + FCharGap + (FFont ? FCDS[ch].Advance : 0));
 }
 
 int32_t TOGL_Font_DFF::CharH(char16_t ch) {
@@ -155,7 +151,7 @@ int32_t TOGL_Font_DFF::TextWidth(const std::u16string& s, int32_t gap) {
     for (char16_t c : s)
         width += CharW(c);
     RemoveTempGap();
-    return Saturate(width);
+    return SaturateToInt32(width);
 }
 
 int32_t TOGL_Font_DFF::TextIndex(const std::u16string& s, int32_t width, int32_t gap) {
@@ -191,7 +187,7 @@ int32_t TOGL_Font_DFF::DrawText(const std::u16string& text, float x, float y) {
     const float top = static_cast<float>(Renderer->GetHeight()) - y;
     for (char16_t c : text)
         width += DrawChar(c, x + static_cast<float>(width), top);
-    return Saturate(width);
+    return SaturateToInt32(width);
 }
 
 TOGL_Font_Base* TOGL_Font_DFF::GetFontWithScale(double scale) {

@@ -19,10 +19,6 @@ int64_t Limit(int64_t v, int64_t from, int64_t size) {
     return std::min(std::max(v, from), from + size);
 }
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 template <typename T> void PushGrowing(std::vector<T>& storage, int32_t& count, const T& item) {
     if (static_cast<size_t>(count) >= storage.size()) storage.resize(storage.size() + kGrowth);
     storage[static_cast<size_t>(count)] = item;
@@ -50,8 +46,8 @@ void TO3_Stack::Clear(bool all) {
 }
 
 TKGUI_Scissor_Stack::TPoint TKGUI_Scissor_Stack::WithinBounds(TPoint point, const TRect& rect) {
-    point.X = Saturate(Limit(point.X, rect.Left, rect.Right));
-    point.Y = Saturate(Limit(point.Y, rect.Top, rect.Bottom));
+    point.X = SaturateToInt32(Limit(point.X, rect.Left, rect.Right));
+    point.Y = SaturateToInt32(Limit(point.Y, rect.Top, rect.Bottom));
     return point;
 }
 
@@ -62,7 +58,8 @@ void TKGUI_Scissor_Stack::Push(TRect& scissor) {
         const int64_t y1 = Limit(scissor.Top, top.Top, top.Bottom);
         const int64_t x2 = Limit(int64_t{scissor.Left} + scissor.Right, top.Left, top.Right);
         const int64_t y2 = Limit(int64_t{scissor.Top} + scissor.Bottom, top.Top, top.Bottom);
-        scissor = TRect{Saturate(x1), Saturate(y1), Saturate(x2 - x1), Saturate(y2 - y1)};
+        scissor = TRect{SaturateToInt32(x1), SaturateToInt32(y1), SaturateToInt32(x2 - x1),
+                        SaturateToInt32(y2 - y1)};
     }
     PushGrowing(FScissors, FCount, scissor);
 }
