@@ -11,6 +11,7 @@
 #include "kgui/kgui_registry.h"
 #include "kgui/kgui_scroll.h"
 #include "kgui/kgui_unitlist.h"
+#include "lua/lua_instance.h"
 #include "platform/utf.h"
 #include "render/frame_digest.h"
 
@@ -730,7 +731,7 @@ std::vector<std::string> KGUI_LuaFunctionNames() {
 
 void KGUI_RegisterLuaApi(lua_State* L) {
     for (const Function& f : kFunctions)
-        lua_register(L, f.name, f.fn);
+        RegisterNativeFunction(L, f.name, f.fn);
     const std::string constants = KGUI_LuaConstants();
     // The text is the library's own, so it cannot fail short of memory; the error, if any, is
     // dropped from the stack.

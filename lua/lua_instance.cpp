@@ -5,10 +5,12 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/game_folders.h"
 #include "lua/lua_patterns.h"
+#include "platform/path.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <lua5.2/lauxlib.h>
 #include <lua5.2/lua.h>
@@ -16,7 +18,7 @@
 
 namespace kelm {
 
-const char* const LuaDir = "lua/";
+const char* const LuaDir = "lua\\";
 bool IgnoreMissingLUA = false;
 std::unique_ptr<TLuaInstance> LUAScript;
 
@@ -143,6 +145,19 @@ void OpenKeptLibraries(lua_State* L) {
     }
     lua_pop(L, 1);
     BoundPatternMatching(L);
+}
+
+// Calls the native function in its upvalue; an exception it raises leaves the handler before
+// the Lua error is raised, so nothing of C++'s is skipped by Lua's jump.
+int GuardedNative(lua_State* L) {
+    const lua_CFunction func = lua_tocfunction(L, lua_upvalueindex(1));
+    char message[256];
+    try {
+        return func(L);
+    } catch (const std::exception& e) {
+        std::snprintf(message, sizeof message, "%s", e.what());
+    }
+    return luaL_error(L, "%s", message);
 }
 
 int Panic(lua_State* L) {
@@ -307,19 +322,35 @@ size_t TLuaInstance::QueueLength() {
 }
 
 bool TLuaInstance::LoadScript(const std::string& fileName) {
-    std::string path = GameDir() + LuaDir + fileName;
-    bool exists = std::filesystem::is_regular_file(path);
+    // The name comes from a script's include: it is found whatever its letter case and
+    // separators, and it never leads out of the script folder (a leading separator names the
+    // folder itself, as it did where the name was simply appended to the folder's path).
+    const size_t start = fileName.find_first_not_of("\\/");
+    const std::string name = start == std::string::npos ? "" : fileName.substr(start);
+    const bool inside = platform::IsContainedRelativeName(name);
+    const std::string path = platform::ResolvePath(GameDir() + LuaDir + name);
+    const bool exists = inside && platform::FileExists(path);
     if (!exists && IgnoreMissingLUA) return false;
     if (!FOpen) return exists;
     int top = lua_gettop(FLua);
-    int error = luaL_loadfile(FLua, path.c_str());
+    int error = LUA_ERRFILE;
+    if (inside)
+        error = luaL_loadfile(FLua, path.c_str());
+    else
+        lua_pushfstring(FLua, "cannot open %s: outside the script folder", fileName.c_str());
     RunChunk(error, path);
     lua_settop(FLua, top);
     return exists;
 }
 
+void RegisterNativeFunction(lua_State* L, const char* name, int (*func)(lua_State*)) {
+    lua_pushcfunction(L, func);
+    lua_pushcclosure(L, GuardedNative, 1);
+    lua_setglobal(L, name);
+}
+
 void TLuaInstance::RegFunc(const std::string& name, LuaFunction func) {
-    if (FOpen) lua_register(FLua, name.c_str(), func);
+    if (FOpen) RegisterNativeFunction(FLua, name.c_str(), func);
 }
 
 void TLuaInstance::DoTick(int32_t fps, int32_t averageFps, double frameTime) {

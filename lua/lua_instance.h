@@ -127,6 +127,11 @@ extern std::unique_ptr<TLuaInstance> LUAScript;
 // Runs the statement in the main instance at once; nothing while there is none or it is closed.
 void RunInInterfaceLua(const std::string& statement);
 
+// Registers a native function as the global `name` so that a C++ exception it raises becomes a
+// Lua error of the script that called it, reported like any other: an exception must never
+// unwind through the Lua state, which it would leave broken.
+void RegisterNativeFunction(lua_State* L, const char* name, int (*func)(lua_State*));
+
 // The message of a failed chunk in the game's wording (load status, Lua message, task).
 std::string FormatLuaError(int status, const std::string& luaMessage, const std::string& task);
 

@@ -62,6 +62,27 @@ std::vector<uint8_t> LoadImageData(const std::string& fileName, TStream& stream,
     return LoadPNG(stream, w, h, bits, transType);
 }
 
+namespace {
+
+// One colour channel of a bit-field pixel, scaled to 8 bits (a channel without bits is 0).
+struct BitField {
+    uint32_t mask = 0;
+    uint32_t shift = 0;
+    uint32_t max = 0;
+    explicit BitField(uint32_t m) : mask(m) {
+        if (!mask) return;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        max = mask >> shift;
+    }
+    uint8_t Of(uint32_t pixel) const {
+        return max ? static_cast<uint8_t>((uint64_t{(pixel & mask) >> shift} * 255 + max / 2) / max)
+                   : 0;
+    }
+};
+
+} // namespace
+
 std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& bits) {
     const std::vector<uint8_t> b = ReadAll(stream);
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw EImageError("Bitmap image is not valid");
@@ -72,8 +93,12 @@ std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     const uint16_t bpp = Le16(b, 28);
     const uint32_t compression = Le32(b, 30);
     uint32_t colours = Le32(b, 46);
+    // Uncompressed rows of 1, 4, 8, 16, 24 or 32 bits a pixel; 16 and 32 bits also with colour
+    // masks (BI_BITFIELDS).
+    const bool masked = compression == 3 && (bpp == 16 || bpp == 32);
     if (infoSize < 40 || width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN ||
-        compression != 0 || (bpp != 8 && bpp != 24 && bpp != 32))
+        (compression != 0 && !masked) ||
+        (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32))
         throw EImageError("Bitmap image is not valid");
     const bool topDown = rawHeight < 0;
     const uint64_t height = static_cast<uint64_t>(topDown ? -int64_t{rawHeight} : rawHeight);
@@ -81,9 +106,14 @@ std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
     if (uint64_t{offset} + stride * height > b.size())
         throw EImageError("Bitmap image is not valid");
+    // The masks follow a plain 40-byte header and sit at the same place inside the longer ones.
+    if (masked && b.size() < 66) throw EImageError("Bitmap image is not valid");
+    const BitField red(masked ? Le32(b, 54) : bpp == 16 ? 0x7C00 : 0xFF0000);
+    const BitField green(masked ? Le32(b, 58) : bpp == 16 ? 0x03E0 : 0x00FF00);
+    const BitField blue(masked ? Le32(b, 62) : bpp == 16 ? 0x001F : 0x0000FF);
     const size_t paletteAt = 14 + size_t{infoSize};
-    if (bpp == 8) {
-        if (colours == 0 || colours > 256) colours = 256;
+    if (bpp <= 8) {
+        if (colours == 0 || colours > (1u << bpp)) colours = 1u << bpp;
         if (paletteAt + size_t{colours} * 4 > b.size())
             throw EImageError("Bitmap image is not valid");
     }
@@ -94,11 +124,19 @@ std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& b
         const uint8_t* src = b.data() + offset + fileRow * stride;
         uint8_t* dst = out.data() + row * static_cast<uint64_t>(width) * 3;
         for (int32_t x = 0; x < width; ++x, dst += 3) {
-            if (bpp == 8) {
-                const uint32_t index = src[x] < colours ? src[x] : 0;
-                std::memcpy(dst, b.data() + paletteAt + index * 4, 3);
-            } else {
+            if (bpp <= 8) {
+                // Pixels packed from the high bits of each byte.
+                const size_t bit = static_cast<size_t>(x) * bpp;
+                const uint32_t index = (src[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                std::memcpy(dst, b.data() + paletteAt + (index < colours ? index : 0) * 4, 3);
+            } else if (bpp == 24 || (bpp == 32 && !masked)) {
                 std::memcpy(dst, src + static_cast<size_t>(x) * (bpp / 8), 3);
+            } else {
+                const uint8_t* p = src + static_cast<size_t>(x) * (bpp / 8);
+                const uint32_t pixel = bpp == 16 ? Get16(p) : Get32(p);
+                dst[0] = blue.Of(pixel);
+                dst[1] = green.Of(pixel);
+                dst[2] = red.Of(pixel);
             }
         }
     }
@@ -205,32 +243,112 @@ std::vector<uint8_t> LoadTGA(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     return out;
 }
 
+namespace {
+
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+struct PngFailure {
+    std::jmp_buf jump;
+    char message[200];
+};
+
+void PngRead(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > src->size - src->at) png_error(png, "file cut short");
+    std::memcpy(out, src->data + src->at, n);
+    src->at += n;
+}
+
+void PngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    std::longjmp(failure->jump, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// The part of the PNG decoding that may jump out: no C++ objects with destructors live here.
+// Rows come out bottom first, four bytes a pixel in blue, green, red, alpha order; 16-bit
+// samples keep their high byte and no gamma is applied, so every sample is the file's own.
+// *direct tells a colour image (types 2 and 6) from a palette or grey one.
+bool DecodePng(const uint8_t* data, size_t size, uint8_t** pixels, uint32_t* w, uint32_t* h,
+               bool* direct, char* message) {
+    PngSource src{data, size, 0};
+    PngFailure failure;
+    failure.message[0] = 0;
+    *pixels = nullptr;
+    png_bytep* volatile rows = nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+        std::strcpy(message, "Out of memory");
+        return false;
+    }
+    if (setjmp(failure.jump)) {
+        std::free(rows);
+        std::free(*pixels);
+        *pixels = nullptr;
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::snprintf(message, 200, "%s", failure.message);
+        return false;
+    }
+    png_set_read_fn(png, &src, PngRead);
+    png_read_info(png, info);
+    const uint32_t width = png_get_image_width(png, info);
+    const uint32_t height = png_get_image_height(png, info);
+    if (width == 0 || height == 0 || uint64_t{width} * height > kMaxPixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::strcpy(message, "Image size not supported");
+        return false;
+    }
+    const int type = png_get_color_type(png, info);
+    *direct = type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA;
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (*direct && png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    png_set_strip_16(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t row = size_t{width} * 4;
+    if (png_get_rowbytes(png, info) != row) png_error(png, "unexpected row layout");
+    *pixels = static_cast<uint8_t*>(std::malloc(row * height));
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!*pixels || !rows) png_error(png, "Out of memory");
+    for (uint32_t y = 0; y < height; ++y)
+        rows[y] = *pixels + row * (height - 1 - y);
+    png_read_image(png, rows);
+    std::free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    *w = width;
+    *h = height;
+    return true;
+}
+
+} // namespace
+
 std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& bits,
                              uint8_t& transType) {
     bits = 4;
     const std::vector<uint8_t> b = ReadAll(stream);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, b.data(), b.size()))
-        throw EImageError(std::string("PNG image is not valid: ") + image.message);
-    const bool direct = (image.format & PNG_FORMAT_FLAG_COLOR) &&
-                        !(image.format & PNG_FORMAT_FLAG_COLORMAP); // colour types 2 and 6
-    if (uint64_t{image.width} * image.height > kMaxPixels || image.width == 0 ||
-        image.height == 0) {
-        png_image_free(&image);
-        throw EImageError("Image size not supported");
+    uint8_t* pixels = nullptr;
+    uint32_t width = 0, height = 0;
+    bool direct = false;
+    char message[200] = {};
+    if (!DecodePng(b.data(), b.size(), &pixels, &width, &height, &direct, message)) {
+        if (std::strcmp(message, "Image size not supported") == 0) throw EImageError(message);
+        throw EImageError(std::string("PNG image is not valid: ") + message);
     }
-    image.format = PNG_FORMAT_BGRA;
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    std::vector<uint8_t> out(row * image.height);
-    // A negative stride stores the image bottom row first (libpng starts at the buffer's end).
-    if (!png_image_finish_read(&image, nullptr, out.data(), -static_cast<png_int_32>(row),
-                               nullptr)) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw EImageError("PNG image is not valid: " + message);
-    }
+    std::vector<uint8_t> out(pixels, pixels + size_t{width} * height * 4);
+    std::free(pixels);
     bool transparent = false, partial = false;
     for (size_t i = 0; i < out.size(); i += 4) {
         if (!direct) {
@@ -243,8 +361,8 @@ std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& b
         }
     }
     transType = partial ? 2 : transparent ? 1 : 0;
-    w = static_cast<int32_t>(image.width);
-    h = static_cast<int32_t>(image.height);
+    w = static_cast<int32_t>(width);
+    h = static_cast<int32_t>(height);
     return out;
 }
 

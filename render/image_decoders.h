@@ -1,7 +1,8 @@
 // The image decoders behind the interface's textures: ".bmp", ".jpg"/".jpeg", ".dds", ".tga" and
 // (anything else) ".png", chosen by the file name's extension exactly as written. Each gives
 // its pixels with the image's bottom row first, as OpenGL expects: BMP and JPEG as 24-bit blue,
-// green, red; PNG as 32-bit blue, green, red, alpha; TGA as 16-bit pixels in the engine's colour
+// green, red; PNG as 32-bit blue, green, red, alpha (the file's own samples: 16-bit ones keep
+// their high byte, and no gamma is applied); TGA as 16-bit pixels in the engine's colour
 // format (through the picture subsystem's converter). Images come from strangers: every size is
 // checked before anything is allocated, and a corrupt file raises EImageError.
 #pragma once

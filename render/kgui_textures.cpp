@@ -1,6 +1,8 @@
 // The GUI's texture manager; see kgui_textures.h.
 #include "render/kgui_textures.h"
 
+#include "core/diag/debug_log.h"
+#include "core/diag/exception.h"
 #include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "core/text/stream.h"
@@ -114,7 +116,17 @@ void TKGUI_TextureManager::LoadTexture(TKGUI_Texture& texture, bool forceMipMap)
     }
     if (!stream) return;
     int32_t w = 0, h = 0, bits = 4;
-    std::vector<uint8_t> pixels = LoadImageData(work, *stream, w, h, bits, texture.TransType);
+    std::vector<uint8_t> pixels;
+    try {
+        pixels = LoadImageData(work, *stream, w, h, bits, texture.TransType);
+    } catch (const Exception& e) {
+        // Interface images come with mods and scripts: a damaged one is logged and the
+        // element goes without it, as without a missing file, instead of ending the frame or
+        // unwinding through the Lua call that asked for it.
+        DebugLog(LOG_GRERROR, "Texture " + work + " cannot be read: " + e.what());
+        texture.TransType = 0;
+        return;
+    }
     stream.reset();
     const void* data = pixels.empty() ? nullptr : pixels.data();
     switch (bits) {

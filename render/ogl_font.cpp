@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <epoxy/gl.h>
 
 namespace kelm {
@@ -120,9 +121,10 @@ void TOGL_Font_DFF::BuildCharDataS() {
         s.Advance = Ceil(linked.W * FScale);
         const int32_t hs = Ceil(linked.H * FScale);
         s.OffX = s.OffY = static_cast<float>(-pad);
-        s.W = static_cast<float>(s.Advance + 2 * pad);
-        s.H = static_cast<float>(hs + 2 * pad);
-        s.YOff = Ceil((FStepH * FScale - hs) / 2) - Ceil(FStepH * FScale);
+        // Sums in 64 bits: a script may ask for any scale.
+        s.W = static_cast<float>(int64_t{s.Advance} + 2 * int64_t{pad});
+        s.H = static_cast<float>(int64_t{hs} + 2 * int64_t{pad});
+        s.YOff = SaturateToInt32(int64_t{Ceil((FStepH * FScale - hs) / 2)} - Ceil(FStepH * FScale));
     }
 }
 
@@ -136,7 +138,7 @@ void TOGL_Font_DFF::SetScale(double value) {
 // current scale (the space's own width for the space; nothing for a character without a glyph),
 // plus the spacing and the gap.
 int32_t TOGL_Font_DFF::CharW(char16_t ch) {
-    return ExtraSpacing + FCharGap + (FFont ? FCDS[ch].Advance : 0);
+    return SaturateToInt32(int64_t{ExtraSpacing} + FCharGap + (FFont ? FCDS[ch].Advance : 0));
 }
 
 int32_t TOGL_Font_DFF::CharH(char16_t ch) {
@@ -145,19 +147,19 @@ int32_t TOGL_Font_DFF::CharH(char16_t ch) {
 
 int32_t TOGL_Font_DFF::TextWidth(const std::u16string& s, int32_t gap) {
     SetTempGap(gap);
-    int32_t width = 0;
+    int64_t width = 0;
     for (char16_t c : s)
         width += CharW(c);
     RemoveTempGap();
-    return width;
+    return SaturateToInt32(width);
 }
 
 int32_t TOGL_Font_DFF::TextIndex(const std::u16string& s, int32_t width, int32_t gap) {
     SetTempGap(gap);
-    int32_t w = 0;
+    int64_t w = 0;
     int32_t result = static_cast<int32_t>(s.size());
     for (size_t k = 0; k < s.size(); ++k) {
-        const int32_t cw = CharW(s[k]);
+        const int64_t cw = CharW(s[k]);
         w += cw;
         if (w > width) {
             const int32_t index = static_cast<int32_t>(k) + 1;
@@ -181,11 +183,11 @@ int32_t TOGL_Font_DFF::DrawChar(char16_t ch, float x, float y) {
 }
 
 int32_t TOGL_Font_DFF::DrawText(const std::u16string& text, float x, float y) {
-    int32_t width = 0;
+    int64_t width = 0;
     const float top = static_cast<float>(Renderer->GetHeight()) - y;
     for (char16_t c : text)
         width += DrawChar(c, x + static_cast<float>(width), top);
-    return width;
+    return SaturateToInt32(width);
 }
 
 TOGL_Font_Base* TOGL_Font_DFF::GetFontWithScale(double scale) {

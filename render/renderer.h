@@ -49,6 +49,12 @@ struct TOGLVer {
 
 class TOGL_Basic_FrameBuffer;
 
+// A pixel measure summed in 64 bits brought back to 32, at the nearest end of the range when
+// it does not fit (sizes and scales come from scripts).
+inline int32_t SaturateToInt32(int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+
 // The reference-counted base of objects several owners share (the distance-field font data).
 class TReferenceClass {
 public:

@@ -2,6 +2,7 @@
 #include "render/stacks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <epoxy/gl.h>
 
 namespace kelm {
@@ -9,6 +10,14 @@ namespace kelm {
 namespace {
 
 constexpr size_t kGrowth = 10;
+
+// A coordinate limited to the range from `from` to `from` + `size`: from below, then from
+// above, so that a range of negative size (an element a script sized so) holds nothing and
+// everything clipped to it ends up without size at its far end. In 64 bits, so that no
+// rectangle makes the sums overflow.
+int64_t Limit(int64_t v, int64_t from, int64_t size) {
+    return std::min(std::max(v, from), from + size);
+}
 
 template <typename T> void PushGrowing(std::vector<T>& storage, int32_t& count, const T& item) {
     if (static_cast<size_t>(count) >= storage.size()) storage.resize(storage.size() + kGrowth);
@@ -37,17 +46,20 @@ void TO3_Stack::Clear(bool all) {
 }
 
 TKGUI_Scissor_Stack::TPoint TKGUI_Scissor_Stack::WithinBounds(TPoint point, const TRect& rect) {
-    point.X = std::clamp(point.X, rect.Left, rect.Left + rect.Right);
-    point.Y = std::clamp(point.Y, rect.Top, rect.Top + rect.Bottom);
+    point.X = SaturateToInt32(Limit(point.X, rect.Left, rect.Right));
+    point.Y = SaturateToInt32(Limit(point.Y, rect.Top, rect.Bottom));
     return point;
 }
 
 void TKGUI_Scissor_Stack::Push(TRect& scissor) {
     if (FCount > 0) {
         const TRect& top = FScissors[static_cast<size_t>(FCount - 1)];
-        TPoint p1 = WithinBounds({scissor.Left, scissor.Top}, top);
-        TPoint p2 = WithinBounds({scissor.Left + scissor.Right, scissor.Top + scissor.Bottom}, top);
-        scissor = TRect{p1.X, p1.Y, p2.X - p1.X, p2.Y - p1.Y};
+        const int64_t x1 = Limit(scissor.Left, top.Left, top.Right);
+        const int64_t y1 = Limit(scissor.Top, top.Top, top.Bottom);
+        const int64_t x2 = Limit(int64_t{scissor.Left} + scissor.Right, top.Left, top.Right);
+        const int64_t y2 = Limit(int64_t{scissor.Top} + scissor.Bottom, top.Top, top.Bottom);
+        scissor = TRect{SaturateToInt32(x1), SaturateToInt32(y1), SaturateToInt32(x2 - x1),
+                        SaturateToInt32(y2 - y1)};
     }
     PushGrowing(FScissors, FCount, scissor);
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -100,6 +101,26 @@ TEST_F(LuaTest, ManagerTicksEveryInstance) {
     EXPECT_EQ(lua_tointeger(other.Lua(), -1), 7);
 }
 
+// A native function that fails with a C++ exception fails the script that called it with a
+// Lua error, and the state stays sound however often it happens (an exception unwinding
+// through the state would leave it broken, with every later call nearer a stack overflow).
+TEST_F(LuaTest, NativeExceptionsBecomeLuaErrors) {
+    lua.RegFunc("boom",
+                [](lua_State*) -> int { throw std::runtime_error("the picture is damaged"); });
+    EXPECT_NO_THROW(lua.ToLua("boom()"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("LUAError (0): [String]:1: the picture is damaged", 0), 0u)
+        << errors[0];
+    lua.ToLua("for i = 1, 500 do ok, why = pcall(boom) end; record(tostring(ok) .. ' ' .. why)");
+    EXPECT_EQ(Global("recorded"), "false the picture is damaged");
+    EXPECT_EQ(errors.size(), 1u);
+    // A Lua error raised by a native function is still reported as before.
+    lua.RegFunc("refuse", [](lua_State* L) -> int { return luaL_error(L, "refused"); });
+    lua.ToLua("refuse()");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].rfind("LUAError (0): [String]:1: refused", 0), 0u) << errors[1];
+}
+
 TEST_F(LuaTest, ErrorsWithoutCallbackGoToTheErrorChannel) {
     static std::string seen;
     seen.clear();
@@ -131,6 +152,30 @@ TEST_F(LuaTest, LoadScriptReadsTheGameLuaFolder) {
     EXPECT_FALSE(lua.LoadScript("missing.lua"));
     EXPECT_EQ(errors.size(), 1u);
     IgnoreMissingLUA = false;
+    ExeDir.clear();
+}
+
+// Script names are written for a case-blind system with either separator, and come from
+// scripts: they are found as written, but never outside the script folder.
+TEST_F(LuaTest, LoadScriptFindsNamesCaseBlindAndStaysInTheScriptFolder) {
+    const test::TempFolder folder;
+    const std::string dir = folder.Str();
+    std::filesystem::create_directories(dir + "lua/Menus");
+    std::ofstream(dir + "lua/Menus/Start.lua") << "record('m')";
+    std::ofstream(dir + "secret.lua") << "record('x')";
+    ExeDir = dir;
+    EXPECT_TRUE(lua.LoadScript("menus\\start.lua"));
+    EXPECT_TRUE(lua.LoadScript("/MENUS/start.LUA"));
+    EXPECT_EQ(Global("recorded"), "mm");
+    const std::vector<std::string> outside = {"../secret.lua", "Menus\\..\\..\\secret.lua",
+                                              dir + "secret.lua"};
+    for (const std::string& name : outside) {
+        errors.clear();
+        EXPECT_FALSE(lua.LoadScript(name)) << name;
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_EQ(errors[0].rfind("LUAError (7): cannot open", 0), 0u) << errors[0];
+    }
+    EXPECT_EQ(Global("recorded"), "mm");
     ExeDir.clear();
 }
 

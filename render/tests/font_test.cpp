@@ -188,6 +188,23 @@ TEST(FontMetrics, WidthsIndexesAndRanges) {
     empty->Free();
 }
 
+// Scripts choose the scale: at a scale beyond the range of pixel counts the measures stay at
+// their largest instead of wrapping round to negative widths.
+TEST(FontMetrics, HugeScalesSaturate) {
+    auto base = SmallFont();
+    base.glyphs = {{'a', 1, 10, 12}, {'b', 2, 10, 12}};
+    TDistanceFieldFont* data = Load(WriteDFF(base));
+    TOGL_Font_DFF huge("x.dff", 1e12, data);
+    data->Free();
+    EXPECT_EQ(huge.CharW(u'a'), INT32_MAX);
+    EXPECT_EQ(huge.CharW(u' '), INT32_MAX);
+    EXPECT_EQ(huge.TextWidth(u"ab a", 5), INT32_MAX);
+    EXPECT_EQ(huge.TextIndex(u"ab", 100, 0), 0);
+    EXPECT_EQ(huge.TextIndex(u"ab", INT32_MAX, 0), 1);
+    EXPECT_GT(huge.CDS(u'a').W, 0.0f);
+    EXPECT_GT(huge.CDS(u'a').H, 0.0f);
+}
+
 using FontTest = GLTest;
 
 TEST_F(FontTest, GeneratedFontDrawsTextWhereItIsMeasured) {

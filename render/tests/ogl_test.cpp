@@ -267,6 +267,29 @@ TEST_F(OglTest, FrameBuffersRestoreTheirMatricesAndClearWithTheirColour) {
     glDisable(GL_DEPTH_TEST);
 }
 
+// Scripts choose the sizes: a target the driver cannot hold is never built, stays failed and
+// is never switched to.
+TEST_F(OglTest, FrameBuffersTheDriverCannotHoldStayFailedAndUnbound) {
+    struct Case {
+        int32_t w, h;
+        uint8_t samples;
+    };
+    const Case cases[] = {{0, 16, 0}, {-4, 16, 0}, {16, 1 << 20, 0}, {16, 16, 255}};
+    for (const Case& c : cases) {
+        TOGL_FrameBuffer colour(c.w, c.h, false, false, c.samples);
+        TOGL_Depth_FrameBuffer depth(c.w, c.h, false, c.samples);
+        for (TOGL_Basic_FrameBuffer* fb : {static_cast<TOGL_Basic_FrameBuffer*>(&colour),
+                                           static_cast<TOGL_Basic_FrameBuffer*>(&depth)}) {
+            EXPECT_TRUE(fb->HasFailed()) << c.w << "x" << c.h << " " << int(c.samples);
+            EXPECT_EQ(fb->ID(), 0u);
+            fb->BeginFBO();
+            EXPECT_FALSE(OGL->FBOActive());
+            fb->EndFBO();
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
 TEST_F(OglTest, FramesEndedInAFrameBufferAreKeptAndTheOthersPresented) {
     // What a logging run tells of a picture that never reaches the screen: a frame ended while a
     // script's frame buffer is bound is not shown, every other one is.

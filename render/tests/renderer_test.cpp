@@ -211,6 +211,32 @@ TEST(Stacks, ScissorsClipToTheirParent) {
     EXPECT_EQ(s.Size(), 0);
 }
 
+// Sizes come from scripts: a parent of negative size holds nothing, and a child reaching past
+// the range of the numbers is cut at its parent's edge.
+TEST(Stacks, ScissorsOfAnySizeClipToNothingOrToTheParentsEdge) {
+    struct Case {
+        TRect parent, child, clipped;
+    };
+    const Case cases[] = {
+        {{10, 10, -5, -5}, {0, 0, 50, 50}, {5, 5, 0, 0}},
+        {{0, 0, 100, 100}, {INT32_MAX - 1, 5, 10, 10}, {100, 5, 0, 10}},
+        {{0, 0, 100, 100}, {-10, INT32_MIN, 50, INT32_MAX}, {0, 0, 40, 0}},
+    };
+    for (const Case& c : cases) {
+        TKGUI_Scissor_Stack s;
+        TRect parent = c.parent, child = c.child;
+        s.Push(parent);
+        s.Push(child);
+        EXPECT_EQ(child.Left, c.clipped.Left);
+        EXPECT_EQ(child.Top, c.clipped.Top);
+        EXPECT_EQ(child.Right, c.clipped.Right);
+        EXPECT_EQ(child.Bottom, c.clipped.Bottom);
+    }
+    const auto p = TKGUI_Scissor_Stack::WithinBounds({7, 7}, {10, 10, -5, -5});
+    EXPECT_EQ(p.X, 5);
+    EXPECT_EQ(p.Y, 5);
+}
+
 TEST(Stacks, GarbageListsEachObjectOnce) {
     TKRAM3_Garbage list;
     int alive = 0;

@@ -202,6 +202,74 @@ TEST(ImageDecoders, PngTransparencyKinds) {
     EXPECT_THROW(LoadPNG(junk, w, h, bits, trans), EImageError);
 }
 
+// A one-pixel PNG of the given depth and colour type holding the samples as given (big-endian
+// in the file), optionally with a gAMA chunk.
+std::string RawPng(int depth, int colourType, const std::vector<uint8_t>& samples,
+                   double gamma = 0) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 1, 1, depth, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (gamma != 0) png_set_gAMA(png, info, gamma);
+    png_write_info(png, info);
+    std::vector<uint8_t> row = samples;
+    png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Every sample keeps the file's value: 16-bit samples their high byte, and no gamma is applied
+// (the decoded bytes are blue, green, red, alpha).
+TEST(ImageDecoders, PngSamplesAreTheFilesOwn) {
+    struct Case {
+        const char* what;
+        int depth, type;
+        std::vector<uint8_t> samples;
+        double gamma;
+        std::vector<uint8_t> bgra;
+        uint8_t trans;
+    };
+    const Case cases[] = {
+        {"16-bit RGBA",
+         16,
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         {0x80, 0x01, 0x40, 0x02, 0xC0, 0x03, 0x80, 0x04},
+         0,
+         {0xC0, 0x40, 0x80, 0x80},
+         2},
+        {"16-bit RGB",
+         16,
+         PNG_COLOR_TYPE_RGB,
+         {0x80, 0xFF, 0x40, 0xFF, 0xC0, 0xFF},
+         0,
+         {0xC0, 0x40, 0x80, 0xFF},
+         0},
+        {"16-bit grey", 16, PNG_COLOR_TYPE_GRAY, {0x12, 0x34}, 0, {0x12, 0x12, 0x12, 0xFF}, 0},
+        {"8-bit RGBA with a gamma of 1",
+         8,
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         {0x80, 0x40, 0xC0, 0xFF},
+         1.0,
+         {0xC0, 0x40, 0x80, 0xFF},
+         0},
+    };
+    for (const Case& c : cases) {
+        TMemoryStream s(Bytes(RawPng(c.depth, c.type, c.samples, c.gamma)));
+        int32_t w, h, bits;
+        uint8_t trans = 9;
+        EXPECT_EQ(LoadPNG(s, w, h, bits, trans), c.bgra) << c.what;
+        EXPECT_EQ(trans, c.trans) << c.what;
+    }
+}
+
 TEST(ImageDecoders, BitmapsAndTheExtensionRule) {
     // A 2 x 2 24-bit bitmap, rows bottom-up with 2 bytes of padding each.
     std::vector<uint8_t> bmp(54 + 16, 0);
@@ -233,6 +301,79 @@ TEST(ImageDecoders, BitmapsAndTheExtensionRule) {
     EXPECT_THROW(LoadBMP(huge, w, h, bits), EImageError);
     EXPECT_TRUE(AbsolutePath("C:\\x"));
     EXPECT_FALSE(AbsolutePath("C:x\\"));
+}
+
+// A one-row bitmap: a 40-byte header, then the colour masks (BI_BITFIELDS) or the palette, then
+// the row as given.
+std::vector<uint8_t> Bitmap(int width, uint16_t bpp, uint32_t compression,
+                            const std::vector<uint32_t>& table, std::vector<uint8_t> row) {
+    row.resize((row.size() + 3) / 4 * 4, 0);
+    const size_t offset = 54 + table.size() * 4;
+    std::vector<uint8_t> bmp(offset, 0);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = uint8_t(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(10, uint32_t(offset));
+    put(14, 40);
+    put(18, uint32_t(width));
+    put(22, 1);
+    bmp[26] = 1;
+    bmp[28] = uint8_t(bpp);
+    put(30, compression);
+    if (bpp <= 8) put(46, uint32_t(table.size())); // colours in the palette
+    for (size_t i = 0; i < table.size(); ++i)
+        put(54 + 4 * i, table[i]);
+    bmp.insert(bmp.end(), row.begin(), row.end());
+    return bmp;
+}
+
+// Every uncompressed depth a bitmap writer uses becomes 24-bit blue, green, red.
+TEST(ImageDecoders, BitmapsOfEveryUncompressedDepthBecomeBlueGreenRed) {
+    struct Case {
+        const char* what;
+        uint16_t bpp;
+        uint32_t compression;
+        std::vector<uint32_t> table; // palette (0x00RRGGBB) or red, green, blue masks
+        std::vector<uint8_t> row;
+        std::vector<uint8_t> bgr; // of the two pixels
+    };
+    const Case cases[] = {
+        {"1 bit", 1, 0, {0x000000, 0x102030}, {0x40}, {0, 0, 0, 0x30, 0x20, 0x10}},
+        {"4 bits",
+         4,
+         0,
+         {0x000000, 0x102030, 0xA0B0C0},
+         {0x21},
+         {0xC0, 0xB0, 0xA0, 0x30, 0x20, 0x10}},
+        {"16 bits 5-5-5", 16, 0, {}, {0x00, 0x7C, 0x1F, 0x00}, {0, 0, 255, 255, 0, 0}},
+        {"16 bits 5-6-5 masks",
+         16,
+         3,
+         {0xF800, 0x07E0, 0x001F},
+         {0xE0, 0x07, 0x00, 0xF8},
+         {0, 255, 0, 0, 0, 255}},
+        {"32 bits masks",
+         32,
+         3,
+         {0x00FF0000, 0x0000FF00, 0x000000FF},
+         {0x01, 0x02, 0x03, 0xFF, 0x04, 0x05, 0x06, 0x00},
+         {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        TMemoryStream s(Bitmap(2, c.bpp, c.compression, c.table, c.row));
+        int32_t w, h, bits;
+        std::vector<uint8_t> px;
+        EXPECT_NO_THROW(px = LoadBMP(s, w, h, bits)) << c.what;
+        EXPECT_EQ(px, c.bgr) << c.what;
+        EXPECT_EQ(bits, 3) << c.what;
+    }
+    // Run-length packed rows are not read.
+    TMemoryStream rle(Bitmap(2, 8, 1, std::vector<uint32_t>(256, 0), {0, 0}));
+    int32_t w, h, bits;
+    EXPECT_THROW(LoadBMP(rle, w, h, bits), EImageError);
 }
 
 TEST(ImageDecoders, TgaPixelsComeInTheEngineColourFormat) {
@@ -353,6 +494,31 @@ TEST_F(TextureTest, TheManagerSharesFilesAndFreesTheirTextures) {
     manager.LoadTexture(missing);
     EXPECT_EQ(missing.ID, 0);
     EXPECT_EQ(missing.Index, -1);
+}
+
+// Interface images come with mods: a damaged one leaves its element without a texture, as a
+// missing one does, and takes no slot.
+TEST_F(TextureTest, ADamagedImageLoadsLikeAMissingOne) {
+    SetTestFile("\\interface\\ui\\broken.png", "\x89PNG not really");
+    SetTestFile("\\interface\\ui\\cut.jpg", "\xFF\xD8\xFF");
+    SetTestFile("\\interface\\ui\\fine.png", Png(1, 1, {1, 2, 3, 255}));
+    CustomTextureLoader = InterfaceLoader;
+    TKGUI_TextureManager manager;
+    for (const char* name : {"ui\\broken.png", "ui\\cut.jpg"}) {
+        TKGUI_Texture t;
+        t.Filename = name;
+        EXPECT_NO_THROW(manager.LoadTexture(t)) << name;
+        EXPECT_EQ(t.ID, 0) << name;
+        EXPECT_EQ(t.Index, -1) << name;
+    }
+    EXPECT_TRUE(manager.Items().empty());
+    TKGUI_Texture fine;
+    fine.Filename = "ui\\fine.png";
+    manager.LoadTexture(fine);
+    EXPECT_NE(fine.ID, 0);
+    EXPECT_EQ(fine.Index, 0);
+    manager.Clear();
+    CustomTextureLoader = nullptr;
 }
 
 TEST_F(TextureTest, TextureDataHoldsDecodedInterfaceImages) {
