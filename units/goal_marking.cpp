@@ -530,7 +530,7 @@ bool obstacle_env(const thex& hex) {
 }
 
 // The line of fire towards one target, kept ring by ring outwards from it: per each of the 120
-// directions the highest ground elevation seen so far and the ring of the last hiding obstacle.
+// directions the highest ground elevation seen so far and the ring of its nearest hiding obstacle.
 class TLineOfFire {
 public:
     TLineOfFire(int32_t xcil, int32_t ycil, const TQVUnit& attacker, const TQVUnit* target)
@@ -561,7 +561,8 @@ public:
             if (schovky_[k] > 0 && j - schovky_[k] >= 3) uhly_[k] = 127;
             if (d > uhly_[k]) fire = true;
             if (g > uhly_[k]) uhly_[k] = static_cast<int8_t>(g);
-            if (hides) schovky_[k] = j;
+            // The nearest cover counts: one further out must not open what it closes.
+            if (hides && schovky_[k] == 0) schovky_[k] = j;
         }
         return fire;
     }

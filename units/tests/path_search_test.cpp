@@ -8,6 +8,7 @@
 #include "map/terrain_costs.h"
 #include "map/terrain_preparation.h"
 #include "map/unit_placement.h"
+#include "map/weapon_reach.h"
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
@@ -491,6 +492,18 @@ TEST_F(PathFixture, LineOfFireOverRidgesAndPastHidingObstacles) {
     EXPECT_EQ(path_search_record().goal1(18, 12), 0);
     EXPECT_EQ(path_search_record().goal1(19, 12), search_no_goal);
     EXPECT_EQ(path_search_record().goal1(11, 12), 0) << "the other side stays open";
+    // A second tree further out on the same line does not open what the nearer one closed: from
+    // four rings out, as the range test of a shot says, there is no line of fire.
+    hexes[12][18].prek = &tree;
+    clrsearch1(path_search_record());
+    priprav_cil_att1(path_search_record(), *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(path_search_record().goal1(18, 12), 0);
+    EXPECT_EQ(path_search_record().goal1(19, 12), search_no_goal);
+    EXPECT_EQ(path_search_record().goal1(20, 12), search_no_goal);
+    const TQVHuman* aim = person(15, 12);
+    EXPECT_TRUE(v_dosahu_prime_strelby(*person(18, 12), *aim, 0, 5));
+    EXPECT_FALSE(v_dosahu_prime_strelby(*person(19, 12), *aim, 0, 5));
+    hexes[12][18].prek = nullptr;
     hexes[12][16].prek = nullptr;
     defenviroments.enviroments[1].obstacle = false;
 }
