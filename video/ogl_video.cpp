@@ -22,6 +22,8 @@ TOGL_Video::TOGL_Video(std::string Filename, std::string LUACallback, bool Loop,
                                                                false, false, false)
                                : Renderer->CreateTexture(512, 512, GL_RGBA, GL_BGRA, nullptr, false,
                                                          false, false);
+    // Without a context (no display at all) there is no texture, and nothing to bind.
+    if (!FTextureID) return;
     glBindTexture(GL_TEXTURE_2D, FTextureID);
     ClampTexture(GL_TEXTURE_2D);
 }

@@ -1,5 +1,6 @@
 // The video manager and the frame video objects: dispatch by extension, slots, the play states
 // and the Lua callback that runs once per stop.
+#include "render/ogl.h"
 #include "video/ascii_video.h"
 #include "video/ogl_video.h"
 #include "video/prcx.h"
@@ -120,6 +121,22 @@ TEST_F(VideoManagerTest, SequenceVideosThatDoNotPlayAreFreedAtOnce) {
         }
     }
     EXPECT_TRUE(ran.empty());
+}
+
+// A run without any display has a renderer but no context: a film then plays its frames with no
+// texture to show them on, and no GL call is made.
+TEST_F(VideoManagerTest, FilmsPlayWithoutAContext) {
+    CreateOpenGL(0.1, 40000, 45);
+    ASSERT_FALSE(OGL->IsCreated());
+    TOGL_Video* film = M().AddVideo("videos\\a.prx", "done()", false, 0);
+    ASSERT_NE(film, nullptr);
+    EXPECT_TRUE(film->Ready());
+    film->Play();
+    for (int i = 0; i < 10; ++i)
+        M().Idle(0.5);
+    EXPECT_EQ(ran, std::vector<std::string>{"done()"});
+    M().Clear();
+    DestroyOpenGL();
 }
 
 TEST_F(VideoManagerTest, FreedSlotsAreReused) {
