@@ -10,6 +10,7 @@
 #include "pictures/colour_formats.h"
 #include "pictures/view_geometry.h"
 #include "rules/random_streams.h"
+#include "rules/sight_inputs.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -98,12 +99,17 @@ TEST_F(UndoSelection, ARaiseOverFiveHexesIsOneStepUndoneAndRedoneExactly) {
     ASSERT_EQ(undo_count(), 1);
     EXPECT_EQ(undo_caption(), "&Undo Raise");
     EXPECT_EQ(redo_caption(), "&Redo");
+    // Sight walks made before a step read heights that are no longer there.
+    uint64_t walked = sight_inputs_generation();
     undo_step();
     EXPECT_EQ(heights(), before);
+    EXPECT_NE(sight_inputs_generation(), walked);
     EXPECT_EQ(undo_count(), 0);
     EXPECT_EQ(redo_caption(), "&Redo Raise");
+    walked = sight_inputs_generation();
     redo_step();
     EXPECT_EQ(heights(), after);
+    EXPECT_NE(sight_inputs_generation(), walked);
     EXPECT_EQ(redo_count(), 0);
     undo_step();
     EXPECT_EQ(heights(), before);
