@@ -36,10 +36,6 @@ TTool tool() {
     return TTool(current_tool);
 }
 
-bool on_map(int32_t x, int32_t y) {
-    return map && !invalid_hex(x, y);
-}
-
 // Remembers the hex; false when it is the hex of the last action (a drag acts only on new ones).
 bool remember(int32_t hx, int32_t hy, bool only_new) {
     if (only_new && hx == last_tool_x && hy == last_tool_y) return false;
@@ -51,7 +47,7 @@ bool remember(int32_t hx, int32_t hy, bool only_new) {
 // One step of the raise (+1) or lower (-1) tool on a hex; false when the height is at its limit
 // or the hex is off the map.
 bool step_height(int32_t hx, int32_t hy, int32_t delta, bool record) {
-    if (!on_map(hx, hy)) return false;
+    if (invalid_hex(hx, hy)) return false;
     uint8_t& h = hexes[hy][hx].vyska2;
     if ((delta > 0 && h >= 255) || (delta < 0 && h == 0)) return false;
     if (record) undo_save_heights("Change Height Value", true);
@@ -85,7 +81,7 @@ void wood_tool(int32_t cx, int32_t cy, const TMouseKeys& keys) {
             const int32_t r1 = Random(7);
             const int32_t r2 = Random(7);
             const int32_t x = cx + 3 * a + b + 2 * (r1 - 3), y = cy + 3 * b + 2 * (r2 - 3);
-            if (!on_map(x, y) || hexes[y][x].prek || hexes[y][x].jedn) continue;
+            if (invalid_hex(x, y) || hexes[y][x].prek || hexes[y][x].jedn) continue;
             call(map_tool_procs.env_tool_at_hex, x, y, keys);
         }
     draw_repaint();
@@ -104,7 +100,7 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
         remember(hx, hy, false);
         if (!right && paste_pending_click(px, py)) break;
         if (right) {
-            if (on_map(hx, hy)) call(map_tool_procs.show_hex_info, hx, hy);
+            if (!invalid_hex(hx, hy)) call(map_tool_procs.show_hex_info, hx, hy);
             break;
         }
         undo_save_selection("Hand Selection", true);
@@ -157,24 +153,24 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
         break;
     case TTool::delete_unit:
         // The destruction empties the hex's reference: it gets a copy.
-        if (TQVUnit* unit = on_map(hx, hy) ? hexes[hy][hx].jedn : nullptr)
+        if (TQVUnit* unit = !invalid_hex(hx, hy) ? hexes[hy][hx].jedn : nullptr)
             destroy_editor_unit(unit);
         call(map_tool_procs.refresh_unit_list);
         draw_repaint();
         break;
     case TTool::delete_env:
-        if (tprekazka* object = on_map(hx, hy) ? hexes[hy][hx].prek : nullptr)
+        if (tprekazka* object = !invalid_hex(hx, hy) ? hexes[hy][hx].prek : nullptr)
             destroy_enviroment(object);
         draw_repaint();
         break;
     case TTool::delete_grass:
-        if (!on_map(hx, hy)) break;
+        if (invalid_hex(hx, hy)) break;
         undo_save_grass("Remove grass", true);
         znic_travu(hx, hy);
         refresh_grass();
         break;
     case TTool::delete_water:
-        if (on_map(hx, hy)) {
+        if (!invalid_hex(hx, hy)) {
             thex& h = hexes[hy][hx];
             if (h.teren == 4 || h.teren == 5) h.teren = 1;
             h.hladina = 0;
@@ -184,7 +180,7 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
         draw_repaint();
         break;
     case TTool::delete_source:
-        if (on_map(hx, hy) && hexes[hy][hx].spec != 0) {
+        if (!invalid_hex(hx, hy) && hexes[hy][hx].spec != 0) {
             delete_source(hx, hy, hexes[hy][hx].spec);
             hexes[hy][hx].spec = 0;
             draw_repaint();

@@ -21,10 +21,6 @@ namespace kelm {
 
 namespace {
 
-bool on_map(int32_t x, int32_t y) {
-    return map && !invalid_hex(x, y);
-}
-
 const tdefweapon* weapon_def(int32_t w) {
     return w >= 1 && w <= std::min(nweapons, maxweapons) ? &defvehicles.weapons[size_t(w)]
                                                          : nullptr;
@@ -37,7 +33,7 @@ void clear_sight_marks() {
 }
 
 void sight_preview(int32_t r, int32_t x, int32_t y) {
-    if (!on_map(x, y)) return;
+    if (invalid_hex(x, y)) return;
     // The editor's edits (undo among them) reach the walk's cells through the change count.
     sight_inputs_changed();
     hexes[y][x].sight_mark = mark_near_sight;
@@ -47,7 +43,7 @@ void sight_preview(int32_t r, int32_t x, int32_t y) {
 }
 
 void range_preview(int32_t lower, int32_t upper, int32_t x, int32_t y) {
-    if (!on_map(x, y)) return;
+    if (invalid_hex(x, y)) return;
     sight_inputs_changed();
     TQVUnit shooter;
     shooter.xs = x;
@@ -66,7 +62,7 @@ void range_preview(int32_t lower, int32_t upper, int32_t x, int32_t y) {
 }
 
 void base_area_preview(int32_t x, int32_t y) {
-    if (!on_map(x, y)) return;
+    if (invalid_hex(x, y)) return;
     for_map_hexes([&](int32_t hx, int32_t hy) {
         const int32_t d = vzdalenost(x, y, hx, hy);
         if (d <= max_distance)

@@ -64,10 +64,6 @@ void refused() {
     if (errormesg.empty()) errormesg = "Cannot create here!";
 }
 
-bool on_map(int32_t x, int32_t y) {
-    return map && !invalid_hex(x, y);
-}
-
 // The common fields of humans, vehicles and buildings; the identifier is used up.
 void fill_common(tunitcreate& u, TUnitPanelSettings& s) {
     u.ncislo = int16_t(std::clamp(create_unit_number, 0, maxjednotky));
@@ -167,7 +163,7 @@ bool create_one_building(TUnitPanelSettings& s) {
     }
     if (def->kind == 29 || def->kind == 30) {
         // A mine stands on its deposit: one is made under it when the hex has none.
-        if (on_map(s.x, s.y) && hexes[s.y][s.x].spec == 0)
+        if (!invalid_hex(s.x, s.y) && hexes[s.y][s.x].spec == 0)
             create_source(s.x, s.y, def->kind == 29 ? spec_oil : spec_kelmium);
         r.ntyp1 = r.ntyp2 = 255;
     }
@@ -316,7 +312,7 @@ void destroy_editor_unit(TQVUnit* unit) {
 
 void create_tool_at_hex(int32_t x, int32_t y, TToolKeys keys, TToolButton button,
                         TUnitPanelSettings& s, const std::function<void()>& load) {
-    if (!on_map(x, y)) return;
+    if (invalid_hex(x, y)) return;
     TQVUnit* unit = hexes[y][x].jedn;
     if (button == TToolButton::right && keys.shift && unit) {
         // The unit turns by one step: made again from its own settings under its number.
