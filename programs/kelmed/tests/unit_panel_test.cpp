@@ -362,7 +362,9 @@ TEST_F(UnitPanel, TheRightButtonPreviewsSightRangesAndTheBaseAreaWhileHeld) {
         hexes[y][x].vyska2 = 0;
         hexes[y][x].hladina = 0;
     });
-    const auto [x0, y0] = hex(50, 15);
+    // Plain names, not a structured binding: the lambdas below capture them.
+    const std::pair<int32_t, int32_t> observer = hex(50, 15);
+    const int32_t x0 = observer.first, y0 = observer.second;
     hexes[y0][x0].vyska2 = 10;
     const auto press = [&](Qt::KeyboardModifiers keys) {
         int32_t px = 0, py = 0;
