@@ -1,4 +1,4 @@
-// The dummy ground layer behind the editor's map view.
+// The layers behind the editor's map view.
 #include "editor/ground_view.h"
 
 #include "drawing/anim_layer.h"

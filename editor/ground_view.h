@@ -1,6 +1,6 @@
-// The map view's ground in dummy ground mode: a ground layer of the view's size that the dummy
-// ground renderer fills, for the editor's drawing hooks, and the dummy textures loaded from the
-// archives.
+// The map view's layers for the editor's drawing hooks: the game's ground, object and animation
+// layers with the editor's terrain under the objects, and a ground layer of the view's own that
+// the dummy ground renderer fills (the view without the game's drawing).
 #pragma once
 
 #include <cstdint>
