@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "core/startup/settings_files.h"
 #include "core/text/errors.h"
+#include "drawing/frame_prepare.h"
 #include "drawing/kind_palettes.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_palettes.h"
@@ -45,6 +46,8 @@ bool ground_straight_into_copy = true;
 } // namespace U_ground
 
 using namespace U_ground;
+
+TGroundLayerHooks GroundLayerHooks;
 
 namespace {
 
@@ -109,17 +112,21 @@ void ground_rect_prepare(TRect r) {
     TRect v;
     translate_tomvr(r, v);
     set_new_cliper_r(layer.get(), v);
-    if (ground_image_mode && image256)
+    if (ground_image_mode && image256 && !vypnout_teren) {
         paste_layer2562layer_clipxy(
             -(mvr.x - kImageOriginX), -(mvr.y - kImageOriginY), image256.get(),
             image256->pal ? image256->pal->data() : image_palette, layer.get());
-    else
+    } else {
         clear_layer_rect(v, layer.get(), 0);
+        if (!vypnout_teren && GroundLayerHooks.paint_terrain)
+            GroundLayerHooks.paint_terrain(layer.get(), r);
+    }
     for (int32_t y = v.Top; y < v.Bottom; ++y)
         fill_pixels(layer_getzline(layer.get(), y) + v.Left, size_t(v.Right - v.Left),
                     kGroundDepth);
-    draw_miniobj(r);
+    if (!vypnout_miniobj) draw_miniobj(r);
     layer_kill_old_cliper(layer.get());
+    if (GroundLayerHooks.ground_drawn) GroundLayerHooks.ground_drawn(r);
 }
 
 // A node's grass found for a piece of ground waiting to be drawn: its picture, palette and
@@ -585,7 +592,7 @@ void ground_repaint() {
 
 void ground_prepare() {
     if (!layer) return;
-    if (grsec_ready()) {
+    if (grsec_ready() && !GroundLayerHooks.paint_terrain) {
         ground_prepare2();
         return;
     }

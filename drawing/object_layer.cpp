@@ -445,6 +445,7 @@ void obj_draw2_ro() {
             translate_tomvr(band, v);
             set_new_cliper_r(layer.get(), v);
             if (!objlayer_savemode) ground_draw_planned(plan, band.Top, band.Bottom, layer.get());
+            if (GroundLayerHooks.over_ground) GroundLayerHooks.over_ground(band);
             draw_band(i);
             layer_kill_old_cliper(layer.get());
         }

@@ -95,6 +95,8 @@ void draw_prepare() {
     mvr.idy = inner_size(mvr.dy, "height");
     // Up to 65,535 squared: the statistics take the size from the view itself.
     totaldrawsize = int32_t(std::min<int64_t>(int64_t{mvr.idx} * mvr.idy, INT32_MAX));
+    // The frame's rectangles begin here: a resize or a scroll below adds to them.
+    rectman_newframe();
     if (mvr.idx != last_idx || mvr.idy != last_idy) {
         last_idx = mvr.idx;
         last_idy = mvr.idy;

@@ -3,7 +3,12 @@
 // windows live.
 #include "programs/kelmed/wiring.h"
 
+#include "drawing/anim_layer.h"
+#include "drawing/frame_prepare.h"
 #include "drawing/ground_layer.h"
+#include "drawing/object_frame.h"
+#include "drawing/object_layer.h"
+#include "drawing/unit_drawing.h"
 #include "drawing/unit_recolour.h"
 #include "editor/background_refresh.h"
 #include "editor/campaign_test.h"
@@ -11,6 +16,7 @@
 #include "editor/ground_image.h"
 #include "editor/ground_view.h"
 #include "editor/mission_preview.h"
+#include "editor/tiles_layer.h"
 #include "editor/unit_placement.h"
 #include "front/campaign_screen.h"
 #include "front/game_file_lookup.h"
@@ -112,11 +118,37 @@ void WireKelmed() {
         // birds, flies and vehicle smoke.
         WireWorldEffects();
         WireParticleClouds();
-        // editor: the map view draws its dummy ground layer.
-        editor_draw_hooks.resize_layers = editor_ground_resize;
-        editor_draw_hooks.scroll_layers = editor_ground_scroll;
-        editor_draw_hooks.prepare_layers = editor_ground_prepare;
-        editor_draw_hooks.final_layer = editor_ground_layer;
+        // editor and drawing: the map view, in edit mode and in test play, is the game's ground,
+        // object and animation layers at the editor's zoom; the ground's terrain is the editor's
+        // (its ground image, or the dummy ground), with the tiles picture over it and the objects
+        // above. The test play's game window shows the same layer.
+        editor_draw_hooks.resize_layers = editor_view_resize;
+        editor_draw_hooks.scroll_layers = editor_view_scroll;
+        editor_draw_hooks.prepare_layers = editor_view_prepare;
+        editor_draw_hooks.final_layer = get_it_obj;
+        FrameHooks.final_layer = get_it_obj;
+        // The test play's ticks start the units' new activities and move the animations on.
+        FrameHooks.obj_tick = objdraw_tick;
+        FrameHooks.anim_tick = anim_tick;
+        GameTickHooks.draw_newtick = draw_newtick;
+        GroundLayerHooks.paint_terrain = editor_view_terrain;
+        GroundLayerHooks.ground_drawn = editor_view_ground_drawn;
+        GroundLayerHooks.over_ground = tiles_layer_draw;
+        // drawing: the units' picture choices (people, corpses, animals, vehicles, buildings); a
+        // fault in one is logged in its own words and the frame goes on.
+        ObjectDrawingHooks.predraw_clovek_ = guarded<predraw_clovek_>;
+        ObjectDrawingHooks.predraw_dummy_clovek_ = guarded<predraw_dummy_clovek_>;
+        ObjectDrawingHooks.predraw_critter_ = guarded<predraw_critter_>;
+        ObjectDrawingHooks.predraw_tiger_ = guarded<predraw_tiger_>;
+        ObjectDrawingHooks.predraw_phororhacos_ = guarded<predraw_phororhacos_>;
+        ObjectDrawingHooks.predraw_zaba_ = guarded<predraw_zaba_>;
+        ObjectDrawingHooks.predraw_ryba_ = guarded<predraw_ryba_>;
+        ObjectDrawingHooks.predraw_prakun_ = guarded<predraw_prakun_>;
+        ObjectDrawingHooks.predraw_auto_ = guarded<predraw_auto_>;
+        ObjectDrawingHooks.predraw_behemoth_ = guarded<predraw_behemoth_>;
+        ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
+        ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
+        ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
         // map: a node's grass change queues its ground rectangle, which the map view draws again.
         FogHooks.ground_grass_change = editor_ground_grass_change;
         // editor: the ground image and its files are the game ground layer's; the exports render

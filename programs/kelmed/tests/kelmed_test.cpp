@@ -26,9 +26,11 @@
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_areas.h"
+#include "map/unit_placement.h"
 #include "map/view_rect.h"
 #include "pictures/color_profile.h"
 #include "pictures/colour_formats.h"
+#include "pictures/view_geometry.h"
 #include "platform/dialog.h"
 #include "platform/display/window.h"
 #include "platform/path.h"
@@ -50,6 +52,7 @@
 #include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
+#include "rules/rule_blocks.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "sail/compiler/driver.h"
@@ -617,6 +620,71 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     window().close();
     ASSERT_NE(EditorOpt, nullptr);
     EXPECT_EQ(EditorOpt->ReadString("last_map", ""), "demo");
+}
+
+// The demo's units and environment objects are drawn by the map view over its ground where their
+// hexes lie: hiding the Units (Environment) layer takes pixels away around the first placed
+// unit's (a boulder's) hex, at zoom 1 and at zoom 2, and showing it again gives the frame back.
+TEST_F(Kelmed, TheDemoMissionsObjectsAreDrawnInTheViewWhereTheirHexesLie) {
+    start_with_new_mod();
+    window().resize(1100, 800);
+    QApplication::processEvents();
+    window().IOpenMissionClick(); // as the menu opens it: the editor shows it without fog
+    ASSERT_EQ(mission_name, "demo");
+    ASSERT_NE(map, nullptr);
+    const TQVUnit* unit = nullptr;
+    for (int32_t n = 1; n <= njednotek && !unit; ++n)
+        if (jednotky[n] && jednotky[n]->placed) unit = jednotky[n];
+    ASSERT_NE(unit, nullptr);
+    const tprekazka* boulder = nullptr;
+    for (int32_t i = 1; i <= nprekazek && !boulder; ++i)
+        if (prekazky[size_t(i)]->typ == env_boulder) boulder = prekazky[size_t(i)];
+    ASSERT_NE(boulder, nullptr);
+    // The overlay hidden: the view is the layers alone.
+    const bool info = vypnout_info, water = vypnout_water_info;
+    vypnout_info = vypnout_water_info = true;
+    const TEdBitmap& view = window().view_bitmap;
+    auto frame = [&] {
+        draw_repaint();
+        window().draw_frame();
+        return view.pixels;
+    };
+    const struct {
+        const char* what;
+        bool& hidden;
+        int32_t hx, hy;
+    } cases[] = {{"unit", vypnout_jednotky, unit->xs, unit->ys},
+                 {"boulder", vypnout_prekazky, boulder->xs, boulder->ys}};
+    for (const int32_t z : {1, 2})
+        for (const auto& c : cases) {
+            zoom = z;
+            window().centre_view_on(c.hx, c.hy);
+            const std::vector<uint16_t> shown = frame();
+            c.hidden = true;
+            const std::vector<uint16_t> without = frame();
+            c.hidden = false;
+            EXPECT_TRUE(frame() == shown) << c.what << " " << z;
+            ASSERT_EQ(shown.size(), without.size());
+            // The hex's point in the window: map pixels less the view's origin, over the zoom.
+            int32_t px = 0, py = 0;
+            hex_coordinates(c.hx, c.hy, px, py);
+            const int32_t wx = (px - mvr.x) / z, wy = (py - mvr.y) / z;
+            ASSERT_TRUE(wx >= 0 && wx < view.width && wy >= 0 && wy < view.height)
+                << c.what << " " << wx << "," << wy;
+            // The object's picture lies within a hex or two of its point.
+            const int32_t reach = 40 / z;
+            size_t near = 0;
+            for (int32_t y = std::max(wy - reach, 0); y < std::min(wy + reach, view.height); ++y)
+                for (int32_t x = std::max(wx - reach, 0); x < std::min(wx + reach, view.width);
+                     ++x) {
+                    const size_t i = size_t(y) * size_t(view.width) + size_t(x);
+                    near += shown[i] != without[i];
+                }
+            EXPECT_GT(near, size_t(100 / (z * z))) << c.what << " " << z;
+        }
+    zoom = 1;
+    vypnout_info = info;
+    vypnout_water_info = water;
 }
 
 TEST_F(Kelmed, SelectionCommandsAreStepsOfTheEditMenu) {

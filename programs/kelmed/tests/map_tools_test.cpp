@@ -2,6 +2,7 @@
 // map view with the raise, lower, hand and delete tools, the hot commands and the
 // "(Selected Hexes)" buttons, the lower status bar, undo, the resource sources, and the saved
 // mission run by the game's headless runner.
+#include "editor/mission_writer.h"
 #include "editor/unit_placement.h"
 #include "programs/kelmed/colour_profile_windows.h"
 #include "programs/kelmed/develop_windows.h"
@@ -292,6 +293,10 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     std::vector<std::string> stats;
     test_play_procs.log_tick_stats = [&](const std::string& line) { stats.push_back(line); };
     current_speed = 4;
+    // The fog of war off: the world is drawn whole, where with it the player (who has no units
+    // here) would see only the black of ground never seen.
+    const test::TKeptGlobals<int32_t> fog{mission_fog_choice};
+    mission_fog_choice = 1;
 
     // The minimap, development and colour profile windows are closed for the play.
     TToolWindows& windows = *window().tool_windows;

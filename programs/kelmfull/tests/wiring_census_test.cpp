@@ -26,6 +26,7 @@
 #include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
 #include "drawing/frame_prepare.h"
+#include "drawing/ground_layer.h"
 #include "drawing/map_marks.h"
 #include "drawing/minimap.h"
 #include "drawing/object_frame.h"
@@ -333,6 +334,13 @@ const std::vector<TAbsence> kAbsent = {
      "nothing in the game loads a bitmap through the archives: pictures decode their own files"},
     {"PakMountProgress", "the game mounts its archives without a progress bar"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
+#if !defined(KELM_CENSUS_WIRING_OF_KELMED)
+    {"TGroundLayerHooks.paint_terrain",
+     "the game's ground is its ground sectors or the image it generates; the terrain painter is "
+     "the editor's"},
+    {"TGroundLayerHooks.ground_drawn", "the game counts no ground rectangles drawn"},
+    {"TGroundLayerHooks.over_ground", "the picture laid over the ground is the editor's"},
+#endif
 #if defined(KELM_CENSUS_WIRING_OF_KELMED)
 #include "programs/kelmed/tests/census/editor_absences.inc"
 #endif
@@ -346,6 +354,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::DrawWorld);
     census.table(kelm::UnitSimHooks);
     census.table(kelm::FrameHooks);
+    census.table(kelm::GroundLayerHooks);
     census.table(kelm::EffectHooks);
     census.table(kelm::MinimapHooks);
     census.table(kelm::WaterHooks);
@@ -414,6 +423,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FRAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GROUND_LAYER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_EFFECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MINIMAP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_WATER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
