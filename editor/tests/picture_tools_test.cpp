@@ -307,8 +307,11 @@ TEST(WaveStrokes, StrokesReachingFarOutsideThePictureAreDrawnWhereTheyCrossIt) {
     EXPECT_EQ(at(0, 2), right); // the start in the colour of direction (1, 0)
     for (int32_t x = 1; x < 8; ++x)
         EXPECT_EQ(at(x, 2), red) << x;
-    for (int32_t k = 0; k < 8; ++k)
-        if (k != 2) EXPECT_EQ(at(k, k), red) << k;
+    for (int32_t k = 0; k < 8; ++k) {
+        if (k != 2) {
+            EXPECT_EQ(at(k, k), red) << k;
+        }
+    }
     EXPECT_EQ(at(5, 0), black);
     EXPECT_EQ(at(0, 7), black);
 }

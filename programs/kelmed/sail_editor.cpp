@@ -390,9 +390,9 @@ bool TFHEdit::SavedFile(int page, const QString& name) {
     if (saved && edit->GetFileName() != before) {
         // Saved under a new name: the tab keeps a folder other than the default one.
         const QString path = edit->GetFileName();
-        const QString name = file_part(path);
-        const QString folder = path.left(path.size() - name.size());
-        const QString shown = tab_name(name);
+        const QString file = file_part(path);
+        const QString folder = path.left(path.size() - file.size());
+        const QString shown = tab_name(file);
         Pages->setTabText(
             page, folder.compare(default_dir_, Qt::CaseInsensitive) == 0 ? shown : folder + shown);
         Pages->setTabToolTip(page, path);
