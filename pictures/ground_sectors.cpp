@@ -389,13 +389,31 @@ struct TPlainRow {
 };
 std::vector<TPlainRow> plain_rows;
 
+// How many lines ahead of its copy a sector's decoded row is asked for: a line takes a row from
+// each of some thirty sectors, more streams at once than the processor follows by itself, and
+// the decoded sectors of a view (megabytes) have left its nearer caches since the last frame.
+constexpr int32_t kSectorRowsAhead = 3;
+
+// Asks for the decoded row kSectorRowsAhead rows after row, of the same sector (its row of
+// GrSecWidth colours may straddle three cache lines).
+[[gnu::always_inline]] inline void fetch_sector_row_ahead(const uint16_t* row) {
+    constexpr uintptr_t kRowBytes = GrSecWidth * sizeof(uint16_t);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(row) + kSectorRowsAhead * kRowBytes;
+    __builtin_prefetch(reinterpret_cast<const void*>(at));
+    __builtin_prefetch(reinterpret_cast<const void*>(at + 64));
+    __builtin_prefetch(reinterpret_cast<const void*>(at + kRowBytes - 1));
+}
+
 // A row of sectors that are all plain, line by line: each line's colour and depth rows are found
-// once for all its sectors, and each sector's decoded row is the one after its last.
+// once for all its sectors, and each sector's decoded row is the one after its last, asked for
+// kSectorRowsAhead lines ahead.
 [[gnu::always_inline]] inline void paste_plain_lines(tlayer* layer, const TRect& d) {
     for (int32_t line = d.Top; line < d.Bottom; ++line) {
         uint16_t* colours = layer->row(line);
         uint16_t* depths = layer->zpitch ? layer->zrow(line) : nullptr;
+        const bool ask = line + kSectorRowsAhead < d.Bottom;
         for (TPlainRow& q : plain_rows) {
+            if (ask) fetch_sector_row_ahead(q.from);
             copy_sector_row(colours + q.col, q.from, q.width);
             if (depths) copy_sector_row(depths + q.col, GroundDepthRow.data(), q.width);
             q.from += GrSecWidth;
@@ -433,7 +451,9 @@ __attribute__((target("avx2"))) void paste_plain_lines_wide(tlayer* layer, const
     for (int32_t line = d.Top; line < d.Bottom; ++line) {
         uint16_t* colours = layer->row(line);
         uint16_t* depths = layer->zpitch ? layer->zrow(line) : nullptr;
+        const bool ask = line + kSectorRowsAhead < d.Bottom;
         for (TPlainRow& q : plain_rows) {
+            if (ask) fetch_sector_row_ahead(q.from);
             if (q.width == GrSecWidth) {
                 copy_whole_rows_wide(colours + q.col, depths ? depths + q.col : nullptr, q.from);
             } else {
