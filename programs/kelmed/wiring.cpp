@@ -44,6 +44,7 @@
 #include "programs/wiring/player_notices_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
+#include "programs/wiring/unit_picture_wiring.h"
 #include "programs/wiring/world_view_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/builtins/registry.h"
@@ -136,19 +137,7 @@ void WireKelmed() {
         GroundLayerHooks.over_ground = tiles_layer_draw;
         // drawing: the units' picture choices (people, corpses, animals, vehicles, buildings); a
         // fault in one is logged in its own words and the frame goes on.
-        ObjectDrawingHooks.predraw_clovek_ = guarded<predraw_clovek_>;
-        ObjectDrawingHooks.predraw_dummy_clovek_ = guarded<predraw_dummy_clovek_>;
-        ObjectDrawingHooks.predraw_critter_ = guarded<predraw_critter_>;
-        ObjectDrawingHooks.predraw_tiger_ = guarded<predraw_tiger_>;
-        ObjectDrawingHooks.predraw_phororhacos_ = guarded<predraw_phororhacos_>;
-        ObjectDrawingHooks.predraw_zaba_ = guarded<predraw_zaba_>;
-        ObjectDrawingHooks.predraw_ryba_ = guarded<predraw_ryba_>;
-        ObjectDrawingHooks.predraw_prakun_ = guarded<predraw_prakun_>;
-        ObjectDrawingHooks.predraw_auto_ = guarded<predraw_auto_>;
-        ObjectDrawingHooks.predraw_behemoth_ = guarded<predraw_behemoth_>;
-        ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
-        ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
-        ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
+        WireUnitPictureChoices();
         // map: a node's grass change queues its ground rectangle, which the map view draws again.
         FogHooks.ground_grass_change = editor_ground_grass_change;
         // editor: the ground image and its files are the game ground layer's; the exports render

@@ -101,6 +101,7 @@
 #include "programs/wiring/player_notices_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
+#include "programs/wiring/unit_picture_wiring.h"
 #include "programs/wiring/world_view_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
@@ -305,19 +306,7 @@ void WireKelmfull() {
     };
     // drawing: the units' picture choices (people, corpses, animals, vehicles, buildings); a
     // fault in one is logged in its own words and the frame goes on.
-    ObjectDrawingHooks.predraw_clovek_ = guarded<predraw_clovek_>;
-    ObjectDrawingHooks.predraw_dummy_clovek_ = guarded<predraw_dummy_clovek_>;
-    ObjectDrawingHooks.predraw_critter_ = guarded<predraw_critter_>;
-    ObjectDrawingHooks.predraw_tiger_ = guarded<predraw_tiger_>;
-    ObjectDrawingHooks.predraw_phororhacos_ = guarded<predraw_phororhacos_>;
-    ObjectDrawingHooks.predraw_zaba_ = guarded<predraw_zaba_>;
-    ObjectDrawingHooks.predraw_ryba_ = guarded<predraw_ryba_>;
-    ObjectDrawingHooks.predraw_prakun_ = guarded<predraw_prakun_>;
-    ObjectDrawingHooks.predraw_auto_ = guarded<predraw_auto_>;
-    ObjectDrawingHooks.predraw_behemoth_ = guarded<predraw_behemoth_>;
-    ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
-    ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
-    ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
+    WireUnitPictureChoices();
     // pictures and drawing: a mission's colour profile ("colors.txt" in its folder, over the
     // global one) and the grass palettes made from it when the mission loads.
     MissionLoadHooks.read_coldefs = [](const std::string& file) {

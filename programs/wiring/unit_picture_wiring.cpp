@@ -6,6 +6,7 @@
 #include "drawing/obstacles.h"
 #include "drawing/picture_tables.h"
 #include "drawing/sprite_tables.h"
+#include "drawing/unit_drawing.h"
 #include "drawing/unit_recolour.h"
 #include "drawing/unit_sprites.h"
 #include "map/fog_objects.h"
@@ -95,6 +96,22 @@ void WireUnitPictures() {
     };
     FogObjectHooks.obj_draw_necojineho_opustilo_mapu = obj_draw_necojineho_opustilo_mapu;
     InitObjectDrawing();
+}
+
+void WireUnitPictureChoices() {
+    ObjectDrawingHooks.predraw_clovek_ = guarded<predraw_clovek_>;
+    ObjectDrawingHooks.predraw_dummy_clovek_ = guarded<predraw_dummy_clovek_>;
+    ObjectDrawingHooks.predraw_critter_ = guarded<predraw_critter_>;
+    ObjectDrawingHooks.predraw_tiger_ = guarded<predraw_tiger_>;
+    ObjectDrawingHooks.predraw_phororhacos_ = guarded<predraw_phororhacos_>;
+    ObjectDrawingHooks.predraw_zaba_ = guarded<predraw_zaba_>;
+    ObjectDrawingHooks.predraw_ryba_ = guarded<predraw_ryba_>;
+    ObjectDrawingHooks.predraw_prakun_ = guarded<predraw_prakun_>;
+    ObjectDrawingHooks.predraw_auto_ = guarded<predraw_auto_>;
+    ObjectDrawingHooks.predraw_behemoth_ = guarded<predraw_behemoth_>;
+    ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
+    ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
+    ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
 }
 
 } // namespace kelm

@@ -9,4 +9,8 @@ namespace kelm {
 // palettes freed with a unit and with a remembered building, and the obstacles' picture choice.
 void WireUnitPictures();
 
+// drawing: the units' picture choices at each frame (people, corpses, animals, vehicles,
+// buildings); a fault in one is logged in its own words and the frame goes on.
+void WireUnitPictureChoices();
+
 } // namespace kelm
