@@ -1,12 +1,17 @@
 // The dedicated server's room on the game's own host and client (net/): the host runs on the
 // configured port in this program, and the server's client, the program's client (Multi), joins
 // it over loopback, so the game's lockstep takes the ticks of the game the server runs.
+#include "core/diag/debug_log.h"
+#include "core/text/wide_string.h"
 #include "dedicated/dedi_net.h"
 #include "net/multi.h"
 #include "net/server.h"
+#include "net/team_resolution.h"
 #include "platform/clock.h"
+#include "session/multi_def.h"
 
 #include <mutex>
+#include <optional>
 
 namespace kelm {
 
@@ -103,7 +108,7 @@ public:
 
     std::vector<TChatMsg> RoomStep() override {
         if (!multi_) return {};
-        multi_->ConfirmTeams();
+        CheckTeams();
         const std::vector<TChatMsg> all = multi_->RoomMessages();
         if (all.size() < taken_) taken_ = 0;
         std::vector<TChatMsg> fresh(all.begin() + std::ptrdiff_t(taken_), all.end());
@@ -112,7 +117,7 @@ public:
     }
 
     std::string RoomText() const override { return multi_ ? multi_->StatusText() : ""; }
-    bool TeamError() const override { return false; }
+    bool TeamError() const override { return teamError_; }
     std::string QueueText() const override {
         if (!multi_) return " TickQueue: 0, CmdsToSend: 0";
         return " TickQueue: " + std::to_string(multi_->LastTaken() + 1) +
@@ -127,6 +132,8 @@ public:
         multi_->MyName = "SERVER";
         taken_ = 0;
         nextTick_ = 0;
+        checked_.reset();
+        teamError_ = false;
         if (!multi_->InitMulti()) return false;
         TServerSetup setup;
         setup.Password = password;
@@ -211,11 +218,39 @@ public:
 private:
     static void Sleep(uint32_t ms) { platform::Sleep(ms); }
 
+    // The room's team check, as every player's room makes it, again whenever the player list or
+    // the map changed: a room whose teams do not resolve reports a team error, and only a
+    // resolved player list is confirmed to the host.
+    void CheckTeams() {
+        int32_t nm = 0;
+        const std::vector<TMultiPlayer> players = multi_->Players(nm);
+        const TReplyMapParams params = multi_->MapParams();
+        const std::pair<int32_t, int32_t> versions{nm, params.rMapVersion};
+        if (checked_ == versions) return;
+        checked_ = versions;
+        TTeamActions act;
+        TMulti* multi = multi_;
+        act.ChangeParam = [multi](TCPParam t, int32_t v1, int32_t v2, int32_t v3) {
+            multi->ChangeParam(t, v1, v2, v3, 0, "");
+        };
+        // Nothing is published: the game the server starts resolves its colours again from the
+        // room as it is then.
+        TMultiDef scratch;
+        const TTeamResult r = teams_.Resolve(players, multi_->MyPosition(), params, scratch, act);
+        teamError_ = r.TeamErr;
+        DebugLog(LOG_DX, "Multiplayer: teams: " + Utf16ToUtf8(r.TeamErrStr));
+        if (r.Ready) multi_->ConfirmTeams(nm);
+    }
+
     std::shared_ptr<TAddedClients> added_;
 
     TMulti* multi_ = nullptr; // the program's client while a room is hosted
     size_t taken_ = 0;
     int32_t nextTick_ = 0;
+    // The player-list and map versions the teams were last checked at.
+    std::optional<std::pair<int32_t, int32_t>> checked_;
+    TRoomTeamResolver teams_;
+    bool teamError_ = false;
 };
 
 } // namespace

@@ -14,10 +14,6 @@ namespace kelm {
 
 struct TMultiDef;
 
-// The room's reading of the map's descriptor (MultiDesc<type>.wri or its league form); the empty
-// map data, whose resolution fails with its message, when the descriptor is missing or broken.
-TMultiMapData LoadRoomMap(const std::string& mapName, bool league);
-
 // Resolves the teams of `players` (the room's list as the client at `myPos` holds it) on the map,
 // team positions and seed of `def`, and gives each player its resolved colour; false, with `def`
 // left as it was, when the room does not resolve.

@@ -1,11 +1,18 @@
 // The multiplayer map descriptors; see multi_map.h.
 #include "net/multi_map.h"
 
+#include "core/archive/pak_stacks.h"
 #include "core/diag/assertion.h"
+#include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
+#include "core/text/lang_texts.h"
 #include "core/text/number_words.h"
+#include "core/text/text_ids.h"
+#include "core/text/uni_soubor.h"
 #include "core/text/wide_string.h"
 #include "platform/ascii_text.h"
+
+#include <exception>
 
 namespace kelm {
 
@@ -272,6 +279,24 @@ void ParseMultiDesc(TUniSoubor& Text, const std::string& FileName, TMapReader Re
             Data.TeamDef[size_t(t)].AssignedSides[9] = true;
         }
     }
+}
+
+TMultiMapData LoadRoomMap(const std::string& mapName, bool league) {
+    TMultiMapData map;
+    map.Reset(LangGetString(TID_Multi_Random));
+    const std::string file = GamePakLocalize(MultiDescFileName(mapName, league));
+    if (!DoesGamePakFileExist(file)) return map;
+    TUniSoubor text;
+    otevri_soubor(text, file, false);
+    if (text.Len <= 0) return map;
+    try {
+        ParseMultiDesc(text, file, TMapReader::Room, map, {});
+    } catch (const std::exception& e) {
+        DebugLog(LOG_DX, std::string("Multiplayer: ") + e.what());
+        map.Reset(LangGetString(TID_Multi_Random));
+    }
+    zavri_soubor(text);
+    return map;
 }
 
 } // namespace kelm

@@ -84,4 +84,9 @@ void ParseMultiDesc(TUniSoubor& Text, const std::string& FileName, TMapReader Re
                     TMultiMapData& Data,
                     const std::function<void(int32_t index, int32_t value)>& SendDefault);
 
+// The room's reading of the map's descriptor (MultiDesc<type>.wri or its league form) from the
+// game's archives, without the parameter defaults, which the host sends; the empty map data,
+// whose resolution fails with its message, when the descriptor is missing or broken.
+TMultiMapData LoadRoomMap(const std::string& mapName, bool league);
+
 } // namespace kelm

@@ -407,6 +407,27 @@ TTeamResult RefreshTeamList(const TTeamInput& In, TMultiDef& Def, const TTeamAct
     return TResolver(In, Def, Act).Run();
 }
 
+TTeamResult TRoomTeamResolver::Resolve(const std::vector<TMultiPlayer>& players, int32_t myPos,
+                                       const TReplyMapParams& params, TMultiDef& def,
+                                       const TTeamActions& act) {
+    TTeamInput in;
+    in.Players = players;
+    in.MyPos = myPos;
+    in.TeamPositions = params.rTeamPositions;
+    in.RndSeed = uint64_t(uint32_t(params.rRndSeed));
+    in.Map = &Map(params);
+    return RefreshTeamList(in, def, act);
+}
+
+const TMultiMapData& TRoomTeamResolver::Map(const TReplyMapParams& params) {
+    if (!map_ || params.rMapName != mapName_ || params.rClanbaseUsed != league_) {
+        map_ = LoadRoomMap(params.rMapName, params.rClanbaseUsed);
+        mapName_ = params.rMapName;
+        league_ = params.rClanbaseUsed;
+    }
+    return *map_;
+}
+
 void ApplyResolvedColours(TMultiDef& Def) {
     for (size_t j = 1; j <= 9; ++j)
         for (const int32_t p : Def.Colors[j].Players)

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,22 @@ struct TTeamResult {
 
 // Runs team resolution and writes Def's YourColor, Colors and Teams (reset on failure).
 TTeamResult RefreshTeamList(const TTeamInput& In, TMultiDef& Def, const TTeamActions& Act);
+
+// The team resolution of a client's copy of the room: the player list on the room's map, team
+// positions and seed (`params`, as the host sent them), the map's descriptor read again only
+// when the map changed.
+class TRoomTeamResolver {
+public:
+    TTeamResult Resolve(const std::vector<TMultiPlayer>& players, int32_t myPos,
+                        const TReplyMapParams& params, TMultiDef& def, const TTeamActions& act);
+    // The descriptor of the room's map.
+    const TMultiMapData& Map(const TReplyMapParams& params);
+
+private:
+    std::optional<TMultiMapData> map_;
+    std::string mapName_;
+    bool league_ = false;
+};
 
 // At the game's start on every peer: each player listed in a resolved colour group of Def.Colors
 // plays that colour, in place of the colour the player chose in the room.

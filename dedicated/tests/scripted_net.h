@@ -16,6 +16,7 @@ struct TScriptedRoom {
     uint64_t PlayerVersion = 1, MapVersion = 1;
     std::vector<TChatMsg> Incoming;
     bool Paused = false;
+    bool TeamError = false;
     bool HostFails = false;
     int32_t TicksArriving = 0;
     int32_t ClientHost = -1;
@@ -73,7 +74,7 @@ public:
         return m;
     }
     std::string RoomText() const override { return "room text"; }
-    bool TeamError() const override { return false; }
+    bool TeamError() const override { return r.TeamError; }
     std::string QueueText() const override { return " TickQueue: 3, CmdsToSend: 0"; }
     bool Paused() const override { return r.Paused; }
     bool Host(int32_t port, const std::string& password, const std::string& name) override {

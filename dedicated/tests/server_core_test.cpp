@@ -135,6 +135,26 @@ TEST_F(DediCore, CountdownStartsRestartsAndAborts) {
     EXPECT_EQ(room.ToAll.back(), "Countdown Aborted");
 }
 
+TEST_F(DediCore, ATeamErrorKeepsTheCountdownOffAndAbortsARunningOne) {
+    Started();
+    room.Room(2);
+    room.TeamError = true;
+    Run(8);
+    EXPECT_TRUE(room.ToAll.empty()) << "a room whose teams do not resolve counts nothing";
+    EXPECT_EQ(room.Starts, 0);
+
+    room.TeamError = false;
+    Run(2.1);
+    EXPECT_EQ(room.ToAll, (std::vector<std::string>{"5"}));
+    room.TeamError = true; // the same players and map, the teams wrong now
+    Run(1.0);
+    EXPECT_EQ(room.ToAll, (std::vector<std::string>{"5", "Countdown Aborted"}));
+    Run(8);
+    EXPECT_EQ(room.ToAll.size(), 2u);
+    EXPECT_EQ(room.Starts, 0);
+    EXPECT_FALSE(server->GameStarting());
+}
+
 TEST_F(DediCore, ReadyUpWarningAndKick) {
     settings.AutoKickTime = 5;
     Started();

@@ -2,17 +2,21 @@
 #include "programs/kelm_headless/multiplayer.h"
 
 #include "core/startup/global_init.h"
+#include "core/text/wide_string.h"
 #include "net/address.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
 #include "net/server.h"
+#include "net/team_resolution.h"
 #include "platform/clock.h"
+#include "session/multi_def.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -87,6 +91,63 @@ TNetAddr host_address(const TMultiOptions& o) {
     return MakeNetAddr(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d), uint16_t(port));
 }
 
+// The room of a dedicated server starts only a game whose teams resolve, as every player's room
+// checks them: the runner takes the team of its position and says it is ready, as a player does
+// with the room's buttons, resolves the teams as the player's room does, and confirms only a
+// resolved player list. A runner's host starts without any of it.
+class TRoomTeams {
+public:
+    explicit TRoomTeams(TMulti& m) : m_(m) {}
+
+    // One pass of the room; whether the room is a dedicated server's is known once its
+    // spectator flags have come.
+    void Step() {
+        int32_t nm = 0;
+        const std::vector<TMultiPlayer> players = m_.Players(nm);
+        dedicated_ = dedicated_ || (!players.empty() && players[0].IsDedi);
+        if (!dedicated_) {
+            m_.ConfirmTeams();
+            return;
+        }
+        const TReplyMapParams params = m_.MapParams();
+        if (params.rMapName.empty()) return;
+        if (!chosen_) {
+            chosen_ = true;
+            const int32_t teams = teams_.Map(params).TeamCount, pos = m_.MyPosition();
+            m_.ChangeParam(TCPParam::CpMyTeamAndPos, teams > 0 ? 1 + (pos - 1 + teams) % teams : 0,
+                           -1, 0, 0, "");
+            m_.ChangeParam(TCPParam::CpMyReady, 1, 0, 0, 0, "");
+        }
+        const std::pair<int32_t, int32_t> versions{nm, params.rMapVersion};
+        if (checked_ == versions) return;
+        checked_ = versions;
+        if (Resolve(players, params).Ready) m_.ConfirmTeams(nm);
+    }
+
+    // At the game's start: the runner plays the colours its room resolved, as a player's game
+    // does.
+    void Start() {
+        if (!dedicated_) return;
+        const TTeamResult r = Resolve(m_.Players(), m_.MapParams());
+        if (!r.Ready) fail("the room's teams do not resolve: " + Utf16ToUtf8(r.TeamErrStr));
+        ApplyResolvedColours(MultiDef);
+    }
+
+private:
+    TTeamResult Resolve(const std::vector<TMultiPlayer>& players, const TReplyMapParams& params) {
+        TTeamActions act;
+        act.ChangeParam = [this](TCPParam t, int32_t v1, int32_t v2, int32_t v3) {
+            m_.ChangeParam(t, v1, v2, v3, 0, "");
+        };
+        return teams_.Resolve(players, m_.MyPosition(), params, MultiDef, act);
+    }
+
+    TMulti& m_;
+    bool dedicated_ = false, chosen_ = false;
+    std::optional<std::pair<int32_t, int32_t>> checked_;
+    TRoomTeamResolver teams_;
+};
+
 TMulti& client() {
     if (!Multi) fail("no multiplayer client");
     return *Multi;
@@ -126,13 +187,15 @@ void enter_game(const TMultiOptions& o) {
     }
     if (!m.JoinServer(host_address(o), false, JoinSendsCommandLine, idle))
         fail("cannot join " + o.join + ": " + m.StatusText());
+    TRoomTeams teams(m);
     const bool started = wait_until(
         [&] {
-            m.ConfirmTeams();
+            teams.Step();
             return m.State() == TGameState::Load || !m.Joined();
         },
         kStartLimitMs);
     if (!started || !m.Joined()) fail("the host did not start the game");
+    teams.Start();
 }
 
 std::string game_map() {

@@ -153,6 +153,22 @@ int WaitForExit(pid_t pid) {
     return -1;
 }
 
+// A guest's choice of team (a position of its own in it) and its ready flag, as the room's
+// buttons send them.
+void ChooseTeamAndReady(TMulti& guest, int32_t team) {
+    guest.ChangeParam(TCPParam::CpMyTeamAndPos, team, 0, -1, 0, "");
+    guest.ChangeParam(TCPParam::CpMyReady, 1, 0, 0, 0, "");
+}
+
+// The server's countdown texts a guest received, in order.
+std::vector<std::string> CountdownTexts(const TMulti& guest) {
+    std::vector<std::string> texts;
+    for (const TChatMsg& m : guest.RoomMessages())
+        for (const char* t : {"5", "4", "3", "2", "1", "Countdown Aborted"})
+            if (m.cMsg == t) texts.push_back(m.cMsg);
+    return texts;
+}
+
 TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     ASSERT_FALSE(Program.empty()) << "usage: kelmded_game_test PROGRAM GAME_FOLDER";
     test::TempFolder dir;
@@ -196,14 +212,22 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         5000));
     EXPECT_EQ(ann.Players()[0].Name, "SERVER");
     ASSERT_TRUE(ann.SendChatMsg("hello dedicated"));
+    // As the room's buttons send them: each guest a team of the duel's two, and ready.
+    for (int p = 0; p < 2; ++p)
+        ChooseTeamAndReady(*guests[p], p + 1);
 
-    // The countdown runs by itself once three are in the room; the guests agree to the teams
-    // and report their maps loaded, as the room and the game screen do.
+    // The countdown runs by itself once three are in the room and the teams resolve; the
+    // guests agree to the teams and report their maps loaded, as the room and the game screen
+    // do.
+    std::vector<TMultiPlayer> roomAtStart;
     ASSERT_TRUE(WaitFor(
         [&] {
             for (TMulti* g : guests) {
                 g->ConfirmTeams();
-                if (g->State() == TGameState::Load) g->SetLoaded(true);
+                if (g->State() == TGameState::Load) {
+                    if (roomAtStart.empty()) roomAtStart = g->Players();
+                    g->SetLoaded(true);
+                }
             }
             return ann.State() == TGameState::Game && bob.State() == TGameState::Game;
         },
@@ -303,6 +327,8 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         dedi::StartServerEngine();
         MultiDef = hostGame;
         MultiDef.PlayersMyPos = 0;
+        // The server plays the colours it resolved from the room as the game started.
+        ASSERT_TRUE(ResolveRoomColours(roomAtStart, 0, MultiDef));
         EXPECT_EQ(Replay(streams[0], last, true), ended[1].str());
         EXPECT_NE(Replay(streams[0], last, false), ended[1].str())
             << "the orders change nothing, so the test cannot tell whether the server ran them";
@@ -317,6 +343,81 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     if (getenv("KELMDED_SHOW_LOG")) std::printf("%s", log.c_str());
     EXPECT_NE(test::ReadFile(out).find("port 0, 1 games"), std::string::npos);
+}
+
+// The countdown waits for a room whose teams resolve: two ready guests in one team of the duel,
+// which wants two teams, hear no countdown and stay in the room however long they wait; once one
+// of them takes the other team, the countdown runs and starts their game.
+TEST(KelmdedHeadless, ARoomWhoseTeamsDoNotResolveNeverCountsDown) {
+    ASSERT_FALSE(Program.empty());
+    test::TempFolder dir;
+    for (const char* archive : {"Data1.qvp", "data5.qvp"})
+        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
+                                        dir / archive);
+    dir.Put("test.ini", "[Main]\nPort=0\n");
+    const std::string out = dir / "stdout.txt";
+    const pid_t pid = SpawnServer(dir, out);
+    ASSERT_GT(pid, 0);
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reaper{pid};
+    const uint16_t port = WaitForRoomPort(pid, out);
+    ASSERT_NE(port, 0) << test::ReadFile(out) << test::ReadFile(out + ".err");
+
+    TMulti ann, bob;
+    ann.MyName = "Ann";
+    bob.MyName = "Bob";
+    TMulti* guests[2] = {&ann, &bob};
+    for (TMulti* g : guests) {
+        ASSERT_TRUE(g->InitMulti());
+        ASSERT_TRUE(JoinRoom(*g, MakeNetAddr(127, 0, 0, 1, port))) << test::ReadFile(out);
+        ChooseTeamAndReady(*g, 1);
+    }
+    const auto teams = [&](int32_t annTeam, int32_t bobTeam) {
+        return WaitFor(
+            [&] {
+                for (TMulti* g : guests) {
+                    const auto list = g->Players();
+                    if (list.size() != 3 || !list[1].Ready || !list[2].Ready ||
+                        list[1].Team != annTeam || list[2].Team != bobTeam)
+                        return false;
+                }
+                return true;
+            },
+            10000);
+    };
+    ASSERT_TRUE(teams(1, 1));
+    // A countdown armed at once would have started the game within these 8 s.
+    const bool moved = WaitFor(
+        [&] {
+            for (TMulti* g : guests)
+                g->ConfirmTeams();
+            return !CountdownTexts(ann).empty() || ann.State() != TGameState::ChatRoom;
+        },
+        8000);
+    EXPECT_FALSE(moved) << testing::PrintToString(CountdownTexts(ann));
+    EXPECT_EQ(test::ReadFile(dir / "consolelogtest.ini.txt").find("Starting Game"),
+              std::string::npos);
+
+    ChooseTeamAndReady(bob, 2);
+    ASSERT_TRUE(teams(1, 2));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (TMulti* g : guests)
+                g->ConfirmTeams();
+            return ann.State() == TGameState::Load && bob.State() == TGameState::Load;
+        },
+        15000))
+        << test::ReadFile(dir / "consolelogtest.ini.txt");
+    EXPECT_EQ(CountdownTexts(ann), (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    EXPECT_NE(test::ReadFile(dir / "consolelogtest.ini.txt").find(" Starting Game 0\n"),
+              std::string::npos);
+    for (TMulti* g : guests)
+        g->DoneMulti();
 }
 
 // The server's game plays each side as the players' games do: the players leave their colours
