@@ -3,6 +3,7 @@
 // and coloured text.
 #include "kgui/kgui_draw.h"
 
+#include "core/diag/debug_log.h"
 #include "kgui/kgui_desktop.h"
 #include "render/frame_digest.h"
 #include "render/hires_timer.h"
@@ -30,11 +31,20 @@ double KGUI_FrameTime() {
 }
 
 void KGUI_PushScissor(int32_t left, int32_t bottom, int32_t width, int32_t height) {
+    bool stored = true;
     if (OGLContextCurrent()) {
-        ScissorStack.ApplyScissor(left, bottom, width, height);
+        stored = ScissorStack.ApplyScissor(left, bottom, width, height);
     } else {
         TRect r{left, bottom, width, height};
-        ScissorStack.Push(r);
+        stored = ScissorStack.Push(r);
+    }
+    // Every frame draws the tree again: told once.
+    static bool told = false;
+    if (!stored && !told) {
+        told = true;
+        DebugLog(LOG_GRERROR, "KGUI - elements are nested deeper than " +
+                                  std::to_string(TKGUI_Scissor_Stack::kMaxDepth) +
+                                  " clipping rectangles; the deeper ones are clipped to the last");
     }
 }
 

@@ -53,6 +53,21 @@ std::vector<std::unique_ptr<TKGUI_Element>>& Graveyard() {
 
 int32_t busyDepth = 0;
 
+// Font references elements let go of while the GUI was busy: a drawing in progress may still
+// measure or draw with the font.
+std::vector<TOGL_Font_Base*>& FontsToRelease() {
+    static std::vector<TOGL_Font_Base*> list;
+    return list;
+}
+
+void ReleaseFont(TOGL_Font_Base* font) {
+    if (!font) return;
+    if (busyDepth > 0)
+        FontsToRelease().push_back(font);
+    else
+        font->Free();
+}
+
 std::unique_ptr<TKGUI_Element> TakeFrom(std::vector<std::unique_ptr<TKGUI_Element>>& list,
                                         TKGUI_Element* e) {
     auto it = std::find_if(list.begin(), list.end(), [e](const auto& p) { return p.get() == e; });
@@ -154,6 +169,10 @@ void KGUI_FreeDestroyed() {
         Graveyard().clear();
         dead.clear();
     }
+    std::vector<TOGL_Font_Base*> fonts;
+    fonts.swap(FontsToRelease());
+    for (TOGL_Font_Base* f : fonts)
+        f->Free();
 }
 
 void KGUI_FreeParentless() {
@@ -228,6 +247,7 @@ void TKGUI_Element::ReleaseResources() {
         FShader = nullptr;
     }
     FMask = {};
+    DropFont();
     KGUI_Registry.ForgetReferences(this);
     if (FID > 0 && KGUI_Registry.GetElement(FID) == this) KGUI_Registry.RemoveElement(FID);
     if (FID == 0 && this == KGUIDesktop.get() && KGUI_Registry.GetElement(0) == this)
@@ -629,8 +649,16 @@ double FontField(const std::string& s, double def) {
 
 } // namespace
 
+void TKGUI_Element::DropFont() {
+    if (!FHeldFont) return;
+    if (FFont.Font == FHeldFont) FFont.Font = nullptr;
+    ReleaseFont(FHeldFont);
+    FHeldFont = nullptr;
+}
+
 void TKGUI_Element::SetFontName(const std::string& text) {
     FFont.Font = nullptr;
+    DropFont();
     FFont.Scale = 1.0;
     FFont.MinRange = 0;
     FFont.MaxRange = 0;
@@ -660,6 +688,7 @@ void TKGUI_Element::SetFontName(const std::string& text) {
 void TKGUI_Element::SetFontScale(double s) {
     FFont.Scale = s;
     FFont.Font = nullptr;
+    DropFont();
 }
 
 void TKGUI_Element::GetFont() {
@@ -669,7 +698,11 @@ void TKGUI_Element::GetFont() {
     const size_t dot = name.find_last_of('.');
     const size_t slash = name.find_last_of("\\/");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".qvf";
-    FFont.Font = FontManager.GetFont("\\fonts\\" + name, FFont.Scale);
+    TOGL_Font_Base* font = FontManager.GetFont("\\fonts\\" + name, FFont.Scale);
+    if (font) font->AddReference();
+    DropFont();
+    FHeldFont = font;
+    FFont.Font = font;
 }
 
 void TKGUI_Element::SetShader(const std::string& name, int32_t width, int32_t height, int32_t,

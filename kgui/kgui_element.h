@@ -266,9 +266,14 @@ protected:
     // Clears the globals that name the element and releases its resources; the children are
     // torn down by Destroy (or, for an element never destroyed, by their own destructors).
     void ReleaseResources();
+    // Lets go of the font GetFont took a reference on (while the GUI is busy, at its end).
+    void DropFont();
 
     std::vector<std::unique_ptr<TKGUI_Element>> FChildren;
     bool FDestroyed = false;
+    // The font manager may let go of a font at any later request; the element keeps its own
+    // reference on the font it looked up.
+    TOGL_Font_Base* FHeldFont = nullptr;
 
     friend class TKGUI_Desktop;
     friend std::unique_ptr<TKGUI_Element> KGUI_Detach(TKGUI_Element* e);
@@ -304,8 +309,8 @@ void KGUI_RunLua(const std::string& chunk);
 TKGUI_Element* KGUI_Link(std::unique_ptr<TKGUI_Element> e);
 // Takes the element from its owner.
 std::unique_ptr<TKGUI_Element> KGUI_Detach(TKGUI_Element* e);
-// Frees every element destroyed while the GUI was busy, and the parentless elements with
-// everything (the GUI's close).
+// Frees every element destroyed while the GUI was busy (and the font references elements let
+// go of meanwhile), and the parentless elements with everything (the GUI's close).
 void KGUI_FreeDestroyed();
 void KGUI_FreeParentless();
 size_t KGUI_PendingFreeCount();

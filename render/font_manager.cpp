@@ -14,8 +14,6 @@ namespace kelm {
 
 TOGL_Font_Manager FontManager;
 
-namespace {} // namespace
-
 TOGL_Font_Base* LoadDFF(const std::string& fileName, TStream* stream, double scale) {
     if (!stream) return nullptr;
     auto data = std::make_unique<TDistanceFieldFont>();
@@ -62,18 +60,40 @@ void TOGL_Font_Manager::AddLoader(const TOGL_Font_Loader& loader) {
     FFontLoaders.push_back(loader);
 }
 
+TOGL_Font_Base* TOGL_Font_Manager::Touch(size_t index) {
+    TOGL_Font_Base* font = FFonts[index];
+    FFonts.erase(FFonts.begin() + static_cast<std::ptrdiff_t>(index));
+    FFonts.push_back(font);
+    return font;
+}
+
+TOGL_Font_Base* TOGL_Font_Manager::Keep(TOGL_Font_Base* font) {
+    if (!font) return nullptr;
+    if (FFonts.size() >= kMaxFonts) {
+        // The manager's own reference is the only one on a font nobody else uses.
+        auto victim = std::find_if(FFonts.begin(), FFonts.end(),
+                                   [](const TOGL_Font_Base* f) { return f->RefCount() <= 1; });
+        if (victim == FFonts.end()) victim = FFonts.begin();
+        TOGL_Font_Base* old = *victim;
+        FFonts.erase(victim);
+        old->Free();
+    }
+    FFonts.push_back(font);
+    return font;
+}
+
 TOGL_Font_Base* TOGL_Font_Manager::FindFont(const std::string& fileName, double scale) {
+    // All fonts of one name share the same data, so any of them can make another scale.
     TOGL_Font_Base* other = nullptr;
-    for (TOGL_Font_Base* f : FFonts) {
+    for (size_t i = 0; i < FFonts.size(); ++i) {
+        TOGL_Font_Base* f = FFonts[i];
         if (f->FontName() != fileName) continue;
-        if (!f->HasScale()) return f;
-        if (std::fabs(f->Scale() - scale) <= 0.0001) return f;
+        if (!f->HasScale()) return Touch(i);
+        if (std::fabs(f->Scale() - scale) <= 0.0001) return Touch(i);
         other = f;
     }
     if (!other) return nullptr;
-    TOGL_Font_Base* scaled = other->GetFontWithScale(scale);
-    if (scaled) FFonts.push_back(scaled);
-    return scaled;
+    return Keep(other->GetFontWithScale(scale));
 }
 
 TOGL_Font_Base* TOGL_Font_Manager::GetFont(const std::string& fileName, double scale) {
@@ -83,9 +103,7 @@ TOGL_Font_Base* TOGL_Font_Manager::GetFont(const std::string& fileName, double s
     std::unique_ptr<TStream> stream =
         CustomFileLoader ? CustomFileLoader(fileName, false) : nullptr;
     if (!stream) return nullptr;
-    TOGL_Font_Base* font = loader->LoadProc(fileName, stream.get(), scale);
-    if (font) FFonts.push_back(font);
-    return font;
+    return Keep(loader->LoadProc(fileName, stream.get(), scale));
 }
 
 void TOGL_Font_Manager::Clear() {

@@ -2,6 +2,12 @@
 // are looked up by the name's lower-case extension, first match: ".dff" and ".qvf" names are
 // both read as distance-field data, and only a name without an extension reaches the QVFONT2
 // bitmap-font loader. A scalable font asked for at another scale is made from the same pages.
+//
+// Scripts may ask for any number of names and scales, and each font object holds tables of
+// 65536 entries (some 3 MiB), so the manager keeps at most kMaxFonts of them: asking for one
+// more lets go of the least recently asked-for font that nobody else holds a reference on (or,
+// when every font is held, the least recently asked-for one). A font the manager lets go of
+// lives on as long as its holders keep their references; asked for again, it is made anew.
 #pragma once
 
 #include "render/ogl_font.h"
@@ -32,8 +38,10 @@ public:
     TOGL_Font_Manager(const TOGL_Font_Manager&) = delete;
     TOGL_Font_Manager& operator=(const TOGL_Font_Manager&) = delete;
 
+    static constexpr size_t kMaxFonts = 32;
+
     // The font, or null when no loader or no file serves the name. The manager keeps the
-    // reference it was made with.
+    // reference it was made with; a user that keeps the font past the next request adds its own.
     TOGL_Font_Base* GetFont(const std::string& fileName, double scale);
     TOGL_Font_Base* FindFont(const std::string& fileName, double scale);
     const TOGL_Font_Loader* FindLoader(const std::string& ext) const;
@@ -47,8 +55,13 @@ public:
     }
 
 private:
+    // Moves the font to the most recently asked-for end.
+    TOGL_Font_Base* Touch(size_t index);
+    // Adds a new font, letting go of one when the list is full.
+    TOGL_Font_Base* Keep(TOGL_Font_Base* font);
+
     std::vector<TOGL_Font_Loader> FFontLoaders;
-    std::vector<TOGL_Font_Base*> FFonts;
+    std::vector<TOGL_Font_Base*> FFonts; // least recently asked-for first
 };
 
 extern TOGL_Font_Manager FontManager;

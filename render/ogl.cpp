@@ -347,7 +347,8 @@ void TOGL::MMPush() {
 }
 
 void TOGL::MMPull() {
-    FModelMatrix = FMatrixStack.Pull();
+    // A pull matching a push the full stack refused leaves the matrix as it is.
+    if (std::optional<TMatrix4f> m = FMatrixStack.Pull()) FModelMatrix = *m;
 }
 
 void TOGL::VMIdentity() {

@@ -19,19 +19,32 @@ int64_t Limit(int64_t v, int64_t from, int64_t size) {
     return std::min(std::max(v, from), from + size);
 }
 
-template <typename T> void PushGrowing(std::vector<T>& storage, int32_t& count, const T& item) {
-    if (static_cast<size_t>(count) >= storage.size()) storage.resize(storage.size() + kGrowth);
+// False (nothing stored, the push counted as refused) when the stack holds maxDepth entries.
+template <typename T>
+bool PushGrowing(std::vector<T>& storage, int32_t& count, int64_t& refused, int32_t maxDepth,
+                 const T& item) {
+    if (count >= maxDepth) {
+        ++refused;
+        return false;
+    }
+    if (static_cast<size_t>(count) >= storage.size())
+        storage.resize(std::min(storage.size() + kGrowth, static_cast<size_t>(maxDepth)));
     storage[static_cast<size_t>(count)] = item;
     ++count;
+    return true;
 }
 
 } // namespace
 
-void TO3_Stack::Push(const TMatrix4f& matrix) {
-    PushGrowing(FMatrixs, FCount, matrix);
+bool TO3_Stack::Push(const TMatrix4f& matrix) {
+    return PushGrowing(FMatrixs, FCount, FRefused, kMaxDepth, matrix);
 }
 
-TMatrix4f TO3_Stack::Pull() {
+std::optional<TMatrix4f> TO3_Stack::Pull() {
+    if (FRefused > 0) {
+        --FRefused;
+        return std::nullopt;
+    }
     if (FCount == 0) return IdentityMatrix();
     --FCount;
     return FMatrixs[static_cast<size_t>(FCount)];
@@ -39,6 +52,7 @@ TMatrix4f TO3_Stack::Pull() {
 
 void TO3_Stack::Clear(bool all) {
     FCount = 0;
+    FRefused = 0;
     if (all) {
         FMatrixs.clear();
         FMatrixs.shrink_to_fit();
@@ -51,7 +65,7 @@ TKGUI_Scissor_Stack::TPoint TKGUI_Scissor_Stack::WithinBounds(TPoint point, cons
     return point;
 }
 
-void TKGUI_Scissor_Stack::Push(TRect& scissor) {
+bool TKGUI_Scissor_Stack::Push(TRect& scissor) {
     if (FCount > 0) {
         const TRect& top = FScissors[static_cast<size_t>(FCount - 1)];
         const int64_t x1 = Limit(scissor.Left, top.Left, top.Right);
@@ -61,10 +75,17 @@ void TKGUI_Scissor_Stack::Push(TRect& scissor) {
         scissor = TRect{SaturateToInt32(x1), SaturateToInt32(y1), SaturateToInt32(x2 - x1),
                         SaturateToInt32(y2 - y1)};
     }
-    PushGrowing(FScissors, FCount, scissor);
+    if (PushGrowing(FScissors, FCount, FRefused, kMaxDepth, scissor)) return true;
+    scissor = FScissors[static_cast<size_t>(FCount - 1)];
+    return false;
 }
 
 bool TKGUI_Scissor_Stack::Pull(TRect& scissor) {
+    if (FRefused > 0) {
+        --FRefused;
+        scissor = FScissors[static_cast<size_t>(FCount - 1)];
+        return true;
+    }
     if (FCount < 2) {
         FCount = 0;
         return false;
@@ -76,17 +97,19 @@ bool TKGUI_Scissor_Stack::Pull(TRect& scissor) {
 
 void TKGUI_Scissor_Stack::Clear(bool all) {
     FCount = 0;
+    FRefused = 0;
     if (all) {
         FScissors.clear();
         FScissors.shrink_to_fit();
     }
 }
 
-void TKGUI_Scissor_Stack::ApplyScissor(int32_t x, int32_t y, int32_t width, int32_t height) {
+bool TKGUI_Scissor_Stack::ApplyScissor(int32_t x, int32_t y, int32_t width, int32_t height) {
     TRect r{x, y, width, height};
-    Push(r);
+    const bool stored = Push(r);
     glScissor(r.Left, r.Top, r.Right, r.Bottom);
-    if (FCount == 1) glEnable(GL_SCISSOR_TEST);
+    if (stored && FCount == 1) glEnable(GL_SCISSOR_TEST);
+    return stored;
 }
 
 void TKGUI_Scissor_Stack::RemoveScissor() {

@@ -1,6 +1,7 @@
 // The scripts' 3D toolkit functions; see ogl_lua.h.
 #include "scene3d/ogl_lua.h"
 
+#include "core/diag/serr.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
@@ -407,6 +408,19 @@ template <void (TOGL_Renderer::*Op)()> int RendererStack(lua_State*) {
     return 0;
 }
 
+int L_OGL_MM_PUSH(lua_State* L) {
+    TOGL* gl = GL();
+    if (!gl) return 0;
+    // Refused pushes are still counted, so that the script's pulls stay paired with them; the
+    // first of a run is reported.
+    if (gl->MatrixStack().Full() && gl->MatrixStack().Refused() == 0)
+        SError("OGL_MM_PUSH",
+               "the matrix stack is full (" + std::to_string(TO3_Stack::kMaxDepth) + " entries)",
+               L);
+    gl->MMPush();
+    return 0;
+}
+
 int L_OGL_VBSP_CREATE(lua_State* L) {
     auto* level = new TKRAM3_VBSP();
     level->LoadFromFile(BackslashPath(LuaText(L, 1)));
@@ -523,7 +537,7 @@ void LUARegister_KRAM3_3D() {
     SetLuaApiFunction("OGL_MM_SET", RendererMatrix<&TOGL_Renderer::MMSet>);
     SetLuaApiFunction("OGL_MM_SCALE", RendererXYZ<&TOGL_Renderer::MMScale>);
     SetLuaApiFunction("OGL_MM_MULTIPLY", RendererMatrix<&TOGL_Renderer::MMMultiply>);
-    SetLuaApiFunction("OGL_MM_PUSH", RendererStack<&TOGL_Renderer::MMPush>);
+    SetLuaApiFunction("OGL_MM_PUSH", L_OGL_MM_PUSH);
     SetLuaApiFunction("OGL_MM_PULL", RendererStack<&TOGL_Renderer::MMPull>);
     SetLuaApiFunction("OGL_VM_IDENTITY", RendererStack<&TOGL_Renderer::VMIdentity>);
     SetLuaApiFunction("OGL_VM_TRANSLATE", RendererXYZ<&TOGL_Renderer::VMTranslate>);

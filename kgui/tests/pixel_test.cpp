@@ -5,6 +5,7 @@
 #include "kgui/kgui_buttons.h"
 #include "kgui/kgui_checkbox.h"
 #include "kgui/kgui_desktop.h"
+#include "kgui/kgui_draw.h"
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_listbox.h"
 #include "kgui/kgui_registry.h"
@@ -104,6 +105,71 @@ TEST_F(KguiPixelTest, ADesktopWithLabels) {
     EXPECT_GT(Count(60, 120, 50, 40, green), 20);
     EXPECT_EQ(Count(10, 120, 40, 40, green), 0);
     EXPECT_TRUE(black(At(5, 200)));
+}
+
+// A script animates a label's font scale frame after frame, and once from a callback in the
+// middle of a frame. Every font object of the file holds one reference on the shared pages, so
+// their count shows how many font objects are alive.
+TEST_F(KguiPixelTest, ALabelWhoseFontScaleAScriptAnimates) {
+    auto* label = static_cast<TKGUI_Label*>(KGUI_Registry.CreateElement(TYPE_LABEL, 0));
+    label->SetXYWH(10, 10, 300, 60);
+    label->SetFontName("DejaVuSans.dff");
+    label->FFont.Colour = {1, 1, 0, 1};
+    label->SetText(u"HELLO");
+    constexpr int kFrames = 200;
+    for (int i = 0; i < kFrames; ++i) {
+        label->SetFontScale(0.5 + i / 400.0);
+        DrawFrame();
+    }
+    TOGL_Font_Base* drawn = label->FFont.Font;
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_DOUBLE_EQ(drawn->Scale(), 0.5 + (kFrames - 1) / 400.0);
+    TDistanceFieldFont* pages = static_cast<TOGL_Font_DFF*>(drawn)->Font();
+    EXPECT_LE(FontManager.Count(), TOGL_Font_Manager::kMaxFonts);
+    EXPECT_LE(pages->RefCount(), static_cast<int32_t>(TOGL_Font_Manager::kMaxFonts) + 1);
+    auto yellow = [](auto p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; };
+    EXPECT_GT(Count(10, 10, 300, 60, yellow), 60);
+
+    // Mid-frame: the label lets go of its font, and more scales are asked for, while the frame
+    // may still draw with it; the label's reference holds until the frame ends.
+    const int32_t width = drawn->CharW(u'A');
+    {
+        KGUI_Busy frame;
+        label->SetFontScale(3.0);
+        for (int i = 0; i < 2 * static_cast<int>(TOGL_Font_Manager::kMaxFonts); ++i)
+            ASSERT_NE(FontManager.GetFont("\\fonts\\DejaVuSans.dff", 4.0 + i), nullptr);
+        EXPECT_EQ(drawn->RefCount(), 2);
+        EXPECT_EQ(drawn->CharW(u'A'), width);
+    }
+    EXPECT_EQ(drawn->RefCount(), 1); // the manager's own
+    DrawFrame();
+    ASSERT_NE(label->FFont.Font, nullptr);
+    EXPECT_DOUBLE_EQ(label->FFont.Font->Scale(), 3.0);
+    EXPECT_GT(Count(10, 10, 300, 60, yellow), 60);
+}
+
+// A script nests clipped elements deeper than the clipping stack holds: the stack stays within
+// its depth, each frame leaves it empty, and what is drawn after the deep branch is clipped as
+// before it.
+TEST_F(KguiPixelTest, ElementsNestedDeeperThanTheClippingStack) {
+    const int depth = TKGUI_Scissor_Stack::kMaxDepth + 100;
+    int32_t parent = 0;
+    for (int i = 0; i < depth; ++i) {
+        TKGUI_Element* e = KGUI_Registry.CreateElement(TYPE_ELEMENT, parent);
+        e->SetXYWH(i == 0 ? 10 : 0, i == 0 ? 10 : 0, 100, 100);
+        e->FScissor = true;
+        parent = e->FID;
+    }
+    auto* after = static_cast<TKGUI_Label*>(KGUI_Registry.CreateElement(TYPE_LABEL, 0));
+    after->SetXYWH(200, 10, 100, 50);
+    after->FColour = {0, 1, 0, 1};
+    DrawFrame();
+    DrawFrame();
+    EXPECT_LE(ScissorStack.Size(), TKGUI_Scissor_Stack::kMaxDepth);
+    EXPECT_EQ(ScissorStack.Count(), 0);
+    EXPECT_EQ(ScissorStack.Refused(), 0);
+    auto green = [](auto p) { return p[1] > 200 && p[0] < 80 && p[2] < 80; };
+    EXPECT_EQ(Count(200, 10, 100, 50, green), 100 * 50);
 }
 
 TEST_F(KguiPixelTest, AnEditWithASelectionAndItsCaret) {

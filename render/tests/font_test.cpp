@@ -6,6 +6,7 @@
 #include "render/dff_writer.h"
 #include "render/font_manager.h"
 
+#include <cmath>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,50 @@ TEST_F(FontTest, TheManagerSharesFontsByNameAndScale) {
     EXPECT_EQ(manager.GetFont("fonts\\ADMUI3Lg10x10", 2.0), bmp);
     manager.Clear();
     EXPECT_EQ(manager.Count(), 0u);
+}
+
+// A script animating its font scale asks for a new scale at every frame. Each font object of
+// one file holds one reference on the shared pages, so their count shows how many font objects
+// are alive.
+TEST_F(FontTest, TheManagerKeepsABoundedNumberOfScales) {
+    SetTestFile("fonts\\DejaVuSans.dff", [] {
+        auto b = ReadFileBytes(std::string(KELM_FONT_DIR) + "/DejaVuSans.dff");
+        return std::string(b.begin(), b.end());
+    }());
+    const size_t cap = TOGL_Font_Manager::kMaxFonts;
+    TOGL_Font_Manager manager;
+    TOGL_Font_Base* used = manager.GetFont("fonts\\DejaVuSans.dff", 1.0);
+    ASSERT_NE(used, nullptr);
+    used->AddReference(); // a label drawing with it
+    TDistanceFieldFont* pages = static_cast<TOGL_Font_DFF*>(used)->Font();
+    const int32_t width = pages->GetChar(pages->GetChar('A').Link).W;
+    for (int i = 1; i <= 1000; ++i)
+        ASSERT_NE(manager.GetFont("fonts\\DejaVuSans.dff", 1.0 + i / 1000.0), nullptr);
+    EXPECT_LE(manager.Count(), cap);
+    EXPECT_LE(pages->RefCount(), static_cast<int32_t>(cap));
+    // The font in use stays shared; a scale let go of is made anew, from the same pages.
+    EXPECT_EQ(manager.GetFont("fonts\\DejaVuSans.dff", 1.0), used);
+    TOGL_Font_Base* again = manager.GetFont("fonts\\DejaVuSans.dff", 1.5);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(static_cast<TOGL_Font_DFF*>(again)->Font(), pages);
+    EXPECT_EQ(again->CharW(u'A'), static_cast<int32_t>(std::ceil(width * 1.5)) + 1);
+
+    // More fonts in use than the manager keeps: the ones it lets go of live on with their users.
+    std::vector<TOGL_Font_Base*> held;
+    for (size_t i = 0; i < cap + 8; ++i) {
+        TOGL_Font_Base* f = manager.GetFont("fonts\\DejaVuSans.dff", 2.0 + double(i));
+        ASSERT_NE(f, nullptr);
+        f->AddReference();
+        held.push_back(f);
+    }
+    EXPECT_LE(manager.Count(), cap);
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_EQ(held[i]->CharW(u'A'), width * static_cast<int32_t>(2 + i) + 1) << i;
+    for (TOGL_Font_Base* f : held)
+        f->Free();
+    used->Free();
+    EXPECT_EQ(pages->RefCount(), static_cast<int32_t>(manager.Count()));
+    manager.Clear();
 }
 
 } // namespace

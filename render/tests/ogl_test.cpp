@@ -125,6 +125,38 @@ TEST_F(OglTest, MatrixStackPullsIdentityWhenEmptyAndKeepsItsStorageAcrossFrames)
     EXPECT_EQ(OGL->ModelMatrix(), TranslationMatrix(1, 0, 0));
 }
 
+// A script that pushes in a loop: the stack stops at its depth, and every pull still matches
+// its push - the refused ones take nothing off, the kept ones give back what they saved.
+TEST_F(OglTest, MatrixStackStopsAtItsDepthAndKeepsPushesAndPullsPaired) {
+    OGL->BeginFrame(GL_COLOR_BUFFER_BIT, false);
+    OGL->MMTranslate(1, 0, 0);
+    constexpr int kPushes = 100000;
+    const int kept = TO3_Stack::kMaxDepth;
+    for (int i = 0; i < kPushes; ++i) {
+        OGL->MMPush(); // saves the translation (1, i, 0)
+        OGL->MMTranslate(0, 1, 0);
+    }
+    EXPECT_EQ(OGL->MatrixStack().Count(), kept);
+    EXPECT_LE(OGL->MatrixStack().Size(), kept);
+    for (int i = 0; i < kPushes - kept; ++i)
+        OGL->MMPull();
+    EXPECT_EQ(OGL->ModelMatrix(), TranslationMatrix(1, kPushes, 0));
+    OGL->MMPull();
+    EXPECT_EQ(OGL->ModelMatrix(), TranslationMatrix(1, kept - 1, 0));
+    for (int i = 1; i < kept; ++i)
+        OGL->MMPull();
+    EXPECT_EQ(OGL->ModelMatrix(), TranslationMatrix(1, 0, 0));
+    OGL->MMPull();
+    EXPECT_EQ(OGL->ModelMatrix(), IdentityMatrix());
+    // A new frame starts with an empty stack that takes pushes again.
+    OGL->BeginFrame(GL_COLOR_BUFFER_BIT, false);
+    OGL->MMTranslate(3, 0, 0);
+    OGL->MMPush();
+    OGL->MMIdentity();
+    OGL->MMPull();
+    EXPECT_EQ(OGL->ModelMatrix(), TranslationMatrix(3, 0, 0));
+}
+
 TEST_F(OglTest, ModelTransformsComposeLikeTheFixedFunctionCalls) {
     OGL->MMIdentity();
     OGL->MMTranslate(10, 0, 0);
@@ -342,6 +374,39 @@ TEST_F(OglTest, ScissorStackClipsChildrenAndSwitchesTheTest) {
     stack.RemoveScissor();
     glGetIntegerv(GL_SCISSOR_BOX, box);
     EXPECT_EQ(box[2], 100);
+    stack.RemoveScissor();
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+// Elements nested deeper than the stack holds: the deeper ones are clipped to the deepest
+// rectangle kept, and the removals still restore each enclosing clip in turn.
+TEST_F(OglTest, ScissorStackStopsAtItsDepthAndKeepsTheEnclosingClips) {
+    TKGUI_Scissor_Stack stack;
+    const int kept = TKGUI_Scissor_Stack::kMaxDepth;
+    const int pushes = kept + 1000;
+    GLint box[4];
+    // Rectangle i starts at (i, i) and reaches past its parent: clipped to (i, i, 5000 - i).
+    for (int i = 0; i < pushes; ++i)
+        stack.ApplyScissor(i, i, 5000, 5000);
+    EXPECT_EQ(stack.Count(), kept);
+    EXPECT_LE(stack.Size(), kept);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], kept - 1);
+    EXPECT_EQ(box[2], 5000 - (kept - 1));
+    for (int i = 0; i < pushes - kept; ++i)
+        stack.RemoveScissor();
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], kept - 1);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    stack.RemoveScissor();
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], kept - 2);
+    EXPECT_EQ(box[3], 5000 - (kept - 2));
+    for (int i = 2; i < kept; ++i)
+        stack.RemoveScissor();
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 0);
+    EXPECT_EQ(box[2], 5000);
     stack.RemoveScissor();
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }

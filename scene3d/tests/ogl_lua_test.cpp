@@ -1,6 +1,7 @@
 // The scripts' OpenGL functions on Mesa's software OpenGL: frames begun with and without
 // clearing, handles that name nothing, frame buffers' clear colour and pixel copies, and the
 // model matrix driven with the angle last.
+#include "core/diag/serr.h"
 #include "gl_fixture.h"
 #include "lua_test_state.h"
 #include "render/framebuffer.h"
@@ -94,6 +95,28 @@ TEST_F(OGLLua, RotationTakesTheAngleLast) {
     EXPECT_EQ(OGL->ModelMatrix(), RotationMatrix(0, 1, 0, 90));
     lua.Run("OGL_MM_SET({1,0,0,0, 0,1,0,0, 0,0,1,0, 4,5,6,1})");
     EXPECT_EQ(OGL->ModelMatrix(), TranslationMatrix(4, 5, 6));
+}
+
+// A script pushing in a loop fills the matrix stack; the first refused push is reported, and
+// the script's pulls still come back down to the matrix it saved first.
+TEST_F(OGLLua, PushesBeyondTheMatrixStackAreReportedOnce) {
+    static std::vector<std::string> reports;
+    reports.clear();
+    const TSError_Callback saved = SError_Callback;
+    SError_Callback = [](const std::string& type, const std::string& message, void*) {
+        reports.push_back(type + " - " + message);
+    };
+    OGL->BeginFrame(GL_COLOR_BUFFER_BIT, false);
+    lua.Run("OGL_MM_IDENTITY(); OGL_MM_TRANSLATE(7, 0, 0)"
+            " for i = 1, 100000 do OGL_MM_PUSH(); OGL_MM_TRANSLATE(0, 1, 0) end");
+    EXPECT_EQ(OGL->MatrixStack().Count(), TO3_Stack::kMaxDepth);
+    EXPECT_LE(OGL->MatrixStack().Size(), TO3_Stack::kMaxDepth);
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"OGL_MM_PUSH - the matrix stack is full (1024 entries)"}));
+    lua.Run("for i = 1, 100000 do OGL_MM_PULL() end");
+    EXPECT_EQ(OGL->ModelMatrix(), TranslationMatrix(7, 0, 0));
+    EXPECT_EQ(OGL->MatrixStack().Count(), 0);
+    SError_Callback = saved;
 }
 
 // A frame buffer the driver cannot hold (no pixels, beyond its largest size, more samples than
