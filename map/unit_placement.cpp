@@ -470,8 +470,8 @@ bool Place_crate(TQVUnit* crate, int32_t radius) {
             crate->ys = y0;
             return false;
         }
-        // Set down elsewhere it stands there: its step ends on the new hex, as a unit made or
-        // loaded there has it.
+        // A crate set down elsewhere stands there: its step ends on the new hex, as that of a
+        // unit made or loaded there does.
         crate->dalsix = crate->xs;
         crate->dalsiy = crate->ys;
     }
