@@ -470,6 +470,10 @@ bool Place_crate(TQVUnit* crate, int32_t radius) {
             crate->ys = y0;
             return false;
         }
+        // A crate set down elsewhere stands there: its step ends on the new hex, as that of a
+        // unit made or loaded there does.
+        crate->dalsix = crate->xs;
+        crate->dalsiy = crate->ys;
     }
     crate->placed = true;
     place_unit(crate, crate->FTyp != jednbedny);

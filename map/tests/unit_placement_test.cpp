@@ -292,10 +292,15 @@ TEST_F(Placement, PlacementTestsAndCrates) {
     EXPECT_FALSE(can_place_unit(&crate));
     EXPECT_FALSE(Place_crate(&crate, 0));
     EXPECT_EQ(crate.xs, 10);
+    crate.dalsix = crate.dalsiy = 10;
     ASSERT_TRUE(Place_crate(&crate, 2));
     EXPECT_TRUE(crate.placed);
     EXPECT_NE(crate.xs * 100 + crate.ys, 1010);
     EXPECT_EQ(hexes[crate.ys][crate.xs].jedn, &crate);
+    // Set down on another hex, its step ends there too (a save loaded makes it so): no trace of
+    // the hex it was meant for.
+    EXPECT_EQ(crate.dalsix, crate.xs);
+    EXPECT_EQ(crate.dalsiy, crate.ys);
     hexes[3][3].typ = hexhranicni;
     EXPECT_FALSE(HexIsFree(3, 3));
     EXPECT_FALSE(HexIsFree(-1, 3));

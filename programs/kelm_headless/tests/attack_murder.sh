@@ -6,7 +6,7 @@
 # - mc_murder: the soldier keeps to the felled scientist's rating, so he is the best target: the
 #   soldier turns round and shoots him dead while the healthy one still has all his 1000.
 # - -12: the rating of an incapacitated enemy is set aside and he scores as any felled person,
-#   250 worse than a fit one: the soldier goes for the healthy scientist first and fells him (250
+#   250 worse than a fit one: the soldier goes for the healthy engineer first and fells him (250
 #   or less) while the felled one has lost only what lying on the ground costs him (2 health
 #   every twenty-odd ticks, so above 100 left): a single burst would have killed him.
 # Two runs of each print the same digests and the same log.
@@ -28,7 +28,7 @@ echo "murder: $died"
 grep -qx 'script: \["placed",1,1,1,1\]' log1.txt || fail "spare: the units were not placed: $(cat log1.txt)"
 notes=$(grep '^script: \["lives",' log1.txt)
 first=$(awk -F'[],[]' '$5 <= 250 {print; exit}' <<<"$notes")
-[ -n "$first" ] || fail "spare: the soldier never felled the healthy scientist: $notes"
+[ -n "$first" ] || fail "spare: the soldier never felled the healthy engineer: $notes"
 IFS=, read -r _ at felled standing <<<"${first%]}"
 [ "$felled" -gt 100 ] || fail "spare: the felled scientist was shot at before the healthy one fell: $notes"
-echo "spare: the healthy scientist felled by tick $at, the felled one at $felled"
+echo "spare: the healthy engineer felled by tick $at, the felled one at $felled"

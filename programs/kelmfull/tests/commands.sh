@@ -67,8 +67,8 @@ wait_for 'engine | grep -q "Order from the interface: "' 240 || give_up "no orde
 # The game plays on while the units walk; its digests are compared with the runner's below.
 at=\$(engine | grep "Order from the interface: " | head -1 | sed 's/.*interface: //' | cut -d' ' -f1)
 wait_for "engine | grep -q 'Tick digest \$((at + $walk)) '" 600 || give_up "the game stopped ticking"
-# The units walk on until they stand round the hex; the picture is looked at until it shows them
-# or the game has played far longer than their walk takes. The bound is in the game's ticks: a
+# The units walk on until they reach the hex; the picture is looked at until it shows more of
+# them there or the game has played far longer than their walk takes. The bound is in the game's ticks: a
 # loaded machine ticks slowly, and the walk takes the same ticks however long they last.
 gathered() {
     xwd -root -silent > "$work/after.xwd" 2>/dev/null &&

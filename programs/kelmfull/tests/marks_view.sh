@@ -99,7 +99,9 @@ for attempt in \$(seq 1 6); do
     sleep 0.5
 done
 [ -n "\$placing" ] || give_up "the depot's button never started a placement"
-# The ghost under the mouse at A, none at B; then at B and gone from A.
+# The ghost under the mouse at A, none at B; then at B and gone from A. Whether it left A is
+# judged against the view with the mouse at B too: the cursor at A hid what lies there (blood of
+# the base's fights, as red as a ghost's shade).
 seen=""
 for try in \$(seq 1 40); do
     xdotool mousemove $((a_x + 1)) $a_y
@@ -118,7 +120,7 @@ for try in \$(seq 1 40); do
     sleep 0.5
     shot "$work/b_after.xwd"
     n=\$(tint "$work/b_before.xwd" "$work/b_after.xwd" "$(box $b_x $b_y)")
-    left=\$(tint "$work/a_before.xwd" "$work/b_after.xwd" "$(box $a_x $a_y)")
+    left=\$(tint "$work/b_before.xwd" "$work/b_after.xwd" "$(box $a_x $a_y)")
     [ "\$n" -ge 150 ] && [ "\$left" -lt 30 ] && { followed=yes; break; }
 done
 [ -n "\$followed" ] || give_up "the ghost did not follow the mouse (\$n at B, \$left left at A)"

@@ -11,7 +11,7 @@
 #                                            have moved between them
 #   unit_pixels.py SHOT OX OY gathered LATER X Y
 #                                            more people stand round view pixel (X, Y) in LATER
-#                                            than in SHOT: the units ordered there arrived
+#                                            than in SHOT: units ordered there arrived
 #   unit_pixels.py SHOT OX OY lit X Y        the vehicle on hex (X, Y) wears its side's colour
 #   unit_pixels.py SHOT OX OY unlit X Y      it wears the side's colour dimmed, as a vehicle
 #                                            with nobody inside does
@@ -348,8 +348,11 @@ def main():
                        for xx in range(max(0, x - 56), min(W, x + 57)))
         first, last = near(rows), near(later)
         print("side-coloured pixels round the ordered hex before:", first, "after:", last)
-        # A person's body is about 80 to 300 side-coloured pixels; the box holds a few of them.
-        return 0 if last >= first + 120 else 1
+        # A person's body is about 80 to 300 side-coloured pixels. The order leaves its units
+        # free, and those that find work or enemies within reach once they stop go on to them
+        # (and the others stop where the first ones leave them room), so one more body there is
+        # what the walk is sure to show.
+        return 0 if last >= first + 80 else 1
     before = {(x, y) for y in range(H) for x in range(W) if blue(rows[y][x])}
     after = {(x, y) for y in range(H) for x in range(W) if blue(later[y][x])}
     gone, new = len(before - after), len(after - before)
