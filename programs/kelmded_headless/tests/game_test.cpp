@@ -109,6 +109,17 @@ pid_t SpawnServer(const test::TempFolder& dir, const std::string& out,
     return pid;
 }
 
+// Ends the server when a test leaves, whichever way; a test that stopped it itself sets pid to 0.
+struct TServerReaper {
+    pid_t pid;
+    int signal = SIGKILL;
+    ~TServerReaper() {
+        if (pid <= 0) return;
+        kill(pid, signal);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
 // The port the server's room listens on, once the server says so on its standard output `out`
 // (the room opens a moment after the banner); 0 when the server ends or stays silent for 30 s.
 uint16_t WaitForRoomPort(pid_t pid, const std::string& out) {
@@ -181,15 +192,7 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     const std::string out = dir / "stdout.txt";
     const pid_t pid = SpawnServer(dir, out, {"-digests"});
     ASSERT_GT(pid, 0);
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            if (pid > 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    } reaper{pid};
+    TServerReaper reaper{pid};
     const uint16_t port = WaitForRoomPort(pid, out);
     ASSERT_NE(port, 0) << test::ReadFile(out) << test::ReadFile(out + ".err");
 
@@ -358,13 +361,7 @@ TEST(KelmdedHeadless, ARoomWhoseTeamsDoNotResolveNeverCountsDown) {
     const std::string out = dir / "stdout.txt";
     const pid_t pid = SpawnServer(dir, out);
     ASSERT_GT(pid, 0);
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    } reaper{pid};
+    TServerReaper reaper{pid};
     const uint16_t port = WaitForRoomPort(pid, out);
     ASSERT_NE(port, 0) << test::ReadFile(out) << test::ReadFile(out + ".err");
 
@@ -586,13 +583,7 @@ TEST(KelmdedHeadless, TheModSwitchHostsTheRoomOnThatMod) {
     const std::string out = dir / "stdout.txt";
     const pid_t pid = SpawnServer(dir, out, {"mod", "demo"});
     ASSERT_GT(pid, 0);
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    } reaper{pid};
+    TServerReaper reaper{pid, SIGTERM};
     const uint16_t port = WaitForRoomPort(pid, out);
     ASSERT_NE(port, 0) << test::ReadFile(out) << test::ReadFile(out + ".err");
 
