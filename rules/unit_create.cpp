@@ -5,6 +5,7 @@
 #include "core/text/ascii_text.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
+#include "rules/task_lists.h"
 #include "rules/unit_table.h"
 
 namespace kelm {
@@ -147,7 +148,11 @@ std::function<void(TQVUnit&)> FreeUnitPicturesHook;
 
 void free_unit_object(TQVUnit* unit) {
     std::unique_ptr<TQVUnit> owned(unit);
-    if (owned && FreeUnitPicturesHook) FreeUnitPicturesHook(*owned);
+    if (!owned) return;
+    // A unit asked to step aside that never serves (a crate on a factory's exit lane, say)
+    // still holds the request; gone, it serves it no more, and what it asked for is dropped.
+    zrus_podane_i_plnene_zadosti(owned.get());
+    if (FreeUnitPicturesHook) FreeUnitPicturesHook(*owned);
 }
 
 } // namespace kelm

@@ -1,6 +1,7 @@
 #include "rules/env_rules.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
+#include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 
@@ -215,6 +216,16 @@ TEST_F(TaskLists, Requests) {
     EXPECT_EQ(z3->ci, nullptr);
     vyhoveno_zadosti(&s1);
     EXPECT_EQ(s1.plnena_zadost, nullptr);
+
+    // A unit that never serves (a crate asked off a factory's exit lane) is freed: the request
+    // goes with it and leaves the requester's list.
+    tzadost* z4 = nova_zadost(&blocked);
+    z4->akceptovana = 1;
+    auto* crate = new TQVUnit;
+    crate->FTyp = jednbedny;
+    crate->plnena_zadost = z4;
+    free_unit_object(crate);
+    EXPECT_EQ(blocked.zadosti, nullptr);
 }
 
 } // namespace

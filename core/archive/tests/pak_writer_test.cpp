@@ -178,8 +178,9 @@ TEST_F(PakWriter, UpdateKeepsUnchangedBodiesWhereTheyAre) {
 TEST_F(PakWriter, TheArchiveInsideItsFolderIsNotAddedToItself) {
     Write(src / "a.txt", "a");
     stem = (src / "Inside").string();
-    // What an interrupted write left beside it is not archived either.
-    Write(src / "Inside.QVP.part4242", "half an archive");
+    // What an interrupted write of another process left beside it is not archived either (one
+    // of this process's own id would be taken over as its own debris).
+    Write(src / ("Inside.QVP.part" + std::to_string(::getpid() + 1)), "half an archive");
     Build();
     auto pak = Build(); // the update walks past the archive and its temporary file
     auto rec = Records(*pak);

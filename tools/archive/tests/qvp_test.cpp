@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -206,8 +207,9 @@ TEST_F(QVPMake, LeavesItsOwnArchiveOutOfTheScan) {
     for (int i = 0; i < 12; ++i)
         WriteText(src / ("f" + std::to_string(i) + ".txt"), Compressible(1000 + size_t(i)));
     const fs::path out = src / "self.qvp";
-    // What an interrupted run left: its temporary file beside the archive.
-    WriteText(src / "self.qvp.part4242", "half an archive");
+    // What an interrupted run of another process left: its temporary file beside the archive
+    // (one of this process's own id would be taken over as its own debris).
+    WriteText(src / ("self.qvp.part" + std::to_string(::getpid() + 1)), "half an archive");
     for (int pass = 0; pass < 2; ++pass) {
         TQVP qvp;
         qvp.MakeArchive(out.string(), src.string());
