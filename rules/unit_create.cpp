@@ -110,7 +110,9 @@ void fill_created_unit(TQVUnit& u, const tunitcreate& r, int32_t number) {
 }
 
 TQVUnit* create_unit(const tunitcreate& record, int32_t kind, int32_t number) {
-    const tunitcreate r = record;
+    // A copy, so that nothing the creation writes (the unit table, the unit replaced) can reach
+    // the record it reads from.
+    const tunitcreate r = record; // NOLINT(performance-unnecessary-copy-initialization)
     jednotky_zmeneny = true;
     if (number > maxjednotky) return nullptr;
     if (number == 0)
