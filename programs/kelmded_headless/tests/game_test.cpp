@@ -149,6 +149,13 @@ constexpr uint32_t JoinWindowMs = 60000;
 
 // Joins the room at `server` as a player started with its address does, asking again every
 // JoinResendMs until an answer comes or the window has passed.
+// The server's game folder: the demo's archives, linked from the built game.
+void LinkDemoArchives(const test::TempFolder& dir) {
+    for (const char* archive : {"Data1.qvp", "data5.qvp"})
+        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
+                                        dir / archive);
+}
+
 bool JoinRoom(TMulti& guest, const TNetAddr& server) {
     return guest.JoinServer(server, false, int32_t(JoinWindowMs / JoinResendMs),
                             [](uint32_t ms) { platform::Sleep(ms); });
@@ -183,9 +190,7 @@ std::vector<std::string> CountdownTexts(const TMulti& guest) {
 TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     ASSERT_FALSE(Program.empty()) << "usage: kelmded_game_test PROGRAM GAME_FOLDER";
     test::TempFolder dir;
-    for (const char* archive : {"Data1.qvp", "data5.qvp"})
-        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
-                                        dir / archive);
+    LinkDemoArchives(dir);
     // Port 0: the room listens where the system lets it, as the server then says.
     dir.Put("test.ini", "[Main]\nServerName=Test <MAP>\nPort=0\n");
 
@@ -354,9 +359,7 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
 TEST(KelmdedHeadless, ARoomWhoseTeamsDoNotResolveNeverCountsDown) {
     ASSERT_FALSE(Program.empty());
     test::TempFolder dir;
-    for (const char* archive : {"Data1.qvp", "data5.qvp"})
-        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
-                                        dir / archive);
+    LinkDemoArchives(dir);
     dir.Put("test.ini", "[Main]\nPort=0\n");
     const std::string out = dir / "stdout.txt";
     const pid_t pid = SpawnServer(dir, out);
@@ -526,9 +529,7 @@ TEST(KelmdedHeadless, TheCoreSwitchPinsTheServerToThatProcessor) {
     };
     for (const auto& [core, expected] : cases) {
         test::TempFolder dir;
-        for (const char* archive : {"Data1.qvp", "data5.qvp"})
-            std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
-                                            dir / archive);
+        LinkDemoArchives(dir);
         dir.Put("test.ini", "[Main]\nPort=0\n");
         const std::string out = dir / "stdout.txt";
         const pid_t pid = SpawnServer(dir, out, {"core", core});
@@ -627,9 +628,7 @@ TEST(KelmdedHeadless, TheModSwitchHostsTheRoomOnThatMod) {
 TEST(KelmdedHeadless, ASecondServerOnAPortInUseRefusesAndTouchesNothing) {
     ASSERT_FALSE(Program.empty());
     test::TempFolder dir;
-    for (const char* archive : {"Data1.qvp", "data5.qvp"})
-        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
-                                        dir / archive);
+    LinkDemoArchives(dir);
     // The first server's port, held here, and its console log.
     const int first = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
