@@ -254,7 +254,7 @@ void BM_RecordsFilterCount(benchmark::State& state) {
                "local counts = {0, 0, 0, 0, 0, 0, 0, 0, 0} "
                "for _, r in ipairs(kept) do counts[r[2]] = counts[r[2]] + 1 end");
 }
-BENCHMARK(BM_RecordsFilterCount)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordsFilterCount)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_String40000(benchmark::State& state) {
     SideBySide(state,

@@ -545,7 +545,7 @@ inline bool replace_in_place(tmythread& t) {
     tvalue* const args = &t.pstack[static_cast<size_t>(t.psp - 3)];
     tvalue& list = args[0];
     const tvalue& index = args[1];
-    const tvalue& item = args[2];
+    tvalue& item = args[2];
     // (Storage that holds just the list's elements: changing them in place allocates nothing.)
     if (list.typ != value_list || index.typ != value_int || !owns_list_storage(list) ||
         list.listfirst != 0 ||
@@ -555,7 +555,8 @@ inline bool replace_in_place(tmythread& t) {
     akt_thread = &t;
     finalize_var(t.A);
     t.A = std::move(list);
-    replace_item(t.A, index.intval, item);
+    // (The argument's slot is released next: the item moves instead of being copied.)
+    replace_item_moved(t.A, index.intval, item);
     ppop(t, 3);
     return true;
 }

@@ -501,11 +501,15 @@ bool can_replace_item(const tvalue& list, int32_t index, const tvalue& item) {
 void replace_item(tvalue& list, int32_t index, const tvalue& item) {
     tvalue copy;
     copy_into(copy, item);
+    replace_item_moved(list, index, copy);
+}
+
+void replace_item_moved(tvalue& list, int32_t index, tvalue& item) {
     ListItems& items = own_list_items(list);
     tvalue& at = items.data()[index - 1];
-    const int64_t bytes = int64_t{list.listbytes} - value_bytes(at) + value_bytes(copy);
+    const int64_t bytes = int64_t{list.listbytes} - value_bytes(at) + value_bytes(item);
     const bool was_deepest = depth_of(at) + 1 == list.listdepth;
-    at = std::move(copy);
+    at = std::move(item);
     list.listbytes = static_cast<uint32_t>(bytes);
     if (depth_of(at) + 1 >= list.listdepth) {
         list.listdepth = static_cast<uint16_t>(depth_of(at) + 1);

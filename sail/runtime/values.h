@@ -358,6 +358,9 @@ bool can_replace_item(const tvalue& list, int32_t index, const tvalue& item);
 // the element at index (from 1) becomes a copy of item, and the work is charged as the copying
 // Replace charges it (one per element of the result).
 void replace_item(tvalue& list, int32_t index, const tvalue& item);
+// The same with the item moved in (it is left undefined): no count taken in its storage only to
+// be given back when the holder the item came from is released.
+void replace_item_moved(tvalue& list, int32_t index, tvalue& item);
 // The list [items[0], ..., items[count - 1]] in v, as an empty list and that many elements put
 // in front of it one by one would make it: the items move in (they are left undefined), and the
 // work is charged alike. False, with nothing changed, when the list would break the nesting or

@@ -198,6 +198,10 @@ TEST_F(ScriptLimitsTest, SharedListsKeepValueSemantics) {
          "DebugLog(c);",
          {"[\"n\",4,9,16,25]", "[1,4,9,16,25]", "[\"n\",[[\"n\",4,9,16,25]],9,16,25]"}},
         {"a := [1, 2]; a := Replace(a, 1, grow(3)); DebugLog(a);", {"[3,2]"}},
+        // The item moves into the list changed in place; the variable it came from keeps it.
+        {"b := [7]; a := [1, 2]; a := Replace(a, 1, b); b := Replace(b, 1, 8); a := Replace(a, "
+         "2, a[1]); DebugLog(a); DebugLog(b);",
+         {"[[7],[7]]", "[8]"}},
         {"a := [[[1]], 2]; a := Replace(a, 1, 5); a := Replace(a, 0, 8); b := a; "
          "a := Replace(a, 3, 7); DebugLog(a[3]); DebugLog(b);",
          {"7", "[5,2]"}},
