@@ -7,13 +7,15 @@
 // records built, filtered and counted per side with Replace.
 // The scripts run without a step limit, as the interpreter's own speed is measured. Both sides
 // are timed in the thread's processor time, so other work on a shared machine weighs on neither,
-// and over the program's run alone: neither the compile nor the making and the release of the
-// interpreter's state (for SAIL, the release of what the run before left) is counted.
+// and over the program's run alone: neither the compile (for SAIL with the decoding of its code
+// into the interpreter's records) nor the making and the release of the interpreter's state (for
+// SAIL, the release of what the run before left) is counted.
 #include "sail/builtins/dispatcher.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
 #include "sail/compiler/parser.h"
 #include "sail/runtime/code.h"
+#include "sail/runtime/decoded_code.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "session/game_clock.h"
@@ -59,6 +61,9 @@ void LoadSail(const std::vector<int32_t>& code) {
     addrp = static_cast<int32_t>(code.size());
     startingblock = std::make_unique<ttrigger>();
     SAIL_prepare_script();
+    // The code's decoding into the interpreter's records belongs to the load, as Lua's
+    // compiling of its chunk does, which is not timed either: done here, not in the first run.
+    decoded_code();
 }
 
 // Runs the loaded program's starting block to its end.
@@ -187,6 +192,7 @@ bool CompileSail(const std::string& text) {
 void PrepareCompiled() {
     SAIL_prepare_script();
     InitSailFunctions();
+    decoded_code();
 }
 
 // The SAIL program and the Lua chunk of one case, timed side by side.
