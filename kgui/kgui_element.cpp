@@ -85,6 +85,21 @@ bool IsDescendantOf(TKGUI_Element* e, TKGUI_Element* ancestor) {
 
 } // namespace
 
+int32_t KGUI_NestingDepth(const TKGUI_Element* e) {
+    int32_t depth = 0;
+    for (const TKGUI_Element* p = e ? e->FParent : nullptr; p; p = p->FParent)
+        ++depth;
+    return depth;
+}
+
+int32_t KGUI_SubtreeHeight(const TKGUI_Element* e) {
+    // (The nesting bound keeps this recursion as shallow as the tree.)
+    int32_t height = 0;
+    for (const auto& child : e->Children())
+        height = std::max(height, KGUI_SubtreeHeight(child.get()) + 1);
+    return height;
+}
+
 // --- helpers ---
 
 TKGUI_Colour SetColour(float r, float g, float b, float a) {
@@ -337,6 +352,8 @@ bool TKGUI_Element::ChangeParent(TKGUI_Element* newParent) {
     if (!newParent || newParent->FDestroyed) return false;
     if (newParent == FParent) return true;
     if (IsDescendantOf(newParent, this)) return false;
+    if (KGUI_NestingDepth(newParent) + 1 + KGUI_SubtreeHeight(this) > KGUI_MAX_NESTING)
+        return false;
     std::unique_ptr<TKGUI_Element> owned = KGUI_Detach(this);
     if (!owned) return false;
     FParent = newParent;

@@ -39,6 +39,15 @@ using TKGUI_Callback_Internal_KeyPress = std::function<void(TKGUI_Element* sende
 constexpr uint8_t KGUI_BUTTON_MOVE = 254;
 constexpr uint8_t KGUI_BUTTON_WHEEL = 255;
 
+// Elements nest at most this many levels below the desktop. Drawing, input and destruction walk
+// the tree recursively and interface scripts come from mods: no script makes a tree deep enough
+// to exhaust the call stack, while real interfaces stay far below it.
+constexpr int32_t KGUI_MAX_NESTING = 200;
+// The levels above the element (0 for one without a parent, the desktop among them).
+int32_t KGUI_NestingDepth(const TKGUI_Element* e);
+// The levels of the element's deepest descendant below it (0 for one without children).
+int32_t KGUI_SubtreeHeight(const TKGUI_Element* e);
+
 class TKGUI_Element {
 public:
     // Sets the defaults; linking into the parent is done by KGUI_Link (the registry's creation).
@@ -139,7 +148,8 @@ public:
     // Takes e out of the child list; its owner becomes the caller.
     std::unique_ptr<TKGUI_Element> RemoveChild(TKGUI_Element* e);
     // False when the new parent is the element itself or one of its descendants (the tree stays
-    // a tree) or when the element is special.
+    // a tree), when the element is special, or when the element and its descendants would nest
+    // deeper than KGUI_MAX_NESTING under the new parent.
     bool ChangeParent(TKGUI_Element* newParent);
     void DeleteChildren();
     bool OutsideScreen();

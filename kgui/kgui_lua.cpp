@@ -138,6 +138,12 @@ int kgui_create(lua_State* L) {
     const int32_t type = Int(L, 1);
     int32_t parent = lua_gettop(L) >= 2 && IsNumber(L, 2) ? Int(L, 2) : 0;
     if (lua_gettop(L) >= 3 && Bool(L, 3)) parent = -1;
+    if (KGUI_Registry.NestsTooDeep(parent)) {
+        Report("KGUI_Create", "Element with ID <" + std::to_string(parent) + "> lies " +
+                                  std::to_string(KGUI_MAX_NESTING) +
+                                  " levels deep: no element is made inside it");
+        return 0;
+    }
     TKGUI_Element* e = KGUI_Registry.CreateElement(type, parent);
     if (!e) {
         Report("KGUI_Create", "<" + std::to_string(type) + "> is not a valid TYPE");
@@ -419,7 +425,18 @@ int KGUI_setparent(lua_State* L) {
     TKGUI_Element* e = NArgs(L, 2, "KGUI_setparent");
     if (!e) return 0;
     TKGUI_Element* parent = KGUI_Registry.GetElement(Int(L, 2));
-    if (!e->ChangeParent(parent) && !e->FSpecial)
+    if (e->ChangeParent(parent) || e->FSpecial) return 0;
+    const TKGUI_Element* inside = parent ? parent : KGUIDesktop.get();
+    bool withinElement = false;
+    for (const TKGUI_Element* p = inside; p && !withinElement; p = p->FParent)
+        withinElement = p == e;
+    if (inside && !withinElement &&
+        KGUI_NestingDepth(inside) + 1 + KGUI_SubtreeHeight(e) > KGUI_MAX_NESTING)
+        Report("KGUI_setparent", "Element <" + std::to_string(e->FID) +
+                                     "> would nest deeper than " +
+                                     std::to_string(KGUI_MAX_NESTING) + " levels under element <" +
+                                     std::to_string(Int(L, 2)) + ">");
+    else
         Report("KGUI_setparent", "Element with ID <" + std::to_string(Int(L, 2)) +
                                      "> lies inside element <" + std::to_string(e->FID) + ">");
     return 0;

@@ -87,7 +87,13 @@ TKGUI_Element* TKGUI_Registry::CreateAElement(int32_t type, TKGUI_Element* paren
     return KGUI_Link(maker(parent, special));
 }
 
+bool TKGUI_Registry::NestsTooDeep(int32_t parentId) const {
+    const TKGUI_Element* parent = parentId == -1 ? nullptr : GetElement(parentId);
+    return parent && KGUI_NestingDepth(parent) + 1 > KGUI_MAX_NESTING;
+}
+
 TKGUI_Element* TKGUI_Registry::CreateElement(int32_t type, int32_t parentId) {
+    if (NestsTooDeep(parentId)) return nullptr;
     TKGUI_Element* parent = GetElement(parentId);
     const bool special = parentId == -1;
     TKGUI_Element* e = CreateAElement(type, parent, special);

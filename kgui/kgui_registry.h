@@ -21,8 +21,11 @@ public:
     int32_t AddElement(TKGUI_Element* e);
     // Makes an element of the kind under the element parentId names (-1: a special child of the
     // desktop; an id naming nothing: an element without a parent) and registers it. Null for a
-    // kind the library does not make.
+    // kind the library does not make and under a parent that lies KGUI_MAX_NESTING levels deep.
     TKGUI_Element* CreateElement(int32_t type, int32_t parentId);
+    // Whether an element made under the element parentId names would nest deeper than
+    // KGUI_MAX_NESTING.
+    bool NestsTooDeep(int32_t parentId) const;
     void RemoveElement(int32_t id);
     void AddDesktop(TKGUI_Element* desktop);
     // Constructs and links the class of the kind (not registered); null outside 0..14.

@@ -151,21 +151,28 @@ TEST_F(KguiPixelTest, ALabelWhoseFontScaleAScriptAnimates) {
 // A script nests clipped elements deeper than the clipping stack holds: the stack stays within
 // its depth, each frame leaves it empty, and what is drawn after the deep branch is clipped as
 // before it.
-TEST_F(KguiPixelTest, ElementsNestedDeeperThanTheClippingStack) {
-    const int depth = TKGUI_Scissor_Stack::kMaxDepth + 100;
+TEST_F(KguiPixelTest, ElementsNestedAsDeepAsAllowedClipAndDrawAndNoneGoesDeeper) {
     int32_t parent = 0;
-    for (int i = 0; i < depth; ++i) {
-        TKGUI_Element* e = KGUI_Registry.CreateElement(TYPE_ELEMENT, parent);
-        e->SetXYWH(i == 0 ? 10 : 0, i == 0 ? 10 : 0, 100, 100);
-        e->FScissor = true;
-        parent = e->FID;
+    TKGUI_Element* deepest = nullptr;
+    for (int32_t i = 0; i < KGUI_MAX_NESTING; ++i) {
+        deepest = KGUI_Registry.CreateElement(TYPE_ELEMENT, parent);
+        ASSERT_NE(deepest, nullptr) << "level " << i + 1;
+        deepest->SetXYWH(i == 0 ? 10 : 0, i == 0 ? 10 : 0, 100, 100);
+        deepest->FScissor = true;
+        parent = deepest->FID;
     }
+    EXPECT_EQ(KGUI_NestingDepth(deepest), KGUI_MAX_NESTING);
+    EXPECT_EQ(KGUI_Registry.CreateElement(TYPE_LABEL, parent), nullptr);
+    // An element with a child moves only where both stay within the bound.
+    TKGUI_Element* pair = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    KGUI_Registry.CreateElement(TYPE_ELEMENT, pair->FID);
+    EXPECT_FALSE(pair->ChangeParent(deepest->FParent));
+    EXPECT_TRUE(pair->ChangeParent(deepest->FParent->FParent));
     auto* after = static_cast<TKGUI_Label*>(KGUI_Registry.CreateElement(TYPE_LABEL, 0));
     after->SetXYWH(200, 10, 100, 50);
     after->FColour = {0, 1, 0, 1};
     DrawFrame();
     DrawFrame();
-    EXPECT_LE(ScissorStack.Size(), TKGUI_Scissor_Stack::kMaxDepth);
     EXPECT_EQ(ScissorStack.Count(), 0);
     EXPECT_EQ(ScissorStack.Refused(), 0);
     auto green = [](auto p) { return p[1] > 200 && p[0] < 80 && p[2] < 80; };

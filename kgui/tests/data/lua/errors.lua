@@ -81,6 +81,17 @@ local child = kgui_create(TYPE_ELEMENT, label)
 fails("KGUI_setparent - Element with ID <" .. child .. "> lies inside element <" .. label .. ">",
       KGUI_setparent, label, child)
 
+-- Elements nest at most 200 levels below the desktop: no element is made, and none moved, deeper.
+local chain = {kgui_create(TYPE_ELEMENT)}
+for level = 2, 200 do chain[level] = kgui_create(TYPE_ELEMENT, chain[level - 1]) end
+fails("KGUI_Create - Element with ID <" .. chain[200] .. "> lies 200 levels deep: no element " ..
+      "is made inside it", kgui_create, TYPE_LABEL, chain[200])
+local pair = kgui_create(TYPE_ELEMENT)
+kgui_create(TYPE_ELEMENT, pair)
+KGUI_setparent(pair, chain[198])
+fails("KGUI_setparent - Element <" .. pair .. "> would nest deeper than 200 levels under " ..
+      "element <" .. chain[199] .. ">", KGUI_setparent, pair, chain[199])
+
 -- A failed call leaves nothing half done, and the state goes on working.
 assert(kgui_exists(label) and kgui_get(label, PROP_X) == 0)
 assert(kgui_exists(-1))
