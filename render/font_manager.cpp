@@ -67,6 +67,11 @@ TOGL_Font_Base* TOGL_Font_Manager::Touch(size_t index) {
     return font;
 }
 
+bool TOGL_Font_Manager::TKeptRange::Matches(const TOGL_Font_Base& font) const {
+    return font.FontName() == FontName && font.HasScale() == HasScale &&
+           (!HasScale || std::fabs(font.Scale() - Scale) <= 0.0001);
+}
+
 TOGL_Font_Base* TOGL_Font_Manager::Keep(TOGL_Font_Base* font) {
     if (!font) return nullptr;
     if (FFonts.size() >= kMaxFonts) {
@@ -76,8 +81,20 @@ TOGL_Font_Base* TOGL_Font_Manager::Keep(TOGL_Font_Base* font) {
         if (victim == FFonts.end()) victim = FFonts.begin();
         TOGL_Font_Base* old = *victim;
         FFonts.erase(victim);
+        if (old->Range() != 0 || old->Range2() != 0) {
+            if (FRanges.size() >= kMaxRanges) FRanges.erase(FRanges.begin());
+            FRanges.push_back(
+                {old->FontName(), old->Scale(), old->HasScale(), old->Range(), old->Range2()});
+        }
         old->Free();
     }
+    // A font made anew looks as the one let go of did.
+    for (auto kept = FRanges.rbegin(); kept != FRanges.rend(); ++kept)
+        if (kept->Matches(*font)) {
+            font->SetRange(kept->Range, kept->Range2);
+            FRanges.erase(std::next(kept).base());
+            break;
+        }
     FFonts.push_back(font);
     return font;
 }
@@ -107,6 +124,7 @@ TOGL_Font_Base* TOGL_Font_Manager::GetFont(const std::string& fileName, double s
 }
 
 void TOGL_Font_Manager::Clear() {
+    FRanges.clear();
     std::vector<TOGL_Font_Base*> fonts;
     fonts.swap(FFonts);
     for (TOGL_Font_Base* f : fonts)

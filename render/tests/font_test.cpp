@@ -332,6 +332,18 @@ TEST_F(FontTest, TheManagerKeepsABoundedNumberOfScales) {
     EXPECT_EQ(static_cast<TOGL_Font_DFF*>(again)->Font(), pages);
     EXPECT_EQ(again->CharW(u'A'), static_cast<int32_t>(std::ceil(width * 1.5)) + 1);
 
+    // A scale a script gave its own edge range keeps it when it is let go of and made anew.
+    again->SetRange(0.25, 0.75);
+    for (int i = 1; i <= 2 * static_cast<int>(cap); ++i)
+        ASSERT_NE(manager.GetFont("fonts\\DejaVuSans.dff", 3.0 + i / 1000.0), nullptr);
+    // (Twice as many newer scales as the manager keeps: the one at 1.5 was let go of.)
+    TOGL_Font_Base* remade = manager.GetFont("fonts\\DejaVuSans.dff", 1.5);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(remade->Range(), 0.25);
+    EXPECT_EQ(remade->Range2(), 0.75);
+    EXPECT_EQ(manager.GetFont("fonts\\DejaVuSans.dff", 1.5 + 1 / 1000.0)->Range(), 0)
+        << "a scale the script never gave a range";
+
     // More fonts in use than the manager keeps: the ones it lets go of live on with their users.
     std::vector<TOGL_Font_Base*> held;
     for (size_t i = 0; i < cap + 8; ++i) {
