@@ -42,6 +42,7 @@ bool reg_obj_sort = false;
 bool debug_objlayer_rect_mode = false, debug_ground_rect_mode = false, specsavemode = false;
 bool vypnout_fleky = false;
 int32_t redrawn_rects = 0;
+TRedrawTotals redrawn_totals;
 } // namespace U_objdraw
 
 using namespace U_objdraw;
@@ -426,6 +427,8 @@ void obj_draw2_ro() {
     if (rectman_getscroll(sx, sy)) layer_scroll(layer.get(), sx, sy);
     if (objlayer_savemode) clear_layer(layer.get(), 0);
     redrawn_rects = 0;
+    ++redrawn_totals.frames;
+    redrawn_totals.view_pixels += int64_t(mvr.idx) * mvr.idy;
     rectman_optobj(view);
     // Nothing the ground's copy and the objects draw changes a palette.
     const TPalettesHeld held;
@@ -450,6 +453,8 @@ void obj_draw2_ro() {
             layer_kill_old_cliper(layer.get());
         }
         ++redrawn_rects;
+        ++redrawn_totals.rects;
+        redrawn_totals.pixels += int64_t(r.Right - r.Left) * (r.Bottom - r.Top);
     }
     // The ground no copy asked for (its rectangles are copied whole, unless the layer is saved).
     ground_frame_drawn();

@@ -50,6 +50,13 @@ extern bool debug_objlayer_rect_mode, debug_ground_rect_mode, specsavemode;
 extern bool vypnout_fleky;
 // Rectangles redrawn by the last frame.
 extern int32_t redrawn_rects;
+// What the frames redrew since the program started: the frames prepared, the rectangles drawn
+// again and their pixels, and the view's pixels in those frames. A logging run reports them
+// period by period (the differences of two readings).
+struct TRedrawTotals {
+    int64_t frames = 0, rects = 0, pixels = 0, view_pixels = 0;
+};
+extern TRedrawTotals redrawn_totals;
 } // namespace U_objdraw
 
 void objdraw_init();

@@ -12,6 +12,7 @@
 #include "core/startup/lang_load.h"
 #include "core/startup/profile.h"
 #include "core/text/custom_save.h"
+#include "drawing/object_layer.h"
 #include "front/app_quit.h"
 #include "front/custom_settings.h"
 #include "front/dx_controls.h"
@@ -89,12 +90,29 @@ constexpr uint32_t VK_F12 = 0x7B;
 // The program's start, for the start-up time of the first frame.
 const uint64_t kProgramStart = platform::GetTickCount64();
 bool firstFrameLogged = false;
-// A logging run notes, while no game runs, what became of the frames every so often: a picture
-// that never reaches the screen shows in the log as frames not presented, a hidden window or a
-// context drawing elsewhere.
+// A logging run notes what became of the frames every so often: a picture that never reaches
+// the screen shows in the log as frames not presented, a hidden window or a context drawing
+// elsewhere. While a game runs it notes too how much of the map view the frames drew again: a
+// still screen draws only what moves, and a frame that draws more costs time though every
+// picture comes out the same.
 constexpr uint64_t kFrameReportMs = 10000;
 uint64_t lastFrameReportMs = 0;
 uint64_t reportedPresented = 0, reportedKept = 0, reportedLeftOut = 0;
+U_objdraw::TRedrawTotals reportedRedraw;
+
+// A report covers one of these alone: the state's change ends the report's period.
+enum class TFramePeriod { NoGame, Running, Paused };
+TFramePeriod reportedPeriod = TFramePeriod::NoGame;
+
+TFramePeriod CurrentFramePeriod() {
+    if (!GameRunning) return TFramePeriod::NoGame;
+    return GamePaused ? TFramePeriod::Paused : TFramePeriod::Running;
+}
+
+// "12.3": tenths of a whole, rounded down.
+std::string Tenths(int64_t tenths) {
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
 
 void ReportFrames(uint64_t now) {
     if (!LogsEnabled || !UseLogsInFinal || !OGL) return;
@@ -107,9 +125,27 @@ void ReportFrames(uint64_t now) {
                          " presented, " + std::to_string(kept - reportedKept) +
                          " kept in a frame buffer, " + std::to_string(leftOut - reportedLeftOut) +
                          " left out as still; " + OGL->PresentationReport());
+    const U_objdraw::TRedrawTotals& redraw = U_objdraw::redrawn_totals;
+    if (reportedPeriod != TFramePeriod::NoGame) {
+        const int64_t frames = redraw.frames - reportedRedraw.frames,
+                      rects = redraw.rects - reportedRedraw.rects,
+                      pixels = redraw.pixels - reportedRedraw.pixels,
+                      view = redraw.view_pixels - reportedRedraw.view_pixels;
+        std::string line = "Map view " + when +
+                           (reportedPeriod == TFramePeriod::Paused ? ", paused: " : ", running: ") +
+                           std::to_string(frames) + " frames drew " + std::to_string(rects) +
+                           " rectangles again";
+        if (frames > 0)
+            line += ", " + Tenths(rects * 10 / frames) + " a frame, " +
+                    std::to_string(pixels / frames) + " of the view's " +
+                    std::to_string(view / frames) + " pixels a frame";
+        DebugLog(LOG_DX, line);
+    }
     reportedPresented = presented;
     reportedKept = kept;
     reportedLeftOut = leftOut;
+    reportedRedraw = redraw;
+    reportedPeriod = CurrentFramePeriod();
     lastFrameReportMs = now;
 }
 
@@ -455,9 +491,10 @@ bool UIDrawTick() {
         DebugLog(LOG_TIMES, "First menu frame after " + std::to_string(ms) + " ms");
         if (FirstFrameLogHook) FirstFrameLogHook(ms);
         ReportFrames(platform::GetTickCount64());
-    } else if (firstFrameLogged && !GameRunning && drawing) {
+    } else if (firstFrameLogged && drawing && LogsEnabled && UseLogsInFinal) {
         const uint64_t now = platform::GetTickCount64();
-        if (now - lastFrameReportMs >= kFrameReportMs) ReportFrames(now);
+        if (now - lastFrameReportMs >= kFrameReportMs || CurrentFramePeriod() != reportedPeriod)
+            ReportFrames(now);
     }
     const double frameTime = SystemTimer ? SystemTimer->FrameTime() : 0.0;
     // The GUI's hover hint shows once the pointer has rested long enough on its element.
