@@ -26,6 +26,7 @@ bool FormKeyDownResult = false;
 std::function<void(TDXForm* form)> NewShowModalHook;
 TThreadErrorText WndProcException;
 TThreadErrorText ExtrnExceptionMasterServer;
+uint32_t StillWaitedMs = 0;
 std::function<bool()> IsMultiplayerHook;
 std::function<void()> StopEdgeScrollHook;
 std::function<void()> ResetCursorHook;
@@ -42,6 +43,34 @@ bool PrevPainted = false;
 // often.
 constexpr int kWaitSliceMs = 100;
 constexpr int kLeftOutWaitMs = 5;
+// A paused single game runs nothing on its own but the pictures' timed changes (a marker's
+// cycle, a flag's waving), each of which makes a frame that is drawn. Once its picture has stood
+// still this long, longer than those cycles, the loop's passes wait for a message for up to
+// kStillPassMs from their start (see WaitWhileStill) instead of running as often as the
+// frame-rate limit lets them.
+constexpr uint64_t kStillSpellMs = 1000;
+// A message ends the wait at once; a change that nothing tells of (a timed picture after a long
+// still spell) shows at most this late, well within the second that the frame digest lets a
+// still picture go undrawn.
+constexpr uint64_t kStillPassMs = 100;
+
+bool PausedSingleGame() {
+    return GameRunning && GamePaused && GameScreenForm && GameScreenForm->FVisible &&
+           !(IsMultiplayerHook && IsMultiplayerHook());
+}
+
+// After a pass begun at begunMs whose frame was left out: while a paused single game's picture
+// has stood still for kStillSpellMs, waits for a message until kStillPassMs after the pass's
+// start; true with a message in msg.
+bool WaitWhileStill(platform::Window& window, platform::Message& msg, uint64_t begunMs) {
+    const uint64_t now = platform::GetTickCount64();
+    if (!FrameDigest.LeftOut() || now - FrameDigest.ChangedMs() < kStillSpellMs ||
+        now - begunMs >= kStillPassMs || !PausedSingleGame())
+        return false;
+    const bool got = window.Wait(msg, static_cast<int>(kStillPassMs - (now - begunMs)));
+    StillWaitedMs = static_cast<uint32_t>(platform::GetTickCount64() - now);
+    return got;
+}
 
 uint32_t KeyShiftState() {
     const uint32_t keys = platform::ModifierKeys();
@@ -377,8 +406,11 @@ void MsgLoop(TDXForm* dlg) {
         platform::Message msg;
         bool got = window->Peek(msg);
         if (!got) {
+            const uint64_t begun = platform::GetTickCount64();
             if (UIDrawTickProc && UIDrawTickProc()) {
                 IdleProc();
+                // The pass's idle step has taken the wait of the pass before.
+                StillWaitedMs = 0;
                 if (dlg && dlg->InternalShowModalHook) dlg->InternalShowModalHook(dlg);
                 if (UseAdditionalSleep && !(TitlesRunningHook && TitlesRunningHook()))
                     platform::Sleep(1);
@@ -386,6 +418,7 @@ void MsgLoop(TDXForm* dlg) {
                 // longer than the shortest game tick.
                 if (FrameDigest.LeftOut() && !(FPSLimiter && FPSLimiter->GetFPSLimit() > 0))
                     got = window->Wait(msg, kLeftOutWaitMs);
+                if (!got) got = WaitWhileStill(*window, msg, begun);
             } else {
                 got = window->Wait(msg, kWaitSliceMs);
             }

@@ -183,6 +183,10 @@ extern TDXForm* GameScreenForm;
 void IdleProc();
 // The message loop: dlg null for the program's main loop, a form for a modal loop.
 void MsgLoop(TDXForm* dlg = nullptr);
+// The milliseconds the loop's latest pass went on waiting for a message because a paused single
+// game's picture stood still (see MsgLoop); 0 when it did not. Time that moves the map by the
+// clock leaves it out: it was spent waiting, not scrolling.
+extern uint32_t StillWaitedMs;
 // The window procedure the loop hands every message to; set by the main window.
 extern std::function<void(const platform::Message& msg)> MainWndProcHook;
 // Whether credits are running (no extra sleep of UseAdditionalSleep then).

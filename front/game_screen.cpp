@@ -488,8 +488,11 @@ void TGameScreen::Idle() {
     ShowFilmBars(!HUDVIS || tick == 0);
     FTickDue = false;
     if (!GamePaused) TickSchedule();
-    // The map scrolls in steps of 10 ms of frame time, each step told 15 ms.
-    ScrollTickTime += (FPSTimer ? FPSTimer->FrameTime() : 0) * 1000.0;
+    // The map scrolls in steps of 10 ms of frame time, each step told 15 ms; the time the loop
+    // waited for the player on a still paused screen is none (the key or the pointer at the
+    // edge that starts a scroll ends that wait).
+    ScrollTickTime +=
+        std::max((FPSTimer ? FPSTimer->FrameTime() : 0) * 1000.0 - StillWaitedMs, 0.0);
     while (ScrollTickTime >= ScrollSpeed) {
         if (GameLoopHooks.DoScrollTick) GameLoopHooks.DoScrollTick(ScrollSpeed + ScrollSpeed / 2);
         ScrollTickTime -= ScrollSpeed;

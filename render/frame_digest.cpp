@@ -69,6 +69,7 @@ void TFrameDigest::FrameEnded(uint64_t nowMs) {
     FInFrame = false;
     // A frame during which something woke the loop is not a still one.
     FStill = !FWoken && FDigest == FLastDigest;
+    if (!FStill) FChangedMs = nowMs;
     FLastDigest = FDigest;
     FLastDrawnMs = nowMs;
     FSkippedTime = 0;

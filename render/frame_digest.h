@@ -42,6 +42,8 @@ public:
     uint64_t LeftOutCount() const { return FLeftOutCount; }
     // True when the latest frame was left out.
     bool LeftOut() const { return FLeftOut; }
+    // When the latest drawn frame that was not the still picture ended, milliseconds.
+    uint64_t ChangedMs() const { return FChangedMs; }
     // The frame time of the frames left out since the last drawn one, seconds.
     double SkippedTime() const { return FSkippedTime; }
     bool InFrame() const { return FInFrame; }
@@ -52,6 +54,7 @@ private:
     uint64_t FDigest = 0;
     uint64_t FLastDigest = 0;
     uint64_t FLastDrawnMs = 0;
+    uint64_t FChangedMs = 0;
     uint64_t FUploads = 0;
     uint64_t FLeftOutCount = 0;
     double FSkippedTime = 0;

@@ -18,6 +18,7 @@
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/display/window.h"
+#include "render/frame_digest.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/game_clock.h"
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
+#include <memory>
 #include <thread>
 
 namespace kelm {
@@ -183,6 +185,72 @@ TEST_F(FrameworkTest, ModalFormsRunTheirOwnLoopUntilAnAnswer) {
     EXPECT_EQ(a->ShowModal(), 5);
     EXPECT_EQ(NewShowModalHook, nullptr);
     UIDrawTickProc = nullptr;
+    HlavniOknoHW = nullptr;
+}
+
+// A paused single game whose picture has stood still a second waits for the player
+// between passes, each pass taking 100 ms from its start, and a message ends the wait; a running
+// game, a multiplayer pause or a picture that has just changed runs its passes without it.
+TEST_F(FrameworkTest, AStillPausedSingleGameWaitsForThePlayerBetweenPasses) {
+    auto window = platform::Window::Create({});
+    HlavniOknoHW = window.get();
+    TRecordingForm* screen = Form();
+    screen->Show();
+    GameScreenForm = screen;
+    GameRunning = true;
+    // At the scripts' default limit of 30 frames a second.
+    std::unique_ptr<TFPSLimiter> limiter = std::make_unique<TFPSLimiter>();
+    limiter->SetFPSLimit(30);
+    std::swap(FPSLimiter, limiter);
+    const struct {
+        const char* name;
+        bool paused, multiplayer;
+        uint64_t changedAgoMs;
+        bool waits;
+    } cases[] = {{"still pause", true, false, 2000, true},
+                 {"running game", false, false, 2000, false},
+                 {"multiplayer pause", true, true, 2000, false},
+                 {"picture just changed", true, false, 0, false}};
+    for (const auto& c : cases) {
+        GamePaused = c.paused;
+        IsMultiplayerHook = [&] { return c.multiplayer; };
+        using clock = std::chrono::steady_clock;
+        std::vector<clock::time_point> begun;
+        std::vector<uint32_t> waited;
+        UIDrawTickProc = [&] {
+            // The frame of each pass is left out; the picture last changed changedAgoMs ago.
+            FrameDigest.FrameBegun();
+            FrameDigest.Wake();
+            FrameDigest.FrameEnded(platform::GetTickCount64() - c.changedAgoMs);
+            FrameDigest.Skipped(0);
+            begun.push_back(clock::now());
+            if (begun.size() > 1) waited.push_back(StillWaitedMs);
+            // The third pass's wait ends with a message, the fifth's with the quit.
+            if (begun.size() == 3) HlavniOknoHW->Post(platform::WM_KEYDOWN, 0x41);
+            if (begun.size() == 5) HlavniOknoHW->Post(platform::WM_QUIT);
+            return true;
+        };
+        MsgLoop();
+        ASSERT_EQ(begun.size(), 5u) << c.name;
+        for (size_t i = 0; i < waited.size(); ++i) {
+            const auto gap =
+                std::chrono::duration_cast<std::chrono::milliseconds>(begun[i + 1] - begun[i]);
+            if (!c.waits) {
+                EXPECT_EQ(waited[i], 0u) << c.name << ", pass " << i + 1;
+            } else if (i == 2) {
+                EXPECT_LT(waited[i], 50u) << c.name << ": the message ends the wait";
+            } else {
+                EXPECT_GT(waited[i], 0u) << c.name << ", pass " << i + 1;
+                EXPECT_GE(gap.count(), 95) << c.name << ", pass " << i + 1;
+            }
+        }
+    }
+    UIDrawTickProc = nullptr;
+    std::swap(FPSLimiter, limiter);
+    IsMultiplayerHook = nullptr;
+    GameScreenForm = nullptr;
+    GameRunning = false;
+    GamePaused = false;
     HlavniOknoHW = nullptr;
 }
 
