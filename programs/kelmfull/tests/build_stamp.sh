@@ -15,12 +15,17 @@ unset SDL_VIDEODRIVER
 
 clear_colour_run_head
 cat >> "$work/run.sh" <<'INNER'
-# A few more frames, so that the desktop's label has been drawn too.
-sleep 2
-xwd -root -silent > "$2/shot.xwd"
+# The desktop's label is drawn within a few frames of the clear colour; on a loaded machine
+# those take longer, so the strip is read again until it holds more than the clear colour, for
+# up to 10 seconds (the release build, which draws nothing there, takes them all).
+[ "$seen" = "58 58 73" ] || { kill -TERM "$pid"; wait "$pid"; exit 1; }
+for try in $(seq 1 20); do
+    sleep 0.5
+    xwd -root -silent > "$2/shot.xwd" || continue
+    [ "$(python3 "$3/xwd_region.py" "$2/shot.xwd" 80 510 640 30 colours)" -gt 1 ] && break
+done
 kill -TERM "$pid"
 wait "$pid" || exit 1
-[ "$seen" = "58 58 73" ]
 INNER
 chmod +x "$work/run.sh"
 # The number of colours in the window's bottom strip (x 80 to 720, y 510 to 540 of the screen).
