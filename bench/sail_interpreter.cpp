@@ -1,6 +1,7 @@
 // The SAIL interpreter against Lua 5.2, each program beside the same algorithm written the
 // plain Lua way, side by side in one run. The "ratio" counter is Lua's time divided by SAIL's
-// (above 1: SAIL faster; the goal is at least 1 on each). The programs: an integer loop of the
+// (above 1: SAIL faster; the goal is at least 1 for the records row, and the others show where
+// SAIL stands on the other shapes of work). The programs: an integer loop of the
 // shape the combined records speed up (sum := sum + i * 3 mod 7) and one they do not match,
 // list building (l := l ^ [i], a fresh 200-element list each time), fib(32), reading and
 // appending list elements over 20,000 elements, building a 40,000-character string, and
