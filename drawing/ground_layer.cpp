@@ -340,6 +340,7 @@ void ground_prepare2() {
     for (const TRect& a : asked_ground) {
         wait_for_sectors(a);
         rectman_addobj(a);
+        if (GroundLayerHooks.ground_drawn) GroundLayerHooks.ground_drawn(a);
     }
     if (EngineOptions.GroundAnimations)
         for (int32_t j = 0; j < MaxGroundAnims; ++j)
@@ -592,7 +593,7 @@ void ground_repaint() {
 
 void ground_prepare() {
     if (!layer) return;
-    if (grsec_ready() && !GroundLayerHooks.paint_terrain) {
+    if (grsec_ready()) {
         ground_prepare2();
         return;
     }

@@ -120,9 +120,10 @@ void WireKelmed() {
         WireWorldEffects();
         WireParticleClouds();
         // editor and drawing: the map view, in edit mode and in test play, is the game's ground,
-        // object and animation layers at the editor's zoom; the ground's terrain is the editor's
-        // (its ground image, or the dummy ground), with the tiles picture over it and the objects
-        // above. The test play's game window shows the same layer.
+        // object and animation layers at the editor's zoom; the ground is the map's ground sector
+        // file when one is loaded, else the editor's terrain (its ground image, or the dummy
+        // ground), with the tiles picture over it and the objects above. The test play's game
+        // window shows the same layer.
         editor_draw_hooks.resize_layers = editor_view_resize;
         editor_draw_hooks.scroll_layers = editor_view_scroll;
         editor_draw_hooks.prepare_layers = editor_view_prepare;
