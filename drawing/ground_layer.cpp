@@ -121,9 +121,12 @@ void ground_rect_prepare(TRect r) {
         if (!vypnout_teren && GroundLayerHooks.paint_terrain)
             GroundLayerHooks.paint_terrain(layer.get(), r);
     }
-    for (int32_t y = v.Top; y < v.Bottom; ++y)
-        fill_pixels(layer_getzline(layer.get(), y) + v.Left, size_t(v.Right - v.Left),
-                    kGroundDepth);
+    if (GroundLayerHooks.ground_depth)
+        GroundLayerHooks.ground_depth(layer.get(), r);
+    else
+        for (int32_t y = v.Top; y < v.Bottom; ++y)
+            fill_pixels(layer_getzline(layer.get(), y) + v.Left, size_t(v.Right - v.Left),
+                        kGroundDepth);
     if (!vypnout_miniobj) draw_miniobj(r);
     layer_kill_old_cliper(layer.get());
     if (GroundLayerHooks.ground_drawn) GroundLayerHooks.ground_drawn(r);

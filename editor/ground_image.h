@@ -22,6 +22,12 @@ namespace kelm {
 // bits 0..5 the depth); none until imported or loaded.
 extern PLayer waterimage;
 tlayer* ground_get_waterimage();
+// The byte of water image w at byte column x of row y, or null outside it.
+uint8_t* water_byte(tlayer* w, int32_t x, int32_t y);
+// The depth buffer of ground rectangle r (map pixels, inside the view) of the ground layer: the
+// depth of each pixel's byte of the water image (map pixel (x, y) is byte column x + 56 of row
+// y + 96), the dry ground's depth where the image has no byte or there is no image.
+void ground_water_depth(tlayer* layer, const TRect& r);
 
 // The terrain of the view rectangle (map pixels) into a layer of its size: from the ground image
 // in image mode, else by the dummy ground renderer; nothing while the Terrain layer is hidden.

@@ -122,8 +122,8 @@ void WireKelmed() {
         // editor and drawing: the map view, in edit mode and in test play, is the game's ground,
         // object and animation layers at the editor's zoom; the ground is the map's ground sector
         // file when one is loaded, else the editor's terrain (its ground image, or the dummy
-        // ground), with the tiles picture over it and the objects above. The test play's game
-        // window shows the same layer.
+        // ground) over the water image's depths, with the tiles picture over it and the objects
+        // above. The test play's game window shows the same layer.
         editor_draw_hooks.resize_layers = editor_view_resize;
         editor_draw_hooks.scroll_layers = editor_view_scroll;
         editor_draw_hooks.prepare_layers = editor_view_prepare;
@@ -134,6 +134,7 @@ void WireKelmed() {
         FrameHooks.anim_tick = anim_tick;
         GameTickHooks.draw_newtick = draw_newtick;
         GroundLayerHooks.paint_terrain = editor_view_terrain;
+        GroundLayerHooks.ground_depth = ground_water_depth;
         GroundLayerHooks.ground_drawn = editor_view_ground_drawn;
         GroundLayerHooks.over_ground = tiles_layer_draw;
         // drawing: the units' picture choices (people, corpses, animals, vehicles, buildings); a

@@ -1,5 +1,5 @@
 // The map view of the demo mission in the editor: the ground it shows with and without the map's
-// ground sector file.
+// ground sector file, and the water image's depths under it.
 #include "core/startup/settings_files.h"
 #include "drawing/frame_prepare.h"
 #include "editor/draw_switches.h"
@@ -105,6 +105,44 @@ TEST_F(MapView, AMapsGroundSectorFileIsTheGroundTheViewShows) {
     for (size_t i = 0; i < without.size(); ++i)
         differ += without[i] != with_sectors[i];
     EXPECT_GT(differ, without.size() / 2);
+}
+
+// Without ground sectors the ground's depth is the water image's: in the Z-Buffer view a water
+// pixel shows its depth above the dry ground's 32, a pixel to fill once its depth as well, and
+// the rest, off the image too, the dry ground's.
+TEST_F(MapView, TheWaterImagesDepthsAreTheGroundsDepths) {
+    window().picture_commands->DisableG1Click();
+    mvr.x += 100;
+    mvr.y += 50;
+    NormalizeMvrXY();
+    // A water image of half the map's width in bytes: the right half lies off it.
+    const TRect& m = map->maprect;
+    const int32_t width = (m.Right - m.Left) / 2;
+    waterimage = create_layer((width + 1) / 2, m.Bottom - m.Top, "water");
+    clear_layer(waterimage.get(), 0);
+    // Bytes of the view's pixels (wx, wy) for wx, wy in 10..99: water 20 deep on the left, to fill
+    // once with 5 on the right.
+    auto byte_at = [&](int32_t wx, int32_t wy) {
+        return water_byte(waterimage.get(), mvr.x + wx + 56, mvr.y + wy + 96);
+    };
+    for (int32_t wy = 10; wy < 100; ++wy)
+        for (int32_t wx = 10; wx < 100; ++wx)
+            *byte_at(wx, wy) = wx < 50 ? 128 + 20 : 64 + 5;
+    show_objlayer_zbuffer = true;
+    const TEdBitmap& view = frame();
+    ASSERT_NE(zbuffertable[32], zbuffertable[52]);
+    ASSERT_NE(zbuffertable[32], zbuffertable[37]);
+    size_t differ = 0, water = 0;
+    for (int32_t y = 0; y < view.height; ++y)
+        for (int32_t x = 0; x < view.width; ++x) {
+            const uint8_t* b = byte_at(x, y);
+            const int32_t depth = !b ? 32 : *b == 128 + 20 ? 52 : *b == 64 + 5 ? 37 : 32;
+            water += depth != 32;
+            differ += view.row(y)[x] != zbuffertable[depth];
+        }
+    EXPECT_EQ(water, 90u * 90u);
+    EXPECT_EQ(differ, 0u);
+    waterimage.reset();
 }
 
 } // namespace
