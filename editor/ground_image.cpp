@@ -334,6 +334,11 @@ int64_t ground_image_memory() {
     return -1;
 }
 
+void ground_image_closemap() {
+    replace_image(nullptr);
+    ground_closemap();
+}
+
 void ground_image_done() {
     replace_image(nullptr);
     waterimage.reset();

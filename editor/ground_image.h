@@ -80,6 +80,9 @@ void ground_gbi_unload();
 // Bytes held by the ground picture: the ground sectors' when loaded, else the ground image's,
 // -1 when there is none.
 int64_t ground_image_memory();
+// The map's tear-down of the ground layer (ground_closemap) with the ground image, whose
+// palette's registration goes first.
+void ground_image_closemap();
 // Frees both pictures and leaves image mode, so the dummy ground draws again (map closed,
 // program end).
 void ground_image_done();

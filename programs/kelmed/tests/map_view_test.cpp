@@ -1,5 +1,5 @@
 // The map view of the demo mission in the editor: the ground it shows with and without the map's
-// ground sector file, and the water image's depths under it.
+// ground sector file, the water image's depths under it, and the fog of war over it in test play.
 #include "core/startup/settings_files.h"
 #include "drawing/frame_prepare.h"
 #include "editor/draw_switches.h"
@@ -143,6 +143,69 @@ TEST_F(MapView, TheWaterImagesDepthsAreTheGroundsDepths) {
     EXPECT_EQ(water, 90u * 90u);
     EXPECT_EQ(differ, 0u);
     waterimage.reset();
+}
+
+// Test play with the fog of war on draws the ground of the hexes the player sees as it is and
+// that of the hexes never seen black; where both meet within one piece of the view, the fog's
+// node masks part them, so every seen hex among seen ones still shows its ground at its centre
+// and every hex never seen among its like is black there.
+TEST_F(MapView, TestPlayDrawsTheFogsMasksBetweenSeenAndUnseenGround) {
+    const TQVUnit* own = nullptr;
+    for (int32_t n = 1; n <= njednotek && !own; ++n)
+        if (jednotky[n] && jednotky[n]->placed && jednotky[n]->strana == ktery_hrac)
+            own = jednotky[n];
+    ASSERT_NE(own, nullptr);
+    const test::TKeptGlobals<int32_t> fog{mission_fog_choice};
+    mission_fog_choice = 0;
+    // The play marks the hexes of the areas shown on the minimap: none is shown there.
+    for (int32_t a = 1; a <= nareas; ++a)
+        if (areas[size_t(a)]) areas[size_t(a)]->index_minimap = 0;
+    window().GameTimer->stop();
+    window().EnterGameMode();
+    ASSERT_FALSE(edit_mode);
+    int32_t px = 0, py = 0;
+    hex_coordinates(own->xs, own->ys, px, py);
+    mvr.x = px - mvr.dx / 2;
+    mvr.y = py - mvr.dy / 2;
+    NormalizeMvrXY();
+    draw_repaint();
+    draw_prepare();
+    const tlayer* world = editor_final_layer();
+    ASSERT_NE(world, nullptr);
+    PLayer sectors = create_zlayer(mvr.idx, mvr.idy, "sectors");
+    clear_layer(sectors.get(), 0);
+    grsec_draw_rect_at(sectors.get(), Rect(0, 0, mvr.idx, mvr.idy), mvr.x, mvr.y);
+    // A playable hex of one displayed fog with its six neighbours.
+    auto alike = [](int32_t hx, int32_t hy, uint8_t f) {
+        for (size_t d = 0; d < 7; ++d) {
+            const int32_t x = hx + dxh[d], y = hy + dyh[d];
+            if (invalid_hex(x, y) || hexes[y][x].typ < 1 || hexes[y][x].typ > 3 ||
+                hexes[y][x].draw_fog != f)
+                return false;
+        }
+        return true;
+    };
+    size_t seen = 0, unseen = 0, wrong = 0;
+    for (int32_t hy = map->hminy; hy <= map->hmaxy; ++hy)
+        for (int32_t hx = map->hminx[size_t(hy)]; hx <= map->hmaxx[size_t(hy)]; ++hx) {
+            // The units are hidden, but for their marks on their own hexes.
+            if (invalid_hex(hx, hy) || hexes[hy][hx].jedn) continue;
+            hex_coordinates(hx, hy, px, py);
+            const int32_t x = px - mvr.x, y = py - mvr.y;
+            if (x < 0 || y < 0 || x >= mvr.idx || y >= mvr.idy) continue;
+            const uint16_t shown = world->row(y)[x];
+            if (alike(hx, hy, cfs_free)) {
+                ++seen;
+                wrong += shown != sectors->row(y)[x];
+            } else if (alike(hx, hy, cfs_black)) {
+                ++unseen;
+                wrong += shown != 0;
+            }
+        }
+    EXPECT_GT(seen, 20u);
+    EXPECT_GT(unseen, 20u);
+    EXPECT_EQ(wrong, 0u);
+    window().LeaveGameMode();
 }
 
 } // namespace
