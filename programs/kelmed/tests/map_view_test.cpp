@@ -1,5 +1,6 @@
 // The map view of the demo mission in the editor: the ground it shows with and without the map's
-// ground sector file, the water image's depths under it, and the fog of war over it in test play.
+// ground sector file, the water image's depths under it, the fog of war over it in test play, and
+// the Map Visual export of the view.
 #include "core/startup/settings_files.h"
 #include "drawing/frame_prepare.h"
 #include "editor/draw_switches.h"
@@ -39,6 +40,59 @@
 namespace kelm {
 namespace {
 
+// Answers the export folder dialog with `folder` and "&Export".
+class TViewPrompts : public test::TTestPrompts {
+public:
+    std::string folder;
+
+protected:
+    int answer_dialog(QDialog& dialog) override {
+        if (auto* d = dynamic_cast<TFExportBmp*>(&dialog)) {
+            d->EdPath->setText(QString::fromStdString(folder));
+            d->Button2->click();
+            return d->result();
+        }
+        return QDialog::Rejected;
+    }
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+uint32_t u32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+// A 16-bit 5-6-5 bitmap as the exports write it: the headers and the three colour masks, then
+// the rows bottom up, each padded to four bytes.
+TEdBitmap read_bmp16(const std::string& path) {
+    const std::string b = read_file(path);
+    TEdBitmap out;
+    if (b.size() < 66) {
+        ADD_FAILURE() << path << " holds " << b.size() << " bytes";
+        return out;
+    }
+    EXPECT_EQ(u32(b, 10), 66u);
+    EXPECT_EQ(uint8_t(b[28]), 16);
+    EXPECT_EQ(u32(b, 54), 0xF800u);
+    const int32_t width = int32_t(u32(b, 18)), height = int32_t(u32(b, 22));
+    const size_t stride = (size_t(width) * 2 + 3) / 4 * 4;
+    if (b.size() != 66 + stride * size_t(height)) {
+        ADD_FAILURE() << path << ": " << b.size() << " bytes for " << width << " x " << height;
+        return out;
+    }
+    out.resize(width, height, true);
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(out.row(y), b.data() + 66 + size_t(height - 1 - y) * stride, size_t(width) * 2);
+    return out;
+}
+
 class MapView : public test::EditorTest {
 protected:
     void SetUp() override {
@@ -72,7 +126,7 @@ protected:
 
     // The engine's options and the Z-Buffer view switch, given back at the end.
     test::TKeptGlobals<TEngineOptions, bool> kept_{EngineOptions, show_objlayer_zbuffer};
-    test::TTestPrompts prompts_;
+    TViewPrompts prompts_;
 };
 
 // The demo names a ground sector file: the view shows its picture, as the game draws the ground
@@ -206,6 +260,48 @@ TEST_F(MapView, TestPlayDrawsTheFogsMasksBetweenSeenAndUnseenGround) {
     EXPECT_GT(unseen, 20u);
     EXPECT_EQ(wrong, 0u);
     window().LeaveGameMode();
+}
+
+// "Map Visual" writes the finished view of the whole map: at zoom 1 its pixels are the view's
+// where the view lies, and at zoom 2 the bitmap is twice the map's size with the same picture
+// at its top left; the view is as it was afterwards.
+TEST_F(MapView, MapVisualIsTheViewOfTheWholeMap) {
+    mvr.x += 300;
+    mvr.y += 150;
+    NormalizeMvrXY();
+    const std::vector<uint16_t> before = frame().pixels;
+    const TEdBitmap& view = window().view_bitmap;
+    const tmapviewrect saved = mvr;
+    prompts_.folder = folder_.Str() + "out";
+    const TRect& m = map->maprect;
+    const int32_t w = m.Right - m.Left, h = m.Bottom - m.Top;
+    std::vector<TEdBitmap> pictures;
+    for (const int32_t z : {1, 2}) {
+        zoom = z;
+        frame();
+        window().export_commands->xxxx1Click();
+        ASSERT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+        pictures.push_back(read_bmp16(folder_ / "out/demo_all_layers.bmp"));
+        ASSERT_EQ(pictures.back().width, w * z);
+        ASSERT_EQ(pictures.back().height, h * z);
+        EXPECT_EQ(mvr.x, saved.x);
+        EXPECT_EQ(mvr.y, saved.y);
+        EXPECT_EQ(mvr.dx, saved.dx);
+        EXPECT_EQ(mvr.idx, saved.dx * z);
+    }
+    size_t differ = 0;
+    for (int32_t y = 0; y < view.height; ++y)
+        for (int32_t x = 0; x < view.width; ++x)
+            differ += pictures[0].row(saved.y - m.Top + y)[saved.x - m.Left + x] !=
+                      before[size_t(y) * size_t(view.width) + size_t(x)];
+    EXPECT_EQ(differ, 0u);
+    differ = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            differ += pictures[1].row(y)[x] != pictures[0].row(y)[x];
+    EXPECT_EQ(differ, 0u);
+    zoom = 1;
+    EXPECT_TRUE(frame().pixels == before);
 }
 
 } // namespace
