@@ -121,9 +121,12 @@ void ground_rect_prepare(TRect r) {
         if (!vypnout_teren && GroundLayerHooks.paint_terrain)
             GroundLayerHooks.paint_terrain(layer.get(), r);
     }
-    for (int32_t y = v.Top; y < v.Bottom; ++y)
-        fill_pixels(layer_getzline(layer.get(), y) + v.Left, size_t(v.Right - v.Left),
-                    kGroundDepth);
+    if (GroundLayerHooks.ground_depth)
+        GroundLayerHooks.ground_depth(layer.get(), r);
+    else
+        for (int32_t y = v.Top; y < v.Bottom; ++y)
+            fill_pixels(layer_getzline(layer.get(), y) + v.Left, size_t(v.Right - v.Left),
+                        kGroundDepth);
     if (!vypnout_miniobj) draw_miniobj(r);
     layer_kill_old_cliper(layer.get());
     if (GroundLayerHooks.ground_drawn) GroundLayerHooks.ground_drawn(r);
@@ -340,6 +343,7 @@ void ground_prepare2() {
     for (const TRect& a : asked_ground) {
         wait_for_sectors(a);
         rectman_addobj(a);
+        if (GroundLayerHooks.ground_drawn) GroundLayerHooks.ground_drawn(a);
     }
     if (EngineOptions.GroundAnimations)
         for (int32_t j = 0; j < MaxGroundAnims; ++j)
@@ -592,7 +596,7 @@ void ground_repaint() {
 
 void ground_prepare() {
     if (!layer) return;
-    if (grsec_ready() && !GroundLayerHooks.paint_terrain) {
+    if (grsec_ready()) {
         ground_prepare2();
         return;
     }

@@ -47,14 +47,17 @@ extern uint16_t image_palette[512];
 extern bool ground_straight_into_copy;
 } // namespace U_ground
 
-// The editor's own ground under its map view. In dummy ground mode (no ground image),
-// paint_terrain draws the terrain of a ground rectangle (map pixels) into the ground layer,
-// already cleared to black within the layer's clip rectangle, in place of the ground sectors;
-// ground_drawn learns of every ground rectangle drawn; over_ground lays the editor's picture over
-// the ground of each rectangle (map pixels) the object layer redraws, before the objects. Unset,
-// the game's ground is drawn.
+// The editor's own ground under its map view where no ground sector file is loaded (a loaded
+// one is drawn as in the game). In dummy ground mode (no ground image), paint_terrain draws the
+// terrain of a ground rectangle (map pixels) into the ground layer, already cleared to black
+// within the layer's clip rectangle; ground_depth fills the depth buffer of such a rectangle (the
+// editor's water image) in place of the dry ground's depth. With or without sectors, ground_drawn
+// learns of every ground rectangle drawn, and over_ground lays the editor's picture over the
+// ground of each rectangle (map pixels) the object layer redraws, before the objects. Unset, the
+// game's ground is drawn.
 struct TGroundLayerHooks {
     std::function<void(tlayer* layer, const TRect& r)> paint_terrain;
+    std::function<void(tlayer* layer, const TRect& r)> ground_depth;
     std::function<void(const TRect& r)> ground_drawn;
     std::function<void(const TRect& r)> over_ground;
 };
@@ -63,6 +66,7 @@ extern TGroundLayerHooks GroundLayerHooks;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
 #define KELM_GROUND_LAYER_HOOKS_FIELDS(X)                                                          \
     X(TGroundLayerHooks, paint_terrain)                                                            \
+    X(TGroundLayerHooks, ground_depth)                                                             \
     X(TGroundLayerHooks, ground_drawn)                                                             \
     X(TGroundLayerHooks, over_ground)
 

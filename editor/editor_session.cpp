@@ -6,6 +6,7 @@
 #include "core/archive/pak_format.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "drawing/frame_prepare.h"
 #include "drawing/unit_recolour.h"
 #include "editor/campaign_test.h"
 #include "editor/draw_switches.h"
@@ -18,13 +19,16 @@
 #include "pictures/color_profile.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
+#include "rules/random_streams.h"
 #include "sail/compiler/driver.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <set>
+#include <vector>
 
 namespace kelm {
 
@@ -51,8 +55,12 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The open map closed as the game's CloseGame closes it: the drawing's per-map tear-down, then
+// the editor told.
 void close_game() {
-    if (map && EdCloseGame) EdCloseGame();
+    if (!map) return;
+    draw_closemap();
+    if (EdCloseGame) EdCloseGame();
 }
 
 void open_game() {
@@ -91,6 +99,7 @@ void mod_folder_missions(const std::string& missions, std::vector<std::string>& 
 void editor_new_empty_map(int32_t dx, int32_t dy) {
     close_game();
     prepare_session(0);
+    draw_initbefore();
     delete_areas();
     active_area = 0;
     map_create(uint16_t(dx), uint16_t(dy));
@@ -142,8 +151,17 @@ void editor_open_mission(const std::string& name) {
     // Reset Map restarts it rather than a campaign save chosen before.
     current_camp_save.clear();
     forget_camp_save(false);
+    // The mission is read as the game's LoadGame reads it, its drawing set up before and after.
+    // The set-up draws from the birds' and flies' streams: the seeds the mission was read with
+    // are kept, so that the mission saved unchanged is written as it was.
+    draw_initbefore();
     try {
         load_mission(name, true);
+        const std::vector<int32_t> seeds(std::begin(randomseeds), std::end(randomseeds));
+        const int32_t type = currenttype;
+        draw_initmap();
+        std::copy(seeds.begin(), seeds.end(), randomseeds);
+        currenttype = type;
     } catch (...) {
         editor_new_empty_map(60, 60);
         throw;

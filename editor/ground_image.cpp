@@ -91,6 +91,26 @@ tlayer* ground_get_waterimage() {
     return waterimage.get();
 }
 
+uint8_t* water_byte(tlayer* w, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || y >= w->dy || x >= 2 * w->dx) return nullptr;
+    return w->surface + ptrdiff_t(y) * w->pitch + x;
+}
+
+void ground_water_depth(tlayer* layer, const TRect& r) {
+    TRect v;
+    translate_tomvr(r, v);
+    tlayer* w = waterimage.get();
+    for (int32_t y = v.Top; y < v.Bottom; ++y) {
+        uint16_t* z = layer_getzline(layer, y) + v.Left;
+        // The water image lies in the ground sectors' space.
+        const int32_t wy = y + mvr.y + GrSecShiftY;
+        for (int32_t x = v.Left; x < v.Right; ++x) {
+            const uint8_t* b = w ? water_byte(w, x + mvr.x + GrSecShiftX, wy) : nullptr;
+            z[x - v.Left] = b ? water_byte_depth(*b) : kGroundDepth;
+        }
+    }
+}
+
 void ground_paint_terrain(tlayer* layer, const TRect& view) {
     ground_paint_terrain(layer, view, view);
 }
@@ -312,6 +332,11 @@ int64_t ground_image_memory() {
     if (grsec_ready()) return grsec_allocated;
     if (U_ground::image256) return U_ground::image256->allocated;
     return -1;
+}
+
+void ground_image_closemap() {
+    replace_image(nullptr);
+    ground_closemap();
 }
 
 void ground_image_done() {

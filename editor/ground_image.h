@@ -22,6 +22,12 @@ namespace kelm {
 // bits 0..5 the depth); none until imported or loaded.
 extern PLayer waterimage;
 tlayer* ground_get_waterimage();
+// The byte of water image w at byte column x of row y, or null outside it.
+uint8_t* water_byte(tlayer* w, int32_t x, int32_t y);
+// The depth buffer of ground rectangle r (map pixels, inside the view) of the ground layer: the
+// depth of each pixel's byte of the water image (map pixel (x, y) is byte column x + 56 of row
+// y + 96), the dry ground's depth where the image has no byte or there is no image.
+void ground_water_depth(tlayer* layer, const TRect& r);
 
 // The terrain of the view rectangle (map pixels) into a layer of its size: from the ground image
 // in image mode, else by the dummy ground renderer; nothing while the Terrain layer is hidden.
@@ -74,6 +80,9 @@ void ground_gbi_unload();
 // Bytes held by the ground picture: the ground sectors' when loaded, else the ground image's,
 // -1 when there is none.
 int64_t ground_image_memory();
+// The map's tear-down of the ground layer (ground_closemap) with the ground image, whose
+// palette's registration goes first.
+void ground_image_closemap();
 // Frees both pictures and leaves image mode, so the dummy ground draws again (map closed,
 // program end).
 void ground_image_done();

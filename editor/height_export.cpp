@@ -118,12 +118,6 @@ int32_t depth_of(int32_t level, int32_t height) {
     return std::clamp(level - height, 0, 31);
 }
 
-// The byte of the water image at (x, y), or null outside it.
-uint8_t* water_byte(tlayer* w, int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || y >= w->dy || x >= 2 * w->dx) return nullptr;
-    return w->surface + ptrdiff_t(y) * w->pitch + x;
-}
-
 // The water hexes' triangles at drawn positions with each node's depth.
 template <class Visit> void for_each_water_triangle(Visit&& visit) {
     for_each_hex([&](int32_t hx, int32_t hy) {

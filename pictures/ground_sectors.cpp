@@ -370,7 +370,7 @@ void paste_sector_row(tlayer* layer, const TSectorPaste& p, int32_t i, int32_t l
     if (p.water) {
         const uint8_t* mask = block + SectorPixels + GrSecWidth * row + src.Left;
         for (int32_t j = 0; j < width; ++j)
-            depths[j] = uint16_t(((mask[j] & 0x3F) | ((mask[j] & 0xC0) << 8)) + 32);
+            depths[j] = water_byte_depth(mask[j]);
     } else {
         std::fill_n(depths, width, uint16_t(32));
     }

@@ -26,6 +26,12 @@ constexpr int32_t GrSecHeight = 48;
 constexpr int32_t GrSecShiftX = 56;
 constexpr int32_t GrSecShiftY = 96;
 
+// A ground pixel's depth from its water byte (bit 7 water, bit 6 a depth filled once, bits 0..5
+// the depth): the dry ground's 32 plus the depth, the two flags kept in the high byte.
+constexpr uint16_t water_byte_depth(uint8_t m) {
+    return uint16_t(((m & 0x3F) | ((m & 0xC0) << 8)) + 32);
+}
+
 enum class TGrSecMode : uint8_t {
     Empty = 0,
     Full = 1,

@@ -30,6 +30,7 @@
 #include "map/craters.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
+#include "map/sectors.h"
 #include "map/unit_destruction.h"
 #include "pictures/color_profile.h"
 #include "programs/kelmed/sail_debugger.h"
@@ -55,6 +56,7 @@
 #include "sail/world/game_ui_defs.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
+#include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 #include "session/tick/game_tick_hooks.h"
 #include "units/unit_sim_state.h"
@@ -120,8 +122,9 @@ void WireKelmed() {
         WireWorldEffects();
         WireParticleClouds();
         // editor and drawing: the map view, in edit mode and in test play, is the game's ground,
-        // object and animation layers at the editor's zoom; the ground's terrain is the editor's
-        // (its ground image, or the dummy ground), with the tiles picture over it and the objects
+        // object and animation layers at the editor's zoom; the ground is the map's ground sector
+        // file when one is loaded, else the editor's terrain (its ground image, or the dummy
+        // ground) over the water image's depths, with the tiles picture over it and the objects
         // above. The test play's game window shows the same layer.
         editor_draw_hooks.resize_layers = editor_view_resize;
         editor_draw_hooks.scroll_layers = editor_view_scroll;
@@ -133,8 +136,26 @@ void WireKelmed() {
         FrameHooks.anim_tick = anim_tick;
         GameTickHooks.draw_newtick = draw_newtick;
         GroundLayerHooks.paint_terrain = editor_view_terrain;
+        GroundLayerHooks.ground_depth = ground_water_depth;
         GroundLayerHooks.ground_drawn = editor_view_ground_drawn;
         GroundLayerHooks.over_ground = tiles_layer_draw;
+        // drawing and session: each map's set-up and tear-down of the drawing are the game's (the
+        // fog's node masks, the ground animations, the birds and flies); the map's ground sector
+        // file is read by the ground layer, which keeps it through the set-up, and the map's ground
+        // image goes with the map.
+        FrameHooks.ground_initbefore = ground_initbefore;
+        FrameHooks.anim_initbefore = anim_initbefore;
+        FrameHooks.ground_initmap = ground_initmap;
+        FrameHooks.anim_initmap = anim_initmap;
+        FrameHooks.ground_closemap = ground_image_closemap;
+        FrameHooks.anim_closemap = anim_closemap;
+        FrameHooks.sectors_close = sectors_close;
+        Chain(SessionHooks.reset_for_load, draw_initbefore);
+        SessionHooks.draw_initmap = draw_initmap;
+        Chain(SessionHooks.free_game, draw_closemap);
+        MapFinishHooks.load_ground_image = [](const std::string& file) {
+            ground_gbi_load("groundbi\\" + file);
+        };
         // drawing: the units' picture choices (people, corpses, animals, vehicles, buildings); a
         // fault in one is logged in its own words and the frame goes on.
         WireUnitPictureChoices();

@@ -43,6 +43,7 @@
 #include "programs/kelmed/mission_dialogs.h"
 #include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/picture_commands.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/sail_editor.h"
@@ -552,9 +553,11 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     for (uint16_t p : view.pixels)
         lit += p != 0;
     EXPECT_GT(lit, 0u);
-    // Under the overlay lies the dummy ground: with the info and water layers hidden the frame
-    // is ground alone, in the terrain colours of the rules (meadow flat ground among them), but
-    // for the strip above the map's top row and the hexes' edges at its left.
+    // Under the overlay lies the ground: the demo's ground sector file let go ("Disable GBI"), the
+    // dummy ground. With the info and water layers hidden the frame is ground alone, in the
+    // terrain colours of the rules (meadow flat ground among them), but for the strip above the
+    // map's top row and the hexes' edges at its left.
+    window().picture_commands->DisableG1Click();
     const bool info = vypnout_info, water = vypnout_water_info;
     vypnout_info = vypnout_water_info = true;
     draw_repaint();

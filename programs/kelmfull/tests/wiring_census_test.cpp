@@ -338,6 +338,8 @@ const std::vector<TAbsence> kAbsent = {
     {"TGroundLayerHooks.paint_terrain",
      "the game's ground is its ground sectors or the image it generates; the terrain painter is "
      "the editor's"},
+    {"TGroundLayerHooks.ground_depth",
+     "the game's water depths are its ground sectors'; the water image is the editor's"},
     {"TGroundLayerHooks.ground_drawn", "the game counts no ground rectangles drawn"},
     {"TGroundLayerHooks.over_ground", "the picture laid over the ground is the editor's"},
 #endif
