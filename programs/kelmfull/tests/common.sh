@@ -121,6 +121,27 @@ stop_game() {
     kill -TERM $pid
     wait $pid
 }
+# Starts the demo mission from the main menu once it shows: Play (menu.lua's layout, the window
+# filling the screen), the pointer then resting in the view clear of its scrolling edges, the
+# single game's loading screen, which waits for a key, passed with Return, and the wait for the
+# game screen's first tick. On a failure it ends the game and the run with the reason. MENU is
+# the file the screen is read into, HERE the tests' folder, LOGS the game's log files (a
+# pattern):
+#   play_to_first_tick MENU HERE LOGS
+play_to_first_tick() {
+    local seen try
+    wait_for_menu 542 206 "$1" "$2" ||
+        { seen=$("$2/menu_missing.sh" "$1" 542 206); stop_game; echo "no menu ($seen)"; exit 1; }
+    xdotool mousemove 640 222 click 1
+    xdotool mousemove 640 300
+    wait_for_log "opens: FROMQV_LOADING_PRESSKEY" "$3" 600 || { stop_game; echo "the mission did not load"; exit 1; }
+    for try in $(seq 1 60); do
+        grep -qs "(FROMQV_LOADING_PRESSKEY) closed with" $3 && break
+        xdotool key Return
+        sleep 0.5
+    done
+    wait_for_log "Game screen: first game tick" "$3" 600 || { stop_game; echo "the game screen did not tick"; exit 1; }
+}
 FUNCTIONS
 }
 

@@ -21,20 +21,7 @@ $(idle_measure_functions)
 log="$work/debug/LOG_*_DX.txt"
 # The map view's reports after the first N of them: map_reports N
 map_reports() { cat \$log 2>/dev/null | tr -d '\r\000' | grep "^Map view " | tail -n +\$((\$1 + 1)); }
-wait_for_menu 542 206 "$work/menu.xwd" "$here" ||
-    { seen=\$("$here/menu_missing.sh" "$work/menu.xwd" 542 206); stop_game; echo "no menu (\$seen)"; exit 1; }
-# Play (menu.lua's layout, the window filling the screen), the pointer then resting in the view
-# clear of its scrolling edges.
-xdotool mousemove 640 222 click 1
-xdotool mousemove 640 300
-# The single game's loading screen waits for a key.
-wait_for_log "opens: FROMQV_LOADING_PRESSKEY" "\$log" 600 || { stop_game; echo "the mission did not load"; exit 1; }
-for try in \$(seq 1 60); do
-    grep -qs "(FROMQV_LOADING_PRESSKEY) closed with" \$log && break
-    xdotool key Return
-    sleep 0.5
-done
-wait_for_log "Game screen: first game tick" "\$log" 600 || { stop_game; echo "the game screen did not tick"; exit 1; }
+play_to_first_tick "$work/menu.xwd" "$here" "\$log"
 # The pause ends the running period's report at once; the paused period's report follows within
 # the report's ten seconds.
 before=\$(map_reports 0 | wc -l)
