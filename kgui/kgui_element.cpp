@@ -77,12 +77,6 @@ std::unique_ptr<TKGUI_Element> TakeFrom(std::vector<std::unique_ptr<TKGUI_Elemen
     return owned;
 }
 
-bool IsDescendantOf(TKGUI_Element* e, TKGUI_Element* ancestor) {
-    for (TKGUI_Element* p = e; p; p = p->FParent)
-        if (p == ancestor) return true;
-    return false;
-}
-
 } // namespace
 
 int32_t KGUI_NestingDepth(const TKGUI_Element* e) {
@@ -98,6 +92,16 @@ int32_t KGUI_SubtreeHeight(const TKGUI_Element* e) {
     for (const auto& child : e->Children())
         height = std::max(height, KGUI_SubtreeHeight(child.get()) + 1);
     return height;
+}
+
+bool KGUI_IsWithin(const TKGUI_Element* e, const TKGUI_Element* ancestor) {
+    for (const TKGUI_Element* p = e; p; p = p->FParent)
+        if (p == ancestor) return true;
+    return false;
+}
+
+bool KGUI_NestsTooDeepUnder(const TKGUI_Element* parent, const TKGUI_Element* e) {
+    return KGUI_NestingDepth(parent) + 1 + KGUI_SubtreeHeight(e) > KGUI_MAX_NESTING;
 }
 
 // --- helpers ---
@@ -351,9 +355,7 @@ bool TKGUI_Element::ChangeParent(TKGUI_Element* newParent) {
     if (!newParent) newParent = KGUIDesktop.get();
     if (!newParent || newParent->FDestroyed) return false;
     if (newParent == FParent) return true;
-    if (IsDescendantOf(newParent, this)) return false;
-    if (KGUI_NestingDepth(newParent) + 1 + KGUI_SubtreeHeight(this) > KGUI_MAX_NESTING)
-        return false;
+    if (KGUI_IsWithin(newParent, this) || KGUI_NestsTooDeepUnder(newParent, this)) return false;
     std::unique_ptr<TKGUI_Element> owned = KGUI_Detach(this);
     if (!owned) return false;
     FParent = newParent;

@@ -47,6 +47,10 @@ constexpr int32_t KGUI_MAX_NESTING = 200;
 int32_t KGUI_NestingDepth(const TKGUI_Element* e);
 // The levels of the element's deepest descendant below it (0 for one without children).
 int32_t KGUI_SubtreeHeight(const TKGUI_Element* e);
+// Whether e is ancestor or lies inside it.
+bool KGUI_IsWithin(const TKGUI_Element* e, const TKGUI_Element* ancestor);
+// Whether e with its descendants would nest deeper than KGUI_MAX_NESTING under parent.
+bool KGUI_NestsTooDeepUnder(const TKGUI_Element* parent, const TKGUI_Element* e);
 
 class TKGUI_Element {
 public:

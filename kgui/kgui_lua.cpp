@@ -427,11 +427,7 @@ int KGUI_setparent(lua_State* L) {
     TKGUI_Element* parent = KGUI_Registry.GetElement(Int(L, 2));
     if (e->ChangeParent(parent) || e->FSpecial) return 0;
     const TKGUI_Element* inside = parent ? parent : KGUIDesktop.get();
-    bool withinElement = false;
-    for (const TKGUI_Element* p = inside; p && !withinElement; p = p->FParent)
-        withinElement = p == e;
-    if (inside && !withinElement &&
-        KGUI_NestingDepth(inside) + 1 + KGUI_SubtreeHeight(e) > KGUI_MAX_NESTING)
+    if (inside && !KGUI_IsWithin(inside, e) && KGUI_NestsTooDeepUnder(inside, e))
         Report("KGUI_setparent", "Element <" + std::to_string(e->FID) +
                                      "> would nest deeper than " +
                                      std::to_string(KGUI_MAX_NESTING) + " levels under element <" +

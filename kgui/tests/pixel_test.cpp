@@ -148,9 +148,9 @@ TEST_F(KguiPixelTest, ALabelWhoseFontScaleAScriptAnimates) {
     EXPECT_GT(Count(10, 10, 300, 60, yellow), 60);
 }
 
-// A script nests clipped elements deeper than the clipping stack holds: the stack stays within
-// its depth, each frame leaves it empty, and what is drawn after the deep branch is clipped as
-// before it.
+// Clipped elements nested as deep as elements may: none is made or moved deeper, each frame
+// leaves the clipping stack empty without a refused push, and what is drawn after the deep branch
+// is clipped as before it.
 TEST_F(KguiPixelTest, ElementsNestedAsDeepAsAllowedClipAndDrawAndNoneGoesDeeper) {
     int32_t parent = 0;
     TKGUI_Element* deepest = nullptr;
